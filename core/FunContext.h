@@ -1,0 +1,30 @@
+#pragma once
+// One sample's evaluation context; a block passes one per sample.
+#include "Vectors.h"
+#include <tlist>
+
+class Camera;
+class Light;
+
+struct FunContext {
+  static constexpr double kMiss = 1e50;  // a ray that hit nothing has this point
+
+  Vec3d point;             // where the sample lies
+  Vec3d dir{0, 0, -1};     // ray direction
+  double dP = 0;           // sample spacing
+  Vec3d basisPoint;        // replaces point while basisPointSet is non-zero
+  int basisPointSet = 0;
+  double time = 0;
+  int active = 1;          // 0: the sample is not to be evaluated
+  int shadows = 1;         // shadow switch
+  Camera *camera = nullptr;
+  TList<Light *> *lights = nullptr;
+
+  bool IsMiss() const { return point.x == kMiss && point.y == kMiss && point.z == kMiss; }
+
+  // Sample spacing of sample (i, j) of an nx x ny block, measured among the
+  // block's positions: the distance to the nearest active neighbour in the
+  // grid, 0 when none is known.
+  static double FindBestdP(int i, int nx, int j, int ny, const Vec2d *positions, const FunContext *ctx);
+  static double FindBestdP(int i, int nx, int j, int ny, const Vec4d *positions, const FunContext *ctx);
+};
