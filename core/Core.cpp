@@ -5,13 +5,17 @@
 #include <climits>
 #include <cstdlib>
 
+#include "ImageFileHandler.h"
+
+#include "FSamplePosition.h"
+
 #ifndef VASK_DEFAULT_PLUGIN_DIR
 #define VASK_DEFAULT_PLUGIN_DIR "plugins"
 #endif
 
 Core *globalCore = new Core();  // plug-ins may be used before VaskInitialize
 
-Core::Core() = default;
+Core::Core() { RegisterImageHandlers(electrician_); }
 
 Core::~Core() = default;
 
@@ -43,6 +47,8 @@ std::string Core::PluginDirectory() {
 }
 
 int Core::Initialize(CoreCallback *callback) {
+  // Built-ins first, so their ids stay theirs.
+  if (!electrician_.GetByID(FSamplePosition::kUniqueID)) electrician_.Register(new FSamplePositionPlug);
   std::string dir = PluginDirectory();
   if (callback) callback->Message("Loading plug-ins from " + dir);
   electrician_.LoadDirectory(dir);
@@ -63,3 +69,19 @@ bool Core::GetQueuedMessage(std::string &caption, std::string &message) {
 }
 
 double Core::PlanetHeight(const Vec3d &, double) { return planetRadius_ + terrainHeight_; }
+
+ImageFileHandler *Core::GetImageHandler(const std::string &extension) {
+  for (const auto &h : imageHandlers_)
+    if (h->Extension() == extension) return h.get();
+  for (int i = 0; i < electrician_.NumPlugins(); ++i) {
+    Plugin *factory = electrician_.GetByIndex(i);
+    if (!factory || factory->Type() != OTYPE_IMAGEFILEHANDLER) continue;
+    std::unique_ptr<Plugged> object(factory->Create());
+    auto *handler = dynamic_cast<ImageFileHandler *>(object.get());
+    if (!handler || !handler->SelectExtension(extension)) continue;
+    object.release();
+    imageHandlers_.emplace_back(handler);
+    return handler;
+  }
+  return nullptr;
+}

@@ -5,10 +5,13 @@
 #include <memory>
 #include <string>
 #include <utility>
+#include <vector>
 #include "Electrician.h"
 #include "FunContext.h"
 #include "MemStack.h"
 #include "Vectors.h"
+
+class ImageFileHandler;
 
 class CoreCallback {
  public:
@@ -33,6 +36,9 @@ class Core {
   int Initialize(CoreCallback *callback);
   Electrician &GetElectrician() { return electrician_; }
   Plugged *Create(uint32_t id) { return electrician_.Create(id); }
+  // The image-file handler for an extension (any case), set to write it; null
+  // when no handler serves it. The core keeps the handler: do not delete it.
+  ImageFileHandler *GetImageHandler(const std::string &extension);
 
   // The plug-in directory: VASK_PLUGIN_DIR when set, else plugins/ beside the
   // program, else the build's plug-in directory.
@@ -71,6 +77,7 @@ class Core {
   double seaLevel_ = 0.0;
   int hasSea_ = 1;
   double terrainHeight_ = 0.0;
+  std::vector<std::unique_ptr<ImageFileHandler>> imageHandlers_;  // freed before the registry
 };
 
 extern Core *globalCore;

@@ -20,6 +20,10 @@ struct FunContext {
   Camera *camera = nullptr;
   TList<Light *> *lights = nullptr;
 
+  // A new sample starts: the basis point stops standing in for the position
+  // (the point itself is kept).
+  void StartSample() { basisPointSet = 0; }
+
   bool IsMiss() const { return point.x == kMiss && point.y == kMiss && point.z == kMiss; }
 
   // Sample spacing of sample (i, j) of an nx x ny block, measured among the

@@ -1,6 +1,8 @@
 #include "ObjectStream.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <sstream>
 #include <unordered_map>
 
 #include "Electrician.h"
@@ -86,12 +88,33 @@ ObjectStream::Result ObjectStream::Load(VaskInputStream &in, Electrician &regist
       break;
     }
     int64_t end = in.tellg() + static_cast<int64_t>(length);
+    // Each object reads only its own bytes, so a damaged record cannot run
+    // into the next object. Read in steps: a lying length costs only what the
+    // stream really holds.
+    std::string bytes;
+    {
+      in.seekg(start);
+      uint64_t want = 8 + static_cast<uint64_t>(length);
+      char buf[1 << 16];
+      while (bytes.size() < want) {
+        size_t step = static_cast<size_t>(std::min<uint64_t>(sizeof buf, want - bytes.size()));
+        if (!in.Read(buf, step)) break;
+        bytes.append(buf, step);
+      }
+    }
+    if (bytes.size() < 8 + static_cast<uint64_t>(length)) {
+      r.problems.push_back("the stream ends inside object " + std::to_string(k));
+      r.objects.push_back(nullptr);
+      r.ok = false;
+      break;
+    }
     Plugged *obj = registry.Create(id);
     if (!obj) {
       r.problems.push_back("unknown object id " + Hex(id) + "; skipped");
     } else {
-      in.seekg(start);
-      if (!obj->Load(in)) {
+      std::istringstream body(bytes);
+      VaskInputStream bodyIn(body);
+      if (!obj->Load(bodyIn)) {
         r.problems.push_back("could not read the stored " + obj->ClassName() + " (version " +
                              std::to_string(version) + "); skipped");
         delete obj;

@@ -18,7 +18,7 @@ class ObjectStream {
  public:
   static constexpr uint32_t kMagic = 0x564B4F42;  // "BOKV"
 
-  // Writes roots and every object they reach, roots first in their order.
+  // Writes every object the roots reach: the first root, what it reaches, then the next root.
   static bool Save(VaskOutputStream &out, const std::vector<Plugged *> &roots);
 
   struct Result {
@@ -31,6 +31,6 @@ class ObjectStream {
   // resolving references, then running PostLoad and the Update pass.
   static Result Load(VaskInputStream &in, Electrician &registry, FunContext *ctx);
 
-  // Every object reachable from roots (generators and sub-plugs), roots first.
+  // Every object reachable from roots (generators and sub-plugs), depth first from each root in turn.
   static std::vector<Plugged *> Reachable(const std::vector<Plugged *> &roots);
 };

@@ -61,8 +61,15 @@ void ParamObj::TellDependsOn(int message, FunContext *ctx) {
 
 void ParamObj::TellDependedOnBy(int message, FunContext *ctx) {
   std::vector<ParamObj *> targets(subPlugUsers_);
-  for (Param *p : driven_)
-    if (p->owner) targets.push_back(p->owner);
+  for (Param *p : std::vector<Param *>(driven_)) {
+    if (p->owner) {
+      targets.push_back(p->owner);
+    } else if (message == DEPEND_DELETED && p->generator == this) {
+      // An ownerless parameter has nobody to tell: let it go here.
+      p->generator = nullptr;
+      RemoveDrivenParam(p);
+    }
+  }
   std::sort(targets.begin(), targets.end());
   targets.erase(std::unique(targets.begin(), targets.end()), targets.end());
   for (ParamObj *t : targets) t->HandleDependsOnMessage(this, message, ctx);
@@ -97,6 +104,10 @@ ParamObj *ParamObj::Clone() {
   }
   for (int i = 0; i < numSubPlugs && i < c->numSubPlugs; ++i) c->SetSubPlug(i, subPlugs[i]);
   c->name = name;
+  // As after a load: the clone refreshes what it derives from its parameters.
+  FunContext *ctx = &globalCore->defaultContext;
+  for (int i = 0; i < c->numParams; ++i) c->Update(i, ctx);
+  c->Update(-1, ctx);
   return c;
 }
 

@@ -74,7 +74,7 @@ class SParam : public Param {
     aux11 = 0;
     values = new T[16];
     valueRef = values;
-    keyPositions = new double[16];
+    keyPositions = NewPositions(16, values);
     keyPositions[0] = 0.0;
     numKeys = 1;
     maxKeys = 16;
@@ -230,18 +230,14 @@ class SParam : public Param {
     return 1;
   }
 
-  Param *Clone(ParamObj *newOwner) override {
-    SParam<T> *c = new SParam<T>(newOwner ? newOwner : owner, T());
-    CloneInto(c);
-    return c;
-  }
+  Param *Clone(ParamObj *newOwner) override { return CloneAs(new SParam<T>(newOwner ? newOwner : owner, T())); }
 
   void Copy(Param *source) override {
     if (!source || source->Type() != Type()) return;
     SParam<T> *s = static_cast<SParam<T> *>(source);
     if (maxKeys < s->numKeys) {
       T *nv = new T[s->numKeys];
-      double *np = new double[s->numKeys];
+      double *np = NewPositions(s->numKeys, nv);
       for (int i = 0; i < numKeys; ++i) {
         nv[i] = values[i];
         np[i] = keyPositions[i];
@@ -273,13 +269,18 @@ class SParam : public Param {
 
  protected:
   // Fills a freshly built parameter with this one's keys, range and words.
+  // The new storage is obtained before the old is given up, so c stays whole
+  // (and can be deleted) whatever throws.
   void CloneInto(SParam<T> *c) const {
+    int slots = numKeys > 0 ? numKeys : 1;
+    T *nv = new T[slots];
+    double *np = NewPositions(slots, nv);
     delete[] c->values;
     delete[] c->keyPositions;
+    c->values = nv;
+    c->keyPositions = np;
     c->numKeys = numKeys;
     c->maxKeys = numKeys;
-    c->values = new T[numKeys > 0 ? numKeys : 1];
-    c->keyPositions = new double[numKeys > 0 ? numKeys : 1];
     c->valueRef = c->values;
     c->aux11 = 0;
     c->min = min;
@@ -293,6 +294,27 @@ class SParam : public Param {
       c->keyPositions[i] = keyPositions[i];
       c->values[i] = values[i];
     }
+  }
+  // Key positions for n keys; when they cannot be had, the values just
+  // obtained for them are released before the failure goes on.
+  static double *NewPositions(int n, T *valuesToRelease) {
+    try {
+      return new double[n];
+    } catch (...) {
+      delete[] valuesToRelease;
+      throw;
+    }
+  }
+  // Finishes a clone built by a Clone override; a failure part way releases it.
+  template <class P>
+  Param *CloneAs(P *c) const {
+    try {
+      CloneInto(c);
+    } catch (...) {
+      delete c;
+      throw;
+    }
+    return c;
   }
   // Reads the value data of a record whose type is T; false when damaged.
   bool LoadData(VaskInputStream &in, uint32_t length);
@@ -330,9 +352,7 @@ class QuaternionParam : public SParam<Vec4d> {
   void Set(double v, FunContext *c) override { values[KeyIndexAt(c)] = Vec4d(0, 0, 0, v); }
   void Set(const Quaternion &q, FunContext *c) override { values[KeyIndexAt(c)] = Vec4d(q.x, q.y, q.z, q.w); }
   Param *Clone(ParamObj *newOwner) override {
-    QuaternionParam *c = new QuaternionParam(newOwner ? newOwner : owner, Vec4d());
-    CloneInto(c);
-    return c;
+    return CloneAs(new QuaternionParam(newOwner ? newOwner : owner, Vec4d()));
   }
 };
 

@@ -161,6 +161,12 @@ TEST(Param, GeneratorForgetsADeletedParameterAndViceVersa) {
   delete p;
   EXPECT_TRUE(g->DrivenParams().empty());
 
+  SParam<double> ownerless(nullptr, 2.0);
+  Probe *g2 = new Probe;
+  ownerless.SetFunction(g2);
+  delete g2;  // nobody owns the parameter, it must still forget the generator
+  EXPECT_EQ(ownerless.generator, nullptr);
+
   TScale owner;
   owner.params[0]->SetFunction(g);
   delete g;  // the owner's parameter must not keep the dead generator
