@@ -1,0 +1,5 @@
+#include "NChecker.h"
+
+NChecker::NChecker() { name = kClassName; }
+
+NChecker::~NChecker() = default;

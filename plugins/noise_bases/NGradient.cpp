@@ -1,0 +1,5 @@
+#include "NGradient.h"
+
+NGradient::NGradient() { name = kClassName; }
+
+NGradient::~NGradient() = default;

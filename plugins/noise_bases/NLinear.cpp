@@ -1,0 +1,5 @@
+#include "NLinear.h"
+
+NLinear::NLinear() { name = kClassName; }
+
+NLinear::~NLinear() = default;

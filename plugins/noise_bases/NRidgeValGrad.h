@@ -1,0 +1,31 @@
+#pragma once
+// "Ridged Value Gradient": the ridge profile of the value/gradient noise.
+#include "NRidgeValue.h"
+#include "NValueGradient.h"
+
+class NRidgeValGrad : public NValueGradient {
+ public:
+  static constexpr uint32_t kUniqueID = 0x6000D;
+  static constexpr const char *kClassName = "Ridged Value Gradient";
+  static const double average;
+
+  NRidgeValGrad();
+  ~NRidgeValGrad() override;
+
+  uint32_t UniqueID() override { return kUniqueID; }
+  std::string ClassName() override { return kClassName; }
+
+  static double Ridge(double n) { return NRidgeValue::Ridge(n); }
+
+  double Eval(double x) override { return Ridge(VGNoise2(Vec2d(x, 0.5))); }
+  double Eval(const Vec2d &p) override { return Ridge(VGNoise2(p)); }
+  double Eval(const Vec3d &p) override { return Ridge(VGNoise3(p)); }
+  double Eval(const Vec4d &p) override { return Ridge(VGNoise4(p)); }
+  void VEval(double x, double &out) override { out = Ridge(VGNoise2(Vec2d(x, 0.5))); }
+  void VEval(const Vec2d &p, Vec2d &out) override { Samples(p, out, [](const Vec2d &q) { return Ridge(VGNoise2(q)); }); }
+  void VEval(const Vec3d &p, Vec3d &out) override { Samples(p, out, [](const Vec3d &q) { return Ridge(VGNoise3(q)); }); }
+  void VEval(const Vec4d &p, Vec4d &out) override { Samples(p, out, [](const Vec4d &q) { return Ridge(VGNoise4(q)); }); }
+
+  double DCValue() override { return 2.0 * average - 1.0; }
+  double OctaveCorrect() override { return 1.0; }
+};

@@ -1,0 +1,5 @@
+#include "NSine.h"
+
+NSine::NSine() { name = kClassName; }
+
+NSine::~NSine() = default;

@@ -1,0 +1,5 @@
+#include "NSparseConvolution.h"
+
+NSparseConvolution::NSparseConvolution() { name = kClassName; }
+
+NSparseConvolution::~NSparseConvolution() = default;

@@ -1,0 +1,5 @@
+#include "NSteeps.h"
+
+NSteeps::NSteeps() { name = kClassName; }
+
+NSteeps::~NSteeps() = default;

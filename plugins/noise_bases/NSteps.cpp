@@ -1,0 +1,5 @@
+#include "NSteps.h"
+
+NSteps::NSteps() { name = kClassName; }
+
+NSteps::~NSteps() = default;

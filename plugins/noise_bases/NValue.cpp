@@ -1,0 +1,5 @@
+#include "NValue.h"
+
+NValue::NValue() { name = kClassName; }
+
+NValue::~NValue() = default;

@@ -1,0 +1,37 @@
+#pragma once
+// "Value Perlin": the lattice values alone, blended with the double fade.
+#include "NValueGradient.h"
+
+class NValue : public NValueGradient {
+ public:
+  static constexpr uint32_t kUniqueID = 0x60005;
+  static constexpr const char *kClassName = "Value Perlin";
+
+  NValue();
+  ~NValue() override;
+
+  uint32_t UniqueID() override { return kUniqueID; }
+  OTYPE ObjectType() override { return OTYPE_NOISE; }
+  std::string ClassName() override { return kClassName; }
+
+  double Eval(double x) override { return VNoise2(Vec2d(x, 0.5)); }
+  double Eval(const Vec2d &p) override { return VNoise2(p); }
+  double Eval(const Vec3d &p) override { return VNoise3(p); }
+  double Eval(const Vec4d &p) override { return VNoise4(p); }
+  void VEval(double x, double &out) override { out = VNoise2(Vec2d(x, 0.5)); }
+  void VEval(const Vec2d &p, Vec2d &out) override { Samples(p, out, [](const Vec2d &q) { return VNoise2(q); }); }
+  void VEval(const Vec3d &p, Vec3d &out) override { Samples(p, out, [](const Vec3d &q) { return VNoise3(q); }); }
+  void VEval(const Vec4d &p, Vec4d &out) override { Samples(p, out, [](const Vec4d &q) { return VNoise4(q); }); }
+
+  static double AtV(double *e) { return ValueCorner().At<1>(nullptr, e); }
+
+  static double VNoise2(Vec2d p) {
+    return Lattice<2, Hash::Nested, DoubleFade>({p.x, p.y}, ValueCorner());
+  }
+  static double VNoise3(Vec3d p) {
+    return Lattice<3, Hash::Offset, DoubleFade>({p.x, p.y, p.z}, ValueCorner());
+  }
+  static double VNoise4(Vec4d p) {
+    return Lattice<4, Hash::Nested, DoubleFade>({p.x, p.y, p.z, p.w}, ValueCorner());
+  }
+};

@@ -1,0 +1,113 @@
+#pragma once
+// "Value/Gradient Perlin": a gradient term and half a value at every lattice
+// corner. Owns the shared value/gradient table and the one interpolating
+// kernel that every lattice basis built on the table evaluates through.
+#include "NPerlin.h"
+
+class NValueGradient : public NPerlin {
+ public:
+  static constexpr uint32_t kUniqueID = 0x60003;
+  static constexpr const char *kClassName = "Value/Gradient Perlin";
+
+  // Per entry: gradient x, y, z, w, then the value. Entries 512..1023 carry
+  // only the gradient x of the entry 512 lower; the rest of them stays 0.
+  static double gv[1026][5];
+  static int gvTablesInited;
+  static void InitTables();
+
+  NValueGradient();
+  ~NValueGradient() override;
+
+  uint32_t UniqueID() override { return kUniqueID; }
+  OTYPE ObjectType() override { return OTYPE_NOISE; }
+  std::string ClassName() override { return kClassName; }
+
+  double Eval(double x) override { return VGNoise2(Vec2d(x, 0.5)); }
+  double Eval(const Vec2d &p) override { return VGNoise2(p); }
+  double Eval(const Vec3d &p) override { return VGNoise3(p); }
+  double Eval(const Vec4d &p) override { return VGNoise4(p); }
+  void VEval(double x, double &out) override { out = VGNoise2(Vec2d(x, 0.5)); }
+  void VEval(const Vec2d &p, Vec2d &out) override { Samples(p, out, [](const Vec2d &q) { return VGNoise2(q); }); }
+  void VEval(const Vec3d &p, Vec3d &out) override { Samples(p, out, [](const Vec3d &q) { return VGNoise3(q); }); }
+  void VEval(const Vec4d &p, Vec4d &out) override { Samples(p, out, [](const Vec4d &q) { return VGNoise4(q); }); }
+
+  // Axis weights.
+  struct DoubleFade {
+    static double S(double t) { return t * t * (3.0 - 2.0 * t); }
+    double operator()(double f) const { return S(S(f)); }
+  };
+  struct Plain {
+    double operator()(double f) const { return f; }
+  };
+
+  // Dot product of the first n gradient components with d, summed in axis order.
+  template <int N>
+  static inline double Dot(const double *d, const double *e) {
+    double s = d[0] * e[0];
+    for (int a = 1; a < N; ++a) s = s + d[a] * e[a];
+    return s;
+  }
+
+  // Corner contributions, from the vector d (corner to position) and the entry e.
+  struct ValueGradientCorner {
+    template <int N>
+    double At(const double *d, const double *e) const { return Dot<N>(d, e) + 0.5 * e[4]; }
+  };
+  struct GradientCorner {
+    template <int N>
+    double At(const double *d, const double *e) const { return Dot<N>(d, e); }
+  };
+  struct ValueCorner {
+    template <int N>
+    double At(const double *, const double *e) const { return e[4]; }
+  };
+
+  // The interpolating lattice kernel: fold, locate, hash every corner, take its
+  // contribution and blend axis by axis, x first.
+  template <int N, Hash H, class Weight, class Corner>
+  static inline double Lattice(const double (&pos)[N], const Corner &corner) {
+    Cell cell[N];
+    double w[N];
+    for (int a = 0; a < N; ++a) {
+      cell[a] = Locate(pos[a]);
+      w[a] = Weight()(cell[a].f);
+    }
+    int h[1 << N];
+    CornerIndices<N, H>(cell, h);
+    double v[1 << N];
+    for (int c = 0; c < (1 << N); ++c) {
+      double d[N];
+      for (int a = 0; a < N; ++a) d[a] = (c >> a) & 1 ? cell[a].f - 1.0 : cell[a].f;
+      v[c] = corner.template At<N>(d, gv[h[c]]);
+    }
+    // Corners differing on axis a are neighbours once the axes before a are blended.
+    for (int a = 0, n = 1 << N; a < N; ++a) {
+      n >>= 1;
+      for (int m = 0; m < n; ++m) v[m] = v[2 * m] + w[a] * (v[2 * m + 1] - v[2 * m]);
+    }
+    return v[0];
+  }
+
+  static double AtVG2(double x, double y, double *e) {
+    const double d[2] = {x, y};
+    return ValueGradientCorner().At<2>(d, e);
+  }
+  static double AtVG3(double x, double y, double z, double *e) {
+    const double d[3] = {x, y, z};
+    return ValueGradientCorner().At<3>(d, e);
+  }
+  static double AtVG4(double x, double y, double z, double w, double *e) {
+    const double d[4] = {x, y, z, w};
+    return ValueGradientCorner().At<4>(d, e);
+  }
+
+  static double VGNoise2(Vec2d p) {
+    return Lattice<2, Hash::Nested, DoubleFade>({p.x, p.y}, ValueGradientCorner());
+  }
+  static double VGNoise3(Vec3d p) {
+    return Lattice<3, Hash::Offset, DoubleFade>({p.x, p.y, p.z}, ValueGradientCorner());
+  }
+  static double VGNoise4(Vec4d p) {
+    return Lattice<4, Hash::Nested, DoubleFade>({p.x, p.y, p.z, p.w}, ValueGradientCorner());
+  }
+};

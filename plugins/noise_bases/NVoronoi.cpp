@@ -1,0 +1,5 @@
+#include "NVoronoi.h"
+
+NVoronoi::NVoronoi() { name = kClassName; }
+
+NVoronoi::~NVoronoi() = default;
