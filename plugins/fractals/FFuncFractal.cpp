@@ -1,0 +1,90 @@
+#include "FFuncFractal.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "ParamConvert.h"
+#include "SParam.h"
+
+FFuncFractal::~FFuncFractal() = default;
+
+FFuncFractal::FFuncFractal(const std::string &word, const OwnParam *ownParams, int numOwn, double exponent)
+    : numOwn_(numOwn), exponent_(exponent) {
+  lacunarity = std::exp(1.0) - 0.5;
+  posOffset = Vec3d(std::sqrt(13.0), std::sqrt(19.0), std::sqrt(23.0));
+  for (int i = 0; i < numOwn; ++i) own[i] = ownParams[i].value;
+  SetParamCount(7 + numOwn);
+  auto put = [&](int index, Param *p, int flag, const std::string &suffix) {
+    p->aux9 = flag;
+    p->name = word + " " + suffix;
+    params[index] = p;
+  };
+  put(3, new SParam<double>(this, resultScale), 1, "result scale");
+  put(4, new SParam<double>(this, roughness), 1, "roughness");
+  for (int i = 0; i < numOwn; ++i) put(5 + i, new SParam<double>(this, own[i]), 1, ownParams[i].name);
+  put(LacunarityIndex(), new SParam<double>(this, lacunarity), 0, "lacunarity");
+  put(BasisIndex(), new SParam<double>(this, 0.0), 1, "Basis");
+  put(0, new SParam<Vec3d>(this, Vec3d(0, 0, 0)), 1, "position");
+  put(1, new SParam<Vec3d>(this, posScale), 1, "pos scale");
+  put(2, new SParam<Vec3d>(this, posOffset), 1, "pos offset");
+  InitExpArray();
+}
+
+void FFuncFractal::InitExpArray() {
+  const double h = exponent_ - roughness;
+  expArray[0] = 1.0;
+  for (int i = 1; i < OctaveCount::kWeights; ++i) expArray[i] = std::pow(lacunarity, (-i) * h);
+}
+
+void FFuncFractal::Update(int index, FunContext *ctx) {
+  Function::Update(index, ctx);
+  if (index != 4 && index != LacunarityIndex()) return;
+  Param *lac = GetParam(LacunarityIndex());
+  Param *rough = GetParam(4);
+  if (!lac || !rough) return;
+  lacunarity = lac->GetDouble(ctx);
+  roughness = rough->GetDouble(ctx);
+  InitExpArray();
+}
+
+void FFuncFractal::Eval(double &out, FunContext *ctx) {
+  out = 0.0;
+  if (!ctx || numParams != 7 + numOwn_) return;
+  for (int i = 0; i < numParams; ++i)
+    if (!params[i]) return;
+  Vec3d pos = params[0]->GetVec3d(ctx);
+  posScale = params[1]->GetVec3d(ctx);
+  posOffset = params[2]->GetVec3d(ctx);
+  resultScale = params[3]->GetDouble(ctx);
+  roughness = params[4]->GetDouble(ctx);
+  for (int i = 0; i < numOwn_; ++i) own[i] = params[5 + i]->GetDouble(ctx);
+  lacunarity = params[LacunarityIndex()]->GetDouble(ctx);
+  Vec3d p(pos.x * posScale.x + posOffset.x, pos.y * posScale.y + posOffset.y, pos.z * posScale.z + posOffset.z);
+  double m = std::max(posScale.x, std::max(posScale.y, posScale.z));
+  double n = -std::log(ctx->dP * m) / std::log(lacunarity);
+  if (n <= 0) return;
+  n = OctaveCount::Bound(n);
+  // The basis point stays where the last octave left it; whether it stands
+  // in for the position goes back to what it was for the caller's nodes.
+  const int wasSet = ctx->basisPointSet;
+  double v = Recurrence(p, n, ctx);
+  ctx->basisPointSet = wasSet;
+  out = v * resultScale;
+}
+
+void FFuncFractal::Eval(int &out, FunContext *ctx) {
+  double v;
+  Eval(v, ctx);
+  out = paramconv::Trunc(v);
+}
+void FFuncFractal::Eval(Vec2d &out, FunContext *ctx) { double v; Eval(v, ctx); out = Vec2d(v, v); }
+void FFuncFractal::Eval(Vec3d &out, FunContext *ctx) { double v; Eval(v, ctx); out = Vec3d(v, v, v); }
+void FFuncFractal::Eval(Vec4d &out, FunContext *ctx) { double v; Eval(v, ctx); out = Vec4d(v, v, v, v); }
+void FFuncFractal::Eval(Quaternion &out, FunContext *ctx) { double v; Eval(v, ctx); out = Quaternion(0, 0, 0, v); }
+void FFuncFractal::Eval(Color &out, FunContext *ctx) { double v; Eval(v, ctx); out = Color(v, v, v); }
+void FFuncFractal::Eval(ColorA &out, FunContext *ctx) { double v; Eval(v, ctx); out = ColorA(v, v, v, 1.0); }
+void FFuncFractal::Eval(std::string &out, FunContext *ctx) {
+  double v;
+  Eval(v, ctx);
+  Converter::convert(v, out);
+}

@@ -1,0 +1,66 @@
+#pragma once
+// What the fractals whose basis is any function of the graph share. The
+// basis is the last double parameter: before each read of it the fractal
+// writes the octave's point into the context, so that whatever drives the
+// basis is evaluated there.
+//
+// Parameters: 0 position, 1 pos scale, 2 pos offset, 3 result scale,
+// 4 roughness, the class's own doubles, then lacunarity and the basis.
+#include <string>
+#include "Function.h"
+#include "OctaveCount.h"
+
+class FFuncFractal : public Function {
+ public:
+  Vec3d posScale{1, 1, 1};
+  Vec3d posOffset;
+  double resultScale = 1.0;
+  double roughness = 1.0;
+  double own[2] = {0, 0};  // the class's own doubles, in parameter order
+  double lacunarity;
+  double expArray[OctaveCount::kWeights];
+
+  ~FFuncFractal() override;
+
+  OTYPE ObjectType() override { return OTYPE_FUNCTION; }
+  std::string Category() override { return "Fractals"; }
+  void Update(int index, FunContext *ctx) override;
+
+  void Eval(int &out, FunContext *ctx) override;
+  void Eval(double &out, FunContext *ctx) override;
+  void Eval(Vec2d &out, FunContext *ctx) override;
+  void Eval(Vec3d &out, FunContext *ctx) override;
+  void Eval(Vec4d &out, FunContext *ctx) override;
+  void Eval(Quaternion &out, FunContext *ctx) override;
+  void Eval(Color &out, FunContext *ctx) override;
+  void Eval(ColorA &out, FunContext *ctx) override;
+  void Eval(std::string &out, FunContext *ctx) override;
+
+  void InitExpArray();
+  int LacunarityIndex() const { return 5 + numOwn_; }
+  int BasisIndex() const { return 6 + numOwn_; }
+
+  // One of the class's own doubles: name after the class's word, default.
+  struct OwnParam {
+    const char *name;
+    double value;
+  };
+
+ protected:
+  // word begins every parameter name; exponent is the spectral constant
+  // from which roughness is taken.
+  FFuncFractal(const std::string &word, const OwnParam *ownParams, int numOwn, double exponent);
+
+  // The class's octave sum at p for a count n > 0 (or NaN), before the result scale.
+  virtual double Recurrence(Vec3d p, double n, FunContext *ctx) = 0;
+  // Writes p as the context's basis point and reads the basis there.
+  double Basis(const Vec3d &p, FunContext *ctx) {
+    ctx->basisPoint = p;
+    ctx->basisPointSet = 1;
+    return params[BasisIndex()]->GetDouble(ctx);
+  }
+
+ private:
+  int numOwn_;
+  double exponent_;
+};

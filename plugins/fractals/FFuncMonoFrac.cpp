@@ -1,0 +1,19 @@
+#include "FFuncMonoFrac.h"
+
+#include <cmath>
+
+FFuncMonoFrac::FFuncMonoFrac() : FFuncFractal("Monofractal", nullptr, 0, 2.0) { name = ClassName(); }
+
+FFuncMonoFrac::~FFuncMonoFrac() = default;
+
+double FFuncMonoFrac::Recurrence(Vec3d p, double n, FunContext *ctx) {
+  double sum = 0.0;
+  int i = 0;
+  for (; i < n; ++i) {
+    sum += Basis(p, ctx) * expArray[i];
+    p = p * lacunarity;
+  }
+  const double f = n - std::trunc(n);
+  if (f != 0) sum += f * Basis(p, ctx) * expArray[i];
+  return sum;
+}

@@ -1,0 +1,31 @@
+#include "FFuncMultiFrac.h"
+
+#include <cmath>
+
+namespace {
+const FFuncFractal::OwnParam kOwn[] = {{"offset", 0.5}, {"mr_gain", 0.7}};
+}
+
+FFuncMultiFrac::FFuncMultiFrac() : FFuncFractal("Multifractal", kOwn, 2, 1.0) { name = ClassName(); }
+
+FFuncMultiFrac::~FFuncMultiFrac() = default;
+
+double FFuncMultiFrac::Recurrence(Vec3d p, double n, FunContext *ctx) {
+  const double offset = own[0];
+  const double gain = own[1];
+  double result = Basis(p, ctx) + offset;
+  if (n <= 1) return result * n;
+  double weight = gain * result;
+  p = p * lacunarity;
+  int i = 1;
+  for (; i < n; ++i) {
+    const double signal = (Basis(p, ctx) + offset) * expArray[i];
+    result += weight * signal;
+    weight = weight * gain * signal;
+    p = p * lacunarity;
+  }
+  // The last, partial octave takes the basis without the offset.
+  const double f = n - std::trunc(n);
+  if (f != 0) result += f * weight * Basis(p, ctx) * expArray[i];
+  return result;
+}

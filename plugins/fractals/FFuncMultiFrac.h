@@ -1,0 +1,16 @@
+#pragma once
+// A multifractal whose running weight follows the gain and each octave's signal.
+#include "FFuncFractal.h"
+
+class FFuncMultiFrac : public FFuncFractal {
+ public:
+  static constexpr uint32_t kUniqueID = 0x90003;
+
+  FFuncMultiFrac();
+  ~FFuncMultiFrac() override;
+  uint32_t UniqueID() override { return kUniqueID; }
+  std::string ClassName() override { return "Function Multifractal"; }
+
+ protected:
+  double Recurrence(Vec3d p, double n, FunContext *ctx) override;
+};

@@ -1,0 +1,77 @@
+#include "Monofractal.h"
+
+#include "Core.h"
+#include "SParam.h"
+
+namespace {
+SParam<double> *NewDouble(Monofractal *owner, double value, int flag, const char *name) {
+  SParam<double> *p = new SParam<double>(owner, value);
+  p->aux9 = flag;
+  p->name = name;
+  return p;
+}
+}  // namespace
+
+Monofractal::Monofractal() {
+  lacunarity = std::exp(1.0) - 0.5;
+  SetParamCount(7);
+  params[3] = NewDouble(this, 1.0, 1, "Monofractal result scale");
+  params[4] = NewDouble(this, 0.5, 1, "Monofractal roughness");
+  params[5] = NewDouble(this, 0.0, 1, "Monofractal detail");
+  params[6] = NewDouble(this, lacunarity, 0, "Monofractal lacunarity");
+  numSubPlugs = 1;
+  subPlugs = new ParamObj *[1]{nullptr};
+  subPlugNames = new std::string[1]{"Basis Function"};
+  InitExpArray();
+  name = ClassName();
+}
+
+Monofractal::~Monofractal() = default;
+
+void Monofractal::InitExpArray() {
+  logLacunarity = std::log(lacunarity);
+  const double h = 1.5 - roughness;
+  expArray[0] = 1.0;
+  for (int i = 1; i < OctaveCount::kWeights; ++i) expArray[i] = std::pow(lacunarity, -i * h);
+}
+
+void Monofractal::Update(int index, FunContext *ctx) {
+  Function::Update(index, ctx);
+  if (index != 4 && index != 6) return;
+  if (!params[4] || !params[6]) return;
+  lacunarity = params[6]->GetDouble(ctx);
+  roughness = params[4]->GetDouble(ctx);
+  InitExpArray();
+}
+
+void Monofractal::SubPlugType(int, TList<OTYPE> &types) { types.Add(OTYPE_NOISE); }
+
+int Monofractal::OldVersionParamLoad(int version, VaskInputStream &in) {
+  if (version != 1) return 0;
+  for (int i = 0; i < numParams; ++i) {
+    if (i == 5) {
+      // Version 1 had no detail.
+      if (!params[5]) params[5] = NewDouble(this, 0.0, 1, "Monofractal detail");
+      params[5]->Set(0.0, globalCore ? &globalCore->defaultContext : nullptr);
+      params[5]->aux1 = 0;
+      continue;
+    }
+    if (params[i]) {
+      if (!params[i]->Load(in)) return 0;
+      continue;
+    }
+    uint32_t tag = 0;
+    in >> tag;
+    if (!in.good() || tag != kParamRecordTag) return 0;
+    PTYPE type;
+    in >> type;
+    if (!in.good()) return 0;
+    if (type == PTYPE_EMPTY) continue;
+    CreateDefaultParameter(i, type);
+    in.seekg(-4, std::ios_base::cur);
+    in.seekg(-4, std::ios_base::cur);
+    // A type this object cannot hold loses only its own record.
+    if (!params[i] ? !SkipParamRecord(in) : !params[i]->Load(in)) return 0;
+  }
+  return 1;
+}

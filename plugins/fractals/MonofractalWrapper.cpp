@@ -1,0 +1,144 @@
+#include "MonofractalWrapper.h"
+
+#include <algorithm>
+
+#include "ParamConvert.h"
+#include "SParam.h"
+
+namespace {
+Vec3d Filled(double v, Vec3d *) { return Vec3d(v, v, v); }
+Vec4d Filled(double v, Vec4d *) { return Vec4d(v, v, v, v); }
+Vec3d Mapped(const Vec3d &p, const Vec3d &s, const Vec3d &o) {
+  return Vec3d(p.x * s.x + o.x, p.y * s.y + o.y, p.z * s.z + o.z);
+}
+Vec4d Mapped(const Vec4d &p, const Vec4d &s, const Vec4d &o) {
+  return Vec4d(p.x * s.x + o.x, p.y * s.y + o.y, p.z * s.z + o.z, p.w * s.w + o.w);
+}
+double Smallest(const Vec3d &v) { return std::min(v.x, std::min(v.y, v.z)); }
+double Smallest(const Vec4d &v) { return std::min(std::min(v.x, v.y), std::min(v.z, v.w)); }
+void Read(Param *p, FunContext *ctx, Vec3d &v) { v = p->GetVec3d(ctx); }
+void Read(Param *p, FunContext *ctx, Vec4d &v) { v = p->GetVec4d(ctx); }
+
+// The vector results shift the position between components by these steps.
+constexpr double kShiftX = 3.3333;
+constexpr double kShiftY = 5.5555;
+constexpr double kShiftZ = 6.6667;
+}  // namespace
+
+template <class V>
+MonofractalWrapper<V>::MonofractalWrapper(const std::string &dim, const std::string &className) {
+  position = Filled(0.0, static_cast<V *>(nullptr));
+  posScale = Filled(1.0, static_cast<V *>(nullptr));
+  posOffset = Filled(0.0, static_cast<V *>(nullptr));
+  const V *defaults[3] = {&position, &posScale, &posOffset};
+  const char *names[3] = {" position", " pos scale", " pos offset"};
+  for (int i = 0; i < 3; ++i) {
+    SParam<V> *p = new SParam<V>(this, *defaults[i]);
+    params[i] = p;
+    p->aux9 = 1;
+    p->name = "Monofractal " + dim + names[i];
+  }
+  name = className;
+}
+
+template <class V>
+bool MonofractalWrapper<V>::Prepare(FunContext *ctx) {
+  for (int i = 0; i < 7; ++i)
+    if (i >= numParams || !params[i]) return false;
+  Read(params[0], ctx, position);
+  Read(params[1], ctx, posScale);
+  Read(params[2], ctx, posOffset);
+  resultScale = params[3]->GetDouble(ctx);
+  roughness = params[4]->GetDouble(ctx);
+  detail = params[5]->GetDouble(ctx);
+  lacunarity = params[6]->GetDouble(ctx);
+  position = Mapped(position, posScale, posOffset);
+  smallestScale = Smallest(posScale);
+  const double dP = ctx ? ctx->dP : 0.0;
+  octaves = -std::log(dP * smallestScale) / logLacunarity + detail;
+  basis = dynamic_cast<Noise *>(GetSubPlug(0));
+  // A NaN count goes on to the kernel, which turns it into a NaN result.
+  return basis && !(octaves <= 0);
+}
+
+template <class V>
+void MonofractalWrapper<V>::Eval(double &out, FunContext *ctx) {
+  out = Prepare(ctx) ? Sum() : 0.0;
+}
+
+template <class V>
+void MonofractalWrapper<V>::Eval(Vec2d &out, FunContext *ctx) {
+  if (!Prepare(ctx)) {
+    out = Vec2d(0, 0);
+    return;
+  }
+  out.x = Sum();
+  position.x += kShiftX;
+  out.y = Sum();
+}
+
+template <class V>
+void MonofractalWrapper<V>::Eval(Vec3d &out, FunContext *ctx) {
+  if (!Prepare(ctx)) {
+    out = Vec3d(0, 0, 0);
+    return;
+  }
+  out.x = Sum();
+  position.x += kShiftX;
+  out.y = Sum();
+  position.y += kShiftY;
+  out.z = Sum();
+}
+
+template <class V>
+void MonofractalWrapper<V>::Eval(Vec4d &out, FunContext *ctx) {
+  if (!Prepare(ctx)) {
+    out = Vec4d(0, 0, 0, 0);
+    return;
+  }
+  out.x = Sum();
+  position.x += kShiftX;
+  out.y = Sum();
+  position.y += kShiftY;
+  out.z = Sum();
+  position.z += kShiftZ;
+  out.w = Sum();
+}
+
+template <class V>
+void MonofractalWrapper<V>::Eval(int &out, FunContext *ctx) {
+  double v;
+  this->Eval(v, ctx);
+  out = paramconv::Trunc(v);
+}
+
+template <class V>
+void MonofractalWrapper<V>::Eval(Quaternion &out, FunContext *ctx) {
+  Vec4d v;
+  this->Eval(v, ctx);
+  out = Quaternion(v.x, v.y, v.z, v.w);
+}
+
+template <class V>
+void MonofractalWrapper<V>::Eval(Color &out, FunContext *ctx) {
+  Vec3d v;
+  this->Eval(v, ctx);
+  out = Color(v.x, v.y, v.z);
+}
+
+template <class V>
+void MonofractalWrapper<V>::Eval(ColorA &out, FunContext *ctx) {
+  Vec4d v;
+  this->Eval(v, ctx);
+  out = ColorA(v.x, v.y, v.z, v.w);
+}
+
+template <class V>
+void MonofractalWrapper<V>::Eval(std::string &out, FunContext *ctx) {
+  double v;
+  this->Eval(v, ctx);
+  Converter::convert(v, out);
+}
+
+template class MonofractalWrapper<Vec3d>;
+template class MonofractalWrapper<Vec4d>;
