@@ -1,0 +1,31 @@
+#include "FPow.h"
+
+#include "ParamMaker.h"
+
+// These nodes tell the objects around them that they are going before the
+// base destructors run.
+namespace {
+void TellGoing(ParamObj *o) {
+  o->TellDependsOn(DEPEND_DELETED, nullptr);
+  o->TellDependedOnBy(DEPEND_DELETED, nullptr);
+}
+}  // namespace
+
+FPow::FPow() : PolyFunction(2) {
+  DeclareInput(0, "Base");
+  ParamMaker::Make<double>(this, 1, 2.0, 1, "Exponent");
+  name = ClassName();
+}
+FPow::~FPow() { TellGoing(this); }
+
+FSqr::FSqr() : PolyFunction(1) {
+  DeclareInput(0, "Value");
+  name = ClassName();
+}
+FSqr::~FSqr() { TellGoing(this); }
+
+FSqrt::FSqrt() : PolyFunction(1) {
+  DeclareInput(0, "Value");
+  name = ClassName();
+}
+FSqrt::~FSqrt() { TellGoing(this); }

@@ -1,0 +1,11 @@
+#include "FSetVecLength.h"
+
+#include "ParamMaker.h"
+
+FSetVecLength::FSetVecLength() : PolyFunction(2) {
+  SParam<double> *length = ParamMaker::Make<double>(this, 0, 1.0, 1, "Length");
+  length->SetRange(0.0, 1e50);
+  DeclareInput(1, "Vector");
+  name = ClassName();
+}
+FSetVecLength::~FSetVecLength() = default;
