@@ -1,0 +1,694 @@
+#pragma once
+// What the five domain-selectable fractals share: the parameter frame and the
+// rebuilding of the domain-typed parameters, loading, the weight table, the
+// octave kernels (templates over the dimension) and the point and block
+// evaluation routines. Each class supplies its own constants (parameter
+// indices, per-sample extras, the few places where they differ) and calls
+// these, so the copies cannot drift apart.
+#include <array>
+#include <climits>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <string>
+
+#include "Converter.h"
+#include "Core.h"
+#include "Function.h"
+#include "Noise.h"
+#include "ParamConvert.h"
+#include "SParam.h"
+#include "dprintf.h"
+
+namespace domainfrac {
+
+constexpr int kNumWeights = 64;
+// No weight past the table's last entry is ever read: the monofractal-style
+// loops read w[i] for i < count, so a count of at most 64 stays inside.
+constexpr double kMaxOctaves = 64.0;
+constexpr double kRotCos = 0.540302305;
+constexpr double kRotSin = 0.841470984;
+constexpr double kShift1 = 3.3333;
+constexpr double kPointShift2 = 5.5555;
+constexpr double kShift3 = 6.6667;
+constexpr double kFeatureEpsilon = 1e-10;
+
+// Indices of the four domain-typed parameters; shared by all five classes.
+enum { kPosition = 0, kLargest = 1, kSmallest = 2, kOffset = 3, kScale = 4, kRoughness = 5, kDetail = 6 };
+
+inline FunContext *DefaultContext() { return &globalCore->defaultContext; }
+
+// ---------------------------------------------------------------- domain
+
+inline void FillFrom(Vec4d &v, int d, double x) {
+  if (d <= 0) v.x = x;
+  if (d <= 1) v.y = x;
+  if (d <= 2) v.z = x;
+  if (d <= 3) v.w = x;
+}
+inline void DomainCorrect(Vec4d &v, int d) { FillFrom(v, d, 1.0); }
+inline void DomainTrim(Vec4d &v, int d) { FillFrom(v, d, 0.0); }
+
+// A domain from outside input is held to the four that exist.
+inline int ClampDomain(int d) { return d < 1 ? 1 : (d > 4 ? 4 : d); }
+inline PTYPE DomainType(int d) { return static_cast<PTYPE>(ClampDomain(d)); }
+
+inline void ToArray(const Vec4d &v, double *a) {
+  a[0] = v.x;
+  a[1] = v.y;
+  a[2] = v.z;
+  a[3] = v.w;
+}
+inline Vec4d FromArray(const double *a) { return Vec4d(a[0], a[1], a[2], a[3]); }
+
+// ---------------------------------------------------------------- weights
+
+inline void InitWeights(double lacunarity, double roughness, double &logLacunarity, double *w) {
+  logLacunarity = std::log(lacunarity);
+  w[0] = 1.0;
+  double h = 1.0 / (0.8 * roughness + 0.2) - 1.0;
+  for (int i = 1; i < kNumWeights; ++i) w[i] = std::pow(lacunarity, -i * h);
+}
+
+// Counts below 1 land in [0.01, 1); then the table bound. A NaN passes.
+inline double RemapAndBound(double octaves) {
+  if (octaves < 1.0) octaves = 0.99 * std::exp(octaves - 1.0) + 0.01;
+  if (octaves > kMaxOctaves) octaves = kMaxOctaves;
+  return octaves;
+}
+
+inline double Clamp01(double v) {
+  if (v > 1.0) v = 1.0;
+  if (v < 0.0) v = 0.0;
+  return v;
+}
+inline double Clamp11(double v) {
+  if (v > 1.0) v = 1.0;
+  if (v < -1.0) v = -1.0;
+  return v;
+}
+
+// ---------------------------------------------------------------- kernels
+
+template <int D>
+inline double BasisAt(Noise *b, const double *q) {
+  if constexpr (D == 1) return b->Eval(q[0]);
+  else if constexpr (D == 2) return b->Eval(Vec2d(q[0], q[1]));
+  else if constexpr (D == 3) return b->Eval(Vec3d(q[0], q[1], q[2]));
+  else return b->Eval(Vec4d(q[0], q[1], q[2], q[3]));
+}
+
+template <int D>
+inline void Scale(double *q, double l) {
+  for (int c = 0; c < D; ++c) q[c] = l * q[c];
+}
+
+// Scales, then turns by one radian plane after plane: (x, y), (y, z), (z, w).
+template <int D>
+inline void Advance(double *q, double l) {
+  Scale<D>(q, l);
+  for (int c = 0; c + 1 < D; ++c) {
+    double a = q[c], b = q[c + 1];
+    q[c] = a * kRotCos + b * kRotSin;
+    q[c + 1] = b * kRotCos - a * kRotSin;
+  }
+}
+
+template <int D, class F>
+inline double MonoSum(const F &f, const Vec4d &p) {
+  double q[4];
+  ToArray(p, q);
+  double result = 0.0;
+  const double o = f.octaves;
+  int i = 0;
+  for (; i < o - 1.0; ++i) {
+    result = result + BasisAt<D>(f.basis, q) * f.expArray[i];
+    Advance<D>(q, f.lacunarity);
+  }
+  double frac = o - std::trunc(o);
+  if (frac != 0.0) {
+    double n = BasisAt<D>(f.basis, q);
+    double dc = f.basis->DCValue();
+    result = result + (frac * n + (1.0 - frac) * dc) * f.expArray[i];
+  }
+  return result;
+}
+
+template <int D, class F>
+inline double HeteroSum(const F &f, const Vec4d &p) {
+  double q[4];
+  ToArray(p, q);
+  const double o = f.octaves;
+  double result = BasisAt<D>(f.basis, q) - f.seaLevel;
+  if (o <= 1.0) {
+    double dc = f.basis->DCValue();
+    return o * result + (1.0 - o) * dc;
+  }
+  Advance<D>(q, f.lacunarity);
+  int i = 1;
+  for (; i < o - 1.0; ++i) {
+    result = result + result * (BasisAt<D>(f.basis, q) - f.seaLevel) * f.expArray[i];
+    Advance<D>(q, f.lacunarity);
+  }
+  double frac = o - std::trunc(o);
+  if (frac != 0.0) result = result + result * frac * (BasisAt<D>(f.basis, q) - f.seaLevel) * f.expArray[i];
+  return result;
+}
+
+// The weighted octave skeleton of the mountain fractal and the multifractal;
+// Step gives the first weight and each octave's contribution and next weight.
+template <int D, class Step, class F>
+inline double WeightedSum(const F &f, const Vec4d &p) {
+  double q[4];
+  ToArray(p, q);
+  const double o = f.octaves, z = f.zeroOffset;
+  double s0 = BasisAt<D>(f.basis, q) - z;
+  double result = s0;
+  if (o <= 1.0) return o * s0 + (1.0 - o) * f.basis->DCValue();
+  double w = Step::First(f, s0);
+  Advance<D>(q, f.lacunarity);
+  int i = 1;
+  for (; i < o - 1.0; ++i) {
+    double n = BasisAt<D>(f.basis, q);
+    Step::template Octave<D>(f, n - z, f.expArray[i], w, result);
+    Advance<D>(q, f.lacunarity);
+  }
+  double frac = o - std::trunc(o);
+  if (frac != 0.0) {
+    double n = BasisAt<D>(f.basis, q);
+    result += (n - z) * w * frac * f.expArray[i];
+  }
+  return result;
+}
+
+struct MountainStep {
+  template <class F>
+  static double First(const F &f, double s0) { return Clamp01(f.gain * (0.5 * s0 + 0.5)); }
+  // nz is the basis value less the zero offset, sw the octave's spectral weight.
+  template <int D, class F>
+  static void Octave(const F &f, double nz, double sw, double &w, double &result) {
+    if constexpr (D == 1) {
+      double s = w * sw * nz;
+      result += s;
+      w = Clamp01(f.gain * (0.5 * s + 0.5));
+    } else if constexpr (D == 3) {
+      double s = w * nz;
+      result += s * sw;
+      w = Clamp01(w * f.gain * (0.5 * nz + 0.5));
+    } else {
+      double s = w * nz;
+      result += s * sw;
+      w = Clamp01(f.gain * (0.5 * s + 0.5));
+    }
+  }
+};
+
+struct MultiStep {
+  template <class F>
+  static double First(const F &f, double s0) { return Clamp11(f.gain * s0 + f.leakage); }
+  template <int D, class F>
+  static void Octave(const F &f, double nz, double sw, double &w, double &result) {
+    double s = nz * sw * w;
+    result += s;
+    w = Clamp11(f.gain * s + f.leakage);
+  }
+};
+
+template <int D, class F>
+inline double NewMultiSum(const F &f, const Vec4d &p) {
+  double q[4];
+  ToArray(p, q);
+  const double o = f.octaves, z = f.zeroOffset, g = f.gain;
+  double s = BasisAt<D>(f.basis, q) + z;
+  double result = s;
+  if (o <= 1.0) {
+    if constexpr (D == 4) return o * s;
+    else return o * s + (1.0 - o) * f.basis->DCValue();
+  }
+  int i = D == 3 ? 2 : 1;
+  for (; i < o - 1.0; ++i) {
+    Scale<D>(q, f.lacunarity);
+    double w = Clamp01(g * s);
+    double n = BasisAt<D>(f.basis, q);
+    s = (n + z) * w;
+    result += s * f.expArray[i - 1];
+  }
+  if constexpr (D == 3) {
+    Scale<D>(q, f.lacunarity);
+    double w = Clamp01(g * s);
+    double n = BasisAt<D>(f.basis, q);
+    result += (n + z) * w * f.expArray[i - 1];
+  } else {
+    double frac = o - std::trunc(o);
+    if (frac > 0.0) {
+      Scale<D>(q, f.lacunarity);
+      double w = Clamp01(g * s);
+      double n = BasisAt<D>(f.basis, q);
+      result += (n + z) * w * frac * f.expArray[i - 1];
+    }
+  }
+  return result;
+}
+
+// ---------------------------------------------------------------- frame
+
+// What sets the frames of the five classes apart.
+struct FrameLayout {
+  int numParams;
+  double roughness;
+  bool roughnessRanged;    // 0 to 1, or the full range
+  int detailExpert;
+  int lacunarityIndex;
+  double lacunarityMin;    // 0: the full range
+  int fixedIndex;          // -1: no "Fixed Octave Count?"
+  int domainIndex;
+};
+
+template <class T>
+SParam<T> *AddParam(ParamObj &o, int index, const char *name, const T &initial, int generatorAllowed,
+                    int expert, int editorKind = 14) {
+  SParam<T> *p = new SParam<T>(&o, initial);
+  o.params[index] = p;
+  p->name = name;
+  p->aux9 = generatorAllowed;
+  p->aux2 = expert;
+  p->aux6 = editorKind;
+  return p;
+}
+
+// Everything but the class's own per-sample doubles (Sea Level, Zero Offset,
+// Gain, Leakage), which the constructor adds itself.
+inline void BuildFrame(ParamObj &o, const FrameLayout &s, double lacunarity, int domain, int fixedOctaves) {
+  o.SetParamCount(s.numParams);
+  AddParam(o, kPosition, "Position", Vec3d(0, 0, 0), 1, 1);
+  AddParam(o, kLargest, "Largest Feature", Vec3d(1000, 1000, 1000), 1, 0)->SetRange(0.0, 1e50);
+  AddParam(o, kSmallest, "Smallest Feature", Vec3d(0, 0, 0), 1, 0)->SetRange(0.0, 1e50);
+  AddParam(o, kOffset, "Offset", Vec3d(0, 0, 0), 1, 0);
+  AddParam(o, kScale, "Result Scale", 1.0, 1, 0);
+  SParam<double> *r = AddParam(o, kRoughness, "Roughness", s.roughness, 0, 0);
+  if (s.roughnessRanged) r->SetRange(0.0, 1.0);
+  AddParam(o, kDetail, "Detail", 0.0, 1, s.detailExpert);
+  SParam<double> *l = AddParam(o, s.lacunarityIndex, "Lacunarity", lacunarity, 0, 1);
+  if (s.lacunarityMin > 0) l->SetRange(s.lacunarityMin, 1000.0);
+  if (s.fixedIndex >= 0) AddParam(o, s.fixedIndex, "Fixed Octave Count?", static_cast<int>(fixedOctaves), 0, 1, 3);
+  SParam<int> *d = AddParam(o, s.domainIndex, "Input domain", domain, 0, 1, 0);
+  d->min = 1;
+  d->max = 4;
+
+  o.numSubPlugs = 1;
+  o.subPlugs = new ParamObj *[1]();
+  o.subPlugNames = new std::string[1];
+  o.subPlugNames[0] = "Basis Function";
+}
+
+inline const char *DomainParamName(int index) {
+  switch (index) {
+    case kPosition: return "Position";
+    case kLargest: return "Largest Feature";
+    case kSmallest: return "Smallest Feature";
+    default: return "Offset";
+  }
+}
+
+// CreateDefaultParameter of every class: only an empty domain-typed slot is filled.
+inline void CreateDomainParameter(ParamObj &o, int index, PTYPE type) {
+  if (index < kPosition || index > kOffset || index >= o.numParams || o.params[index]) return;
+  Param *p = NewDefaultParameter(&o, type, 1, DomainParamName(index));
+  if (!p) return;
+  o.params[index] = p;
+  if (index == kPosition) p->aux2 = 1;
+  if (index == kLargest || index == kSmallest) p->SetRange(0.0, 1e50);
+}
+
+// New parameters of the domain's type keep the first component of each old
+// value in every component, and the function that drove it.
+inline void RebuildDomainParameters(ParamObj &o, int domain, bool traceOffset) {
+  static const int kOrder[4] = {kLargest, kSmallest, kOffset, kPosition};
+  FunContext *dc = DefaultContext();
+  PTYPE type = DomainType(domain);
+  Function *drivers[4];
+  for (int k = 0; k < 4; ++k) drivers[k] = o.params[kOrder[k]] ? o.params[kOrder[k]]->generator : nullptr;
+  for (int k = 0; k < 4; ++k) {
+    int index = kOrder[k];
+    Param *old = o.params[index];
+    double x = index == kLargest ? 1000.0 : 0.0;
+    if (old) x = old->GetVec4d(dc).x;
+    if (index == kOffset && traceOffset) dprintf("offset was 0x%x\n", static_cast<unsigned>(reinterpret_cast<uintptr_t>(old)));
+    delete old;
+    o.params[index] = nullptr;
+    Param *p = NewDefaultParameter(&o, type, 1, DomainParamName(index));
+    o.params[index] = p;
+    if (index == kOffset && traceOffset) dprintf("offset is 0x%x\n", static_cast<unsigned>(reinterpret_cast<uintptr_t>(p)));
+    p->Set(Vec4d(x, x, x, x), dc);
+    if (index == kLargest || index == kSmallest) p->SetRange(0.0, 1e50);
+    if (index == kPosition) p->aux2 = 1;
+  }
+  for (int k = 0; k < 4; ++k) o.params[kOrder[k]]->SetFunction(drivers[k]);
+  o.ParameterSetChanged();
+}
+
+// Update of every class; the class's own base Update is called by the caller.
+template <class F>
+void UpdateFrame(F &f, int index, FunContext *ctx) {
+  if (!ctx) ctx = DefaultContext();
+  if (index == F::kLacunarity || index == kRoughness || index == -1) {
+    f.lacunarity = f.params[F::kLacunarity]->GetDouble(ctx);
+    f.roughness = f.params[kRoughness]->GetDouble(ctx);
+    f.InitExpArray();
+  }
+  if (index == F::kDomain) {
+    Param *p = f.params[F::kDomain];
+    int raw = p->GetInt(ctx);
+    int d = ClampDomain(raw);
+    if (d != raw) p->Set(d, ctx);
+    if (d != f.domain) {
+      f.domain = d;
+      f.UpdateDomainParameters();
+    }
+  }
+  if (F::kFixed >= 0 && index == F::kFixed) f.fixedOctaves = f.params[F::kFixed]->GetInt(ctx);
+}
+
+// Load of every class: the domain-typed parameters come back in the stored type.
+template <class F>
+int LoadFrame(F &f, VaskInputStream &in) {
+  static const int kOrder[4] = {kLargest, kSmallest, kOffset, kPosition};
+  for (int index : kOrder) {
+    delete f.params[index];
+    f.params[index] = nullptr;
+  }
+  int r = f.Function::Load(in);
+  FunContext *dc = DefaultContext();
+  Param *dp = f.params[F::kDomain];
+  int raw = dp->GetInt(dc);
+  int d = ClampDomain(raw);
+  if (d != raw) dp->Set(d, dc);
+  f.domain = d;
+  f.kernel = F::KernelFor(d);
+  // A set that stored no record for a slot (or broke off) still evaluates.
+  for (int index : kOrder) {
+    if (f.params[index]) continue;
+    CreateDomainParameter(f, index, DomainType(d));
+    if (index == kLargest) f.params[index]->Set(Vec4d(1000, 1000, 1000, 1000), dc);
+  }
+  return r;
+}
+
+// Versions 1 and 2 lack "Fixed Octave Count?" (the last but one parameter);
+// version 1 measured roughness on another scale.
+template <class F>
+int LoadOldVersion(F &f, int version, VaskInputStream &in) {
+  if (version != 1 && version != 2) return 0;
+  FunContext *dc = DefaultContext();
+  const int fixedIndex = F::kFixed, domainIndex = F::kDomain;
+  Param *fixed = f.params[fixedIndex];
+  fixed->Set(0, dc);
+  fixed->aux1 = 0;
+  for (int i = 0; i < f.numParams - 1; ++i) {
+    if (i == fixedIndex) {
+      if (!f.params[domainIndex]->Load(in)) return 0;
+      continue;
+    }
+    if (f.params[i]) {
+      if (!f.params[i]->Load(in)) return 0;
+      continue;
+    }
+    uint32_t tag = 0;
+    in >> tag;
+    if (!in.good() || tag != kParamRecordTag) return 0;
+    PTYPE type = PTYPE_EMPTY;
+    in >> type;
+    if (!in.good()) return 0;
+    if (type == PTYPE_EMPTY) continue;
+    if (!IsValidPTYPE(type)) return 0;
+    f.CreateDefaultParameter(i, type);
+    if (!f.params[i]) return 0;
+    in.seekg(-4, std::ios_base::cur);
+    in.seekg(-4, std::ios_base::cur);
+    if (!f.params[i]->Load(in)) return 0;
+  }
+  if (version == 1) {
+    double r = f.params[kRoughness]->GetDouble(dc);
+    double c = (1.0 / (2.5 - r) - 0.2) / 0.8;
+    f.roughness = c;
+    f.params[kRoughness]->Set(c, dc);
+  }
+  return 1;
+}
+
+// ---------------------------------------------------------------- evaluation
+
+inline Noise *BasisOf(ParamObj &o) { return o.numSubPlugs > 0 ? dynamic_cast<Noise *>(o.subPlugs[0]) : nullptr; }
+
+// The smallest of 1 / L[c] over the domain's components.
+inline double BaseFrequency(const double *l, int d) {
+  double m = 1.0 / l[0];
+  for (int c = 1; c < d; ++c)
+    if (1.0 / l[c] < m) m = 1.0 / l[c];
+  return m;
+}
+inline double LargestOf(const double *s, int d) {
+  double m = s[0];
+  for (int c = 1; c < d; ++c)
+    if (s[c] > m) m = s[c];
+  return m;
+}
+inline double SquaredLength(const double *s) { return s[0] * s[0] + s[1] * s[1] + s[2] * s[2] + s[3] * s[3]; }
+
+inline void StoreResult(double &o, const double *v) { o = v[0]; }
+inline void StoreResult(Vec2d &o, const double *v) { o = Vec2d(v[0], v[1]); }
+inline void StoreResult(Vec3d &o, const double *v) { o = Vec3d(v[0], v[1], v[2]); }
+inline void StoreResult(Vec4d &o, const double *v) { o = Vec4d(v[0], v[1], v[2], v[3]); }
+template <class T> struct Components;
+template <> struct Components<double> { static constexpr int value = 1; };
+template <> struct Components<Vec2d> { static constexpr int value = 2; };
+template <> struct Components<Vec3d> { static constexpr int value = 3; };
+template <> struct Components<Vec4d> { static constexpr int value = 4; };
+
+// Runs the kernel once per component, moving the first position component
+// by the shifts in turn; components not wanted (count <= c) stay 0.
+template <class F>
+inline void RunComponents(F &f, const Vec4d &q, int ncomp, int wanted, double shift2, double *v) {
+  const double shifts[3] = {kShift1, shift2, kShift3};
+  Vec4d p = q;
+  for (int c = 0; c < ncomp; ++c) {
+    if (c > 0) p.x += shifts[c - 1];
+    if (c < wanted) {
+      double r = 0.0;
+      (f.*(f.kernel))(p, r);
+      v[c] = r;
+    } else {
+      v[c] = 0.0;
+    }
+  }
+}
+
+template <class F>
+inline void ReadExtras(F &f, FunContext *ctx, double *extras) {
+  for (size_t k = 0; k < F::kExtraParams.size(); ++k) extras[k] = f.params[F::kExtraParams[k]]->GetDouble(ctx);
+}
+
+// One sample (Eval of double and the vectors).
+template <class F, class T>
+void PointEval(F &f, T &out, FunContext *ctx) {
+  constexpr int N = Components<T>::value;
+  if (!ctx) ctx = DefaultContext();
+  double p[4], l[4], s[4], off[4];
+  ToArray(f.params[kPosition]->GetVec4d(ctx), p);
+  ToArray(f.params[kLargest]->GetVec4d(ctx), l);
+  ToArray(f.params[kSmallest]->GetVec4d(ctx), s);
+  ToArray(f.params[kOffset]->GetVec4d(ctx), off);
+  double scale = f.params[kScale]->GetDouble(ctx);
+  double detail = f.params[kDetail]->GetDouble(ctx);
+  double extras[4] = {0, 0, 0, 0};
+  ReadExtras(f, ctx, extras);
+  if (F::kExtrasOnRead) f.SetExtras(extras);
+
+  if (l[3] == 0.0) l[3] = 1.0;
+  double q[4];
+  for (int c = 0; c < 4; ++c) q[c] = p[c] / l[c] + off[c];
+  const int d = f.domain;
+  double m = BaseFrequency(l, d);
+  double spacing = f.fixedOctaves ? globalCore->fixedSampleSpacing : ctx->dP;
+  double y = m * spacing;
+  double octaves = (F::kPointZeroSpacingGivesZero && y == 0.0) ? 0.0 : -std::log(y) / f.logLacunarity + detail;
+  if (SquaredLength(s) > kFeatureEpsilon && !f.fixedOctaves) {
+    double limit;
+    if (N > 1 && F::kVectorOwnLimit) {
+      double least = 0.0;
+      for (int c = 0; c < d; ++c) {
+        double sc = s[c] > kFeatureEpsilon ? s[c] : 1.0 / 1e50;
+        if (c == 0 || sc < least) least = sc;
+      }
+      limit = -std::log(least * ctx->dP) / f.logLacunarity;
+    } else {
+      limit = -std::log(LargestOf(s, d) * m) / f.logLacunarity;
+    }
+    if (octaves > limit) octaves = limit;
+  }
+  f.octaves = RemapAndBound(octaves);
+  f.basis = BasisOf(f);
+  double v[4] = {0, 0, 0, 0};
+  if (f.basis) {
+    if (!F::kExtrasOnRead) f.SetExtras(extras);
+    RunComponents(f, FromArray(q), N, N, kPointShift2, v);
+    for (int c = 0; c < N; ++c) v[c] *= scale;
+  }
+  StoreResult(out, v);
+}
+
+// A block of columns x rows; false when the sizes are negative or their
+// product does not fit.
+inline bool BlockCount(int columns, int rows, int &n) {
+  if (columns < 0 || rows < 0) return false;
+  int64_t k = static_cast<int64_t>(columns) * static_cast<int64_t>(rows);
+  if (k > INT_MAX) return false;
+  n = static_cast<int>(k);
+  return true;
+}
+
+template <class T>
+inline T *PushArray(int n) {
+  return static_cast<T *>(globalCore->memStack.Push(static_cast<size_t>(n) * sizeof(T)));
+}
+
+// A block of samples (SIMDEval of double and the vectors).
+template <class F, class T>
+void BlockEval(F &f, T *out, FunContext *ctx, int columns, int rows) {
+  constexpr int N = Components<T>::value;
+  constexpr int kExtras = static_cast<int>(F::kExtraParams.size());
+  int n = 0;
+  if (!BlockCount(columns, rows, n)) return;
+  MemStack &stack = globalCore->memStack;
+  Vec4d *pos = PushArray<Vec4d>(n);
+  Vec4d *largest = PushArray<Vec4d>(n);
+  Vec4d *smallest = PushArray<Vec4d>(n);
+  Vec4d *offset = PushArray<Vec4d>(n);
+  double *scale = PushArray<double>(n);
+  double *detail = PushArray<double>(n);
+  double *extras[4] = {nullptr, nullptr, nullptr, nullptr};
+  for (int k = 0; k < kExtras; ++k) extras[k] = PushArray<double>(n);
+  f.params[kPosition]->SIMDGetVec4d(pos, ctx, columns, rows);
+  f.params[kLargest]->SIMDGetVec4d(largest, ctx, columns, rows);
+  f.params[kSmallest]->SIMDGetVec4d(smallest, ctx, columns, rows);
+  f.params[kOffset]->SIMDGetVec4d(offset, ctx, columns, rows);
+  f.params[kScale]->SIMDGetDouble(scale, ctx, columns, rows);
+  f.params[kDetail]->SIMDGetDouble(detail, ctx, columns, rows);
+  for (int k = 0; k < kExtras; ++k) f.params[F::kExtraParams[k]]->SIMDGetDouble(extras[k], ctx, columns, rows);
+
+  const int d = f.domain;
+  for (int k = 0; k < n; ++k) {
+    DomainCorrect(largest[k], d);
+    if (F::kBlockCorrectsSmallest) DomainCorrect(smallest[k], d);
+    else DomainTrim(smallest[k], d);
+    DomainTrim(pos[k], d);
+    Vec4d &p = pos[k];
+    const Vec4d &l = largest[k], &o = offset[k];
+    p = Vec4d(p.x / l.x + o.x, p.y / l.y + o.y, p.z / l.z + o.z, p.w / l.w + o.w);
+  }
+
+  const int wanted = (N == 4 && !F::kBlockVec4AllComponents) ? d : N;
+  for (int j = 0; j < rows; ++j) {
+    for (int i = 0; i < columns; ++i) {
+      const int k = j * columns + i;
+      double v[4] = {0, 0, 0, 0};
+      if (!ctx[k].active) {
+        StoreResult(out[k], v);
+        continue;
+      }
+      double l[4], s[4];
+      ToArray(largest[k], l);
+      ToArray(smallest[k], s);
+      double m = BaseFrequency(l, d);
+      double y = f.fixedOctaves ? m * globalCore->fixedSampleSpacing
+                                : FunContext::FindBestdP(i, columns, j, rows, pos, ctx);
+      double octaves = y == 0.0 ? 0.0 : -std::log(y) / f.logLacunarity + detail[k] + F::kBlockDetailOffset;
+      if (SquaredLength(s) > kFeatureEpsilon && !f.fixedOctaves) {
+        double limit = -std::log(m * LargestOf(s, d)) / f.logLacunarity;
+        if (octaves > limit) octaves = limit;
+      }
+      f.octaves = RemapAndBound(octaves);
+      f.basis = BasisOf(f);
+      if (f.basis) {
+        double e[4] = {0, 0, 0, 0};
+        for (int x = 0; x < kExtras; ++x) e[x] = extras[x][k];
+        f.SetExtras(e);
+        RunComponents(f, pos[k], N, wanted, F::kBlockShift2, v);
+        for (int c = 0; c < N; ++c) v[c] *= scale[k];
+      }
+      StoreResult(out[k], v);
+    }
+  }
+  for (int k = 0; k < 6 + kExtras; ++k) stack.Pop();
+}
+
+// The other result types come from the object's own double, Vec3d or Vec4d block.
+template <class Src, class F, class Dst, class Conv>
+void BlockVia(F &f, Dst *out, FunContext *ctx, int columns, int rows, Conv conv) {
+  int n = 0;
+  if (!BlockCount(columns, rows, n)) return;
+  Src *tmp = PushArray<Src>(n);
+  static_cast<Function &>(f).SIMDEval(tmp, ctx, columns, rows);
+  for (int k = 0; k < n; ++k) conv(tmp[k], out[k]);
+  globalCore->memStack.Pop();
+}
+
+inline void ToInt(const double &v, int &o) { o = paramconv::Trunc(v); }
+inline void ToText(const double &v, std::string &o) { Converter::convert(v, o); }
+inline void ToQuaternion(const Vec4d &v, Quaternion &o) { o = Quaternion(v.x, v.y, v.z, v.w); }
+inline void ToColor(const Vec3d &v, Color &o) { o = Color(v.x, v.y, v.z); }
+inline void ToColorA(const Vec4d &v, ColorA &o) { o = ColorA(v.x, v.y, v.z, v.w); }
+
+}  // namespace domainfrac
+
+// The eighteen evaluation overrides, the same in every class.
+#define DOMAINFRAC_EVALUATIONS(Class)                                                                         \
+  void Class::Eval(double &o, FunContext *c) { domainfrac::PointEval(*this, o, c); }                          \
+  void Class::Eval(Vec2d &o, FunContext *c) { domainfrac::PointEval(*this, o, c); }                           \
+  void Class::Eval(Vec3d &o, FunContext *c) { domainfrac::PointEval(*this, o, c); }                           \
+  void Class::Eval(Vec4d &o, FunContext *c) { domainfrac::PointEval(*this, o, c); }                           \
+  void Class::Eval(int &o, FunContext *c) { double v = 0; Eval(v, c); domainfrac::ToInt(v, o); }              \
+  void Class::Eval(std::string &o, FunContext *c) { double v = 0; Eval(v, c); domainfrac::ToText(v, o); }     \
+  void Class::Eval(Quaternion &o, FunContext *c) { Vec4d v; Eval(v, c); domainfrac::ToQuaternion(v, o); }     \
+  void Class::Eval(Color &o, FunContext *c) { Vec3d v; Eval(v, c); domainfrac::ToColor(v, o); }               \
+  void Class::Eval(ColorA &o, FunContext *c) { Vec4d v; Eval(v, c); domainfrac::ToColorA(v, o); }             \
+  void Class::SIMDEval(double *o, FunContext *c, int nx, int ny) { domainfrac::BlockEval(*this, o, c, nx, ny); } \
+  void Class::SIMDEval(Vec2d *o, FunContext *c, int nx, int ny) { domainfrac::BlockEval(*this, o, c, nx, ny); }  \
+  void Class::SIMDEval(Vec3d *o, FunContext *c, int nx, int ny) { domainfrac::BlockEval(*this, o, c, nx, ny); }  \
+  void Class::SIMDEval(Vec4d *o, FunContext *c, int nx, int ny) { domainfrac::BlockEval(*this, o, c, nx, ny); }  \
+  void Class::SIMDEval(int *o, FunContext *c, int nx, int ny) {                                               \
+    domainfrac::BlockVia<double>(*this, o, c, nx, ny, domainfrac::ToInt);                                     \
+  }                                                                                                           \
+  void Class::SIMDEval(std::string *o, FunContext *c, int nx, int ny) {                                       \
+    domainfrac::BlockVia<double>(*this, o, c, nx, ny, domainfrac::ToText);                                    \
+  }                                                                                                           \
+  void Class::SIMDEval(Quaternion *o, FunContext *c, int nx, int ny) {                                        \
+    domainfrac::BlockVia<Vec4d>(*this, o, c, nx, ny, domainfrac::ToQuaternion);                               \
+  }                                                                                                           \
+  void Class::SIMDEval(Color *o, FunContext *c, int nx, int ny) {                                             \
+    domainfrac::BlockVia<Vec3d>(*this, o, c, nx, ny, domainfrac::ToColor);                                    \
+  }                                                                                                           \
+  void Class::SIMDEval(ColorA *o, FunContext *c, int nx, int ny) {                                            \
+    domainfrac::BlockVia<Vec4d>(*this, o, c, nx, ny, domainfrac::ToColorA);                                   \
+  }
+
+// The declarations that go with DOMAINFRAC_EVALUATIONS.
+#define DOMAINFRAC_EVALUATION_DECLS                                          \
+  void Eval(int &o, FunContext *c) override;                                 \
+  void Eval(double &o, FunContext *c) override;                              \
+  void Eval(Vec2d &o, FunContext *c) override;                               \
+  void Eval(Vec3d &o, FunContext *c) override;                               \
+  void Eval(Vec4d &o, FunContext *c) override;                               \
+  void Eval(Quaternion &o, FunContext *c) override;                          \
+  void Eval(Color &o, FunContext *c) override;                               \
+  void Eval(ColorA &o, FunContext *c) override;                              \
+  void Eval(std::string &o, FunContext *c) override;                         \
+  void SIMDEval(int *o, FunContext *c, int nx, int ny) override;             \
+  void SIMDEval(double *o, FunContext *c, int nx, int ny) override;          \
+  void SIMDEval(Vec2d *o, FunContext *c, int nx, int ny) override;           \
+  void SIMDEval(Vec3d *o, FunContext *c, int nx, int ny) override;           \
+  void SIMDEval(Vec4d *o, FunContext *c, int nx, int ny) override;           \
+  void SIMDEval(Quaternion *o, FunContext *c, int nx, int ny) override;      \
+  void SIMDEval(Color *o, FunContext *c, int nx, int ny) override;           \
+  void SIMDEval(ColorA *o, FunContext *c, int nx, int ny) override;          \
+  void SIMDEval(std::string *o, FunContext *c, int nx, int ny) override;

@@ -1,0 +1,47 @@
+#include "FHeterofractal.h"
+
+FHeterofractal::FHeterofractal() {
+  lacunarity = std::exp(1.0) - 0.5;
+  domainfrac::BuildFrame(*this, {kNumParams, roughness, true, 0, kLacunarity, 1.000001, kFixed, kDomain}, lacunarity,
+                         domain, fixedOctaves);
+  domainfrac::AddParam(*this, kSeaLevel, "Sea Level", seaLevel, 1, 0);
+  InitExpArray();
+  name = ClassName();
+}
+
+FHeterofractal::~FHeterofractal() = default;
+
+FHeterofractal::Kernel FHeterofractal::KernelFor(int d) {
+  switch (domainfrac::ClampDomain(d)) {
+    case 1: return &FHeterofractal::Heterofractal1D;
+    case 2: return &FHeterofractal::Heterofractal2D;
+    case 3: return &FHeterofractal::Heterofractal3D;
+    default: return &FHeterofractal::Heterofractal4D;
+  }
+}
+
+void FHeterofractal::InitExpArray() { domainfrac::InitWeights(lacunarity, roughness, logLacunarity, expArray); }
+
+void FHeterofractal::UpdateDomainParameters() {
+  kernel = KernelFor(domain);
+  domainfrac::RebuildDomainParameters(*this, domain, false);
+}
+
+void FHeterofractal::Update(int index, FunContext *ctx) {
+  domainfrac::UpdateFrame(*this, index, ctx);
+  Function::Update(index, ctx);
+}
+
+void FHeterofractal::CreateDefaultParameter(int index, PTYPE type) {
+  domainfrac::CreateDomainParameter(*this, index, type);
+}
+
+void FHeterofractal::SubPlugType(int, TList<OTYPE> &types) { types.Add(OTYPE_NOISE); }
+
+int FHeterofractal::Load(VaskInputStream &in) { return domainfrac::LoadFrame(*this, in); }
+
+int FHeterofractal::OldVersionParamLoad(int version, VaskInputStream &in) {
+  return domainfrac::LoadOldVersion(*this, version, in);
+}
+
+DOMAINFRAC_EVALUATIONS(FHeterofractal)

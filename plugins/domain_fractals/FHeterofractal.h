@@ -1,0 +1,65 @@
+#pragma once
+// Heterofractal whose input dimension (1 to 4) is a parameter: each octave
+// scales the sum so far by its basis value above the sea level.
+#include <array>
+#include "DomainFractal.h"
+
+class FHeterofractal : public Function {
+ public:
+  enum {
+    kSeaLevel = 7,
+    kLacunarity = 8,
+    kFixed = 9,
+    kDomain = 10,
+    kNumParams = 11
+  };
+  static constexpr std::array<int, 1> kExtraParams{kSeaLevel};
+  static constexpr bool kExtrasOnRead = false;
+  static constexpr bool kPointZeroSpacingGivesZero = false;
+  static constexpr bool kVectorOwnLimit = true;
+  static constexpr bool kBlockCorrectsSmallest = false;
+  static constexpr bool kBlockVec4AllComponents = false;
+  static constexpr double kBlockShift2 = 5.5555;
+  static constexpr double kBlockDetailOffset = 0.0;
+
+  using Kernel = void (FHeterofractal::*)(const Vec4d &, double &);
+
+  int32_t domain = 3;
+  double lacunarity;
+  double logLacunarity = 0;
+  double octaves = 0;
+  double expArray[domainfrac::kNumWeights];
+  double roughness = 0.375;
+  double seaLevel = 0.0;
+  Noise *basis = nullptr;
+  Kernel kernel = &FHeterofractal::Heterofractal3D;
+
+  FHeterofractal();
+  ~FHeterofractal() override;
+
+  uint32_t UniqueID() override { return 0x180005; }
+  OTYPE ObjectType() override { return OTYPE_FUNCTION; }
+  std::string ClassName() override { return "HeteroFractal"; }
+  std::string Category() override { return "Fractals"; }
+  int IsValidGenerator() override { return 1; }
+  int ParamVersion() override { return 3; }
+  int OldVersionNumParams(int version) override { return version == 1 ? 10 : 11; }
+  int OldVersionParamLoad(int version, VaskInputStream &in) override;
+  int Load(VaskInputStream &in) override;
+  void Update(int index, FunContext *ctx) override;
+  void CreateDefaultParameter(int index, PTYPE type) override;
+  void SubPlugType(int slot, TList<OTYPE> &types) override;
+  DOMAINFRAC_EVALUATION_DECLS
+
+  void InitExpArray();
+  void UpdateDomainParameters();
+  void DomainCorrect(Vec4d &v, int d) { domainfrac::DomainCorrect(v, d); }
+  void DomainTrim(Vec4d &v, int d) { domainfrac::DomainTrim(v, d); }
+  void SetExtras(const double *v) { seaLevel = v[0]; }
+  static Kernel KernelFor(int d);
+
+  void Heterofractal1D(const Vec4d &p, double &r) { r = domainfrac::HeteroSum<1>(*this, p); }
+  void Heterofractal2D(const Vec4d &p, double &r) { r = domainfrac::HeteroSum<2>(*this, p); }
+  void Heterofractal3D(const Vec4d &p, double &r) { r = domainfrac::HeteroSum<3>(*this, p); }
+  void Heterofractal4D(const Vec4d &p, double &r) { r = domainfrac::HeteroSum<4>(*this, p); }
+};

@@ -1,0 +1,65 @@
+#pragma once
+// Monofractal whose input dimension (1 to 4) is a parameter: octaves of the
+// basis summed with fixed spectral weights, the last one blended toward the
+// basis's constant value.
+#include <array>
+#include "DomainFractal.h"
+
+class FMonofractal : public Function {
+ public:
+  enum {
+    kLacunarity = 7,
+    kFixed = 8,
+    kDomain = 9,
+    kNumParams = 10
+  };
+  // Per-sample doubles beyond "Result Scale" and "Detail": none.
+  static constexpr std::array<int, 0> kExtraParams{};
+  static constexpr bool kExtrasOnRead = false;
+  static constexpr bool kPointZeroSpacingGivesZero = false;
+  static constexpr bool kVectorOwnLimit = true;
+  static constexpr bool kBlockCorrectsSmallest = false;
+  static constexpr bool kBlockVec4AllComponents = false;
+  static constexpr double kBlockShift2 = 5.555;
+  static constexpr double kBlockDetailOffset = 0.0;
+
+  using Kernel = void (FMonofractal::*)(const Vec4d &, double &);
+
+  int32_t domain = 3;
+  double lacunarity;
+  double logLacunarity = 0;
+  double octaves = 0;
+  double expArray[domainfrac::kNumWeights];
+  double roughness = 0.375;
+  Noise *basis = nullptr;
+  Kernel kernel = &FMonofractal::Monofractal3D;
+
+  FMonofractal();
+  ~FMonofractal() override;
+
+  uint32_t UniqueID() override { return 0x180001; }
+  OTYPE ObjectType() override { return OTYPE_FUNCTION; }
+  std::string ClassName() override { return "MonoFractal"; }
+  std::string Category() override { return "Fractals"; }
+  int IsValidGenerator() override { return 1; }
+  int ParamVersion() override { return 3; }
+  int OldVersionNumParams(int version) override { return version == 1 ? 9 : 10; }
+  int OldVersionParamLoad(int version, VaskInputStream &in) override;
+  int Load(VaskInputStream &in) override;
+  void Update(int index, FunContext *ctx) override;
+  void CreateDefaultParameter(int index, PTYPE type) override;
+  void SubPlugType(int slot, TList<OTYPE> &types) override;
+  DOMAINFRAC_EVALUATION_DECLS
+
+  void InitExpArray();
+  void UpdateDomainParameters();
+  void DomainCorrect(Vec4d &v, int d) { domainfrac::DomainCorrect(v, d); }
+  void DomainTrim(Vec4d &v, int d) { domainfrac::DomainTrim(v, d); }
+  void SetExtras(const double *) {}
+  static Kernel KernelFor(int d);
+
+  void Monofractal1D(const Vec4d &p, double &r) { r = domainfrac::MonoSum<1>(*this, p); }
+  void Monofractal2D(const Vec4d &p, double &r) { r = domainfrac::MonoSum<2>(*this, p); }
+  void Monofractal3D(const Vec4d &p, double &r) { r = domainfrac::MonoSum<3>(*this, p); }
+  void Monofractal4D(const Vec4d &p, double &r) { r = domainfrac::MonoSum<4>(*this, p); }
+};

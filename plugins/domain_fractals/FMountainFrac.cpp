@@ -1,0 +1,44 @@
+#include "FMountainFrac.h"
+
+FMountainFrac::FMountainFrac() {
+  lacunarity = std::exp(1.0) - 0.5;
+  domainfrac::BuildFrame(*this, {kNumParams, roughness, true, 1, kLacunarity, 1.0000001, kFixed, kDomain}, lacunarity,
+                         domain, fixedOctaves);
+  domainfrac::AddParam(*this, kZeroOffset, "Zero Offset", zeroOffset, 1, 0);
+  domainfrac::AddParam(*this, kGain, "Gain", gain, 1, 0);
+  InitExpArray();
+  name = ClassName();
+}
+
+FMountainFrac::~FMountainFrac() = default;
+
+FMountainFrac::Kernel FMountainFrac::KernelFor(int d) {
+  switch (domainfrac::ClampDomain(d)) {
+    case 1: return &FMountainFrac::Multifractal1D;
+    case 2: return &FMountainFrac::Multifractal2D;
+    case 3: return &FMountainFrac::Multifractal3D;
+    default: return &FMountainFrac::Multifractal4D;
+  }
+}
+
+void FMountainFrac::InitExpArray() { domainfrac::InitWeights(lacunarity, roughness, logLacunarity, expArray); }
+
+void FMountainFrac::UpdateDomainParameters() {
+  kernel = KernelFor(domain);
+  domainfrac::RebuildDomainParameters(*this, domain, true);
+}
+
+void FMountainFrac::Update(int index, FunContext *ctx) {
+  domainfrac::UpdateFrame(*this, index, ctx);
+  Function::Update(index, ctx);
+}
+
+void FMountainFrac::CreateDefaultParameter(int index, PTYPE type) {
+  domainfrac::CreateDomainParameter(*this, index, type);
+}
+
+void FMountainFrac::SubPlugType(int, TList<OTYPE> &types) { types.Add(OTYPE_NOISE); }
+
+int FMountainFrac::Load(VaskInputStream &in) { return domainfrac::LoadFrame(*this, in); }
+
+DOMAINFRAC_EVALUATIONS(FMountainFrac)

@@ -1,0 +1,68 @@
+#pragma once
+// Mountain fractal whose input dimension (1 to 4) is a parameter: each
+// octave's weight follows from the contribution of the octave before it.
+#include <array>
+#include "DomainFractal.h"
+
+class FMountainFrac : public Function {
+ public:
+  enum {
+    kZeroOffset = 7,
+    kGain = 8,
+    kLacunarity = 9,
+    kFixed = 10,
+    kDomain = 11,
+    kNumParams = 12
+  };
+  static constexpr std::array<int, 2> kExtraParams{kZeroOffset, kGain};
+  static constexpr bool kExtrasOnRead = true;
+  static constexpr bool kPointZeroSpacingGivesZero = true;
+  static constexpr bool kVectorOwnLimit = false;
+  static constexpr bool kBlockCorrectsSmallest = true;
+  static constexpr bool kBlockVec4AllComponents = false;
+  static constexpr double kBlockShift2 = 5.555;
+  static constexpr double kBlockDetailOffset = 0.0;
+
+  using Kernel = void (FMountainFrac::*)(const Vec4d &, double &);
+
+  int32_t domain = 3;
+  double lacunarity;
+  double logLacunarity = 0;
+  double octaves = 0;
+  double expArray[domainfrac::kNumWeights];
+  double roughness = 0.375;
+  double detail = 0.0;
+  double zeroOffset = -0.4;
+  double gain = 1.0;
+  Noise *basis = nullptr;
+  Kernel kernel = &FMountainFrac::Multifractal3D;
+
+  FMountainFrac();
+  ~FMountainFrac() override;
+
+  uint32_t UniqueID() override { return 0x18001f; }
+  OTYPE ObjectType() override { return OTYPE_FUNCTION; }
+  std::string ClassName() override { return "Mountain Fractal"; }
+  std::string Category() override { return "Fractals"; }
+  int IsValidGenerator() override { return 1; }
+  int Load(VaskInputStream &in) override;
+  void Update(int index, FunContext *ctx) override;
+  void CreateDefaultParameter(int index, PTYPE type) override;
+  void SubPlugType(int slot, TList<OTYPE> &types) override;
+  DOMAINFRAC_EVALUATION_DECLS
+
+  void InitExpArray();
+  void UpdateDomainParameters();
+  void DomainCorrect(Vec4d &v, int d) { domainfrac::DomainCorrect(v, d); }
+  void DomainTrim(Vec4d &v, int d) { domainfrac::DomainTrim(v, d); }
+  void SetExtras(const double *v) {
+    zeroOffset = v[0];
+    gain = v[1];
+  }
+  static Kernel KernelFor(int d);
+
+  void Multifractal1D(const Vec4d &p, double &r) { r = domainfrac::WeightedSum<1, domainfrac::MountainStep>(*this, p); }
+  void Multifractal2D(const Vec4d &p, double &r) { r = domainfrac::WeightedSum<2, domainfrac::MountainStep>(*this, p); }
+  void Multifractal3D(const Vec4d &p, double &r) { r = domainfrac::WeightedSum<3, domainfrac::MountainStep>(*this, p); }
+  void Multifractal4D(const Vec4d &p, double &r) { r = domainfrac::WeightedSum<4, domainfrac::MountainStep>(*this, p); }
+};

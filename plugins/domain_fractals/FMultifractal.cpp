@@ -1,0 +1,49 @@
+#include "FMultifractal.h"
+
+FMultifractal::FMultifractal() {
+  lacunarity = std::exp(1.0) - 0.5;
+  domainfrac::BuildFrame(*this, {kNumParams, roughness, true, 1, kLacunarity, 1.000001, kFixed, kDomain}, lacunarity,
+                         domain, fixedOctaves);
+  domainfrac::AddParam(*this, kZeroOffset, "Zero Offset", zeroOffset, 1, 0);
+  domainfrac::AddParam(*this, kGain, "Gain", gain, 1, 0);
+  domainfrac::AddParam(*this, kLeakage, "Leakage", leakage, 1, 0);
+  InitExpArray();
+  name = ClassName();
+}
+
+FMultifractal::~FMultifractal() = default;
+
+FMultifractal::Kernel FMultifractal::KernelFor(int d) {
+  switch (domainfrac::ClampDomain(d)) {
+    case 1: return &FMultifractal::Multifractal1D;
+    case 2: return &FMultifractal::Multifractal2D;
+    case 3: return &FMultifractal::Multifractal3D;
+    default: return &FMultifractal::Multifractal4D;
+  }
+}
+
+void FMultifractal::InitExpArray() { domainfrac::InitWeights(lacunarity, roughness, logLacunarity, expArray); }
+
+void FMultifractal::UpdateDomainParameters() {
+  kernel = KernelFor(domain);
+  domainfrac::RebuildDomainParameters(*this, domain, false);
+}
+
+void FMultifractal::Update(int index, FunContext *ctx) {
+  domainfrac::UpdateFrame(*this, index, ctx);
+  Function::Update(index, ctx);
+}
+
+void FMultifractal::CreateDefaultParameter(int index, PTYPE type) {
+  domainfrac::CreateDomainParameter(*this, index, type);
+}
+
+void FMultifractal::SubPlugType(int, TList<OTYPE> &types) { types.Add(OTYPE_NOISE); }
+
+int FMultifractal::Load(VaskInputStream &in) { return domainfrac::LoadFrame(*this, in); }
+
+DOMAINFRAC_EVALUATIONS(FMultifractal)
+
+int FMultifractal::OldVersionParamLoad(int version, VaskInputStream &in) {
+  return domainfrac::LoadOldVersion(*this, version, in);
+}

@@ -1,0 +1,68 @@
+#pragma once
+// New multifractal whose input dimension (1 to 4) is a parameter: each
+// octave is weighted by the signal of the one before it; no rotation.
+#include <array>
+#include "DomainFractal.h"
+
+class FNewMultiFrac : public Function {
+ public:
+  enum {
+    kZeroOffset = 7,
+    kGain = 8,
+    kLacunarity = 9,
+    kFixed = -1,
+    kDomain = 10,
+    kNumParams = 11
+  };
+  static constexpr std::array<int, 2> kExtraParams{kZeroOffset, kGain};
+  static constexpr bool kExtrasOnRead = true;
+  static constexpr bool kPointZeroSpacingGivesZero = true;
+  static constexpr bool kVectorOwnLimit = false;
+  static constexpr bool kBlockCorrectsSmallest = true;
+  static constexpr bool kBlockVec4AllComponents = true;
+  static constexpr double kBlockShift2 = 5.555;
+  static constexpr double kBlockDetailOffset = -2.0;
+
+  using Kernel = void (FNewMultiFrac::*)(const Vec4d &, double &);
+
+  int32_t domain = 3;
+  double lacunarity;
+  double logLacunarity = 0;
+  double octaves = 0;
+  double expArray[domainfrac::kNumWeights];
+  double roughness = 0.5;
+  double detail = 0.0;
+  double zeroOffset = 0.01;
+  double gain = 1.0;
+  Noise *basis = nullptr;
+  Kernel kernel = &FNewMultiFrac::NewMultiFrac3D;
+
+  FNewMultiFrac();
+  ~FNewMultiFrac() override;
+
+  uint32_t UniqueID() override { return 0x18001e; }
+  OTYPE ObjectType() override { return OTYPE_FUNCTION; }
+  std::string ClassName() override { return "New MultiFractal"; }
+  std::string Category() override { return "Fractals"; }
+  int IsValidGenerator() override { return 1; }
+  int Load(VaskInputStream &in) override;
+  void Update(int index, FunContext *ctx) override;
+  void CreateDefaultParameter(int index, PTYPE type) override;
+  void SubPlugType(int slot, TList<OTYPE> &types) override;
+  DOMAINFRAC_EVALUATION_DECLS
+
+  void InitExpArray();
+  void UpdateDomainParameters();
+  void DomainCorrect(Vec4d &v, int d) { domainfrac::DomainCorrect(v, d); }
+  void DomainTrim(Vec4d &v, int d) { domainfrac::DomainTrim(v, d); }
+  void SetExtras(const double *v) {
+    zeroOffset = v[0];
+    gain = v[1];
+  }
+  static Kernel KernelFor(int d);
+
+  void NewMultiFrac1D(const Vec4d &p, double &r) { r = domainfrac::NewMultiSum<1>(*this, p); }
+  void NewMultiFrac2D(const Vec4d &p, double &r) { r = domainfrac::NewMultiSum<2>(*this, p); }
+  void NewMultiFrac3D(const Vec4d &p, double &r) { r = domainfrac::NewMultiSum<3>(*this, p); }
+  void NewMultiFrac4D(const Vec4d &p, double &r) { r = domainfrac::NewMultiSum<4>(*this, p); }
+};
