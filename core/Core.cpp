@@ -68,7 +68,10 @@ bool Core::GetQueuedMessage(std::string &caption, std::string &message) {
   return true;
 }
 
-double Core::PlanetHeight(const Vec3d &, double) { return planetRadius_ + terrainHeight_; }
+double Core::PlanetHeight(const Vec3d &point, double spacing) {
+  if (heightFunction_) return heightFunction_(point, spacing);
+  return planetRadius_ + terrainHeight_;
+}
 
 ImageFileHandler *Core::GetImageHandler(const std::string &extension) {
   for (const auto &h : imageHandlers_)

@@ -2,6 +2,7 @@
 // The engine's process-wide core object: the default evaluation context, the
 // scratch stack, the registry, the user-message queue and the planet queries.
 #include <deque>
+#include <functional>
 #include <memory>
 #include <string>
 #include <utility>
@@ -67,6 +68,9 @@ class Core {
   }
   // Height of the simple planet's terrain above its radius.
   void SetSimpleTerrainHeight(double h) { terrainHeight_ = h; }
+  // Terrain whose height (from the centre, as PlanetHeight answers) varies
+  // with the position; an empty function goes back to the simple terrain.
+  void SetPlanetHeightFunction(std::function<double(const Vec3d &, double)> h) { heightFunction_ = std::move(h); }
 
  private:
   Electrician electrician_;
@@ -77,6 +81,7 @@ class Core {
   double seaLevel_ = 0.0;
   int hasSea_ = 1;
   double terrainHeight_ = 0.0;
+  std::function<double(const Vec3d &, double)> heightFunction_;
   std::vector<std::unique_ptr<ImageFileHandler>> imageHandlers_;  // freed before the registry
 };
 

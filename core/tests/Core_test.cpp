@@ -46,3 +46,16 @@ TEST(Core, UninitializeClearsThePointerAndInitializeMakesANewCore) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Core, PlanetHeightFunctionReplacesTheSimpleTerrainUntilCleared) {
+  Core c;
+  c.SetSimplePlanet(10.0, 1.0);
+  c.SetPlanetHeightFunction([](const Vec3d &p, double spacing) { return 10.0 + p.x + spacing; });
+  EXPECT_EQ(c.PlanetHeight(Vec3d(2, 0, 0), 0.5), 12.5);
+  c.SetPlanetHeightFunction(nullptr);
+  EXPECT_EQ(c.PlanetHeight(Vec3d(2, 0, 0), 0.5), 10.0);
+}
+
+}  // namespace

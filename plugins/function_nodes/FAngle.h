@@ -1,10 +1,14 @@
 #pragma once
-// The angle between two vectors, in degrees.
+// The direction angle, in degrees, of the line from "Vector 2" to "Vector 1"
+// in the x-y plane: 0 along +y, 90 along +x, from -180 to 180.
+#include <cmath>
 #include <cstdint>
 #include <string>
-#include "Function.h"
+#include "NaturalFunction.h"
+#include "ParamConvert.h"
+#include "ScratchArray.h"
 
-class FAngle : public Function {
+class FAngle : public NaturalFunction<FAngle, double> {
  public:
   static constexpr uint32_t kUniqueID = 0x10001;
   FAngle();
@@ -13,4 +17,26 @@ class FAngle : public Function {
   OTYPE ObjectType() override { return OTYPE_FUNCTION; }
   std::string ClassName() override { return "Angle"; }
   std::string Category() override { return "Math Nodes"; }
+
+  static double AngleOf(const Vec3d &a, const Vec3d &b) {
+    const double t = std::atan2(a.x - b.x, a.y - b.y);
+    return t / 3.141592653589793 * 180;
+  }
+
+  void EvalNatural(double &out, FunContext *ctx) {
+    const Vec3d a = params[0]->GetVec3d(ctx);
+    const Vec3d b = params[1]->GetVec3d(ctx);
+    out = AngleOf(a, b);
+  }
+
+  // Every type straight from the two vector blocks.
+  template <class T>
+  void SIMDEvalAs(T *out, FunContext *ctx, int nx, int ny) {
+    const int n = BlockSize(nx, ny);
+    if (n == 0) return;
+    ScratchArray<Vec3d> a(n), b(n);
+    params[0]->SIMDGetVec3d(a.data(), ctx, nx, ny);
+    params[1]->SIMDGetVec3d(b.data(), ctx, nx, ny);
+    for (int i = 0; i < n; ++i) paramconv::Convert(AngleOf(a[i], b[i]), out[i]);
+  }
 };

@@ -1,5 +1,6 @@
 #pragma once
-// Heightfield: a grid of heights read from an image or an elevation file.
+// Heightfield: a grid of heights read from an image or an elevation file,
+// sampled bilinearly at a position, scaled and offset, once or tiled.
 #include <cstdint>
 #include <string>
 #include "Function.h"
@@ -13,4 +14,42 @@ class FBitmapHeight : public Function {
   OTYPE ObjectType() override { return OTYPE_FUNCTION; }
   std::string ClassName() override { return "Bitmap Heightfield"; }
   std::string Category() override { return "Utilities"; }
+  int IsValidGenerator() override { return 1; }
+
+  void Update(int index, FunContext *ctx) override;
+  int PostLoad(TList<Plugged *> *list) override;
+
+  // The three loaders; each fills the grid on success and leaves it empty otherwise.
+  void LoadBitmap(std::string &name);
+  void LoadDEMFile(std::string &name);
+  void LoadSTDSDEMFile(std::string &name);
+
+  void Eval(int &o, FunContext *c) override;
+  void Eval(double &o, FunContext *c) override;
+  void Eval(Vec2d &o, FunContext *c) override;
+  void Eval(Vec3d &o, FunContext *c) override;
+  void Eval(Vec4d &o, FunContext *c) override;
+  void Eval(Quaternion &o, FunContext *c) override;
+  void Eval(Color &o, FunContext *c) override;
+  void Eval(ColorA &o, FunContext *c) override;
+  void Eval(std::string &o, FunContext *c) override;
+
+  const std::string &FileName() const { return fileName; }
+  int GridWidth() const { return gridWidth; }
+  int GridHeight() const { return gridHeight; }
+  const double *Heights() const { return heights; }
+
+ protected:
+  std::string fileName;
+  int32_t gridWidth = 0;
+  int32_t gridHeight = 0;
+  double *heights = nullptr;  // gridWidth x gridHeight, row-major; owned
+
+  // Empties the grid and hands fileName to the loader its ending names.
+  void Reload();
+  void ClearGrid();
+
+ private:
+  template <class T>
+  void FromColor(T &out, FunContext *ctx);
 };

@@ -1,6 +1,5 @@
 #include "FCurve.h"
 
-#include "CurveHolder.h"
 #include "ParamMaker.h"
 
 FCurve::FCurve() {

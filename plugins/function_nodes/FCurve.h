@@ -2,9 +2,12 @@
 // Maps its input through an editable curve.
 #include <cstdint>
 #include <string>
-#include "Function.h"
+#include "CurveHolder.h"
+#include "InputReader.h"
+#include "NaturalFunction.h"
+#include "ScratchArray.h"
 
-class FCurve : public Function {
+class FCurve : public NaturalFunction<FCurve, double> {
  public:
   static constexpr uint32_t kUniqueID = 0x1000B;
   FCurve();
@@ -12,5 +15,20 @@ class FCurve : public Function {
   uint32_t UniqueID() override { return kUniqueID; }
   OTYPE ObjectType() override { return OTYPE_FUNCTION; }
   std::string ClassName() override { return "Curve"; }
+  void Update(int index, FunContext *ctx) override { Function::Update(index, ctx); }
   std::string Category() override { return "Utilities"; }
+
+  void EvalNatural(double &out, FunContext *ctx) { out = curves[0]->EvalGrey(params[0]->GetDouble(ctx)); }
+
+  // Every type converts the curve's values straight from one block of
+  // inputs; every sample is computed, marked to be evaluated or not.
+  template <class T>
+  void SIMDEvalAs(T *out, FunContext *ctx, int nx, int ny) {
+    const int n = BlockSize(nx, ny);
+    if (n == 0) return;
+    ScratchArray<double> x(n);
+    InputReader::GetBlock(params[0], x.data(), ctx, nx, ny);
+    const CurveHolder *curve = curves[0];
+    for (int i = 0; i < n; ++i) paramconv::Convert(curve->EvalGrey(x[i]), out[i]);
+  }
 };

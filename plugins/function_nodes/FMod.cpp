@@ -1,6 +1,6 @@
 #include "FMod.h"
 
-FMod::FMod() : PolyFunction(2) {
+FMod::FMod() : TypedEval(2) {
   DeclareInput(0, "Modulo Value");
   DeclareInput(1, "Modulo Base");
   name = ClassName();

@@ -12,6 +12,24 @@ FMultiplex::FMultiplex() {
 }
 FMultiplex::~FMultiplex() = default;
 
+void FMultiplex::EvalNatural(Vec4d &out, FunContext *ctx) {
+  const double x = params[0]->GetDouble(ctx);
+  const double y = params[1]->GetDouble(ctx);
+  const double z = params[2]->GetDouble(ctx);
+  const double w = params[3]->GetDouble(ctx);
+  out = Vec4d(x, y, z, w);
+}
+
+void FMultiplex::BlockNatural(Vec4d *out, FunContext *ctx, int nx, int ny) {
+  const int n = BlockSize(nx, ny);
+  ScratchArray<double> x(n), y(n), z(n), w(n);
+  params[0]->SIMDGetDouble(x.data(), ctx, nx, ny);
+  params[1]->SIMDGetDouble(y.data(), ctx, nx, ny);
+  params[2]->SIMDGetDouble(z.data(), ctx, nx, ny);
+  params[3]->SIMDGetDouble(w.data(), ctx, nx, ny);
+  for (int i = 0; i < n; ++i) out[i] = Vec4d(x[i], y[i], z[i], w[i]);
+}
+
 FDeMultiplex::FDeMultiplex() {
   SetParamCount(2);
   ParamMaker::Make<Vec4d>(this, 0, Vec4d(0, 0, 0, 0), 1, "Vector");
@@ -19,3 +37,18 @@ FDeMultiplex::FDeMultiplex() {
   name = ClassName();
 }
 FDeMultiplex::~FDeMultiplex() = default;
+
+void FDeMultiplex::EvalNatural(double &out, FunContext *ctx) {
+  const int k = params[1]->GetInt(ctx);
+  const Vec4d v = params[0]->GetVec4d(ctx);
+  out = Element(v, k);
+}
+
+void FDeMultiplex::BlockNatural(double *out, FunContext *ctx, int nx, int ny) {
+  const int n = BlockSize(nx, ny);
+  ScratchArray<Vec4d> v(n);
+  ScratchArray<int> k(n);
+  params[0]->SIMDGetVec4d(v.data(), ctx, nx, ny);
+  params[1]->SIMDGetInt(k.data(), ctx, nx, ny);
+  for (int i = 0; i < n; ++i) out[i] = Element(v[i], k[i]);
+}

@@ -3,9 +3,10 @@
 // component of a Vec4d).
 #include <cstdint>
 #include <string>
-#include "Function.h"
+#include "NaturalFunction.h"
+#include "ScratchArray.h"
 
-class FMultiplex : public Function {
+class FMultiplex : public NaturalFunction<FMultiplex, Vec4d> {
  public:
   static constexpr uint32_t kUniqueID = 0x1001A;
   FMultiplex();
@@ -14,9 +15,13 @@ class FMultiplex : public Function {
   OTYPE ObjectType() override { return OTYPE_FUNCTION; }
   std::string ClassName() override { return "Vector combine"; }
   std::string Category() override { return "Utilities"; }
+
+  // All four inputs, whatever the request discards.
+  void EvalNatural(Vec4d &out, FunContext *ctx);
+  void BlockNatural(Vec4d *out, FunContext *ctx, int nx, int ny);
 };
 
-class FDeMultiplex : public Function {
+class FDeMultiplex : public NaturalFunction<FDeMultiplex, double> {
  public:
   static constexpr uint32_t kUniqueID = 0x1001B;
   FDeMultiplex();
@@ -25,4 +30,17 @@ class FDeMultiplex : public Function {
   OTYPE ObjectType() override { return OTYPE_FUNCTION; }
   std::string ClassName() override { return "Vector element"; }
   std::string Category() override { return "Utilities"; }
+
+  // The component the two lowest bits of "Component" name, so every int
+  // picks one: 4 is x again, -1 is w.
+  static double Element(const Vec4d &v, int k) {
+    switch (static_cast<unsigned>(k) & 3u) {
+      case 0: return v.x;
+      case 1: return v.y;
+      case 2: return v.z;
+      default: return v.w;
+    }
+  }
+  void EvalNatural(double &out, FunContext *ctx);
+  void BlockNatural(double *out, FunContext *ctx, int nx, int ny);
 };

@@ -1,10 +1,11 @@
 #pragma once
-// Depth of the sea above the terrain at a position.
+// Depth of the sea above the terrain at a position: positive under the sea,
+// negative on land.
 #include <cstdint>
 #include <string>
-#include "Function.h"
+#include "NaturalFunction.h"
 
-class FOceanDepth : public Function {
+class FOceanDepth : public NaturalFunction<FOceanDepth, double> {
  public:
   static constexpr uint32_t kUniqueID = 0x10019;
   FOceanDepth();
@@ -12,5 +13,10 @@ class FOceanDepth : public Function {
   uint32_t UniqueID() override { return kUniqueID; }
   OTYPE ObjectType() override { return OTYPE_FUNCTION; }
   std::string ClassName() override { return "Ocean Depth"; }
+  void Update(int index, FunContext *ctx) override { Function::Update(index, ctx); }
   std::string Category() override { return "Utilities"; }
+
+  void EvalNatural(double &out, FunContext *ctx);
+  // Samples not marked to be evaluated get 0 and cost no planet query.
+  void BlockNatural(double *out, FunContext *ctx, int nx, int ny);
 };

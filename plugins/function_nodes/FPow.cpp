@@ -11,21 +11,14 @@ void TellGoing(ParamObj *o) {
 }
 }  // namespace
 
-FPow::FPow() : PolyFunction(2) {
-  DeclareInput(0, "Base");
+FPow::FPow() : UnaryFunction(2, "Base") {
   ParamMaker::Make<double>(this, 1, 2.0, 1, "Exponent");
   name = ClassName();
 }
 FPow::~FPow() { TellGoing(this); }
 
-FSqr::FSqr() : PolyFunction(1) {
-  DeclareInput(0, "Value");
-  name = ClassName();
-}
+FSqr::FSqr() : UnaryFunction(1, "Value") { name = ClassName(); }
 FSqr::~FSqr() { TellGoing(this); }
 
-FSqrt::FSqrt() : PolyFunction(1) {
-  DeclareInput(0, "Value");
-  name = ClassName();
-}
+FSqrt::FSqrt() : UnaryFunction(1, "Value") { name = ClassName(); }
 FSqrt::~FSqrt() { TellGoing(this); }

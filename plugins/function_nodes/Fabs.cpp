@@ -1,7 +1,4 @@
 #include "Fabs.h"
 
-FAbs::FAbs() : PolyFunction(1) {
-  DeclareInput(0, "Abs point");
-  name = ClassName();
-}
+FAbs::FAbs() : UnaryFunction(1, "Abs point") { name = ClassName(); }
 FAbs::~FAbs() = default;

@@ -1,10 +1,28 @@
 #pragma once
 // Absolute value of one input made on demand.
+#include <cmath>
 #include <cstdint>
 #include <string>
-#include "PolyFunction.h"
+#include "FArithmetic.h"
+#include "UnaryFunction.h"
 
-class FAbs : public PolyFunction {
+namespace absval {
+
+struct AbsOp {
+  static constexpr bool kIntReadsDouble = false;
+  static constexpr int kSettingSlot = -1;
+  // The smallest int has no positive counterpart and stays itself.
+  int Int(int v) const { return v < 0 ? arith::IntSubtract(0, v) : v; }
+  int IntOfDouble(double d) const { return Int(paramconv::Trunc(d)); }
+  // Clears the sign: -0.0 becomes +0.0, a NaN stays a NaN.
+  void operator()(double &x) const { x = std::fabs(x); }
+  // Only the scalar part of a quaternion.
+  void Quat(Quaternion &q) const { (*this)(q.w); }
+};
+
+}  // namespace absval
+
+class FAbs : public UnaryFunction<absval::AbsOp> {
  public:
   static constexpr uint32_t kUniqueID = 0x10002;
   FAbs();

@@ -1,19 +1,10 @@
 #include "Ftrig.h"
 
-FTan::FTan() : PolyFunction(1) {
-  DeclareInput(0, "Tangent point");
-  name = ClassName();
-}
+FTan::FTan() : UnaryFunction(1, "Tangent point") { name = ClassName(); }
 FTan::~FTan() = default;
 
-FSine::FSine() : PolyFunction(1) {
-  DeclareInput(0, "Sine point");
-  name = ClassName();
-}
+FSine::FSine() : UnaryFunction(1, "Sine point") { name = ClassName(); }
 FSine::~FSine() = default;
 
-FCosine::FCosine() : PolyFunction(1) {
-  DeclareInput(0, "Cosine point");
-  name = ClassName();
-}
+FCosine::FCosine() : UnaryFunction(1, "Cosine point") { name = ClassName(); }
 FCosine::~FCosine() = default;
