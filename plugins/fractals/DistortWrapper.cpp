@@ -1,0 +1,201 @@
+#include "DistortWrapper.h"
+
+#include <cmath>
+
+#include "ParamConvert.h"
+#include "SParam.h"
+
+namespace {
+// min(a, b) is a when a < b, else b: equal or unordered values give b.
+double Min(double a, double b) { return a < b ? a : b; }
+
+void Fill(double v, double &o) { o = v; }
+void Fill(double v, Vec2d &o) { o = Vec2d(v, v); }
+void Fill(double v, Vec3d &o) { o = Vec3d(v, v, v); }
+void Fill(double v, Vec4d &o) { o = Vec4d(v, v, v, v); }
+
+void Read(Param *p, FunContext *ctx, double &v) { v = p->GetDouble(ctx); }
+void Read(Param *p, FunContext *ctx, Vec2d &v) { v = p->GetVec2d(ctx); }
+void Read(Param *p, FunContext *ctx, Vec3d &v) { v = p->GetVec3d(ctx); }
+void Read(Param *p, FunContext *ctx, Vec4d &v) { v = p->GetVec4d(ctx); }
+
+double Mapped(double e, double s, double t) { return e * s + t; }
+Vec2d Mapped(const Vec2d &e, const Vec2d &s, const Vec2d &t) { return Vec2d(e.x * s.x + t.x, e.y * s.y + t.y); }
+Vec3d Mapped(const Vec3d &e, const Vec3d &s, const Vec3d &t) {
+  return Vec3d(e.x * s.x + t.x, e.y * s.y + t.y, e.z * s.z + t.z);
+}
+Vec4d Mapped(const Vec4d &e, const Vec4d &s, const Vec4d &t) {
+  return Vec4d(e.x * s.x + t.x, e.y * s.y + t.y, e.z * s.z + t.z, e.w * s.w + t.w);
+}
+
+double Smallest(double s, ScaleRule) { return s; }
+double Smallest(const Vec2d &s, ScaleRule) { return Min(s.x, s.y); }
+double Smallest(const Vec3d &s, ScaleRule) { return Min(s.x, Min(s.y, s.z)); }
+double Smallest(const Vec4d &s, ScaleRule rule) {
+  return rule == ScaleRule::kFirstThree ? Min(s.x, Min(s.y, s.z)) : Min(s.x, Min(s.y, Min(s.z, s.w)));
+}
+
+// The vector results move the position by these steps before components
+// 1, 2 and 3, cumulatively.
+constexpr double kShift[3] = {3.3333, 5.5555, 6.6667};
+void Shift(double &p, int k) { p += kShift[k - 1]; }
+// A plane has no third axis: the last step goes to x again.
+void Shift(Vec2d &p, int k) { (k == 2 ? p.y : p.x) += kShift[k - 1]; }
+void Shift(Vec3d &p, int k) { (k == 1 ? p.x : k == 2 ? p.y : p.z) += kShift[k - 1]; }
+void Shift(Vec4d &p, int k) { (k == 1 ? p.x : k == 2 ? p.y : p.z) += kShift[k - 1]; }
+
+double InverseWidth(const Vec2d &band) {
+  const double width = band.x - band.y;
+  return width == 0 ? 1.0 : 1.0 / width;
+}
+
+const char *const kPositionNames[3] = {"evaluation point", "scale", "translation"};
+}  // namespace
+
+template <class K, class V, ScaleRule R>
+DistortWrapper<K, V, R>::DistortWrapper() {
+  Fill(0.0, evalPoint);
+  Fill(0.0, translation);
+  Fill(1.0, scale);
+  V &displacement = this->DisplacementOf(evalPoint);
+  Fill(0.0, displacement);
+  const V *initial[3] = {&evalPoint, &scale, &translation};
+  for (int i = 0; i < 3; ++i) {
+    SParam<V> *p = new SParam<V>(this, *initial[i]);
+    this->params[i] = p;
+    p->aux9 = 1;
+    p->name = kPositionNames[i];
+  }
+  SParam<V> *d = new SParam<V>(this, displacement);
+  this->params[K::kDistortionIndex] = d;
+  d->aux9 = 1;
+  d->name = "domain distortion";
+}
+
+template <class K, class V, ScaleRule R>
+bool DistortWrapper<K, V, R>::Prepare(FunContext *ctx) {
+  // A damaged stored set may leave a slot empty: answer 0 rather than crash.
+  if (this->numParams != K::kNumParams) return false;
+  for (int i = 0; i < K::kNumParams; ++i)
+    if (!this->params[i]) return false;
+  Param **params = this->params;
+  const int dist = K::kDistortionIndex;
+  Read(params[0], ctx, evalPoint);
+  Read(params[1], ctx, scale);
+  Read(params[2], ctx, translation);
+  this->ReadKernelParams(ctx);
+  Read(params[dist], ctx, this->DisplacementOf(evalPoint));
+  this->damping = params[dist + 1]->GetVec2d(ctx);
+  this->crossover1 = params[dist + 2]->GetVec2d(ctx);
+  this->crossover2 = params[dist + 3]->GetVec2d(ctx);
+
+  evalPoint = Mapped(evalPoint, scale, translation);
+  const double m = Smallest(scale, R);
+  this->featureSize = 1.0 / m;
+  const double dP = ctx ? ctx->dP : 0.0;
+  // Unbounded here; the kernels bound it to their weight table.
+  this->octaves = -std::log(m * dP) / this->logLacunarity + this->detail;
+
+  this->largeBasis = dynamic_cast<Noise *>(this->GetSubPlug(0));
+  this->midBasis = dynamic_cast<Noise *>(this->GetSubPlug(1));
+  this->smallBasis = dynamic_cast<Noise *>(this->GetSubPlug(2));
+
+  // Only a driven distortion displaces; a plain value is kept but unused.
+  this->distortionActive = params[dist]->GetFunction() ? 1 : 0;
+  if (this->distortionActive) {
+    const Vec2d &d = this->damping;
+    this->invDampingWidth = d.x == d.y ? 1.0 : 1.0 / (d.x - d.y);
+  }
+  DistortFrac::Sort(this->crossover1, this->crossover2);
+  this->invCrossover1Width = InverseWidth(this->crossover1);
+  this->invCrossover2Width = InverseWidth(this->crossover2);
+  // A NaN count is not <= 0: it goes on and gives a NaN answer.
+  return this->largeBasis && !(this->octaves <= 0);
+}
+
+template <class K, class V, ScaleRule R>
+void DistortWrapper<K, V, R>::Components(double *out, int count, FunContext *ctx) {
+  if (!Prepare(ctx)) {
+    for (int k = 0; k < count; ++k) out[k] = 0.0;
+    return;
+  }
+  out[0] = Run();
+  for (int k = 1; k < count; ++k) {
+    Shift(evalPoint, k);
+    out[k] = Run();
+  }
+}
+
+template <class K, class V, ScaleRule R>
+void DistortWrapper<K, V, R>::Eval(double &out, FunContext *ctx) {
+  Components(&out, 1, ctx);
+}
+
+template <class K, class V, ScaleRule R>
+void DistortWrapper<K, V, R>::Eval(Vec2d &out, FunContext *ctx) {
+  double c[2];
+  Components(c, 2, ctx);
+  out = Vec2d(c[0], c[1]);
+}
+
+template <class K, class V, ScaleRule R>
+void DistortWrapper<K, V, R>::Eval(Vec3d &out, FunContext *ctx) {
+  double c[3];
+  Components(c, 3, ctx);
+  out = Vec3d(c[0], c[1], c[2]);
+}
+
+template <class K, class V, ScaleRule R>
+void DistortWrapper<K, V, R>::Eval(Vec4d &out, FunContext *ctx) {
+  double c[4];
+  Components(c, 4, ctx);
+  out = Vec4d(c[0], c[1], c[2], c[3]);
+}
+
+template <class K, class V, ScaleRule R>
+void DistortWrapper<K, V, R>::Eval(int &out, FunContext *ctx) {
+  double v;
+  this->Eval(v, ctx);
+  out = paramconv::Trunc(v);
+}
+
+template <class K, class V, ScaleRule R>
+void DistortWrapper<K, V, R>::Eval(Quaternion &out, FunContext *ctx) {
+  Vec4d v;
+  this->Eval(v, ctx);
+  out = Quaternion(v.x, v.y, v.z, v.w);
+}
+
+template <class K, class V, ScaleRule R>
+void DistortWrapper<K, V, R>::Eval(Color &out, FunContext *ctx) {
+  Vec3d v;
+  this->Eval(v, ctx);
+  out = Color(v.x, v.y, v.z);
+}
+
+template <class K, class V, ScaleRule R>
+void DistortWrapper<K, V, R>::Eval(ColorA &out, FunContext *ctx) {
+  Vec4d v;
+  this->Eval(v, ctx);
+  out = ColorA(v.x, v.y, v.z, v.w);
+}
+
+template <class K, class V, ScaleRule R>
+void DistortWrapper<K, V, R>::Eval(std::string &out, FunContext *ctx) {
+  double v;
+  this->Eval(v, ctx);
+  Converter::convert(v, out);
+}
+
+template class DistortWrapper<DistortMonofrac, double>;
+template class DistortWrapper<DistortMonofrac, Vec2d>;
+template class DistortWrapper<DistortMonofrac, Vec3d>;
+template class DistortWrapper<DistortMonofrac, Vec4d, ScaleRule::kFirstThree>;
+template class DistortWrapper<DistortHeterofrac, double>;
+template class DistortWrapper<DistortHeterofrac, Vec2d>;
+template class DistortWrapper<DistortHeterofrac, Vec3d>;
+template class DistortWrapper<DistortHeterofrac, Vec4d>;
+template class DistortWrapper<DistortMultifrac, double>;
+template class DistortWrapper<DistortMultifrac, Vec2d>;
+template class DistortWrapper<DistortMultifrac, Vec3d>;
+template class DistortWrapper<DistortMultifrac, Vec4d>;

@@ -1,0 +1,66 @@
+#pragma once
+// What the twelve distorted fractal classes share: the position parameters
+// of their dimension, the preparation of every evaluation and the nine
+// typed results. K is the kernel (monofractal, heterofractal or
+// multifractal), V the position type (double, Vec2d, Vec3d, Vec4d).
+//
+// The position is the "evaluation point" parameter, never the context's:
+// a fractal that varies over space has that parameter driven.
+#include <string>
+#include "DistortHeterofrac.h"
+#include "DistortMonofrac.h"
+#include "DistortMultifrac.h"
+
+// Which components of "scale" give the feature size and the octave count.
+enum class ScaleRule {
+  kAllComponents,
+  kFirstThree,  // the 4D monofractal: w scales the position only
+};
+
+template <class K, class V, ScaleRule R = ScaleRule::kAllComponents>
+class DistortWrapper : public K {
+ public:
+  V evalPoint;
+  V scale;
+  V translation;
+
+  std::string Category() override { return "Distortion Fractals"; }
+
+  void Eval(int &out, FunContext *ctx) override;
+  void Eval(double &out, FunContext *ctx) override;
+  void Eval(Vec2d &out, FunContext *ctx) override;
+  void Eval(Vec3d &out, FunContext *ctx) override;
+  void Eval(Vec4d &out, FunContext *ctx) override;
+  void Eval(Quaternion &out, FunContext *ctx) override;
+  void Eval(Color &out, FunContext *ctx) override;
+  void Eval(ColorA &out, FunContext *ctx) override;
+  void Eval(std::string &out, FunContext *ctx) override;
+
+ protected:
+  DistortWrapper();
+
+ private:
+  // Fills the members for this evaluation; false when the answer is 0.
+  bool Prepare(FunContext *ctx);
+  // count components at the shifted sample points. The later runs start
+  // from the feature size and displacement the run before left.
+  void Components(double *out, int count, FunContext *ctx);
+  double Run() {
+    double r;
+    this->OctaveLoop(evalPoint, r);
+    return r * this->amplitude;
+  }
+};
+
+extern template class DistortWrapper<DistortMonofrac, double>;
+extern template class DistortWrapper<DistortMonofrac, Vec2d>;
+extern template class DistortWrapper<DistortMonofrac, Vec3d>;
+extern template class DistortWrapper<DistortMonofrac, Vec4d, ScaleRule::kFirstThree>;
+extern template class DistortWrapper<DistortHeterofrac, double>;
+extern template class DistortWrapper<DistortHeterofrac, Vec2d>;
+extern template class DistortWrapper<DistortHeterofrac, Vec3d>;
+extern template class DistortWrapper<DistortHeterofrac, Vec4d>;
+extern template class DistortWrapper<DistortMultifrac, double>;
+extern template class DistortWrapper<DistortMultifrac, Vec2d>;
+extern template class DistortWrapper<DistortMultifrac, Vec3d>;
+extern template class DistortWrapper<DistortMultifrac, Vec4d>;

@@ -1,0 +1,5 @@
+#include "F3DistortHeterofrac.h"
+
+F3DistortHeterofrac::F3DistortHeterofrac() { name = ClassName(); }
+
+F3DistortHeterofrac::~F3DistortHeterofrac() = default;

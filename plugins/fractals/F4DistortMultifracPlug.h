@@ -1,0 +1,11 @@
+#pragma once
+// Factory of the "Distorted Multifractal 4D".
+#include "Plugin.h"
+
+class F4DistortMultifracPlug : public Plugin {
+ public:
+  uint32_t UniqueID() override;
+  OTYPE Type() override { return OTYPE_FUNCTION; }
+  Plugged *Create() override;
+  std::string Description() override { return "Distorted Multifractal 4D"; }
+};
