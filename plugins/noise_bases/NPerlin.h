@@ -3,6 +3,8 @@
 // a coordinate is folded into the 512-cell lattice.
 #include <cmath>
 #include <cstdint>
+#include <type_traits>
+#include <utility>
 #include "Noise.h"
 
 class NPerlin : public Noise {
@@ -51,22 +53,34 @@ class NPerlin : public Noise {
   // form adds the last axis's cell index to the looked-up entry (0..1022).
   enum class Hash { Nested, Offset };
 
+  // Calls f(std::integral_constant<int, i>()) for i = 0 .. Count - 1 in order.
+  // Every index is a constant, so the kernels' small arrays live in registers.
+  template <int Count, class F>
+  static inline void Unroll(F &&f) {
+    UnrollEach(f, std::make_integer_sequence<int, Count>());
+  }
+  template <class F, int... I>
+  static inline void UnrollEach(F &f, std::integer_sequence<int, I...>) {
+    (f(std::integral_constant<int, I>()), ...);
+  }
+
   // Table index of every corner of a cell; corner c takes the higher cell on axis a
   // when bit a of c is set.
   template <int N, Hash H>
   static inline void CornerIndices(const Cell (&cell)[N], int (&h)[1 << N]) {
     h[0] = cell[0].i0;
     h[1] = cell[0].i1;
-    for (int a = 1; a < N; ++a) {
-      const int half = 1 << a;
-      for (int c = half - 1; c >= 0; --c) {
+    Unroll<N - 1>([&](auto k) {
+      constexpr int a = decltype(k)::value + 1, half = 1 << a;
+      // Downwards, so an entry is read before its slot is reused.
+      Unroll<half>([&](auto j) {
+        constexpr int c = half - 1 - decltype(j)::value;
         const int base = r[h[c]];
         h[c] = base + cell[a].i0;
         h[c | half] = base + cell[a].i1;
-      }
-    }
-    if (H == Hash::Nested)
-      for (int c = 0; c < (1 << N); ++c) h[c] = r[h[c]];
+      });
+    });
+    if constexpr (H == Hash::Nested) Unroll<1 << N>([&](auto c) { h[c] = r[h[c]]; });
   }
 
   // Vector evaluation: component k at the k-th sample point, each point keeping

@@ -1,5 +1,7 @@
 #pragma once
-// "Sine". Only its identity so far: evaluation is not built yet and answers 0.
+// "Sine": the product of the sines of the coordinates.
+#include <cmath>
+
 #include "NPerlin.h"
 
 class NSine : public NPerlin {
@@ -14,12 +16,17 @@ class NSine : public NPerlin {
   OTYPE ObjectType() override { return OTYPE_NOISE; }
   std::string ClassName() override { return kClassName; }
 
-  double Eval(double) override { return 0.0; }
-  double Eval(const Vec2d &) override { return 0.0; }
-  double Eval(const Vec3d &) override { return 0.0; }
-  double Eval(const Vec4d &) override { return 0.0; }
-  void VEval(double, double &out) override { out = 0.0; }
-  void VEval(const Vec2d &, Vec2d &out) override { out = Vec2d(); }
-  void VEval(const Vec3d &, Vec3d &out) override { out = Vec3d(); }
-  void VEval(const Vec4d &, Vec4d &out) override { out = Vec4d(); }
+  // One dimension is sin(x) alone: no factor for a second coordinate.
+  double Eval(double x) override { return std::sin(x); }
+  double Eval(const Vec2d &p) override { return Sine2(p); }
+  double Eval(const Vec3d &p) override { return Sine3(p); }
+  double Eval(const Vec4d &p) override { return Sine4(p); }
+  void VEval(double x, double &out) override { out = std::sin(x); }
+  void VEval(const Vec2d &p, Vec2d &out) override { Samples(p, out, [](const Vec2d &q) { return Sine2(q); }); }
+  void VEval(const Vec3d &p, Vec3d &out) override { Samples(p, out, [](const Vec3d &q) { return Sine3(q); }); }
+  void VEval(const Vec4d &p, Vec4d &out) override { Samples(p, out, [](const Vec4d &q) { return Sine4(q); }); }
+
+  static double Sine2(Vec2d p) { return std::sin(p.x) * std::sin(p.y); }
+  static double Sine3(Vec3d p) { return std::sin(p.x) * std::sin(p.y) * std::sin(p.z); }
+  static double Sine4(Vec4d p) { return std::sin(p.x) * std::sin(p.y) * std::sin(p.z) * std::sin(p.w); }
 };

@@ -1,5 +1,131 @@
 #include "NSparseConvolution.h"
 
-NSparseConvolution::NSparseConvolution() { name = kClassName; }
+#include <string>
+
+#include "Core.h"
+#include "SParam.h"
+
+const char *const Kernel::kChoices[kNumProfiles] = {"Disk", "Sharp Dish", "Cone", "Dish", "Hemisphere", "Soft Cone"};
+
+bool Kernel::SetKernel(double r, int index) {
+  static float (Kernel::*const kProfiles[kNumProfiles])(const float &) const = {
+      &Kernel::Disk, &Kernel::VPock, &Kernel::Cone, &Kernel::HPock, &Kernel::Hemisphere, &Kernel::SCurve,
+  };
+  if (index < 0 || index >= kNumProfiles) return false;
+  radius = static_cast<float>(r);
+  inverseRadius = 1.0f / radius;
+  squaredRadius = radius * radius;
+  profile = kProfiles[index];
+  return true;
+}
+
+namespace {
+FunContext *DefaultContext() { return globalCore ? &globalCore->defaultContext : nullptr; }
+
+int Clamp(int v, int lo, int hi) { return v < lo ? lo : v > hi ? hi : v; }
+
+void Report(const std::string &what) {
+  if (globalCore) globalCore->AddErrorMessage("Sparse Convolution", what);
+}
+}  // namespace
+
+NSparseConvolution::NSparseConvolution() {
+  name = kClassName;
+  SetParamCount(3);
+  for (const char *c : Kernel::kChoices) kernelOption.Append(c);
+  kernelOption.SetSelection(kernelIndex);
+  SParam<std::string> *k = new SParam<std::string>(this, kernelOption.GetEnumString());
+  params[0] = k;
+  k->aux9 = 0;
+  k->name = "Splat Kernel";
+  k->aux6 = 11;
+  SParam<double> *r = new SParam<double>(this, kernelRadius);
+  params[1] = r;
+  r->aux9 = 0;
+  r->name = "Kernel Radius";
+  r->SetRange(0.0, 1.0);
+  r->aux6 = 0;
+  for (const char *c : kTableChoices) tableOption.Append(c);
+  tableOption.SetSelection(seedTableIndex);
+  SParam<std::string> *t = new SParam<std::string>(this, tableOption.GetEnumString());
+  params[2] = t;
+  t->aux9 = 0;
+  t->name = "Seed Table";
+  t->aux6 = 11;
+  if (!SeedTablesInited) InitSeedTables();
+  SetTable();
+  kernel.reset(new Kernel);
+  kernel->SetKernel(0.5, 5);
+}
 
 NSparseConvolution::~NSparseConvolution() = default;
+
+void NSparseConvolution::SetTable() {
+  // Callers keep the index in range; a stray one falls back to the first table.
+  table = TableFor(seedTableIndex);
+  if (!table) table = seedTable1;
+}
+
+void NSparseConvolution::WriteOption(int index, const EnumStringParser &option, FunContext *ctx) {
+  if (Param *p = GetParam(index)) {
+    p->Set(option.GetEnumString(), ctx);
+    p->aux1 = 0;
+  }
+}
+
+void NSparseConvolution::Update(int index, FunContext *ctx) {
+  // The parsers keep every selection among their choices; the clamps only
+  // guard the indices the tables are read with.
+  if (Param *p = GetParam(0)) kernelOption.SetSelection(p->GetString(ctx));
+  kernelIndex = Clamp(kernelOption.GetSelection(), 0, Kernel::kNumProfiles - 1);
+  if (Param *p = GetParam(1)) kernelRadius = static_cast<float>(p->GetDouble(ctx));
+  if (Param *p = GetParam(2)) tableOption.SetSelection(p->GetString(ctx));
+  seedTableIndex = Clamp(tableOption.GetSelection(), 0, kNumTables - 1);
+  SetTable();
+  kernel->SetKernel(kernelRadius, kernelIndex);
+  ParamObj::Update(index, ctx);
+}
+
+int NSparseConvolution::OldVersionParamLoad(int version, VaskInputStream &in) {
+  FunContext *ctx = DefaultContext();
+  int k = 0, t = 0;
+  if (version == 1) {
+    kernelRadius = 0.5f;
+    if (Param *p = GetParam(1)) {
+      p->Set(0.5, ctx);
+      p->aux1 = 0;
+    }
+  } else if (version == 2) {
+    // The two choices were stored as integers, the radius as it is now.
+    SParam<int> stored(this, 0);
+    Param *radius = GetParam(1);
+    if (!stored.Load(in)) return 0;
+    k = stored.GetInt(ctx);
+    if (!radius || !radius->Load(in)) return 0;
+    radius->aux1 = 0;
+    if (!stored.Load(in)) return 0;
+    t = stored.GetInt(ctx);
+    // A damaged value takes the default choice rather than reach the profiles or tables.
+    if (k < 0 || k >= Kernel::kNumProfiles) {
+      Report("stored splat kernel " + std::to_string(k) + " is out of range; \"Soft Cone\" is used");
+      k = 5;
+    }
+    if (t < 0 || t >= kNumTables) {
+      Report("stored seed table " + std::to_string(t) + " is out of range; \"1 Seed per Cell\" is used");
+      t = 0;
+    }
+  } else {
+    return 0;
+  }
+  // The kernel and the table follow at the next Update.
+  kernelIndex = k;
+  kernelOption.SetSelection(kernelIndex);
+  WriteOption(0, kernelOption, ctx);
+  seedTableIndex = t;
+  tableOption.SetSelection(seedTableIndex);
+  WriteOption(2, tableOption, ctx);
+  return 1;
+}
+
+// Versions 1 and 2 are the older forms; -1 marks a version this class never wrote.
+int NSparseConvolution::OldVersionNumParams(int version) { return version == 1 ? 0 : version == 2 ? 3 : -1; }

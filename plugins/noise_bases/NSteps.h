@@ -1,5 +1,6 @@
 #pragma once
-// "Steps". Only its identity so far: evaluation is not built yet and answers 0.
+// "Steps": one pseudo-random level per unit cell, no blending. The level
+// depends only on the sum of the permuted cell indices.
 #include "NValueGradient.h"
 
 class NSteps : public NValueGradient {
@@ -14,12 +15,33 @@ class NSteps : public NValueGradient {
   OTYPE ObjectType() override { return OTYPE_NOISE; }
   std::string ClassName() override { return kClassName; }
 
-  double Eval(double) override { return 0.0; }
-  double Eval(const Vec2d &) override { return 0.0; }
-  double Eval(const Vec3d &) override { return 0.0; }
-  double Eval(const Vec4d &) override { return 0.0; }
-  void VEval(double, double &out) override { out = 0.0; }
-  void VEval(const Vec2d &, Vec2d &out) override { out = Vec2d(); }
-  void VEval(const Vec3d &, Vec3d &out) override { out = Vec3d(); }
-  void VEval(const Vec4d &, Vec4d &out) override { out = Vec4d(); }
+  double Eval(double x) override { return Steps2(Vec2d(x, 0.5)); }
+  double Eval(const Vec2d &p) override { return Steps2(p); }
+  double Eval(const Vec3d &p) override { return Steps3(p); }
+  double Eval(const Vec4d &p) override { return Steps4(p); }
+  void VEval(double x, double &out) override { out = Steps2(Vec2d(x, 0.5)); }
+  void VEval(const Vec2d &p, Vec2d &out) override { Samples(p, out, [](const Vec2d &q) { return Steps2(q); }); }
+  void VEval(const Vec3d &p, Vec3d &out) override { Samples(p, out, [](const Vec3d &q) { return Steps3(q); }); }
+  void VEval(const Vec4d &p, Vec4d &out) override { Samples(p, out, [](const Vec4d &q) { return Steps4(q); }); }
+
+  // Cell index (0..511) of one coordinate, folded without the 16.0 offset; a
+  // coordinate that is not finite gets cell 0.
+  static inline void Setup(double v, int &cell) { cell = static_cast<int>(WholePart(Fold(v)) & 0x1FF); }
+  static inline double At(double *e) { return e[4]; }
+
+  static double Steps2(Vec2d p) { return Level({p.x, p.y}); }
+  static double Steps3(Vec3d p) { return Level({p.x, p.y, p.z}); }
+  static double Steps4(Vec4d p) { return Level({p.x, p.y, p.z, p.w}); }
+
+ private:
+  template <int N>
+  static inline double Level(const double (&pos)[N]) {
+    int sum = 0;
+    for (int a = 0; a < N; ++a) {
+      int cell;
+      Setup(pos[a], cell);
+      sum += r[cell];
+    }
+    return At(gv[r[sum & 0x1FF]]);
+  }
 };

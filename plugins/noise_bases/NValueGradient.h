@@ -44,7 +44,10 @@ class NValueGradient : public NPerlin {
   template <int N>
   static inline double Dot(const double *d, const double *e) {
     double s = d[0] * e[0];
-    for (int a = 1; a < N; ++a) s = s + d[a] * e[a];
+    Unroll<N - 1>([&](auto k) {
+      constexpr int a = decltype(k)::value + 1;
+      s = s + d[a] * e[a];
+    });
     return s;
   }
 
@@ -66,26 +69,43 @@ class NValueGradient : public NPerlin {
   // contribution and blend axis by axis, x first.
   template <int N, Hash H, class Weight, class Corner>
   static inline double Lattice(const double (&pos)[N], const Corner &corner) {
+    return Lattice<N, H>(pos, corner, Weight());
+  }
+  // The same with a weight that carries state of its own.
+  template <int N, Hash H, class Weight, class Corner>
+  static inline double Lattice(const double (&pos)[N], const Corner &corner, const Weight &weight) {
+    Axes<N> ax;
     Cell cell[N];
-    double w[N];
-    for (int a = 0; a < N; ++a) {
+    Unroll<N>([&](auto a) {
       cell[a] = Locate(pos[a]);
-      w[a] = Weight()(cell[a].f);
-    }
+      ax.w[a] = weight(cell[a].f);
+      ax.lo[a] = cell[a].f;
+      ax.hi[a] = cell[a].f - 1.0;
+    });
+    CornerIndices<N, H>(cell, ax.h);
+    return Blend<N, 0>(ax, corner);
+  }
+
+  // Per axis: the weight and the offsets from the lower and the higher corner.
+  template <int N>
+  struct Axes {
+    double w[N], lo[N], hi[N];
     int h[1 << N];
-    CornerIndices<N, H>(cell, h);
-    double v[1 << N];
-    for (int c = 0; c < (1 << N); ++c) {
+  };
+
+  // Blends corners over axes 0 .. A-1, the corner bits from A up fixed by C:
+  // x pairs first, then y, as the stored planets were made.
+  template <int A, int C, int N, class Corner>
+  static inline double Blend(const Axes<N> &ax, const Corner &corner) {
+    if constexpr (A == 0) {
       double d[N];
-      for (int a = 0; a < N; ++a) d[a] = (c >> a) & 1 ? cell[a].f - 1.0 : cell[a].f;
-      v[c] = corner.template At<N>(d, gv[h[c]]);
+      Unroll<N>([&](auto a) { d[a] = (C >> a) & 1 ? ax.hi[a] : ax.lo[a]; });
+      return corner.template At<N>(d, gv[ax.h[C]]);
+    } else {
+      const double v0 = Blend<A - 1, C>(ax, corner);
+      const double v1 = Blend<A - 1, C | 1 << (A - 1)>(ax, corner);
+      return v0 + ax.w[A - 1] * (v1 - v0);
     }
-    // Corners differing on axis a are neighbours once the axes before a are blended.
-    for (int a = 0, n = 1 << N; a < N; ++a) {
-      n >>= 1;
-      for (int m = 0; m < n; ++m) v[m] = v[2 * m] + w[a] * (v[2 * m + 1] - v[2 * m]);
-    }
-    return v[0];
   }
 
   static double AtVG2(double x, double y, double *e) {

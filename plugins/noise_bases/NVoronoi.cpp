@@ -1,5 +1,218 @@
 #include "NVoronoi.h"
 
-NVoronoi::NVoronoi() { name = kClassName; }
+#include <string>
+
+#include "Core.h"
+#include "SParam.h"
+
+const char *const NVoronoi::kModeChoices[kNumModes] = {
+    "Closest Neighbor",  "2nd Closest",       "3rd Closest",       "4th Closest",
+    "1st & 2nd Closest", "2nd & 3rd Closest", "3rd & 4th Closest",
+};
+
+const NVoronoiNormConstants::Pair *const NVoronoi::normTable = NVoronoiNormConstants::normTable;
+
+namespace {
+FunContext *DefaultContext() { return globalCore ? &globalCore->defaultContext : nullptr; }
+
+bool IsPairMode(int mode) { return mode >= 5; }
+
+int Clamp(int v, int lo, int hi) { return v < lo ? lo : v > hi ? hi : v; }
+
+void Report(const std::string &what) {
+  if (globalCore) globalCore->AddErrorMessage("Voronoi", what);
+}
+}  // namespace
+
+NVoronoi::NVoronoi() {
+  name = kClassName;
+  SetParamCount(3);
+  typeOption.Append("Cell ID");
+  typeOption.Append("Distance");
+  typeOption.Append("Distance Squared");
+  typeOption.SetSelection(voronoiType);
+  for (const char *c : kModeChoices) neighborOption.Append(c);
+  neighborOption.SetSelection(neighborMode - 1);
+  for (const char *c : kTableChoices) tableOption.Append(c);
+  tableOption.SetSelection(seedTableIndex);
+  const struct {
+    int index;
+    const EnumStringParser &option;
+    const char *name;
+  } made[] = {{1, typeOption, "Voronoi Type"}, {0, neighborOption, "Neighbor Mode"}, {2, tableOption, "Seed Table"}};
+  for (const auto &m : made) {
+    SParam<std::string> *p = new SParam<std::string>(this, m.option.GetEnumString());
+    params[m.index] = p;
+    p->aux9 = 0;
+    p->name = m.name;
+    p->aux6 = 11;
+  }
+  if (!SeedTablesInited) InitSeedTables();
+  SetTable();
+  SetNeighbors();
+  SetNorm();
+}
 
 NVoronoi::~NVoronoi() = default;
+
+void NVoronoi::SetTable() {
+  // Callers keep the index in range; a stray one falls back to the first table.
+  table = TableFor(seedTableIndex);
+  if (!table) table = seedTable1;
+}
+
+void NVoronoi::SetNeighbors() {
+  static const unsigned kKept[kNumModes] = {1, 2, 3, 4, 2, 3, 4};
+  numVals = kKept[Clamp(neighborMode, 1, kNumModes) - 1];
+  lastIndex = numVals - 1;
+}
+
+void NVoronoi::SetNorm() {
+  const NVoronoiNormConstants::Pair &p = normTable[NVoronoiNormConstants::Index(
+      Clamp(voronoiType, 0, 2), Clamp(neighborMode, 1, kNumModes), Clamp(seedTableIndex, 0, kNumTables - 1))];
+  normOffset = p.offset;
+  normScale = p.scale;
+}
+
+void NVoronoi::InsertSort(CResults &r, float q, uint32_t cell) const {
+  const unsigned n = numVals >= 1 && numVals <= kVoronoiMaxNeighbors ? numVals : 1;
+  if (n == 1) {
+    r.dist[0] = q;
+    r.cell[0] = cell;
+    return;
+  }
+  unsigned i = 0;
+  while (i < n && !(r.dist[i] > q)) ++i;
+  if (i == n) return;
+  for (unsigned k = n - 1; k > i; --k) {
+    r.dist[k] = r.dist[k - 1];
+    r.cell[k] = r.cell[k - 1];
+  }
+  r.dist[i] = q;
+  r.cell[i] = cell;
+}
+
+double NVoronoi::ReturnVal(const CResults &r) const {
+  const unsigned j = lastIndex < kVoronoiMaxNeighbors ? lastIndex : 0;
+  double v;
+  if (!IsPairMode(neighborMode) || j == 0) {
+    v = voronoiType == 0 ? static_cast<double>(r.cell[j]) / 255.0 - 1.0 : r.dist[j];
+  } else if (voronoiType == 0) {
+    // Cell ids are unsigned; their difference is signed.
+    v = (static_cast<double>(r.cell[j]) - static_cast<double>(r.cell[j - 1])) / 511.0;
+  } else {
+    v = r.dist[j] - r.dist[j - 1];
+  }
+  if (voronoiType == 1) v = std::sqrt(v);
+  return (v - normOffset) * normScale;
+}
+
+void NVoronoi::FillTypeChoices() {
+  typeOption.Clear();
+  if (IsPairMode(neighborMode)) {
+    typeOption.Append("Difference");
+    typeOption.Append("Difference Squared");
+    if (voronoiType < 1) voronoiType = 1;
+    typeOption.SetSelection(voronoiType - 1);
+  } else {
+    typeOption.Append("Cell ID");
+    typeOption.Append("Distance");
+    typeOption.Append("Distance Squared");
+    typeOption.SetSelection(voronoiType);
+  }
+}
+
+void NVoronoi::WriteOption(int index, const EnumStringParser &option, FunContext *ctx) {
+  if (Param *p = GetParam(index)) p->Set(option.GetEnumString(), ctx);
+}
+
+void NVoronoi::Update(int index, FunContext *ctx) {
+  // The parsers keep every selection among their choices; the clamps only
+  // guard the indices the tables are read with.
+  if (Param *p = GetParam(0)) neighborOption.SetSelection(p->GetString(ctx));
+  const int m = Clamp(neighborOption.GetSelection() + 1, 1, kNumModes);
+  if (m != neighborMode) {
+    neighborMode = m;
+    FillTypeChoices();
+    WriteOption(1, typeOption, ctx);
+    ParameterSetChanged();
+  }
+  if (Param *p = GetParam(1)) typeOption.SetSelection(p->GetString(ctx));
+  voronoiType = IsPairMode(neighborMode) ? Clamp(typeOption.GetSelection() + 1, 1, 2)
+                                         : Clamp(typeOption.GetSelection(), 0, 2);
+  if (Param *p = GetParam(2)) tableOption.SetSelection(p->GetString(ctx));
+  seedTableIndex = Clamp(tableOption.GetSelection(), 0, kNumTables - 1);
+  SetTable();
+  SetNeighbors();
+  SetNorm();
+  ParamObj::Update(index, ctx);
+}
+
+void NVoronoi::ReadStoredOptions() {
+  FunContext *ctx = DefaultContext();
+  if (Param *p = GetParam(0)) neighborOption.SetSelection(p->GetString(ctx));
+  neighborMode = Clamp(neighborOption.GetSelection() + 1, 1, kNumModes);
+  // The stored type string names its choice among the lists of the stored mode.
+  FillTypeChoices();
+  if (Param *p = GetParam(1)) typeOption.SetSelection(p->GetString(ctx));
+  voronoiType = IsPairMode(neighborMode) ? Clamp(typeOption.GetSelection() + 1, 1, 2)
+                                         : Clamp(typeOption.GetSelection(), 0, 2);
+}
+
+int NVoronoi::PostLoad(TList<Plugged *> *objects) {
+  const int r = ParamObj::PostLoad(objects);
+  if (!r) return 0;
+  // Records of the current version arrive without the option state, which
+  // would otherwise still be the constructor's and overwrite the stored type.
+  if (!optionsFromOldVersion_) ReadStoredOptions();
+  optionsFromOldVersion_ = false;
+  FillTypeChoices();
+  WriteOption(1, typeOption, DefaultContext());
+  ParameterSetChanged();
+  return r;
+}
+
+int NVoronoi::OldVersionParamLoad(int version, VaskInputStream &in) {
+  if (version != 1 && version != 2) return 0;
+  int type = 1, mode = 1, tableIndex = 0;
+  if (version == 2) {
+    SParam<int> stored(this, 0);
+    int *const into[3] = {&type, &mode, &tableIndex};
+    for (int *v : into) {
+      if (!stored.Load(in)) return 0;
+      *v = stored.GetInt(DefaultContext());
+    }
+    // A damaged value takes the default choice rather than reach the tables.
+    if (type < 0 || type > 2) {
+      Report("stored Voronoi type " + std::to_string(type) + " is out of range; \"Distance\" is used");
+      type = 1;
+    }
+    if (mode < 1 || mode > kNumModes) {
+      Report("stored neighbour mode " + std::to_string(mode) + " is out of range; \"Closest Neighbor\" is used");
+      mode = 1;
+    }
+    if (tableIndex < 0 || tableIndex >= kNumTables) {
+      Report("stored seed table " + std::to_string(tableIndex) + " is out of range; \"1 Seed per Cell\" is used");
+      tableIndex = 0;
+    }
+  }
+  FunContext *ctx = DefaultContext();
+  // The stored type is an index into the three single-mode choices.
+  voronoiType = type;
+  neighborMode = 1;
+  FillTypeChoices();
+  neighborMode = mode;
+  WriteOption(1, typeOption, ctx);
+  neighborOption.SetSelection(neighborMode - 1);
+  WriteOption(0, neighborOption, ctx);
+  seedTableIndex = tableIndex;
+  tableOption.SetSelection(seedTableIndex);
+  WriteOption(2, tableOption, ctx);
+  for (int i = 0; i < 3; ++i)
+    if (Param *p = GetParam(i)) p->aux1 = 0;
+  optionsFromOldVersion_ = true;
+  return 1;
+}
+
+// Versions 1 and 2 are the older forms; -1 marks a version this class never wrote.
+int NVoronoi::OldVersionNumParams(int version) { return version == 1 ? 0 : version == 2 ? 3 : -1; }
