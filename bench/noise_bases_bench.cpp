@@ -1,0 +1,60 @@
+// Single-sample evaluation of every noise basis at 3D positions, beside the
+// peer library's gradient coherent noise at the same positions.
+#include <benchmark/benchmark.h>
+#include <libnoise/noise.h>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "BenchSupport.h"
+
+namespace {
+
+// Every basis of the noise-basis module, by id.
+constexpr uint32_t kFirstBasis = 0x60001;
+constexpr uint32_t kLastBasis = 0x6000F;
+
+void BasisEval(benchmark::State &state, uint32_t id) {
+  std::unique_ptr<Noise> basis(bench::Create<Noise>(id));
+  if (!basis) {
+    state.SkipWithError(("no noise basis " + bench::Hex(id) + " in the registry").c_str());
+    return;
+  }
+  bench::Refresh(basis.get());
+  const std::vector<Vec3d> &points = bench::RandomPositions();
+  for (auto _ : state)
+    for (const Vec3d &p : points) benchmark::DoNotOptimize(basis->Eval(p));
+  bench::SetPerSample(state, static_cast<int64_t>(points.size()));
+}
+
+void PeerGradient(benchmark::State &state, noise::NoiseQuality quality) {
+  const std::vector<Vec3d> &points = bench::RandomPositions();
+  for (auto _ : state)
+    for (const Vec3d &p : points) benchmark::DoNotOptimize(noise::GradientCoherentNoise3D(p.x, p.y, p.z, 0, quality));
+  bench::SetPerSample(state, static_cast<int64_t>(points.size()));
+}
+
+std::string BenchName(uint32_t id) {
+  std::unique_ptr<Noise> basis(bench::Create<Noise>(id));
+  std::string name = basis ? basis->ClassName() : std::string("missing");
+  for (char &c : name)
+    if (c == ' ' || c == '/') c = '_';
+  return "NoiseBasis/" + bench::Hex(id) + "_" + name;
+}
+
+}  // namespace
+
+int main(int argc, char **argv) {
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  bench::LoadPlugins();
+  for (uint32_t id = kFirstBasis; id <= kLastBasis; ++id)
+    benchmark::RegisterBenchmark(BenchName(id).c_str(), BasisEval, id);
+  // The peer's default quality (cubic fade) and its best (quintic fade).
+  benchmark::RegisterBenchmark("Peer/libnoise_GradientCoherentNoise3D_std", PeerGradient, noise::QUALITY_STD);
+  benchmark::RegisterBenchmark("Peer/libnoise_GradientCoherentNoise3D_best", PeerGradient, noise::QUALITY_BEST);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}
