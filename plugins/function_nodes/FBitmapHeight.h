@@ -8,6 +8,9 @@
 class FBitmapHeight : public Function {
  public:
   static constexpr uint32_t kUniqueID = 0x10018;
+  // Elevation files asking for more cells than this are taken for damaged:
+  // no real one comes near it, and a file must not claim unbounded memory.
+  static constexpr int64_t kMaxGridCells = int64_t(1) << 26;
   FBitmapHeight();
   ~FBitmapHeight() override;
   uint32_t UniqueID() override { return kUniqueID; }

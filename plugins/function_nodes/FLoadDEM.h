@@ -8,10 +8,6 @@
 
 class FLoadDEM {
  public:
-  // Larger grids than this are taken for a damaged file: no real model comes
-  // near it, and the reader must not let a file ask for unbounded memory.
-  static constexpr int64_t kMaxCells = int64_t(1) << 26;
-
   FLoadDEM() = default;
   ~FLoadDEM();
   FLoadDEM(const FLoadDEM &) = delete;

@@ -1,0 +1,478 @@
+// The raster transfer loader: modules found through the catalog, the grid's
+// size from the layout, the cells in stored order, the border pass, and
+// damaged or lying transfers.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "ElevationTestSupport.h"
+#include "ISO8211Writer.h"
+
+namespace {
+
+namespace w = iso8211_writer;
+
+// One module file: its descriptive record and data records, kept apart so
+// tests can cut it at record boundaries.
+struct Module {
+  std::vector<std::string> records;
+  std::string Bytes() const {
+    std::string out;
+    for (const std::string &p : records) out += p;
+    return out;
+  }
+  std::vector<size_t> Boundaries() const {
+    std::vector<size_t> at;
+    size_t n = 0;
+    for (const std::string &p : records) at.push_back(n += p.size());
+    return at;
+  }
+};
+
+struct CatalogEntry {
+  std::string name, file;
+  bool fileFirst = false;  // the file given before the module's name
+};
+
+Module Catalog(const std::vector<CatalogEntry> &entries) {
+  Module m;
+  m.records.push_back(w::DescriptiveRecord(
+      {{"0001", "0100;&", "DDF RECORD IDENTIFIER", "", ""},
+       {"CATD", "1600;&", "Catalog/Directory", "MODN!RCID!NAME!TYPE!FILE", "(A,I,3A)"},
+       {"CATF", "1600;&", "Catalog/Directory", "MODN!RCID!FILE!NAME", "(A,I,2A)"}},
+      "CATALOG"));
+  int id = 1;
+  for (const CatalogEntry &e : entries) {
+    const std::string rcid = std::to_string(id++);
+    if (e.fileFirst)
+      m.records.push_back(w::DataRecord({{"0001", rcid}, {"CATF", w::Var("CATD") + w::Var(rcid) + w::Var(e.file) + w::Var(e.name)}}));
+    else
+      m.records.push_back(w::DataRecord(
+          {{"0001", rcid}, {"CATD", w::Var("CATD") + w::Var(rcid) + w::Var(e.name) + w::Var("Module") + w::Var(e.file)}}));
+  }
+  return m;
+}
+
+Module Domain() {
+  Module m;
+  m.records.push_back(w::DescriptiveRecord(
+      {{"0001", "0100;&", "DDF RECORD IDENTIFIER", "", ""},
+       {"DDOM", "1600;&", "Data Dictionary/Domain", "MODN!RCID!ATLB!AUTH!RAVA!DVAL", "(A,I,3A,B(16))"}},
+      "DOMAIN"));
+  m.records.push_back(w::DataRecord({{"0001", "1"},
+                                    {"DDOM", w::Var("DDOM") + w::Var("1") + w::Var("ELEVATION") + w::Var("INTEGER") +
+                                                 w::Var("MIN") + w::BE16(-32767)}}));
+  return m;
+}
+
+// One record per (NROW, NCOL) pair, the texts as stored.
+Module Layout(const std::vector<std::pair<std::string, std::string>> &counts) {
+  Module m;
+  m.records.push_back(w::DescriptiveRecord(
+      {{"0001", "0100;&", "DDF RECORD IDENTIFIER", "", ""},
+       {"LDEF", "1600;&", "Layer Definition", "MODN!RCID!CMNM!NROW!NCOL!SORI", "(A,I,A,2I,A)"}},
+      "LAYOUT"));
+  int id = 1;
+  for (const auto &c : counts) {
+    const std::string rcid = std::to_string(id++);
+    m.records.push_back(w::DataRecord({{"0001", rcid},
+                                      {"LDEF", w::Var("LDEF") + w::Var(rcid) + w::Var("ELEVATIONS") + w::Var(c.first) +
+                                                   w::Var(c.second) + w::Var("R")}}));
+  }
+  return m;
+}
+
+enum class CellForm { Binary16, Characters, Binary32 };
+
+// The values in records of `perRecord`, each with a spatial address that the loader passes over.
+Module Cells(const std::vector<int> &values, size_t perRecord, CellForm form = CellForm::Binary16) {
+  Module m;
+  const char *format = form == CellForm::Binary16 ? "(B(16))" : form == CellForm::Characters ? "(I(6))" : "(B(32))";
+  m.records.push_back(w::DescriptiveRecord(
+      {{"0001", "0100;&", "DDF RECORD IDENTIFIER", "", ""},
+       {"CELL", "1600;&", "Cell", "MODN!RCID!ROWI!COLI", "(A,I,2I)"},
+       {"SADR", "2500;&", "Spatial Address", "*X!Y", "(2B(32))"},
+       {"CVLS", "2500;&", "Cell Values", "*ELEVATION", format}},
+      "CELLS"));
+  for (size_t at = 0, id = 1; at < values.size(); at += perRecord, ++id) {
+    std::string cells;
+    for (size_t k = at; k < values.size() && k < at + perRecord; ++k) {
+      if (form == CellForm::Binary16) {
+        cells += w::BE16(values[k]);
+      } else if (form == CellForm::Binary32) {
+        cells += w::BE32(values[k]);
+      } else {
+        std::string t = std::to_string(values[k]);
+        cells += std::string(6 - t.size(), ' ') + t;
+      }
+    }
+    const std::string rcid = std::to_string(id);
+    m.records.push_back(w::DataRecord({{"0001", rcid},
+                                      {"CELL", w::Var("CEL0") + w::Var(rcid) + w::Var(rcid) + w::Var("1")},
+                                      {"SADR", w::BE32(-1000000 + long(id)) + w::BE32(4000000)},
+                                      {"CVLS", cells}}));
+  }
+  return m;
+}
+
+std::vector<CatalogEntry> StandardEntries() {
+  return {{"CATD", "CATD.DDF"}, {"IDEN", "IDEN.DDF"}, {"DDOM", "DDOM.DDF"},
+          {"LDEF", "LDEF.DDF"}, {"CEL0", "CEL0.DDF"}, {"RSDF", "RSDF.DDF"}};
+}
+
+// rows x columns values, 100 + 10 r + c, all positive.
+std::vector<int> Ramp(int rows, int columns) {
+  std::vector<int> v;
+  for (int r = 0; r < rows; ++r)
+    for (int c = 0; c < columns; ++c) v.push_back(100 + 10 * r + c);
+  return v;
+}
+
+std::vector<double> Doubles(const std::vector<int> &v) { return std::vector<double>(v.begin(), v.end()); }
+
+class LoadSTDSDEMTest : public ElevationTest {
+ protected:
+  // A whole transfer in `sub` (the working directory when empty); returns the catalog's name.
+  std::string WriteTransfer(int rows, int columns, const std::vector<int> &values, const std::string &sub = "",
+                            const std::vector<CatalogEntry> &entries = StandardEntries()) {
+    std::string prefix = sub.empty() ? "" : sub + "/";
+    if (!sub.empty()) std::filesystem::create_directories(dir.File(sub));
+    Write(prefix + "CATD.DDF", Catalog(entries).Bytes());
+    Write(prefix + "DDOM.DDF", Domain().Bytes());
+    Write(prefix + "LDEF.DDF", Layout({{std::to_string(rows), std::to_string(columns)}}).Bytes());
+    Write(prefix + "CEL0.DDF", Cells(values, size_t(columns)).Bytes());
+    return prefix + "CATD.DDF";
+  }
+};
+
+TEST_F(LoadSTDSDEMTest, CellsFillTheGridRowAfterRow) {
+  const std::vector<int> values = Ramp(4, 5);
+  WriteTransfer(4, 5, values);
+  FBitmapHeight node;
+  LoadResult r = Load(node, "CATD.DDF");
+  EXPECT_TRUE(r.messages.empty());
+  ASSERT_EQ(r.width, 5);
+  ASSERT_EQ(r.height, 4);
+  EXPECT_EQ(r.heights, Doubles(values));
+  double v = 0;
+  node.params[0]->Set(Vec2d(0.2 * 3, 0.25 * 2), &globalCore->defaultContext);
+  node.Eval(v, &globalCore->defaultContext);
+  EXPECT_DOUBLE_EQ(v, 123);
+  // Values in records of any size, extremes of 16 bits included.
+  std::vector<int> mixed = Ramp(5, 5);
+  mixed[7] = 32767;
+  mixed[12] = -32768;  // the one inner cell: stays
+  WriteTransfer(5, 5, mixed);
+  Write("CEL0.DDF", Cells(mixed, 3).Bytes());
+  r = Load("CATD.DDF");
+  EXPECT_EQ(r.heights, Doubles(mixed));
+  EXPECT_FALSE(Exists("dem3.dat")) << "the transfer loader writes nothing";
+}
+
+struct CatalogCase {
+  const char *what;
+  std::vector<CatalogEntry> entries;
+  const char *failsWith;  // null: loads
+};
+
+TEST_F(LoadSTDSDEMTest, CatalogNamesTheModules) {
+  const std::vector<int> values = Ramp(3, 4);
+  WriteTransfer(3, 4, values);
+  Write("OTHER.DDF", Cells(Ramp(3, 4), 4).Bytes());
+  std::vector<int> second(12, 7);
+  Write("SECOND.DDF", Cells(second, 4).Bytes());
+  const CatalogCase cases[] = {
+      {"standard", StandardEntries(), nullptr},
+      {"no domain entry", {{"LDEF", "LDEF.DDF"}, {"CEL0", "CEL0.DDF"}}, ""},
+      {"lower-case module name", {{"ddom", "DDOM.DDF"}, {"LDEF", "LDEF.DDF"}, {"CEL0", "CEL0.DDF"}}, ""},
+      {"file before name", {{"DDOM", "DDOM.DDF"}, {"LDEF", "LDEF.DDF", true}, {"CEL0", "CEL0.DDF"}}, ""},
+      {"domain missing", {{"DDOM", "NODOM.DDF"}, {"LDEF", "LDEF.DDF"}, {"CEL0", "CEL0.DDF"}}, "NODOM.DDF"},
+      {"layout missing", {{"DDOM", "DDOM.DDF"}, {"LDEF", "NOLDEF.DDF"}, {"CEL0", "CEL0.DDF"}}, "NOLDEF.DDF"},
+      {"cells missing", {{"DDOM", "DDOM.DDF"}, {"LDEF", "LDEF.DDF"}, {"CEL0", "NOCEL.DDF"}}, "NOCEL.DDF"},
+      {"later entry replaces", {{"DDOM", "DDOM.DDF"}, {"CEL0", "NOCEL.DDF"}, {"LDEF", "LDEF.DDF"}, {"CEL0", "CEL0.DDF"}}, nullptr},
+      {"later missing entry replaces", {{"DDOM", "DDOM.DDF"}, {"CEL0", "CEL0.DDF"}, {"LDEF", "LDEF.DDF"}, {"CEL0", "NOCEL.DDF"}}, "NOCEL.DDF"},
+      {"empty file name", {{"DDOM", "DDOM.DDF"}, {"LDEF", ""}, {"CEL0", "CEL0.DDF"}}, ""},
+      {"layout given as the domain", {{"DDOM", "LDEF.DDF"}, {"LDEF", "LDEF.DDF"}, {"CEL0", "CEL0.DDF"}}, nullptr},
+  };
+  for (const CatalogCase &c : cases) {
+    Write("CASE.DDF", Catalog(c.entries).Bytes());
+    LoadResult r = Load("CASE.DDF");
+    if (c.failsWith) {
+      EXPECT_TRUE(r.Failed(c.failsWith)) << c.what << ": " << (r.messages.empty() ? "-" : r.messages[0]);
+    } else {
+      EXPECT_TRUE(r.messages.empty()) << c.what;
+      EXPECT_EQ(r.heights, Doubles(values)) << c.what;
+    }
+  }
+  // The second cell entry's own values are read.
+  Write("CASE.DDF", Catalog({{"DDOM", "DDOM.DDF"}, {"LDEF", "LDEF.DDF"}, {"CEL0", "CEL0.DDF"}, {"CEL0", "SECOND.DDF"}}).Bytes());
+  EXPECT_EQ(Load("CASE.DDF").heights, Doubles(second));
+  // No catalog at all, and files that are no transfer.
+  EXPECT_TRUE(Load("NOCATALOG.DDF").Failed("NOCATALOG.DDF"));
+  Write("TEXT.DDF", "plain text, not a transfer\n");
+  EXPECT_TRUE(Load("TEXT.DDF").Failed("TEXT.DDF"));
+  Write("EMPTY.DDF", "");
+  EXPECT_TRUE(Load("EMPTY.DDF").Failed("EMPTY.DDF"));
+  std::filesystem::create_directory(dir.File("DIR.DDF"));
+  EXPECT_TRUE(Load("DIR.DDF").Failed("DIR.DDF"));
+}
+
+struct PathCase {
+  const char *what;
+  std::string cellName;
+  bool loads;
+};
+
+// The catalog's names are looked for beside the catalog, then in the working
+// directory; names that leave its directory are refused, even where a file of
+// that name exists.
+TEST_F(LoadSTDSDEMTest, ModuleNamesStayInTheTransfersDirectory) {
+  const std::vector<int> values = Ramp(3, 3);
+  const std::string catalog = WriteTransfer(3, 3, values, "xfer");
+  EXPECT_EQ(Load(catalog).heights, Doubles(values)) << "plain names beside a catalog elsewhere";
+  EXPECT_EQ(Load(dir.File(catalog)).heights, Doubles(values)) << "the same through an absolute catalog name";
+
+  Write("CEL0.DDF", Cells(values, 3).Bytes());  // in the working directory, outside the transfer
+  std::filesystem::create_directories(dir.File("xfer/sub"));
+  Write("xfer/sub/CEL0.DDF", Cells(values, 3).Bytes());
+  const PathCase cases[] = {
+      {"subdirectory", "sub/CEL0.DDF", true},
+      {"dot", "./CEL0.DDF", true},
+      {"parent", "../CEL0.DDF", false},
+      {"parent inside", "sub/../../CEL0.DDF", false},
+      {"parent that comes back", "sub/../CEL0.DDF", false},
+      {"absolute", dir.File("CEL0.DDF"), false},
+      {"absolute inside", dir.File("xfer/CEL0.DDF"), false},
+      {"zero byte", std::string("CEL0.DDF\0.x", 11), false},
+  };
+  for (const PathCase &c : cases) {
+    std::vector<CatalogEntry> entries = {{"DDOM", "DDOM.DDF"}, {"LDEF", "LDEF.DDF"}, {"CEL0", c.cellName}};
+    Write("xfer/CASE.DDF", Catalog(entries).Bytes());
+    LoadResult r = Load("xfer/CASE.DDF");
+    if (c.loads)
+      EXPECT_EQ(r.heights, Doubles(values)) << c.what;
+    else
+      EXPECT_TRUE(r.Failed(c.cellName)) << c.what;
+  }
+  // A catalog alone in another directory: its modules are then taken from
+  // the working directory, where older planets kept them.
+  std::filesystem::create_directories(dir.File("alone"));
+  Write("alone/CATD.DDF", Catalog(StandardEntries()).Bytes());
+  Write("DDOM.DDF", Domain().Bytes());
+  EXPECT_TRUE(Load("alone/CATD.DDF").Failed("LDEF.DDF"));
+  Write("LDEF.DDF", Layout({{"3", "3"}}).Bytes());
+  EXPECT_EQ(Load("alone/CATD.DDF").heights, Doubles(values));
+}
+
+struct BorderCase {
+  const char *what;
+  std::vector<std::pair<int, int>> negative;  // (row, column) set to -32767 ...
+  std::vector<std::pair<std::pair<int, int>, int>> set;  // ... or to a value
+  std::vector<std::pair<std::pair<int, int>, int>> expected;  // cells that differ from the ramp afterwards
+};
+
+// On a 10 x 10 ramp (100 + 10 r + c): which cells the pass changes.
+TEST_F(LoadSTDSDEMTest, BorderPassPatchesTheTwoOuterRings) {
+  const int V = -32767;
+  const BorderCase cases[] = {
+      {"interior void stays", {{5, 5}}, {}, {{{5, 5}, V}}},
+      {"inner corner stays", {{2, 2}}, {}, {{{2, 2}, V}}},
+      {"edge takes the cell inside", {{0, 5}}, {{{1, 5}, 120}}, {{{0, 5}, 120}, {{1, 5}, 120}}},
+      {"second ring first", {{0, 5}, {1, 5}}, {}, {{{0, 5}, 125}, {{1, 5}, 125}}},
+      {"second-ring corner takes its diagonal first", {{1, 1}}, {}, {{{1, 1}, 122}}},
+      {"corner after steps 1 and 3", {{0, 0}, {2, 2}}, {{{1, 1}, -5}}, {{{0, 0}, 121}, {{1, 1}, 121}, {{2, 2}, V}}},
+      {"zero stays, minus one does not", {}, {{{0, 3}, 0}, {{0, 4}, -1}}, {{{0, 3}, 0}, {{0, 4}, 114}}},
+      {"far corner", {{9, 9}, {8, 8}}, {}, {{{9, 9}, 177}, {{8, 8}, 177}}},
+      {"left column", {{5, 0}, {5, 1}}, {}, {{{5, 0}, 152}, {{5, 1}, 152}}},
+      {"bottom-left corner", {{9, 0}}, {}, {{{9, 0}, 181}}},
+      {"top-right corner", {{0, 9}}, {}, {{{0, 9}, 118}}},
+      {"second ring bottom-left", {{8, 1}}, {}, {{{8, 1}, 172}}},
+      {"second ring top-right", {{1, 8}}, {}, {{{1, 8}, 127}}},
+      {"bottom row", {{9, 5}, {8, 5}}, {}, {{{9, 5}, 175}, {{8, 5}, 175}}},
+      {"right column", {{4, 9}, {4, 8}}, {}, {{{4, 9}, 147}, {{4, 8}, 147}}},
+      {"negative source is copied", {{0, 6}, {1, 6}, {2, 6}}, {}, {{{0, 6}, V}, {{1, 6}, V}, {{2, 6}, V}}},
+  };
+  for (const BorderCase &c : cases) {
+    std::vector<int> values = Ramp(10, 10);
+    for (auto p : c.negative) values[p.first * 10 + p.second] = V;
+    for (auto s : c.set) values[s.first.first * 10 + s.first.second] = s.second;
+    std::vector<double> expected = Doubles(Ramp(10, 10));
+    for (auto e : c.expected) expected[e.first.first * 10 + e.first.second] = e.second;
+    WriteTransfer(10, 10, values);
+    LoadResult r = Load("CATD.DDF");
+    EXPECT_EQ(r.heights, expected) << c.what;
+  }
+}
+
+struct SmallGrid {
+  int rows, columns;
+  std::vector<int> values, expected;
+};
+
+// Too small for three cells in from each edge: left as read. At 3 x 3 every
+// outer cell takes the centre.
+TEST_F(LoadSTDSDEMTest, BorderPassOnSmallGrids) {
+  const SmallGrid cases[] = {
+      {1, 1, {-1}, {-1}},
+      {2, 2, {-1, -2, -3, 4}, {-1, -2, -3, 4}},
+      {1, 5, {-1, 2, -3, 4, -5}, {-1, 2, -3, 4, -5}},
+      {5, 2, {-1, 2, -3, 4, -5, 6, -7, 8, -9, 10}, {-1, 2, -3, 4, -5, 6, -7, 8, -9, 10}},
+      {3, 3, {-1, -2, -3, -4, 50, -6, -7, -8, -9}, {50, 50, 50, 50, 50, 50, 50, 50, 50}},
+      {3, 4, {-1, -1, -1, -1, -1, 60, 70, -1, -1, -1, -1, -1}, {60, 60, 70, 70, 60, 60, 70, 70, 60, 60, 70, 70}},
+  };
+  for (const SmallGrid &c : cases) {
+    WriteTransfer(c.rows, c.columns, c.values);
+    LoadResult r = Load("CATD.DDF");
+    EXPECT_TRUE(r.messages.empty()) << c.rows << " x " << c.columns;
+    EXPECT_EQ(r.width, c.columns);
+    EXPECT_EQ(r.heights, Doubles(c.expected)) << c.rows << " x " << c.columns;
+  }
+}
+
+struct CountCase {
+  const char *what;
+  std::vector<std::pair<std::string, std::string>> layout;
+  std::vector<int> values;
+  const char *failsWith;  // null: a 4 x 5 grid of the values
+};
+
+TEST_F(LoadSTDSDEMTest, LayoutAndCellsMustAgree) {
+  const std::vector<int> twenty = Ramp(4, 5);
+  std::vector<int> nineteen(twenty.begin(), twenty.end() - 1), twentyOne = twenty;
+  twentyOne.push_back(5);
+  const CountCase cases[] = {
+      {"agreeing", {{"4", "5"}}, twenty, nullptr},
+      {"last counts win", {{"99", "99"}, {"4", "5"}}, twenty, nullptr},
+      {"blank-padded counts", {{"   4", "5  "}}, twenty, nullptr},
+      {"a value short", {{"4", "5"}}, nineteen, "CEL0.DDF"},
+      {"a value over", {{"4", "5"}}, twentyOne, "CEL0.DDF"},
+      {"no values", {{"4", "5"}}, {}, "CEL0.DDF"},
+      {"zero rows", {{"0", "5"}}, twenty, "LDEF.DDF"},
+      {"negative columns", {{"4", "-5"}}, twenty, "LDEF.DDF"},
+      {"rows not a number", {{"4x", "5"}}, twenty, "LDEF.DDF"},
+      {"no counts", {}, twenty, "LDEF.DDF"},
+      {"counts past 32 bits", {{"4294967300", "5"}}, twenty, "LDEF.DDF"},
+      {"huge counts", {{"2000000000", "2000000000"}}, twenty, "LDEF.DDF"},
+      {"more cells than any grid", {{"10000", "10000"}}, twenty, "LDEF.DDF"},
+      {"more cells than the file holds", {{"1000", "1000"}}, twenty, "CEL0.DDF"},
+      {"one row too many", {{"5", "5"}}, twenty, "CEL0.DDF"},
+  };
+  for (const CountCase &c : cases) {
+    WriteTransfer(4, 5, twenty);
+    Write("LDEF.DDF", Layout(c.layout).Bytes());
+    Write("CEL0.DDF", Cells(c.values, 5).Bytes());
+    LoadResult r = Load("CATD.DDF");
+    if (c.failsWith) {
+      EXPECT_TRUE(r.Failed(c.failsWith)) << c.what << ": " << (r.messages.empty() ? "-" : r.messages[0]);
+    } else {
+      EXPECT_TRUE(r.messages.empty()) << c.what;
+      EXPECT_EQ(r.width, 5) << c.what;
+      EXPECT_EQ(r.heights, Doubles(c.values)) << c.what;
+    }
+  }
+}
+
+// Values not in 16-bit binary still take their cell: as written when they are
+// integers in characters, otherwise 0.
+TEST_F(LoadSTDSDEMTest, ValuesInOtherForms) {
+  std::vector<int> values = Ramp(5, 5);
+  values[12] = -120;  // the one inner cell
+  WriteTransfer(5, 5, values);
+  Write("CEL0.DDF", Cells(values, 5, CellForm::Characters).Bytes());
+  EXPECT_EQ(Load("CATD.DDF").heights, Doubles(values));
+  Write("CEL0.DDF", Cells(values, 5, CellForm::Binary32).Bytes());
+  EXPECT_EQ(Load("CATD.DDF").heights, std::vector<double>(25, 0.0));
+}
+
+// Each module cut at every byte: a cut inside a record is damage, named after
+// its module; a cut between records leaves the module short of what it must hold.
+TEST_F(LoadSTDSDEMTest, TruncatedModulesFail) {
+  const std::vector<int> values = Ramp(4, 5);
+  struct CutModule {
+    std::string file;
+    Module module;
+    const char *atBoundary;  // the name a cut between records fails with; null: loads
+  };
+  const CutModule records[] = {
+      {"CATD.DDF", Catalog(StandardEntries()), nullptr},
+      {"DDOM.DDF", Domain(), nullptr},
+      {"LDEF.DDF", Layout({{"4", "5"}}), "LDEF.DDF"},
+      {"CEL0.DDF", Cells(values, 5), "CEL0.DDF"},
+  };
+  int loads = 0;
+  for (const CutModule &p : records) {
+    const std::string bytes = p.module.Bytes();
+    const std::vector<size_t> bounds = p.module.Boundaries();
+    for (size_t cut = 0; cut < bytes.size(); ++cut) {
+      WriteTransfer(4, 5, values);
+      Write(p.file, bytes.substr(0, cut));
+      LoadResult r = Load("CATD.DDF");
+      const bool boundary = std::find(bounds.begin(), bounds.end(), cut) != bounds.end();
+      if (!boundary) {
+        ASSERT_TRUE(r.Failed(p.file)) << p.file << " cut at " << cut;
+      } else if (p.file == "CATD.DDF" && cut < bounds[5]) {
+        // Records cut off the catalog's end: the first module it no longer names.
+        ASSERT_TRUE(r.Failed("")) << p.file << " cut at " << cut;
+      } else if (p.atBoundary) {
+        ASSERT_TRUE(r.Failed(p.atBoundary)) << p.file << " cut at " << cut;
+      } else {
+        ASSERT_EQ(r.heights, Doubles(values)) << p.file << " cut at " << cut << ": nothing of it is used";
+        ++loads;
+      }
+    }
+  }
+  EXPECT_EQ(loads, 2) << "the catalog without its last entry, the domain module without its record";
+}
+
+// Bytes of each module overwritten with garbage: the load either stands with
+// the whole grid or fails with one warning, never anything between.
+TEST_F(LoadSTDSDEMTest, GarbledModulesNeverCrash) {
+  const std::vector<int> values = Ramp(4, 5);
+  const std::string files[] = {"CATD.DDF", "DDOM.DDF", "LDEF.DDF", "CEL0.DDF"};
+  uint32_t seed = 12345;
+  auto next = [&seed] { return seed = seed * 1664525u + 1013904223u; };
+  int failed = 0, stood = 0;
+  for (const std::string &file : files) {
+    WriteTransfer(4, 5, values);
+    const std::string original = Contents(file);
+    for (int round = 0; round < 150; ++round) {
+      std::string bytes = original;
+      const int flips = 1 + int(next() % 4);
+      for (int k = 0; k < flips; ++k) bytes[next() % bytes.size()] = static_cast<char>(next() >> 24);
+      Write(file, bytes);
+      LoadResult r = Load("CATD.DDF");
+      if (r.messages.empty()) {
+        ++stood;
+        EXPECT_GT(r.width, 0) << file << " round " << round;
+        EXPECT_TRUE(r.hasArray) << file << " round " << round;
+        EXPECT_EQ(r.heights.size(), size_t(r.width) * size_t(r.height));
+      } else {
+        ++failed;
+        EXPECT_EQ(r.captions, std::vector<std::string>{"Couldn't load file"}) << file << " round " << round;
+        EXPECT_FALSE(r.hasArray) << file << " round " << round;
+        EXPECT_EQ(r.width, 0);
+      }
+    }
+    Write(file, original);
+  }
+  EXPECT_GT(failed, 100);
+  EXPECT_GT(stood, 0);
+}
+
+// A failed load leaves the node empty, whatever it held before.
+TEST_F(LoadSTDSDEMTest, FailureEmptiesAGridLoadedBefore) {
+  WriteTransfer(3, 3, Ramp(3, 3));
+  FBitmapHeight node;
+  ASSERT_EQ(Load(node, "CATD.DDF").width, 3);
+  Write("BROKEN.DDF", Catalog({{"DDOM", "DDOM.DDF"}, {"LDEF", "LDEF.DDF"}, {"CEL0", "NOCEL.DDF"}}).Bytes());
+  EXPECT_TRUE(Load(node, "BROKEN.DDF").Failed("NOCEL.DDF"));
+  double v = 1;
+  node.Eval(v, &globalCore->defaultContext);
+  EXPECT_EQ(v, 0.0);
+}
+
+}  // namespace
