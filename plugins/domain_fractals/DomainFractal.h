@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <string>
+#include <typeinfo>
 
 #include "Converter.h"
 #include "Core.h"
@@ -114,22 +115,41 @@ inline void Advance(double *q, double l) {
   }
 }
 
+// The kernels keep what they read of the fractal in locals: the basis is
+// called through a pointer, so members would be reloaded after every call.
+// The next octave's point, worked out before the basis call of this one so
+// that the two overlap (the next call does not wait for it); same values.
+template <int D>
+inline void AdvanceAhead(double *next, const double *q, double l) {
+  for (int c = 0; c < D; ++c) next[c] = q[c];
+  Advance<D>(next, l);
+}
+template <int D>
+inline void Take(double *q, const double *next) {
+  for (int c = 0; c < D; ++c) q[c] = next[c];
+}
+
 template <int D, class F>
 inline double MonoSum(const F &f, const Vec4d &p) {
   double q[4];
   ToArray(p, q);
+  Noise *const b = f.basis;
+  const double *const w = f.expArray;
+  const double l = f.lacunarity;
   double result = 0.0;
   const double o = f.octaves;
   int i = 0;
+  double next[4];
   for (; i < o - 1.0; ++i) {
-    result = result + BasisAt<D>(f.basis, q) * f.expArray[i];
-    Advance<D>(q, f.lacunarity);
+    AdvanceAhead<D>(next, q, l);
+    result = result + BasisAt<D>(b, q) * w[i];
+    Take<D>(q, next);
   }
   double frac = o - std::trunc(o);
   if (frac != 0.0) {
-    double n = BasisAt<D>(f.basis, q);
-    double dc = f.basis->DCValue();
-    result = result + (frac * n + (1.0 - frac) * dc) * f.expArray[i];
+    double n = BasisAt<D>(b, q);
+    double dc = b->DCValue();
+    result = result + (frac * n + (1.0 - frac) * dc) * w[i];
   }
   return result;
 }
@@ -138,20 +158,25 @@ template <int D, class F>
 inline double HeteroSum(const F &f, const Vec4d &p) {
   double q[4];
   ToArray(p, q);
+  Noise *const b = f.basis;
+  const double *const w = f.expArray;
+  const double l = f.lacunarity, sea = f.seaLevel;
   const double o = f.octaves;
-  double result = BasisAt<D>(f.basis, q) - f.seaLevel;
+  double result = BasisAt<D>(b, q) - sea;
   if (o <= 1.0) {
-    double dc = f.basis->DCValue();
+    double dc = b->DCValue();
     return o * result + (1.0 - o) * dc;
   }
-  Advance<D>(q, f.lacunarity);
+  Advance<D>(q, l);
   int i = 1;
+  double next[4];
   for (; i < o - 1.0; ++i) {
-    result = result + result * (BasisAt<D>(f.basis, q) - f.seaLevel) * f.expArray[i];
-    Advance<D>(q, f.lacunarity);
+    AdvanceAhead<D>(next, q, l);
+    result = result + result * (BasisAt<D>(b, q) - sea) * w[i];
+    Take<D>(q, next);
   }
   double frac = o - std::trunc(o);
-  if (frac != 0.0) result = result + result * frac * (BasisAt<D>(f.basis, q) - f.seaLevel) * f.expArray[i];
+  if (frac != 0.0) result = result + result * frac * (BasisAt<D>(b, q) - sea) * w[i];
   return result;
 }
 
@@ -161,22 +186,27 @@ template <int D, class Step, class F>
 inline double WeightedSum(const F &f, const Vec4d &p) {
   double q[4];
   ToArray(p, q);
+  Noise *const b = f.basis;
+  const double *const sw = f.expArray;
+  const double l = f.lacunarity;
   const double o = f.octaves, z = f.zeroOffset;
-  double s0 = BasisAt<D>(f.basis, q) - z;
+  double s0 = BasisAt<D>(b, q) - z;
   double result = s0;
-  if (o <= 1.0) return o * s0 + (1.0 - o) * f.basis->DCValue();
+  if (o <= 1.0) return o * s0 + (1.0 - o) * b->DCValue();
   double w = Step::First(f, s0);
-  Advance<D>(q, f.lacunarity);
+  Advance<D>(q, l);
   int i = 1;
+  double next[4];
   for (; i < o - 1.0; ++i) {
-    double n = BasisAt<D>(f.basis, q);
-    Step::template Octave<D>(f, n - z, f.expArray[i], w, result);
-    Advance<D>(q, f.lacunarity);
+    AdvanceAhead<D>(next, q, l);
+    double n = BasisAt<D>(b, q);
+    Step::template Octave<D>(f, n - z, sw[i], w, result);
+    Take<D>(q, next);
   }
   double frac = o - std::trunc(o);
   if (frac != 0.0) {
-    double n = BasisAt<D>(f.basis, q);
-    result += (n - z) * w * frac * f.expArray[i];
+    double n = BasisAt<D>(b, q);
+    result += (n - z) * w * frac * sw[i];
   }
   return result;
 }
@@ -218,33 +248,36 @@ template <int D, class F>
 inline double NewMultiSum(const F &f, const Vec4d &p) {
   double q[4];
   ToArray(p, q);
+  Noise *const b = f.basis;
+  const double *const sw = f.expArray;
+  const double l = f.lacunarity;
   const double o = f.octaves, z = f.zeroOffset, g = f.gain;
-  double s = BasisAt<D>(f.basis, q) + z;
+  double s = BasisAt<D>(b, q) + z;
   double result = s;
   if (o <= 1.0) {
     if constexpr (D == 4) return o * s;
-    else return o * s + (1.0 - o) * f.basis->DCValue();
+    else return o * s + (1.0 - o) * b->DCValue();
   }
   int i = D == 3 ? 2 : 1;
   for (; i < o - 1.0; ++i) {
-    Scale<D>(q, f.lacunarity);
+    Scale<D>(q, l);
     double w = Clamp01(g * s);
-    double n = BasisAt<D>(f.basis, q);
+    double n = BasisAt<D>(b, q);
     s = (n + z) * w;
-    result += s * f.expArray[i - 1];
+    result += s * sw[i - 1];
   }
   if constexpr (D == 3) {
-    Scale<D>(q, f.lacunarity);
+    Scale<D>(q, l);
     double w = Clamp01(g * s);
-    double n = BasisAt<D>(f.basis, q);
-    result += (n + z) * w * f.expArray[i - 1];
+    double n = BasisAt<D>(b, q);
+    result += (n + z) * w * sw[i - 1];
   } else {
     double frac = o - std::trunc(o);
     if (frac > 0.0) {
-      Scale<D>(q, f.lacunarity);
+      Scale<D>(q, l);
       double w = Clamp01(g * s);
-      double n = BasisAt<D>(f.basis, q);
-      result += (n + z) * w * frac * f.expArray[i - 1];
+      double n = BasisAt<D>(b, q);
+      result += (n + z) * w * frac * sw[i - 1];
     }
   }
   return result;
@@ -438,7 +471,54 @@ int LoadOldVersion(F &f, int version, VaskInputStream &in) {
 
 // ---------------------------------------------------------------- evaluation
 
-inline Noise *BasisOf(ParamObj &o) { return o.numSubPlugs > 0 ? dynamic_cast<Noise *>(o.subPlugs[0]) : nullptr; }
+
+// The basis slot's object as a noise, cast again only when the slot holds
+// another object or an object of another class (the cast between modules
+// compares type names, which costs more than a sample's octave loop).
+class BasisSlot {
+ public:
+  Noise *Get(ParamObj &o) {
+    ParamObj *p = o.numSubPlugs > 0 ? o.subPlugs[0] : nullptr;
+    if (!p) return nullptr;
+    const std::type_info *t = &typeid(*p);
+    if (p != object_ || t != type_) {
+      object_ = p;
+      type_ = t;
+      noise_ = dynamic_cast<Noise *>(p);
+    }
+    return noise_;
+  }
+
+ private:
+  ParamObj *object_ = nullptr;
+  const std::type_info *type_ = nullptr;
+  Noise *noise_ = nullptr;
+};
+
+// A logarithm whose argument is mostly the same as the last one's (the
+// sample spacing along a row, the feature limit of a fixed parameter).
+class LastLog {
+ public:
+  double operator()(double x) {
+    // Only +0 and -0 compare equal with different bits, and their logs agree.
+    if (!(x == arg_)) {
+      arg_ = x;
+      value_ = std::log(x);
+    }
+    return value_;
+  }
+
+ private:
+  double arg_ = NAN;
+  double value_ = NAN;
+};
+
+// What a fractal keeps between samples to spare work that gives the same bits.
+struct EvalCache {
+  BasisSlot basis;
+  LastLog spacingLog;
+  LastLog limitLog;
+};
 
 // The smallest of 1 / L[c] over the domain's components.
 inline double BaseFrequency(const double *l, int d) {
@@ -511,7 +591,7 @@ void PointEval(F &f, T &out, FunContext *ctx) {
   double m = BaseFrequency(l, d);
   double spacing = f.fixedOctaves ? globalCore->fixedSampleSpacing : ctx->dP;
   double y = m * spacing;
-  double octaves = (F::kPointZeroSpacingGivesZero && y == 0.0) ? 0.0 : -std::log(y) / f.logLacunarity + detail;
+  double octaves = (F::kPointZeroSpacingGivesZero && y == 0.0) ? 0.0 : -f.cache.spacingLog(y) / f.logLacunarity + detail;
   if (SquaredLength(s) > kFeatureEpsilon && !f.fixedOctaves) {
     double limit;
     if (N > 1 && F::kVectorOwnLimit) {
@@ -520,14 +600,14 @@ void PointEval(F &f, T &out, FunContext *ctx) {
         double sc = s[c] > kFeatureEpsilon ? s[c] : 1.0 / 1e50;
         if (c == 0 || sc < least) least = sc;
       }
-      limit = -std::log(least * ctx->dP) / f.logLacunarity;
+      limit = -f.cache.limitLog(least * ctx->dP) / f.logLacunarity;
     } else {
-      limit = -std::log(LargestOf(s, d) * m) / f.logLacunarity;
+      limit = -f.cache.limitLog(LargestOf(s, d) * m) / f.logLacunarity;
     }
     if (octaves > limit) octaves = limit;
   }
   f.octaves = RemapAndBound(octaves);
-  f.basis = BasisOf(f);
+  f.basis = f.cache.basis.Get(f);
   double v[4] = {0, 0, 0, 0};
   if (f.basis) {
     if (!F::kExtrasOnRead) f.SetExtras(extras);
@@ -587,37 +667,60 @@ void BlockEval(F &f, T *out, FunContext *ctx, int columns, int rows) {
     p = Vec4d(p.x / l.x + o.x, p.y / l.y + o.y, p.z / l.z + o.z, p.w / l.w + o.w);
   }
 
-  const int wanted = (N == 4 && !F::kBlockVec4AllComponents) ? d : N;
+  // The octave counts first, each in place of its sample's "Detail", so
+  // that the kernel loop below does nothing but run the kernels.
+  const bool fixed = f.fixedOctaves != 0;
+  const double logLacunarity = f.logLacunarity;
+  const double fixedSpacing = globalCore->fixedSampleSpacing;
   for (int j = 0; j < rows; ++j) {
+    double toRight = 0.0;  // from the sample before, when both are active
     for (int i = 0; i < columns; ++i) {
       const int k = j * columns + i;
-      double v[4] = {0, 0, 0, 0};
-      if (!ctx[k].active) {
-        StoreResult(out[k], v);
-        continue;
-      }
+      if (!ctx[k].active) continue;
       double l[4], s[4];
       ToArray(largest[k], l);
       ToArray(smallest[k], s);
       double m = BaseFrequency(l, d);
-      double y = f.fixedOctaves ? m * globalCore->fixedSampleSpacing
-                                : FunContext::FindBestdP(i, columns, j, rows, pos, ctx);
-      double octaves = y == 0.0 ? 0.0 : -std::log(y) / f.logLacunarity + detail[k] + F::kBlockDetailOffset;
-      if (SquaredLength(s) > kFeatureEpsilon && !f.fixedOctaves) {
-        double limit = -std::log(m * LargestOf(s, d)) / f.logLacunarity;
+      double y;
+      if (fixed) {
+        y = m * fixedSpacing;
+      } else {
+        // The nearest active grid neighbour; an edge between two active
+        // samples is measured once for both (its length is the same either way).
+        y = 0.0;
+        auto take = [&y](double dist) {
+          if (dist > 0 && std::isfinite(dist) && (y == 0 || dist < y)) y = dist;
+        };
+        if (i > 0 && ctx[k - 1].active) take(toRight);
+        if (i + 1 < columns && ctx[k + 1].active) take(toRight = (pos[k + 1] - pos[k]).Length());
+        if (j > 0 && ctx[k - columns].active) take((pos[k - columns] - pos[k]).Length());
+        if (j + 1 < rows && ctx[k + columns].active) take((pos[k + columns] - pos[k]).Length());
+      }
+      double octaves = y == 0.0 ? 0.0 : -f.cache.spacingLog(y) / logLacunarity + detail[k] + F::kBlockDetailOffset;
+      if (SquaredLength(s) > kFeatureEpsilon && !fixed) {
+        double limit = -f.cache.limitLog(m * LargestOf(s, d)) / logLacunarity;
         if (octaves > limit) octaves = limit;
       }
-      f.octaves = RemapAndBound(octaves);
-      f.basis = BasisOf(f);
-      if (f.basis) {
+      detail[k] = RemapAndBound(octaves);
+    }
+  }
+
+  Noise *const basis = f.cache.basis.Get(f);
+  const int wanted = (N == 4 && !F::kBlockVec4AllComponents) ? d : N;
+  for (int k = 0; k < n; ++k) {
+    double v[4] = {0, 0, 0, 0};
+    if (ctx[k].active) {
+      f.octaves = detail[k];
+      f.basis = basis;
+      if (basis) {
         double e[4] = {0, 0, 0, 0};
         for (int x = 0; x < kExtras; ++x) e[x] = extras[x][k];
         f.SetExtras(e);
         RunComponents(f, pos[k], N, wanted, F::kBlockShift2, v);
         for (int c = 0; c < N; ++c) v[c] *= scale[k];
       }
-      StoreResult(out[k], v);
     }
+    StoreResult(out[k], v);
   }
   for (int k = 0; k < 6 + kExtras; ++k) stack.Pop();
 }

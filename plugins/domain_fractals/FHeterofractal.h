@@ -32,6 +32,7 @@ class FHeterofractal : public Function {
   double roughness = 0.375;
   double seaLevel = 0.0;
   Noise *basis = nullptr;
+  domainfrac::EvalCache cache;
   Kernel kernel = &FHeterofractal::Heterofractal3D;
 
   FHeterofractal();

@@ -32,6 +32,7 @@ class FMonofractal : public Function {
   double expArray[domainfrac::kNumWeights];
   double roughness = 0.375;
   Noise *basis = nullptr;
+  domainfrac::EvalCache cache;
   Kernel kernel = &FMonofractal::Monofractal3D;
 
   FMonofractal();

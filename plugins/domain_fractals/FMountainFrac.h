@@ -35,6 +35,7 @@ class FMountainFrac : public Function {
   double zeroOffset = -0.4;
   double gain = 1.0;
   Noise *basis = nullptr;
+  domainfrac::EvalCache cache;
   Kernel kernel = &FMountainFrac::Multifractal3D;
 
   FMountainFrac();

@@ -37,6 +37,7 @@ class FMultifractal : public Function {
   double gain = 0.5;
   double leakage = 0.0;
   Noise *basis = nullptr;
+  domainfrac::EvalCache cache;
   Kernel kernel = &FMultifractal::Multifractal3D;
 
   FMultifractal();

@@ -35,6 +35,7 @@ class FNewMultiFrac : public Function {
   double zeroOffset = 0.01;
   double gain = 1.0;
   Noise *basis = nullptr;
+  domainfrac::EvalCache cache;
   Kernel kernel = &FNewMultiFrac::NewMultiFrac3D;
 
   FNewMultiFrac();
