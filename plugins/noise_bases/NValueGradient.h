@@ -71,9 +71,10 @@ class NValueGradient : public NPerlin {
   static inline double Lattice(const double (&pos)[N], const Corner &corner) {
     return Lattice<N, H>(pos, corner, Weight());
   }
-  // The same with a weight that carries state of its own.
+  // The same with a weight that carries state of its own. Flattened: with
+  // every helper inlined, corners, hashes and weights stay in registers.
   template <int N, Hash H, class Weight, class Corner>
-  static inline double Lattice(const double (&pos)[N], const Corner &corner, const Weight &weight) {
+  __attribute__((flatten)) static inline double Lattice(const double (&pos)[N], const Corner &corner, const Weight &weight) {
     Axes<N> ax;
     Cell cell[N];
     Unroll<N>([&](auto a) {
