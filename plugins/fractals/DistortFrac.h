@@ -76,19 +76,42 @@ class DistortFrac : public Function {
   Vec4d &DisplacementOf(const Vec4d &) { return distortion4D; }
 
  protected:
-  // The banded basis at p, displaced first while the distortion is active.
-  template <class V>
-  double Sample(const V &p) const {
-    return distortionActive ? BandedBasis(Distorted(p, DisplacementOfConst(p))) : BandedBasis(p);
+  // What one feature size makes of the bands and of the damping. The
+  // kernels work it out once for all the octaves that share a size.
+  struct Band {
+    Noise *first;  // always evaluated
+    Noise *second;  // blended in when not null
+    double firstShare;
+    double secondShare;
+  };
+  struct Damping {
+    int kind;  // 0 no displacement, 1 all of it, 2 scaled by factor
+    double factor;
+  };
+  struct Shape {
+    Band band;
+    Damping damping;
+  };
+  Band BandAt(double fs) const;
+  Damping DampingAt(double fs) const;
+  // While the distortion is inactive nothing is displaced.
+  Shape ShapeAt(double fs, bool displaced) const {
+    return {BandAt(fs), displaced ? DampingAt(fs) : Damping{0, 0.0}};
   }
-  // One octave up: the position, and the displacement while it applies.
   template <class V>
-  void Advance(V &p) {
-    p = p * lacunarity;
-    if (distortionActive) {
-      V &d = DisplacementOf(p);
-      d = d * lacunarity;
-    }
+  static V Displaced(const Damping &k, const V &p, const V &d) {
+    return k.kind == 1 ? p + d : k.kind == 0 ? p : p + d * k.factor;
+  }
+  template <class V>
+  static double Blend(const Band &b, const V &p) {
+    const double a = b.first->Eval(p);
+    if (!b.second) return a;
+    return b.firstShare * a + b.secondShare * b.second->Eval(p);
+  }
+  // The basis of one octave at p, displaced by d as the shape says.
+  template <class V>
+  static double Sample(const Shape &s, const V &p, const V &d) {
+    return Blend(s.band, Displaced(s.damping, p, d));
   }
   // entry i = lacunarity^(-i (spectralFactor - roughness)).
   void FillWeights(double spectralFactor);
@@ -104,34 +127,34 @@ class DistortFrac : public Function {
   V Distorted(const V &p, const V &d) const;
   template <class V>
   double BandedBasis(const V &p) const;
-  const double &DisplacementOfConst(const double &) const { return distortion1D; }
-  const Vec2d &DisplacementOfConst(const Vec2d &) const { return distortion2D; }
-  const Vec3d &DisplacementOfConst(const Vec3d &) const { return distortion3D; }
-  const Vec4d &DisplacementOfConst(const Vec4d &) const { return distortion4D; }
 };
+
+inline DistortFrac::Band DistortFrac::BandAt(double fs) const {
+  if (!midBasis || fs >= crossover1.x) return {largeBasis, nullptr, 1.0, 0.0};
+  if (fs > crossover1.y) {
+    const double s = SCurve((fs - crossover1.y) * invCrossover1Width);
+    return {largeBasis, midBasis, s, 1.0 - s};
+  }
+  if (!smallBasis || fs >= crossover2.x) return {midBasis, nullptr, 1.0, 0.0};
+  if (fs > crossover2.y) {
+    const double s = SCurve((fs - crossover2.y) * invCrossover2Width);
+    return {midBasis, smallBasis, s, 1.0 - s};
+  }
+  return {smallBasis, nullptr, 1.0, 0.0};
+}
+
+inline DistortFrac::Damping DistortFrac::DampingAt(double fs) const {
+  if (fs > damping.x) return {1, 0.0};
+  if (fs < damping.y) return {0, 0.0};
+  return {2, (fs - damping.y) * invDampingWidth};
+}
 
 template <class V>
 V DistortFrac::Distorted(const V &p, const V &d) const {
-  const double fs = featureSize;
-  if (fs > damping.x) return p + d;
-  if (fs < damping.y) return p;
-  return p + d * ((fs - damping.y) * invDampingWidth);
+  return Displaced(DampingAt(featureSize), p, d);
 }
 
 template <class V>
 double DistortFrac::BandedBasis(const V &p) const {
-  const double fs = featureSize;
-  if (!midBasis || fs >= crossover1.x) return largeBasis->Eval(p);
-  if (fs > crossover1.y) {
-    const double s = SCurve((fs - crossover1.y) * invCrossover1Width);
-    const double l = largeBasis->Eval(p);
-    return s * l + (1.0 - s) * midBasis->Eval(p);
-  }
-  if (!smallBasis || fs >= crossover2.x) return midBasis->Eval(p);
-  if (fs > crossover2.y) {
-    const double s = SCurve((fs - crossover2.y) * invCrossover2Width);
-    const double m = midBasis->Eval(p);
-    return s * m + (1.0 - s) * smallBasis->Eval(p);
-  }
-  return smallBasis->Eval(p);
+  return Blend(BandAt(featureSize), p);
 }

@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "ParamRead.h"
+
 namespace {
 struct DoubleRow {
   int index;
@@ -35,27 +37,42 @@ void DistortHeterofrac::Update(int index, FunContext *ctx) {
 }
 
 void DistortHeterofrac::ReadKernelParams(FunContext *ctx) {
-  for (const DoubleRow &r : kDoubles) this->*r.member = params[r.index]->GetDouble(ctx);
+  for (const DoubleRow &r : kDoubles) this->*r.member = ReadParam<double>(params[r.index], ctx);
 }
 
 template <class V>
 void DistortHeterofrac::OctaveLoop(V p, double &result) {
+  // One feature size for every octave: one band and damping choice. Locals
+  // while the loop runs; the members get the final displacement.
   const double n = OctaveCount::Bound(octaves);
-  const double first = Sample(p) - seaLevel;
-  result = first;
+  const bool displaced = distortionActive != 0;
+  const Shape shape = ShapeAt(featureSize, displaced);
+  const double lac = lacunarity;
+  const double sea = seaLevel;
+  const double leak = leakage;
+  const double *const w = expArray;
+  V &displacement = DisplacementOf(p);
+  V d = displacement;
+  const double first = Sample(shape, p, d) - sea;
   if (!(n > 1.0)) {
     result = first * n;
     return;
   }
-  Advance(p);
+  double value = first;
+  p = p * lac;
+  if (displaced) d = d * lac;
   int i = 1;
   for (; i < n; ++i) {
-    result = result + (Sample(p) - seaLevel) * expArray[i] * (result + leakage);
-    Advance(p);
+    value = value + (Sample(shape, p, d) - sea) * w[i] * (value + leak);
+    p = p * lac;
+    if (displaced) d = d * lac;
   }
   // std::trunc: no NaN, infinite or huge count passes an integer conversion.
-  remainder = n - std::trunc(n);
-  if (remainder != 0) result += (Sample(p) - seaLevel) * remainder * expArray[i] * (result + leakage);
+  const double rest = n - std::trunc(n);
+  remainder = rest;
+  if (rest != 0) value += (Sample(shape, p, d) - sea) * rest * w[i] * (value + leak);
+  if (displaced) displacement = d;
+  result = value;
 }
 
 template void DistortHeterofrac::OctaveLoop<double>(double, double &);

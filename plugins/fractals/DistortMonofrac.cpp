@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "ParamRead.h"
+
 namespace {
 struct DoubleRow {
   int index;
@@ -33,22 +35,35 @@ void DistortMonofrac::Update(int index, FunContext *ctx) {
 }
 
 void DistortMonofrac::ReadKernelParams(FunContext *ctx) {
-  for (const DoubleRow &r : kDoubles) this->*r.member = params[r.index]->GetDouble(ctx);
+  for (const DoubleRow &r : kDoubles) this->*r.member = ReadParam<double>(params[r.index], ctx);
 }
 
 template <class V>
 void DistortMonofrac::OctaveLoop(V p, double &result) {
+  // Locals while the loop runs: the basis calls would make every member be
+  // read again. The members get the final feature size and displacement.
   const double n = OctaveCount::Bound(octaves);
-  result = 0.0;
+  const double lac = lacunarity;
+  const double invLac = invLacunarity;
+  const double *const w = expArray;
+  const bool displaced = distortionActive != 0;
+  V &displacement = DisplacementOf(p);
+  V d = displacement;
+  double fs = featureSize;
+  double sum = 0.0;
   int i = 0;
   for (; i < n; ++i) {
-    result += Sample(p) * expArray[i];
-    Advance(p);
-    featureSize = featureSize * invLacunarity;
+    sum += Sample(ShapeAt(fs, displaced), p, d) * w[i];
+    p = p * lac;
+    if (displaced) d = d * lac;
+    fs = fs * invLac;
   }
   // std::trunc: no NaN, infinite or huge count passes an integer conversion.
   const double r = n - std::trunc(n);
-  if (r != 0) result += r * (Sample(p) * expArray[i]);
+  if (r != 0) sum += r * (Sample(ShapeAt(fs, displaced), p, d) * w[i]);
+  featureSize = fs;
+  if (displaced) displacement = d;
+  result = sum;
 }
 
 template void DistortMonofrac::OctaveLoop<double>(double, double &);

@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "ParamRead.h"
+
 namespace {
 struct DoubleRow {
   int index;
@@ -36,30 +38,49 @@ void DistortMultifrac::Update(int index, FunContext *ctx) {
 }
 
 void DistortMultifrac::ReadKernelParams(FunContext *ctx) {
-  for (const DoubleRow &r : kDoubles) this->*r.member = params[r.index]->GetDouble(ctx);
+  for (const DoubleRow &r : kDoubles) this->*r.member = ReadParam<double>(params[r.index], ctx);
 }
 
 template <class V>
 void DistortMultifrac::OctaveLoop(V p, double &result) {
+  // One feature size for every octave: one band and damping choice. Locals
+  // while the loop runs; the members get the final weight, signal and
+  // displacement.
   const double n = OctaveCount::Bound(octaves);
-  const double first = Sample(p) - seaLevel;
-  result = first;
+  const bool displaced = distortionActive != 0;
+  const Shape shape = ShapeAt(featureSize, displaced);
+  const double lac = lacunarity;
+  const double sea = seaLevel;
+  const double g = gain;
+  const double leak = leakage;
+  const double *const w = expArray;
+  V &displacement = DisplacementOf(p);
+  V d = displacement;
+  const double first = Sample(shape, p, d) - sea;
   if (!(n > 1.0)) {
     result = first * n;
     return;
   }
-  runningWeight = LimitWeight(gain * result + leakage);
-  Advance(p);
+  double value = first;
+  double weight = LimitWeight(g * value + leak);
+  p = p * lac;
+  if (displaced) d = d * lac;
   int i = 1;
   for (; i < n; ++i) {
-    signal = (Sample(p) - seaLevel) * expArray[i];
-    result = result + runningWeight * signal;
-    runningWeight = LimitWeight(gain * signal + leakage);
-    Advance(p);
+    const double s = (Sample(shape, p, d) - sea) * w[i];
+    value = value + weight * s;
+    weight = LimitWeight(g * s + leak);
+    p = p * lac;
+    if (displaced) d = d * lac;
+    signal = s;
   }
+  runningWeight = weight;
   // std::trunc: no NaN, infinite or huge count passes an integer conversion.
-  remainder = n - std::trunc(n);
-  if (remainder != 0) result += (Sample(p) - seaLevel) * remainder * runningWeight * expArray[i];
+  const double rest = n - std::trunc(n);
+  remainder = rest;
+  if (rest != 0) value += (Sample(shape, p, d) - sea) * rest * weight * w[i];
+  if (displaced) displacement = d;
+  result = value;
 }
 
 template void DistortMultifrac::OctaveLoop<double>(double, double &);

@@ -1,8 +1,10 @@
 #include "DistortWrapper.h"
 
 #include <cmath>
+#include <cstring>
 
 #include "ParamConvert.h"
+#include "ParamRead.h"
 #include "SParam.h"
 
 namespace {
@@ -14,10 +16,8 @@ void Fill(double v, Vec2d &o) { o = Vec2d(v, v); }
 void Fill(double v, Vec3d &o) { o = Vec3d(v, v, v); }
 void Fill(double v, Vec4d &o) { o = Vec4d(v, v, v, v); }
 
-void Read(Param *p, FunContext *ctx, double &v) { v = p->GetDouble(ctx); }
-void Read(Param *p, FunContext *ctx, Vec2d &v) { v = p->GetVec2d(ctx); }
-void Read(Param *p, FunContext *ctx, Vec3d &v) { v = p->GetVec3d(ctx); }
-void Read(Param *p, FunContext *ctx, Vec4d &v) { v = p->GetVec4d(ctx); }
+template <class V>
+void Read(Param *p, FunContext *ctx, V &v) { v = ReadParam<V>(p, ctx); }
 
 double Mapped(double e, double s, double t) { return e * s + t; }
 Vec2d Mapped(const Vec2d &e, const Vec2d &s, const Vec2d &t) { return Vec2d(e.x * s.x + t.x, e.y * s.y + t.y); }
@@ -85,20 +85,20 @@ bool DistortWrapper<K, V, R>::Prepare(FunContext *ctx) {
   Read(params[2], ctx, translation);
   this->ReadKernelParams(ctx);
   Read(params[dist], ctx, this->DisplacementOf(evalPoint));
-  this->damping = params[dist + 1]->GetVec2d(ctx);
-  this->crossover1 = params[dist + 2]->GetVec2d(ctx);
-  this->crossover2 = params[dist + 3]->GetVec2d(ctx);
+  this->damping = ReadParam<Vec2d>(params[dist + 1], ctx);
+  this->crossover1 = ReadParam<Vec2d>(params[dist + 2], ctx);
+  this->crossover2 = ReadParam<Vec2d>(params[dist + 3], ctx);
 
   evalPoint = Mapped(evalPoint, scale, translation);
   const double m = Smallest(scale, R);
   this->featureSize = 1.0 / m;
   const double dP = ctx ? ctx->dP : 0.0;
   // Unbounded here; the kernels bound it to their weight table.
-  this->octaves = -std::log(m * dP) / this->logLacunarity + this->detail;
+  this->octaves = -spacingLog_(m * dP) / this->logLacunarity + this->detail;
 
-  this->largeBasis = dynamic_cast<Noise *>(this->GetSubPlug(0));
-  this->midBasis = dynamic_cast<Noise *>(this->GetSubPlug(1));
-  this->smallBasis = dynamic_cast<Noise *>(this->GetSubPlug(2));
+  this->largeBasis = slots_[0].Get(this->GetSubPlug(0));
+  this->midBasis = slots_[1].Get(this->GetSubPlug(1));
+  this->smallBasis = slots_[2].Get(this->GetSubPlug(2));
 
   // Only a driven distortion displaces; a plain value is kept but unused.
   this->distortionActive = params[dist]->GetFunction() ? 1 : 0;
@@ -106,11 +106,27 @@ bool DistortWrapper<K, V, R>::Prepare(FunContext *ctx) {
     const Vec2d &d = this->damping;
     this->invDampingWidth = d.x == d.y ? 1.0 : 1.0 / (d.x - d.y);
   }
-  DistortFrac::Sort(this->crossover1, this->crossover2);
-  this->invCrossover1Width = InverseWidth(this->crossover1);
-  this->invCrossover2Width = InverseWidth(this->crossover2);
+  SortBands();
   // A NaN count is not <= 0: it goes on and gives a NaN answer.
   return this->largeBasis && !(this->octaves <= 0);
+}
+
+template <class K, class V, ScaleRule R>
+void DistortWrapper<K, V, R>::SortBands() {
+  const Vec2d read[2] = {this->crossover1, this->crossover2};
+  if (!bandsKnown_ || std::memcmp(read, bandsRead_, sizeof read) != 0) {
+    std::memcpy(bandsRead_, read, sizeof read);
+    DistortFrac::Sort(this->crossover1, this->crossover2);
+    bandsSorted_[0] = this->crossover1;
+    bandsSorted_[1] = this->crossover2;
+    bandWidths_[0] = InverseWidth(this->crossover1);
+    bandWidths_[1] = InverseWidth(this->crossover2);
+    bandsKnown_ = true;
+  }
+  this->crossover1 = bandsSorted_[0];
+  this->crossover2 = bandsSorted_[1];
+  this->invCrossover1Width = bandWidths_[0];
+  this->invCrossover2Width = bandWidths_[1];
 }
 
 template <class K, class V, ScaleRule R>

@@ -7,6 +7,8 @@
 // The position is the "evaluation point" parameter, never the context's:
 // a fractal that varies over space has that parameter driven.
 #include <string>
+#include "BasisSlot.h"
+#include "CachedLog.h"
 #include "DistortHeterofrac.h"
 #include "DistortMonofrac.h"
 #include "DistortMultifrac.h"
@@ -26,15 +28,15 @@ class DistortWrapper : public K {
 
   std::string Category() override { return "Distortion Fractals"; }
 
-  void Eval(int &out, FunContext *ctx) override;
-  void Eval(double &out, FunContext *ctx) override;
-  void Eval(Vec2d &out, FunContext *ctx) override;
-  void Eval(Vec3d &out, FunContext *ctx) override;
-  void Eval(Vec4d &out, FunContext *ctx) override;
-  void Eval(Quaternion &out, FunContext *ctx) override;
-  void Eval(Color &out, FunContext *ctx) override;
-  void Eval(ColorA &out, FunContext *ctx) override;
-  void Eval(std::string &out, FunContext *ctx) override;
+  void Eval(int &out, FunContext *ctx) final;
+  void Eval(double &out, FunContext *ctx) final;
+  void Eval(Vec2d &out, FunContext *ctx) final;
+  void Eval(Vec3d &out, FunContext *ctx) final;
+  void Eval(Vec4d &out, FunContext *ctx) final;
+  void Eval(Quaternion &out, FunContext *ctx) final;
+  void Eval(Color &out, FunContext *ctx) final;
+  void Eval(ColorA &out, FunContext *ctx) final;
+  void Eval(std::string &out, FunContext *ctx) final;
 
  protected:
   DistortWrapper();
@@ -42,6 +44,9 @@ class DistortWrapper : public K {
  private:
   // Fills the members for this evaluation; false when the answer is 0.
   bool Prepare(FunContext *ctx);
+  // Orders the crossovers just read and sets their widths; the same edges
+  // as the last time give the last answer without sorting again.
+  void SortBands();
   // count components at the shifted sample points. The later runs start
   // from the feature size and displacement the run before left.
   void Components(double *out, int count, FunContext *ctx);
@@ -50,6 +55,13 @@ class DistortWrapper : public K {
     this->OctaveLoop(evalPoint, r);
     return r * this->amplitude;
   }
+
+  BasisSlot slots_[3];
+  CachedLog spacingLog_;  // of the smallest scale times the sample spacing
+  bool bandsKnown_ = false;
+  Vec2d bandsRead_[2];  // the crossovers as read, before sorting
+  Vec2d bandsSorted_[2];
+  double bandWidths_[2] = {1.0, 1.0};
 };
 
 extern template class DistortWrapper<DistortMonofrac, double>;

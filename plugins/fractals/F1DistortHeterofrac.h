@@ -2,7 +2,7 @@
 // The distorted heterofractal on a line.
 #include "DistortWrapper.h"
 
-class F1DistortHeterofrac : public DistortWrapper<DistortHeterofrac, double> {
+class F1DistortHeterofrac final : public DistortWrapper<DistortHeterofrac, double> {
  public:
   static constexpr uint32_t kUniqueID = 0x81005;
 

@@ -2,7 +2,7 @@
 // The distorted monofractal on a line.
 #include "DistortWrapper.h"
 
-class F1DistortMonofrac : public DistortWrapper<DistortMonofrac, double> {
+class F1DistortMonofrac final : public DistortWrapper<DistortMonofrac, double> {
  public:
   static constexpr uint32_t kUniqueID = 0x81001;
 

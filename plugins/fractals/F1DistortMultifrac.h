@@ -2,7 +2,7 @@
 // The distorted multifractal on a line.
 #include "DistortWrapper.h"
 
-class F1DistortMultifrac : public DistortWrapper<DistortMultifrac, double> {
+class F1DistortMultifrac final : public DistortWrapper<DistortMultifrac, double> {
  public:
   static constexpr uint32_t kUniqueID = 0x81009;
 

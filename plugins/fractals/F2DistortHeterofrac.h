@@ -2,7 +2,7 @@
 // The distorted heterofractal in the plane.
 #include "DistortWrapper.h"
 
-class F2DistortHeterofrac : public DistortWrapper<DistortHeterofrac, Vec2d> {
+class F2DistortHeterofrac final : public DistortWrapper<DistortHeterofrac, Vec2d> {
  public:
   static constexpr uint32_t kUniqueID = 0x81006;
 

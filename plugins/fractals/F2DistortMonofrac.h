@@ -2,7 +2,7 @@
 // The distorted monofractal in the plane.
 #include "DistortWrapper.h"
 
-class F2DistortMonofrac : public DistortWrapper<DistortMonofrac, Vec2d> {
+class F2DistortMonofrac final : public DistortWrapper<DistortMonofrac, Vec2d> {
  public:
   static constexpr uint32_t kUniqueID = 0x81002;
 

@@ -2,7 +2,7 @@
 // The distorted multifractal in the plane.
 #include "DistortWrapper.h"
 
-class F2DistortMultifrac : public DistortWrapper<DistortMultifrac, Vec2d> {
+class F2DistortMultifrac final : public DistortWrapper<DistortMultifrac, Vec2d> {
  public:
   static constexpr uint32_t kUniqueID = 0x8100a;
 

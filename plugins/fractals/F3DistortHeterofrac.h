@@ -2,7 +2,7 @@
 // The distorted heterofractal in space.
 #include "DistortWrapper.h"
 
-class F3DistortHeterofrac : public DistortWrapper<DistortHeterofrac, Vec3d> {
+class F3DistortHeterofrac final : public DistortWrapper<DistortHeterofrac, Vec3d> {
  public:
   static constexpr uint32_t kUniqueID = 0x81007;
 

@@ -2,7 +2,7 @@
 // The distorted monofractal in space.
 #include "DistortWrapper.h"
 
-class F3DistortMonofrac : public DistortWrapper<DistortMonofrac, Vec3d> {
+class F3DistortMonofrac final : public DistortWrapper<DistortMonofrac, Vec3d> {
  public:
   static constexpr uint32_t kUniqueID = 0x81003;
 

@@ -2,7 +2,7 @@
 // The distorted multifractal in space.
 #include "DistortWrapper.h"
 
-class F3DistortMultifrac : public DistortWrapper<DistortMultifrac, Vec3d> {
+class F3DistortMultifrac final : public DistortWrapper<DistortMultifrac, Vec3d> {
  public:
   static constexpr uint32_t kUniqueID = 0x8100b;
 

@@ -2,7 +2,7 @@
 // The 3D monofractal on a noise basis.
 #include "MonofractalWrapper.h"
 
-class F3Monofractal : public MonofractalWrapper<Vec3d> {
+class F3Monofractal final : public MonofractalWrapper<Vec3d> {
  public:
   static constexpr uint32_t kUniqueID = 0x80003;
 

@@ -2,7 +2,7 @@
 // The distorted heterofractal in four dimensions.
 #include "DistortWrapper.h"
 
-class F4DistortHeterofrac : public DistortWrapper<DistortHeterofrac, Vec4d> {
+class F4DistortHeterofrac final : public DistortWrapper<DistortHeterofrac, Vec4d> {
  public:
   static constexpr uint32_t kUniqueID = 0x81008;
 

@@ -4,7 +4,7 @@
 // of "scale"; the fourth scales the position only.
 #include "DistortWrapper.h"
 
-class F4DistortMonofrac : public DistortWrapper<DistortMonofrac, Vec4d, ScaleRule::kFirstThree> {
+class F4DistortMonofrac final : public DistortWrapper<DistortMonofrac, Vec4d, ScaleRule::kFirstThree> {
  public:
   static constexpr uint32_t kUniqueID = 0x81004;
 

@@ -2,7 +2,7 @@
 // The distorted multifractal in four dimensions.
 #include "DistortWrapper.h"
 
-class F4DistortMultifrac : public DistortWrapper<DistortMultifrac, Vec4d> {
+class F4DistortMultifrac final : public DistortWrapper<DistortMultifrac, Vec4d> {
  public:
   static constexpr uint32_t kUniqueID = 0x8100c;
 

@@ -2,7 +2,7 @@
 // The 4D monofractal on a noise basis.
 #include "MonofractalWrapper.h"
 
-class F4Monofractal : public MonofractalWrapper<Vec4d> {
+class F4Monofractal final : public MonofractalWrapper<Vec4d> {
  public:
   static constexpr uint32_t kUniqueID = 0x80004;
 

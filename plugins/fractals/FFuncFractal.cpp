@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "ParamConvert.h"
+#include "ParamRead.h"
 #include "SParam.h"
 
 FFuncFractal::~FFuncFractal() = default;
@@ -52,18 +53,19 @@ void FFuncFractal::Eval(double &out, FunContext *ctx) {
   if (!ctx || numParams != 7 + numOwn_) return;
   for (int i = 0; i < numParams; ++i)
     if (!params[i]) return;
-  Vec3d pos = params[0]->GetVec3d(ctx);
-  posScale = params[1]->GetVec3d(ctx);
-  posOffset = params[2]->GetVec3d(ctx);
-  resultScale = params[3]->GetDouble(ctx);
-  roughness = params[4]->GetDouble(ctx);
-  for (int i = 0; i < numOwn_; ++i) own[i] = params[5 + i]->GetDouble(ctx);
-  lacunarity = params[LacunarityIndex()]->GetDouble(ctx);
+  Vec3d pos = ReadParam<Vec3d>(params[0], ctx);
+  posScale = ReadParam<Vec3d>(params[1], ctx);
+  posOffset = ReadParam<Vec3d>(params[2], ctx);
+  resultScale = ReadParam<double>(params[3], ctx);
+  roughness = ReadParam<double>(params[4], ctx);
+  for (int i = 0; i < numOwn_; ++i) own[i] = ReadParam<double>(params[5 + i], ctx);
+  lacunarity = ReadParam<double>(params[LacunarityIndex()], ctx);
   Vec3d p(pos.x * posScale.x + posOffset.x, pos.y * posScale.y + posOffset.y, pos.z * posScale.z + posOffset.z);
   double m = std::max(posScale.x, std::max(posScale.y, posScale.z));
-  double n = -std::log(ctx->dP * m) / std::log(lacunarity);
+  double n = -spacingLog_(ctx->dP * m) / lacunarityLog_(lacunarity);
   if (n <= 0) return;
   n = OctaveCount::Bound(n);
+  basis_ = params[BasisIndex()];
   // The basis point stays where the last octave left it; whether it stands
   // in for the position goes back to what it was for the caller's nodes.
   const int wasSet = ctx->basisPointSet;

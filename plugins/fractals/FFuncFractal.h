@@ -7,8 +7,10 @@
 // Parameters: 0 position, 1 pos scale, 2 pos offset, 3 result scale,
 // 4 roughness, the class's own doubles, then lacunarity and the basis.
 #include <string>
+#include "CachedLog.h"
 #include "Function.h"
 #include "OctaveCount.h"
+#include "ParamRead.h"
 
 class FFuncFractal : public Function {
  public:
@@ -26,15 +28,15 @@ class FFuncFractal : public Function {
   std::string Category() override { return "Fractals"; }
   void Update(int index, FunContext *ctx) override;
 
-  void Eval(int &out, FunContext *ctx) override;
-  void Eval(double &out, FunContext *ctx) override;
-  void Eval(Vec2d &out, FunContext *ctx) override;
-  void Eval(Vec3d &out, FunContext *ctx) override;
-  void Eval(Vec4d &out, FunContext *ctx) override;
-  void Eval(Quaternion &out, FunContext *ctx) override;
-  void Eval(Color &out, FunContext *ctx) override;
-  void Eval(ColorA &out, FunContext *ctx) override;
-  void Eval(std::string &out, FunContext *ctx) override;
+  void Eval(int &out, FunContext *ctx) final;
+  void Eval(double &out, FunContext *ctx) final;
+  void Eval(Vec2d &out, FunContext *ctx) final;
+  void Eval(Vec3d &out, FunContext *ctx) final;
+  void Eval(Vec4d &out, FunContext *ctx) final;
+  void Eval(Quaternion &out, FunContext *ctx) final;
+  void Eval(Color &out, FunContext *ctx) final;
+  void Eval(ColorA &out, FunContext *ctx) final;
+  void Eval(std::string &out, FunContext *ctx) final;
 
   void InitExpArray();
   int LacunarityIndex() const { return 5 + numOwn_; }
@@ -57,10 +59,13 @@ class FFuncFractal : public Function {
   double Basis(const Vec3d &p, FunContext *ctx) {
     ctx->basisPoint = p;
     ctx->basisPointSet = 1;
-    return params[BasisIndex()]->GetDouble(ctx);
+    return ReadParam<double>(basis_, ctx);
   }
 
  private:
   int numOwn_;
   double exponent_;
+  Param *basis_ = nullptr;  // the basis parameter, looked up once per evaluation
+  CachedLog spacingLog_;    // of the sample spacing times the largest scale
+  CachedLog lacunarityLog_;
 };

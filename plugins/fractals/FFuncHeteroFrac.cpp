@@ -12,15 +12,17 @@ FFuncHeteroFrac::~FFuncHeteroFrac() = default;
 
 double FFuncHeteroFrac::Recurrence(Vec3d p, double n, FunContext *ctx) {
   const double seaLevel = own[0];
+  const double lac = lacunarity;
+  const double *const w = expArray;
   double value = Basis(p, ctx) + seaLevel;
   if (n <= 1) return value * n;
-  p = p * lacunarity;
+  p = p * lac;
   int i = 1;
   for (; i < n; ++i) {
-    value += (Basis(p, ctx) + seaLevel) * expArray[i] * value;
-    p = p * lacunarity;
+    value += (Basis(p, ctx) + seaLevel) * w[i] * value;
+    p = p * lac;
   }
   const double f = n - std::trunc(n);
-  if (f != 0) value += f * (Basis(p, ctx) + seaLevel) * expArray[i] * value;
+  if (f != 0) value += f * (Basis(p, ctx) + seaLevel) * w[i] * value;
   return value;
 }

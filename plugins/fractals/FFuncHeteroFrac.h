@@ -2,7 +2,7 @@
 // Heterogeneous terrain: each octave adds an increment scaled by the value so far.
 #include "FFuncFractal.h"
 
-class FFuncHeteroFrac : public FFuncFractal {
+class FFuncHeteroFrac final : public FFuncFractal {
  public:
   static constexpr uint32_t kUniqueID = 0x90002;
 

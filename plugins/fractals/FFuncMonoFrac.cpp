@@ -7,13 +7,15 @@ FFuncMonoFrac::FFuncMonoFrac() : FFuncFractal("Monofractal", nullptr, 0, 2.0) { 
 FFuncMonoFrac::~FFuncMonoFrac() = default;
 
 double FFuncMonoFrac::Recurrence(Vec3d p, double n, FunContext *ctx) {
+  const double lac = lacunarity;
+  const double *const w = expArray;
   double sum = 0.0;
   int i = 0;
   for (; i < n; ++i) {
-    sum += Basis(p, ctx) * expArray[i];
-    p = p * lacunarity;
+    sum += Basis(p, ctx) * w[i];
+    p = p * lac;
   }
   const double f = n - std::trunc(n);
-  if (f != 0) sum += f * Basis(p, ctx) * expArray[i];
+  if (f != 0) sum += f * Basis(p, ctx) * w[i];
   return sum;
 }

@@ -2,7 +2,7 @@
 // A sum of octaves of a basis driven by any function of the graph.
 #include "FFuncFractal.h"
 
-class FFuncMonoFrac : public FFuncFractal {
+class FFuncMonoFrac final : public FFuncFractal {
  public:
   static constexpr uint32_t kUniqueID = 0x90001;
 

@@ -2,7 +2,7 @@
 // A multifractal whose running weight follows the gain and each octave's signal.
 #include "FFuncFractal.h"
 
-class FFuncMultiFrac : public FFuncFractal {
+class FFuncMultiFrac final : public FFuncFractal {
  public:
   static constexpr uint32_t kUniqueID = 0x90003;
 

@@ -3,6 +3,8 @@
 // a higher frequency and a lower weight. The dimension wrappers derive from it.
 #include <cmath>
 #include <string>
+#include "BasisSlot.h"
+#include "CachedLog.h"
 #include "Function.h"
 #include "Noise.h"
 #include "OctaveCount.h"
@@ -33,19 +35,27 @@ class Monofractal : public Function {
   void Monofractal4D(Vec4d p, double &result) { result = OctaveSum(p); }
   void InitExpArray();
 
+ protected:
+  BasisSlot basisSlot;    // what "Basis Function" holds, as a basis
+  CachedLog spacingLog;   // of the sample spacing times the smallest scale
+
  private:
   template <class V>
   double OctaveSum(V p) const {
+    // Locals: the basis calls would make every member be read again.
+    Noise *const b = basis;
+    const double lac = lacunarity;
+    const double *const w = expArray;
     const double n = OctaveCount::Bound(octaves);
     double result = 0.0;
     int i = 0;
     for (; i < n; ++i) {
-      result = result + basis->Eval(p) * expArray[i];
-      p = p * lacunarity;
+      result = result + b->Eval(p) * w[i];
+      p = p * lac;
     }
     // std::trunc: a NaN count must not pass through an integer conversion.
     const double fraction = n - std::trunc(n);
-    if (fraction != 0) result = result + basis->Eval(p) * fraction * expArray[i];
+    if (fraction != 0) result = result + b->Eval(p) * fraction * w[i];
     return result;
   }
 };

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "ParamConvert.h"
+#include "ParamRead.h"
 #include "SParam.h"
 
 namespace {
@@ -16,8 +17,8 @@ Vec4d Mapped(const Vec4d &p, const Vec4d &s, const Vec4d &o) {
 }
 double Smallest(const Vec3d &v) { return std::min(v.x, std::min(v.y, v.z)); }
 double Smallest(const Vec4d &v) { return std::min(std::min(v.x, v.y), std::min(v.z, v.w)); }
-void Read(Param *p, FunContext *ctx, Vec3d &v) { v = p->GetVec3d(ctx); }
-void Read(Param *p, FunContext *ctx, Vec4d &v) { v = p->GetVec4d(ctx); }
+template <class V>
+void Read(Param *p, FunContext *ctx, V &v) { v = ReadParam<V>(p, ctx); }
 
 // The vector results shift the position between components by these steps.
 constexpr double kShiftX = 3.3333;
@@ -48,15 +49,15 @@ bool MonofractalWrapper<V>::Prepare(FunContext *ctx) {
   Read(params[0], ctx, position);
   Read(params[1], ctx, posScale);
   Read(params[2], ctx, posOffset);
-  resultScale = params[3]->GetDouble(ctx);
-  roughness = params[4]->GetDouble(ctx);
-  detail = params[5]->GetDouble(ctx);
-  lacunarity = params[6]->GetDouble(ctx);
+  resultScale = ReadParam<double>(params[3], ctx);
+  roughness = ReadParam<double>(params[4], ctx);
+  detail = ReadParam<double>(params[5], ctx);
+  lacunarity = ReadParam<double>(params[6], ctx);
   position = Mapped(position, posScale, posOffset);
   smallestScale = Smallest(posScale);
   const double dP = ctx ? ctx->dP : 0.0;
-  octaves = -std::log(dP * smallestScale) / logLacunarity + detail;
-  basis = dynamic_cast<Noise *>(GetSubPlug(0));
+  octaves = -spacingLog(dP * smallestScale) / logLacunarity + detail;
+  basis = basisSlot.Get(GetSubPlug(0));
   // A NaN count goes on to the kernel, which turns it into a NaN result.
   return basis && !(octaves <= 0);
 }

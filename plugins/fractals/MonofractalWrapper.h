@@ -14,15 +14,15 @@ class MonofractalWrapper : public Monofractal {
 
   std::string Category() override { return "Fractals"; }
 
-  void Eval(int &out, FunContext *ctx) override;
-  void Eval(double &out, FunContext *ctx) override;
-  void Eval(Vec2d &out, FunContext *ctx) override;
-  void Eval(Vec3d &out, FunContext *ctx) override;
-  void Eval(Vec4d &out, FunContext *ctx) override;
-  void Eval(Quaternion &out, FunContext *ctx) override;
-  void Eval(Color &out, FunContext *ctx) override;
-  void Eval(ColorA &out, FunContext *ctx) override;
-  void Eval(std::string &out, FunContext *ctx) override;
+  void Eval(int &out, FunContext *ctx) final;
+  void Eval(double &out, FunContext *ctx) final;
+  void Eval(Vec2d &out, FunContext *ctx) final;
+  void Eval(Vec3d &out, FunContext *ctx) final;
+  void Eval(Vec4d &out, FunContext *ctx) final;
+  void Eval(Quaternion &out, FunContext *ctx) final;
+  void Eval(Color &out, FunContext *ctx) final;
+  void Eval(ColorA &out, FunContext *ctx) final;
+  void Eval(std::string &out, FunContext *ctx) final;
 
  protected:
   // dim names the parameters ("3D", "4D"); className renames the object.
