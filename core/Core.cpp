@@ -24,9 +24,11 @@ void VaskInitialize() {
 }
 
 void VaskUninitialize(Core *&core) {
-  if (core == globalCore) globalCore = nullptr;
-  delete core;
+  // core is usually globalCore itself: take the pointer before clearing either.
+  Core *doomed = core;
+  if (doomed == globalCore) globalCore = nullptr;
   core = nullptr;
+  delete doomed;
 }
 
 std::string Core::GetApplicationPath() {

@@ -42,6 +42,12 @@ TEST(Core, UninitializeClearsThePointerAndInitializeMakesANewCore) {
   EXPECT_EQ(globalCore, made);  // one core at a time
   VaskUninitialize(globalCore);
   EXPECT_EQ(globalCore, nullptr);
+  // Through another pointer to the same core, the global is cleared too.
+  VaskInitialize();
+  Core *alias = globalCore;
+  VaskUninitialize(alias);
+  EXPECT_EQ(alias, nullptr);
+  EXPECT_EQ(globalCore, nullptr);
   globalCore = saved;
 }
 
