@@ -91,12 +91,34 @@ inline double Clamp11(double v) {
 
 // ---------------------------------------------------------------- kernels
 
+template <int D> struct PointOf;
+template <> struct PointOf<1> { using type = double; };
+template <> struct PointOf<2> { using type = Vec2d; };
+template <> struct PointOf<3> { using type = Vec3d; };
+template <> struct PointOf<4> { using type = Vec4d; };
+
+// One octave's point; left unset until written (zeroing 65 of them would
+// cost more than the octaves).
 template <int D>
-inline double BasisAt(Noise *b, const double *q) {
-  if constexpr (D == 1) return b->Eval(q[0]);
-  else if constexpr (D == 2) return b->Eval(Vec2d(q[0], q[1]));
-  else if constexpr (D == 3) return b->Eval(Vec3d(q[0], q[1], q[2]));
-  else return b->Eval(Vec4d(q[0], q[1], q[2], q[3]));
+union OctavePoint {
+  OctavePoint() {}
+  typename PointOf<D>::type v;
+};
+
+// More than the table's weights never run; one more for the point after the last.
+constexpr int kMaxOctavePoints = kNumWeights + 1;
+
+template <int D>
+inline typename PointOf<D>::type MakePoint(const double *q) {
+  if constexpr (D == 1) return q[0];
+  else if constexpr (D == 2) return Vec2d(q[0], q[1]);
+  else if constexpr (D == 3) return Vec3d(q[0], q[1], q[2]);
+  else return Vec4d(q[0], q[1], q[2], q[3]);
+}
+
+template <int D>
+inline double BasisAt(Noise *b, const typename PointOf<D>::type &q) {
+  return b->Eval(q);
 }
 
 template <int D>
@@ -115,39 +137,55 @@ inline void Advance(double *q, double l) {
   }
 }
 
-// The kernels keep what they read of the fractal in locals: the basis is
-// called through a pointer, so members would be reloaded after every call.
-// The next octave's point, worked out before the basis call of this one so
-// that the two overlap (the next call does not wait for it); same values.
-template <int D>
-inline void AdvanceAhead(double *next, const double *q, double l) {
-  for (int c = 0; c < D; ++c) next[c] = q[c];
-  Advance<D>(next, l);
-}
-template <int D>
-inline void Take(double *q, const double *next) {
-  for (int c = 0; c < D; ++c) q[c] = next[c];
+// The index at which a loop "for (i = first; i < o - 1; ++i)" stops: the
+// least whole number not below o - 1, or first when that is not past it (a
+// NaN too). At most 63 for a bounded count (o <= 64).
+inline int OctaveEnd(int first, double o) {
+  double t = o - 1.0;
+  if (!(first < t)) return first;
+  if (t > kMaxOctaves) t = kMaxOctaves;
+  int i = static_cast<int>(t);
+  return i < t ? i + 1 : i;
 }
 
-template <int D, class F>
-inline double MonoSum(const F &f, const Vec4d &p) {
+// o - trunc(o) for a bounded count (0.01 <= o <= 64) or a NaN, without the
+// library's trunc, which has to mind the whole range.
+inline double OctaveFraction(double o) {
+  if (!(o == o)) return o - o;
+  return o - static_cast<double>(static_cast<int64_t>(o));
+}
+
+// All octave points of a sample before any basis call: p, then each one
+// advanced (Turn) or scaled from the one before, up to pts[last]. The octave
+// loop then keeps only its sums live across the calls instead of the point.
+template <int D, bool Turn>
+inline void OctavePoints(const Vec4d &p, double l, int last, OctavePoint<D> *pts) {
   double q[4];
   ToArray(p, q);
+  pts[0].v = MakePoint<D>(q);
+  for (int k = 1; k <= last; ++k) {
+    if constexpr (Turn) Advance<D>(q, l);
+    else Scale<D>(q, l);
+    pts[k].v = MakePoint<D>(q);
+  }
+}
+
+// The kernels keep what they read of the fractal in locals: the basis is
+// called through a pointer, so members would be reloaded after every call.
+template <int D, class F>
+inline double MonoSum(const F &f, const Vec4d &p) {
   Noise *const b = f.basis;
   const double *const w = f.expArray;
-  const double l = f.lacunarity;
-  double result = 0.0;
   const double o = f.octaves;
+  const int end = OctaveEnd(0, o);
+  OctavePoint<D> pts[kMaxOctavePoints];
+  OctavePoints<D, true>(p, f.lacunarity, end, pts);
+  double result = 0.0;
   int i = 0;
-  double next[4];
-  for (; i < o - 1.0; ++i) {
-    AdvanceAhead<D>(next, q, l);
-    result = result + BasisAt<D>(b, q) * w[i];
-    Take<D>(q, next);
-  }
-  double frac = o - std::trunc(o);
+  for (; i < end; ++i) result = result + BasisAt<D>(b, pts[i].v) * w[i];
+  double frac = OctaveFraction(o);
   if (frac != 0.0) {
-    double n = BasisAt<D>(b, q);
+    double n = BasisAt<D>(b, pts[i].v);
     double dc = b->DCValue();
     result = result + (frac * n + (1.0 - frac) * dc) * w[i];
   }
@@ -156,27 +194,22 @@ inline double MonoSum(const F &f, const Vec4d &p) {
 
 template <int D, class F>
 inline double HeteroSum(const F &f, const Vec4d &p) {
-  double q[4];
-  ToArray(p, q);
   Noise *const b = f.basis;
   const double *const w = f.expArray;
-  const double l = f.lacunarity, sea = f.seaLevel;
+  const double sea = f.seaLevel;
   const double o = f.octaves;
-  double result = BasisAt<D>(b, q) - sea;
+  const int end = OctaveEnd(1, o);
+  OctavePoint<D> pts[kMaxOctavePoints];
+  OctavePoints<D, true>(p, f.lacunarity, end, pts);
+  double result = BasisAt<D>(b, pts[0].v) - sea;
   if (o <= 1.0) {
     double dc = b->DCValue();
     return o * result + (1.0 - o) * dc;
   }
-  Advance<D>(q, l);
   int i = 1;
-  double next[4];
-  for (; i < o - 1.0; ++i) {
-    AdvanceAhead<D>(next, q, l);
-    result = result + result * (BasisAt<D>(b, q) - sea) * w[i];
-    Take<D>(q, next);
-  }
-  double frac = o - std::trunc(o);
-  if (frac != 0.0) result = result + result * frac * (BasisAt<D>(b, q) - sea) * w[i];
+  for (; i < end; ++i) result = result + result * (BasisAt<D>(b, pts[i].v) - sea) * w[i];
+  double frac = OctaveFraction(o);
+  if (frac != 0.0) result = result + result * frac * (BasisAt<D>(b, pts[i].v) - sea) * w[i];
   return result;
 }
 
@@ -184,28 +217,24 @@ inline double HeteroSum(const F &f, const Vec4d &p) {
 // Step gives the first weight and each octave's contribution and next weight.
 template <int D, class Step, class F>
 inline double WeightedSum(const F &f, const Vec4d &p) {
-  double q[4];
-  ToArray(p, q);
   Noise *const b = f.basis;
   const double *const sw = f.expArray;
-  const double l = f.lacunarity;
   const double o = f.octaves, z = f.zeroOffset;
-  double s0 = BasisAt<D>(b, q) - z;
+  const int end = OctaveEnd(1, o);
+  OctavePoint<D> pts[kMaxOctavePoints];
+  OctavePoints<D, true>(p, f.lacunarity, end, pts);
+  double s0 = BasisAt<D>(b, pts[0].v) - z;
   double result = s0;
   if (o <= 1.0) return o * s0 + (1.0 - o) * b->DCValue();
   double w = Step::First(f, s0);
-  Advance<D>(q, l);
   int i = 1;
-  double next[4];
-  for (; i < o - 1.0; ++i) {
-    AdvanceAhead<D>(next, q, l);
-    double n = BasisAt<D>(b, q);
+  for (; i < end; ++i) {
+    double n = BasisAt<D>(b, pts[i].v);
     Step::template Octave<D>(f, n - z, sw[i], w, result);
-    Take<D>(q, next);
   }
-  double frac = o - std::trunc(o);
+  double frac = OctaveFraction(o);
   if (frac != 0.0) {
-    double n = BasisAt<D>(b, q);
+    double n = BasisAt<D>(b, pts[i].v);
     result += (n - z) * w * frac * sw[i];
   }
   return result;
@@ -246,37 +275,36 @@ struct MultiStep {
 
 template <int D, class F>
 inline double NewMultiSum(const F &f, const Vec4d &p) {
-  double q[4];
-  ToArray(p, q);
   Noise *const b = f.basis;
   const double *const sw = f.expArray;
-  const double l = f.lacunarity;
   const double o = f.octaves, z = f.zeroOffset, g = f.gain;
-  double s = BasisAt<D>(b, q) + z;
+  const int first = D == 3 ? 2 : 1;
+  const int end = OctaveEnd(first, o);
+  // Octave i runs at point i - first + 1; the one after the loop at the next.
+  OctavePoint<D> pts[kMaxOctavePoints];
+  OctavePoints<D, false>(p, f.lacunarity, end - first + 1, pts);
+  double s = BasisAt<D>(b, pts[0].v) + z;
   double result = s;
   if (o <= 1.0) {
     if constexpr (D == 4) return o * s;
     else return o * s + (1.0 - o) * b->DCValue();
   }
-  int i = D == 3 ? 2 : 1;
-  for (; i < o - 1.0; ++i) {
-    Scale<D>(q, l);
+  int i = first;
+  for (; i < end; ++i) {
     double w = Clamp01(g * s);
-    double n = BasisAt<D>(b, q);
+    double n = BasisAt<D>(b, pts[i - first + 1].v);
     s = (n + z) * w;
     result += s * sw[i - 1];
   }
   if constexpr (D == 3) {
-    Scale<D>(q, l);
     double w = Clamp01(g * s);
-    double n = BasisAt<D>(b, q);
+    double n = BasisAt<D>(b, pts[i - first + 1].v);
     result += (n + z) * w * sw[i - 1];
   } else {
-    double frac = o - std::trunc(o);
+    double frac = OctaveFraction(o);
     if (frac > 0.0) {
-      Scale<D>(q, l);
       double w = Clamp01(g * s);
-      double n = BasisAt<D>(b, q);
+      double n = BasisAt<D>(b, pts[i - first + 1].v);
       result += (n + z) * w * frac * sw[i - 1];
     }
   }
@@ -672,6 +700,8 @@ void BlockEval(F &f, T *out, FunContext *ctx, int columns, int rows) {
   const bool fixed = f.fixedOctaves != 0;
   const double logLacunarity = f.logLacunarity;
   const double fixedSpacing = globalCore->fixedSampleSpacing;
+  // Per column, the edge to the row below, measured on the row above.
+  double *toBelow = PushArray<double>(columns);
   for (int j = 0; j < rows; ++j) {
     double toRight = 0.0;  // from the sample before, when both are active
     for (int i = 0; i < columns; ++i) {
@@ -693,8 +723,8 @@ void BlockEval(F &f, T *out, FunContext *ctx, int columns, int rows) {
         };
         if (i > 0 && ctx[k - 1].active) take(toRight);
         if (i + 1 < columns && ctx[k + 1].active) take(toRight = (pos[k + 1] - pos[k]).Length());
-        if (j > 0 && ctx[k - columns].active) take((pos[k - columns] - pos[k]).Length());
-        if (j + 1 < rows && ctx[k + columns].active) take((pos[k + columns] - pos[k]).Length());
+        if (j > 0 && ctx[k - columns].active) take(toBelow[i]);
+        if (j + 1 < rows && ctx[k + columns].active) take(toBelow[i] = (pos[k + columns] - pos[k]).Length());
       }
       double octaves = y == 0.0 ? 0.0 : -f.cache.spacingLog(y) / logLacunarity + detail[k] + F::kBlockDetailOffset;
       if (SquaredLength(s) > kFeatureEpsilon && !fixed) {
@@ -704,6 +734,7 @@ void BlockEval(F &f, T *out, FunContext *ctx, int columns, int rows) {
       detail[k] = RemapAndBound(octaves);
     }
   }
+  stack.Pop();  // toBelow
 
   Noise *const basis = f.cache.basis.Get(f);
   const int wanted = (N == 4 && !F::kBlockVec4AllComponents) ? d : N;
