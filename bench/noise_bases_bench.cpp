@@ -1,5 +1,5 @@
 // Single-sample evaluation of every noise basis at 3D positions, beside the
-// peer library's gradient coherent noise at the same positions.
+// peer library's gradient coherent noise and cellular noise at the same positions.
 #include <benchmark/benchmark.h>
 #include <libnoise/noise.h>
 
@@ -35,6 +35,15 @@ void PeerGradient(benchmark::State &state, noise::NoiseQuality quality) {
   bench::SetPerSample(state, static_cast<int64_t>(points.size()));
 }
 
+// The peer's cellular noise: the nearest equivalent of our Voronoi basis.
+void PeerVoronoi(benchmark::State &state) {
+  noise::module::Voronoi voronoi;
+  const std::vector<Vec3d> &points = bench::RandomPositions();
+  for (auto _ : state)
+    for (const Vec3d &p : points) benchmark::DoNotOptimize(voronoi.GetValue(p.x, p.y, p.z));
+  bench::SetPerSample(state, static_cast<int64_t>(points.size()));
+}
+
 std::string BenchName(uint32_t id) {
   std::unique_ptr<Noise> basis(bench::Create<Noise>(id));
   std::string name = basis ? basis->ClassName() : std::string("missing");
@@ -54,6 +63,7 @@ int main(int argc, char **argv) {
   // The peer's default quality (cubic fade) and its best (quintic fade).
   benchmark::RegisterBenchmark("Peer/libnoise_GradientCoherentNoise3D_std", PeerGradient, noise::QUALITY_STD);
   benchmark::RegisterBenchmark("Peer/libnoise_GradientCoherentNoise3D_best", PeerGradient, noise::QUALITY_BEST);
+  benchmark::RegisterBenchmark("Peer/libnoise_Voronoi", PeerVoronoi);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
   return 0;
