@@ -160,7 +160,9 @@ TEST_F(ObjectStreamTest, TruncatedLastObjectFailsAlone) {
     TScale *a = dynamic_cast<TScale *>(l.r.objects[0]);
     ASSERT_NE(a, nullptr) << cut;
     EXPECT_EQ(a->params[0]->GetBaseDouble(), 5.0);
-    if (l.r.objects.size() > 1) EXPECT_EQ(l.r.objects[1], nullptr) << cut;
+    if (l.r.objects.size() > 1) {
+      EXPECT_EQ(l.r.objects[1], nullptr) << cut;
+    }
     EXPECT_FALSE(l.r.problems.empty()) << cut;
   }
 }

@@ -59,7 +59,9 @@ TEST(FPow, SlotZeroIsMadeOnDemandTheExponentIsFixed) {
     EXPECT_EQ(node->params[0]->name, k == kPow ? "Base" : "Value");
     EXPECT_EQ(node->params[0]->Type(), PTYPE_VEC4D);
     EXPECT_EQ(node->params[0]->GetBaseVec4d(), Vec4d(0, 0, 0, 0));
-    if (k == kPow) EXPECT_EQ(node->params[1]->Type(), PTYPE_DOUBLE);
+    if (k == kPow) {
+      EXPECT_EQ(node->params[1]->Type(), PTYPE_DOUBLE);
+    }
   }
 }
 
