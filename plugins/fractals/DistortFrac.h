@@ -5,11 +5,23 @@
 // (monofractal, heterofractal, multifractal) derive from it, the dimension
 // classes from them; the dimension class fills these members before each
 // kernel run.
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include "Function.h"
 #include "Noise.h"
 #include "OctaveCount.h"
+#include "ParamRead.h"
+
+// A kernel's own double parameters: where each lives, its name, the member
+// it is read into and whether a generator may drive it.
+template <class K>
+struct KernelDouble {
+  int index;
+  const char *name;
+  double K::*member;
+  int generatorAllowed;
+};
 
 class DistortFrac : public Function {
  public:
@@ -119,6 +131,16 @@ class DistortFrac : public Function {
   // members and gives true, so the kernel refills its table.
   bool ReadWeightParams(int index, int lacunarityIndex, FunContext *ctx);
   void AddDouble(int index, double value, int generatorAllowed, const char *paramName);
+  template <class K, size_t N>
+  void AddKernelDoubles(const KernelDouble<K> (&rows)[N]) {
+    K &k = static_cast<K &>(*this);
+    for (const KernelDouble<K> &r : rows) AddDouble(r.index, k.*r.member, r.generatorAllowed, r.name);
+  }
+  template <class K, size_t N>
+  void ReadKernelDoubles(const KernelDouble<K> (&rows)[N], FunContext *ctx) {
+    K &k = static_cast<K &>(*this);
+    for (const KernelDouble<K> &r : rows) k.*r.member = ReadParam<double>(params[r.index], ctx);
+  }
   // "viscous damping begin/end" and the two crossovers, from index first on.
   void AddBands(int first);
 

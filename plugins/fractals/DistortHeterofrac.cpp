@@ -5,13 +5,7 @@
 #include "ParamRead.h"
 
 namespace {
-struct DoubleRow {
-  int index;
-  const char *name;
-  double DistortHeterofrac::*member;
-  int generatorAllowed;
-};
-const DoubleRow kDoubles[] = {
+const KernelDouble<DistortHeterofrac> kDoubles[] = {
     {3, "amplitude", &DistortHeterofrac::amplitude, 1},
     {4, "roughness", &DistortHeterofrac::roughness, 1},
     {5, "detail", &DistortHeterofrac::detail, 1},
@@ -23,7 +17,7 @@ const DoubleRow kDoubles[] = {
 
 DistortHeterofrac::DistortHeterofrac() {
   SetParamCount(kNumParams);
-  for (const DoubleRow &r : kDoubles) AddDouble(r.index, this->*r.member, r.generatorAllowed, r.name);
+  AddKernelDoubles(kDoubles);
   AddBands(kDistortionIndex + 1);
   InitExpArray();
   name = DistortFrac::ClassName();
@@ -37,7 +31,7 @@ void DistortHeterofrac::Update(int index, FunContext *ctx) {
 }
 
 void DistortHeterofrac::ReadKernelParams(FunContext *ctx) {
-  for (const DoubleRow &r : kDoubles) this->*r.member = ReadParam<double>(params[r.index], ctx);
+  ReadKernelDoubles(kDoubles, ctx);
 }
 
 template <class V>

@@ -5,13 +5,7 @@
 #include "ParamRead.h"
 
 namespace {
-struct DoubleRow {
-  int index;
-  const char *name;
-  double DistortMonofrac::*member;
-  int generatorAllowed;
-};
-const DoubleRow kDoubles[] = {
+const KernelDouble<DistortMonofrac> kDoubles[] = {
     {3, "amplitude", &DistortMonofrac::amplitude, 1},
     {4, "roughness", &DistortMonofrac::roughness, 1},
     {5, "detail", &DistortMonofrac::detail, 1},
@@ -21,7 +15,7 @@ const DoubleRow kDoubles[] = {
 
 DistortMonofrac::DistortMonofrac() {
   SetParamCount(kNumParams);
-  for (const DoubleRow &r : kDoubles) AddDouble(r.index, this->*r.member, r.generatorAllowed, r.name);
+  AddKernelDoubles(kDoubles);
   AddBands(kDistortionIndex + 1);
   InitExpArray();
   name = DistortFrac::ClassName();
@@ -35,7 +29,7 @@ void DistortMonofrac::Update(int index, FunContext *ctx) {
 }
 
 void DistortMonofrac::ReadKernelParams(FunContext *ctx) {
-  for (const DoubleRow &r : kDoubles) this->*r.member = ReadParam<double>(params[r.index], ctx);
+  ReadKernelDoubles(kDoubles, ctx);
 }
 
 template <class V>

@@ -5,13 +5,7 @@
 #include "ParamRead.h"
 
 namespace {
-struct DoubleRow {
-  int index;
-  const char *name;
-  double DistortMultifrac::*member;
-  int generatorAllowed;
-};
-const DoubleRow kDoubles[] = {
+const KernelDouble<DistortMultifrac> kDoubles[] = {
     {3, "amplitude", &DistortMultifrac::amplitude, 1},
     {4, "roughness", &DistortMultifrac::roughness, 1},
     {5, "detail", &DistortMultifrac::detail, 1},
@@ -24,7 +18,7 @@ const DoubleRow kDoubles[] = {
 
 DistortMultifrac::DistortMultifrac() {
   SetParamCount(kNumParams);
-  for (const DoubleRow &r : kDoubles) AddDouble(r.index, this->*r.member, r.generatorAllowed, r.name);
+  AddKernelDoubles(kDoubles);
   AddBands(kDistortionIndex + 1);
   InitExpArray();
   name = DistortFrac::ClassName();
@@ -38,7 +32,7 @@ void DistortMultifrac::Update(int index, FunContext *ctx) {
 }
 
 void DistortMultifrac::ReadKernelParams(FunContext *ctx) {
-  for (const DoubleRow &r : kDoubles) this->*r.member = ReadParam<double>(params[r.index], ctx);
+  ReadKernelDoubles(kDoubles, ctx);
 }
 
 template <class V>
