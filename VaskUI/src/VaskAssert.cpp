@@ -7,7 +7,7 @@
 __attribute__((visibility("default"))) void VaskAssertFailed(const char *source, const char *operation,
                                                              const char *condition)
 {
-    fprintf(stderr, "%s: %s: Assertion `%s' failed.\n", source ? source : "?", operation ? operation : "?",
+    fprintf(stderr, "%s: %s: assertion failed: %s\n", source ? source : "?", operation ? operation : "?",
             condition ? condition : "?");
     fflush(stderr);
     abort();

@@ -15,4 +15,7 @@
 #define VaskAssert(condition) \
     ((condition) ? (void)0 : VaskAssertFailed(VASK_SOURCE, __PRETTY_FUNCTION__, #condition))
 
+// A stop whose reason is only known at run time (e.g. which file and why).
+#define VaskFail(reason) VaskAssertFailed(VASK_SOURCE, __PRETTY_FUNCTION__, (reason))
+
 #endif
