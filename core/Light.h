@@ -1,0 +1,35 @@
+#pragma once
+// A light of the scene: what the real-time view hands OpenGL, and what the
+// renderer and the atmospheres ask at a sample point.
+#include "Color.h"
+#include "ParamObj.h"
+#include "Vectors.h"
+
+class RenderCallback;
+
+class Light : public ParamObj {
+ public:
+  enum { kPointLight = 1, kDistantLight = 2 };
+
+  ~Light() override;
+  OTYPE ObjectType() override { return OTYPE_LIGHT; }
+
+  // OpenGL position (w 0 for a light at infinity) and diffuse colour.
+  virtual void GetGLPosition(double position[4]) = 0;
+  virtual void GetGLDiffuse(double diffuse[4]) = 0;
+  // The colour arriving at ctx->point; dir receives the unit direction in
+  // which the light travels there (zero when none arrives). While the
+  // context's shadow switch is set, the blocked fraction is taken off here,
+  // so callers never apply Shadow again.
+  virtual Color Illumination(FunContext *ctx, Vec3d &dir, int flags);
+  // The fraction of the light blocked at ctx->point.
+  virtual double Shadow(FunContext *) { return 0.0; }
+  virtual int Kind() = 0;
+  // Prepares this render's shadows; 0 stops the render.
+  virtual int ComputeShadows(FunContext *, RenderCallback *) { return 1; }
+  virtual void FreeShadows() {}
+
+ protected:
+  // The light reaching ctx->point with nothing in the way.
+  virtual Color UnshadowedIllumination(FunContext *ctx, Vec3d &dir) = 0;
+};

@@ -1,0 +1,37 @@
+#pragma once
+// The scene's moon (built-in 0x20003): a sphere in the equatorial plane,
+// Phase turns east of the longitude under the sun.
+#include "Plugin.h"
+#include "Satellite.h"
+
+class Moon : public Satellite {
+ public:
+  static constexpr uint32_t kUniqueID = 0x20003;
+
+  Moon();
+  uint32_t UniqueID() override { return kUniqueID; }
+  std::string ClassName() override { return "Moon"; }
+  ParamObj *Clone() override;
+
+  // Any index re-reads every parameter.
+  void Update(int index, FunContext *ctx) override;
+  Vec3d Centre() override { return centre_; }
+  double Radius() override { return radius_; }
+  void SetTime(double timeOfDay, double yearTime) override;
+
+ private:
+  double radius_ = 0;
+  double distance_ = 0;
+  double phase_ = 0;
+  double timeOfDay_ = 0.5;
+  Vec3d centre_;
+  void Place();
+};
+
+class MoonPlug : public Plugin {
+ public:
+  uint32_t UniqueID() override { return Moon::kUniqueID; }
+  OTYPE Type() override { return OTYPE_SATELLITE; }
+  Plugged *Create() override { return new Moon; }
+  std::string Description() override { return "Moon"; }
+};

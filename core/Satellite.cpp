@@ -1,0 +1,3 @@
+#include "Satellite.h"
+
+Satellite::~Satellite() = default;
