@@ -59,7 +59,7 @@ bool FileAsset::Open()
 
     if (!problem.empty())
     {
-        fprintf(stderr, "FileAsset: %s %s; it opens empty\n", path_.c_str(), problem.c_str());
+        fprintf(stderr, "FileAsset: %s: %s; it opens empty\n", path_.c_str(), problem.c_str());
         bytes.reset(new unsigned char[1]);
         length = 0;
         readFailed_ = true;
