@@ -251,7 +251,7 @@ wxColour CtoWxC(Color colour)
 
 wxColour CAtoWxC(ColorA colour) { return CtoWxC(CAtoC(colour)); }
 
-bool ClearwxImage(wxImage &image, Color &colour)
+bool ClearwxImage(wxImage &image, const Color &colour)
 {
     const int width = ImageWidth(image), height = ImageHeight(image);
     VaskAssert(width != 0 || height != 0);
@@ -263,37 +263,37 @@ bool ClearwxImage(wxImage &image, Color &colour)
 
 // ---- grey masks
 
-bool MapAlphaFromGrey(BitmapA &out, wxImage &grey)
+bool MapAlphaFromGrey(BitmapA &out, const wxImage &grey)
 {
     VASK_GREY_CHECKS(out, grey);
     return FromGrey<Colours::Keep, Alpha::Map>(out, grey, nullptr);
 }
 
-bool MapColoursFromGrey(BitmapA &out, wxImage &grey, const Color &colour)
+bool MapColoursFromGrey(BitmapA &out, const wxImage &grey, const Color &colour)
 {
     VASK_GREY_CHECKS(out, grey);
     return FromGrey<Colours::Map, Alpha::Keep>(out, grey, &colour);
 }
 
-bool MapAllFromGrey(BitmapA &out, wxImage &grey, const Color &colour)
+bool MapAllFromGrey(BitmapA &out, const wxImage &grey, const Color &colour)
 {
     VASK_GREY_CHECKS(out, grey);
     return FromGrey<Colours::Map, Alpha::Map>(out, grey, &colour);
 }
 
-bool SetAlphaFromGrey(BitmapA &out, wxImage &grey)
+bool SetAlphaFromGrey(BitmapA &out, const wxImage &grey)
 {
     VASK_GREY_CHECKS(out, grey);
     return FromGrey<Colours::Keep, Alpha::Set>(out, grey, nullptr);
 }
 
-bool SetColoursFromGrey(BitmapA &out, wxImage &grey, const Color &colour)
+bool SetColoursFromGrey(BitmapA &out, const wxImage &grey, const Color &colour)
 {
     VASK_GREY_CHECKS(out, grey);
     return FromGrey<Colours::Set, Alpha::Keep>(out, grey, &colour);
 }
 
-bool SetAllFromGrey(BitmapA &out, wxImage &grey, const Color &colour)
+bool SetAllFromGrey(BitmapA &out, const wxImage &grey, const Color &colour)
 {
     VASK_GREY_CHECKS(out, grey);
     return FromGrey<Colours::Set, Alpha::Set>(out, grey, &colour);

@@ -41,18 +41,18 @@ wxColour CtoWxC(Color colour);
 wxColour CAtoWxC(ColorA colour);
 
 // Every pixel of the image becomes the colour.
-bool ClearwxImage(wxImage &image, Color &colour);
+bool ClearwxImage(wxImage &image, const Color &colour);
 
 // Writes out (RGBA, the mask's size) from a GUI image used as a grey mask:
 // g = (red + green + blue) / 3 of the mask pixel at the same place.
 // "Map" alpha is 255 where g > 0, else 0; "Set" alpha is g. "Map" colours
 // blend the colour over out's by g / 255; "Set" colours are colour x g.
-bool MapAlphaFromGrey(BitmapA &out, wxImage &grey);
-bool MapColoursFromGrey(BitmapA &out, wxImage &grey, const Color &colour);
-bool MapAllFromGrey(BitmapA &out, wxImage &grey, const Color &colour);
-bool SetAlphaFromGrey(BitmapA &out, wxImage &grey);
-bool SetColoursFromGrey(BitmapA &out, wxImage &grey, const Color &colour);
-bool SetAllFromGrey(BitmapA &out, wxImage &grey, const Color &colour);
+bool MapAlphaFromGrey(BitmapA &out, const wxImage &grey);
+bool MapColoursFromGrey(BitmapA &out, const wxImage &grey, const Color &colour);
+bool MapAllFromGrey(BitmapA &out, const wxImage &grey, const Color &colour);
+bool SetAlphaFromGrey(BitmapA &out, const wxImage &grey);
+bool SetColoursFromGrey(BitmapA &out, const wxImage &grey, const Color &colour);
+bool SetAllFromGrey(BitmapA &out, const wxImage &grey, const Color &colour);
 
 // Mirrors in into out (two different filters): left to right, top to bottom.
 bool FlipHoz(Filter &out, Filter &in);
