@@ -5,16 +5,23 @@
 #define VASKUI_ASSETMANAGER_H
 
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "Asset.h"
 #include "AssetLoader.h"
+#include "Color.h"
+
+// Users of the store that need no GUI types build without wx.
+class wxColour;
+class wxFont;
+struct MENUITEM;
 
 class AssetManager
 {
 public:
-    AssetManager() = default;
+    AssetManager();
     AssetManager(const AssetManager &) = delete;
     AssetManager &operator=(const AssetManager &) = delete;
     virtual ~AssetManager();
@@ -46,6 +53,45 @@ public:
     // Every asset, then every loader (archive assets point into their loader's memory).
     void ClearAssets();
 
+    // The asset's text up to its first zero byte; a miss answers false and
+    // leaves text alone.
+    bool LoadText(const char *name, std::string &text);
+    // Appends one item per line "id label" in file order, up to the first line
+    // that does not begin with an integer; a label keeps its first 98
+    // characters. False only when the asset is missing.
+    bool LoadMenuText(const char *name, std::vector<MENUITEM> &items);
+
+    // Tool-tip texts by their English key: pairs of lines up to a line "FINISH".
+    // A key already present fails the load; earlier pairs stay.
+    bool LoadMessages(const char *name);
+    bool SetMessage(const std::string &key, const std::string &text);
+    // The text of the key, or the key itself when there is none.
+    std::string GetMessage(const std::string &key) const;
+    std::string GetMessage(const char *key) const;
+
+    // Named fonts, one a line: name, point size, family, then optional style
+    // and weight. An unknown word or a second definition is shown under
+    // "FontDatabase Script Error" and fails the load.
+    bool LoadFontData(const char *name);
+    bool SetFont(const std::string &name, const wxFont &font);
+    bool GetFont(const std::string &name, wxFont &font) const;
+
+    // Named colours, one a line: name and red, green, blue (0-255) with an
+    // optional alpha, or name and the name of an earlier colour. Errors are
+    // shown under "ColorDatabase Script Error" and fail the load.
+    bool LoadColourData(const char *name);
+    // Stores each value / 255 unclamped; a name already present is refused.
+    bool SetColour(const std::string &name, int red, int green, int blue, int alpha);
+    // A missing name gives the fallback colour (255, 100, 100) and false.
+    bool GetColour(const std::string &name, Color &colour) const;
+    bool GetColour(const std::string &name, ColorA &colour) const;
+    // Channels saturate to 0-255 (not a number: 0).
+    bool GetColour(const std::string &name, wxColour &colour) const;
+
+    void ClearColourDatabase();
+    void ClearFontDatabase();
+    void ClearMessageDatabase();
+
     // An untyped pointer lent to image scripts; the manager never uses or frees it.
     void *GetSpecialInfo() const { return specialInfo_; }
     void SetSpecialInfo(void *info) { specialInfo_ = info; }
@@ -62,6 +108,11 @@ private:
     std::multimap<std::string, Asset *> assets_;
     std::vector<AssetLoader *> loaders_;
     void *specialInfo_ = nullptr;
+    // Byte-wise keys; entries are never replaced.
+    std::map<std::string, ColorA> colours_;
+    struct FontTable;
+    std::unique_ptr<FontTable> fonts_;  // made at the first font stored
+    std::map<std::string, std::string> messages_;
 };
 
 extern AssetManager *g_VaskAsset;
