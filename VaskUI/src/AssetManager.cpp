@@ -410,8 +410,11 @@ bool AssetManager::LoadFontData(const char *name)
             WarningMessage(kFontCaption, "Unknown Weight Arg [" + weightWord + "]" + OnLine(i));
             return false;
         }
-        // wx asserts on a negative size and then uses its default: say so directly.
-        wxFontInfo info = size < 0 ? wxFontInfo() : wxFontInfo(size);
+        // wx asserts on a negative size and then uses its default: say so
+        // directly. GTK holds sizes in 1/1024 points in an int, so a larger
+        // size would wrap; it gets the largest it can hold.
+        const int kLargestSize = 2097151;
+        wxFontInfo info = size < 0 ? wxFontInfo() : wxFontInfo(std::min(size, kLargestSize));
         info.Family(family).Style(style).Weight(weight);
         const wxFont font(info);
         if (!SetFont(fontName, font))

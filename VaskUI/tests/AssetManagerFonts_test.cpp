@@ -140,6 +140,15 @@ TEST_F(AssetManagerFontsTest, NamesAreCaseSensitiveAndMissesLeaveTheFontAlone)
     EXPECT_EQ(f, mine);
 }
 
+TEST_F(AssetManagerFontsTest, SizesBeyondWhatGtkHoldsGetTheLargestItHolds)
+{
+    // A wrapped size would be a wx assertion and a font of size 0.
+    ASSERT_TRUE(Load("edge 2097151 swiss\nbig 2097152 swiss\nhuge 2147483647 roman normal bold\n"));
+    EXPECT_EQ(Get("edge").GetPointSize(), 2097151);
+    EXPECT_EQ(Get("big"), Made(2097151, wxFONTFAMILY_SWISS));
+    EXPECT_EQ(Get("huge"), Made(2097151, wxFONTFAMILY_ROMAN, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_BOLD));
+}
+
 TEST_F(AssetManagerFontsTest, SetFontRefusesANameAlreadyThere)
 {
     EXPECT_TRUE(manager.SetFont("x", Made(10, wxFONTFAMILY_SWISS)));
