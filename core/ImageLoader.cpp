@@ -312,6 +312,22 @@ int StbEof(void *user) {
   return s->pos >= s->bytes->size();
 }
 
+// The fewest bytes a BMP or TGA file of w x h pixels holds: stb_image reads
+// BMP rows uncompressed, and a TGA run packet holds at most 128 pixels. A file
+// shorter than that is truncated, told before a picture of zeros of that size
+// is decoded.
+unsigned long long FewestBytes(const std::vector<unsigned char> &bytes, unsigned long long w, unsigned long long h) {
+  const unsigned long long pixels = w * h;
+  if (bytes.size() >= 2 && bytes[0] == 'B' && bytes[1] == 'M') {
+    const unsigned bits = bytes.size() >= 30 ? bytes[28] | (bytes[29] << 8) : 0;
+    return pixels * bits / 8;
+  }
+  if (bytes.size() < 18) return 0;
+  const unsigned long long depth = (bytes[16] + 7u) / 8u;
+  const bool runs = bytes[2] >= 8;
+  return runs ? (pixels + 127) / 128 * (1 + depth) : pixels * depth;
+}
+
 bool DecodeStb(const std::vector<unsigned char> &bytes, Bitmap &image, std::string &problem) {
   if (bytes.empty() || bytes.size() > static_cast<size_t>(INT_MAX)) {
     problem = bytes.empty() ? "the file is empty" : "the file is too large";
@@ -328,6 +344,10 @@ bool DecodeStb(const std::vector<unsigned char> &bytes, Bitmap &image, std::stri
   unsigned long long uh = static_cast<unsigned long long>(std::llabs(h));  // top-down files say -h
   if (!SizeAllowed(uw, uh)) {
     problem = "the image is too large (" + SizeText(uw, uh) + ")";
+    return false;
+  }
+  if (FewestBytes(bytes, uw, uh) > bytes.size()) {
+    problem = "the file is truncated";
     return false;
   }
   StbSource source{&bytes, 0, false};

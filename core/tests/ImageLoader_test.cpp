@@ -1,6 +1,7 @@
 #include "ImageLoader.h"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
 #include <cstdint>
 #include <cstdlib>
@@ -189,6 +190,51 @@ TEST(ImageLoaderDamaged, BmpPixelDataPastTheEndIsRefused) {
   std::string why;
   EXPECT_FALSE(LoadBitmap(dir / "lie.bmp", out, &why));
   EXPECT_NE(std::string::npos, why.find("damaged BMP file"));
+}
+
+// A header may claim an allowed size that its few bytes cannot hold; stb_image
+// would decode a picture of zeros that large before noticing.
+TEST(ImageLoaderDamaged, TgaAndBmpClaimingMorePixelsThanTheirBytesAreRefusedUnread) {
+  auto le16 = [](std::vector<unsigned char> &b, size_t at, unsigned v) { b[at] = v & 0xFF, b[at + 1] = v >> 8; };
+  std::vector<unsigned char> tga(18 + 6, 0);  // 24856 x 4351 true colour in six bytes (a fuzzer's find)
+  tga[2] = 2, le16(tga, 12, 24856), le16(tga, 14, 4351), tga[16] = 24;
+  std::vector<unsigned char> runs(18 + 40, 0x7F);  // 20000 x 5000 in run packets of 128 each
+  std::fill(runs.begin(), runs.begin() + 18, 0);
+  runs[2] = 10, le16(runs, 12, 20000), le16(runs, 14, 5000), runs[16] = 24;
+  std::vector<unsigned char> bmp(54 + 64, 0);  // 10000 x 10000 at 24 bits
+  bmp[0] = 'B', bmp[1] = 'M', bmp[10] = 54, bmp[14] = 40, le16(bmp, 18, 10000), le16(bmp, 22, 10000);
+  bmp[26] = 1, bmp[28] = 24;
+  const struct {
+    const char *name;
+    const std::vector<unsigned char> &bytes;
+  } cases[] = {{"raw.tga", tga}, {"runs.tga", runs}, {"rows.bmp", bmp}};
+  ScratchDir dir;
+  for (const auto &c : cases) {
+    WriteAll(dir / c.name, c.bytes);
+    rusage before{}, after{};
+    getrusage(RUSAGE_SELF, &before);
+    Bitmap b;
+    std::string why;
+    EXPECT_FALSE(LoadBitmap(dir / c.name, b, &why)) << c.name;
+    getrusage(RUSAGE_SELF, &after);
+    EXPECT_NE(std::string::npos, why.find("truncated")) << c.name << ": " << why;
+    // Every claimed picture is 300 MB or more.
+    EXPECT_LT(after.ru_maxrss - before.ru_maxrss, 64 * 1024) << c.name;
+  }
+  // The bound is the format's own: 256 x 256 of one colour in the fewest run packets loads.
+  std::vector<unsigned char> compact(18, 0);
+  compact[2] = 10, le16(compact, 12, 256), le16(compact, 14, 256), compact[16] = 24;
+  for (int k = 0; k < 256 * 256 / 128; ++k) compact.insert(compact.end(), {0xFF, 10, 20, 30});
+  WriteAll(dir / "compact.tga", compact);
+  Bitmap b;
+  std::string why;
+  ASSERT_TRUE(LoadBitmap(dir / "compact.tga", b, &why)) << why;
+  EXPECT_EQ(256, b.width);
+  const unsigned char rgb[3] = {30, 20, 10};
+  EXPECT_EQ(0, std::memcmp(b.Pixel(255, 255), rgb, 3));
+  compact.resize(compact.size() - 1);
+  WriteAll(dir / "compact.tga", compact);
+  EXPECT_FALSE(LoadBitmap(dir / "compact.tga", b, &why));
 }
 
 TEST(ImageLoaderFormats, TgaRunLengthColourMappedAndTopDown) {

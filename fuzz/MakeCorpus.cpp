@@ -1,0 +1,230 @@
+// Writes the fuzz targets' seed corpora (fuzz/corpus/<target>/seed-*) with the
+// project's own writers, the same bytes on every run: small images of every
+// kind the loader reads, ISO 8211 modules and raster transfers, elevation
+// text files, and an object stream of every plug-in class plus a few graphs.
+// Inputs a campaign found (found-*) are left where they are.
+//
+// Usage: fuzz_make_corpus <corpus directory>   (VASK_PLUGIN_DIR: the plug-ins)
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "Bitmap.h"
+#include "Core.h"
+#include "DemWriter.h"
+#include "Function.h"
+#include "FuzzSupport.h"
+#include "ISO8211Writer.h"
+#include "ImageWriter.h"
+#include "ObjectStream.h"
+#include "Plugin.h"
+#include "SdtsFuzzInput.h"
+#include "SdtsWriter.h"
+
+namespace fs = std::filesystem;
+namespace w = iso8211_writer;
+
+namespace {
+
+fs::path root;
+int failures = 0;
+
+// Empties the target's directory of earlier seeds.
+fs::path TargetDir(const std::string &target) {
+  fs::path dir = root / target;
+  fs::create_directories(dir);
+  for (const auto &e : fs::directory_iterator(dir))
+    if (e.path().filename().string().rfind("seed-", 0) == 0) fs::remove(e.path());
+  return dir;
+}
+
+void Put(const fs::path &dir, const std::string &name, const std::string &bytes) {
+  std::ofstream out(dir / ("seed-" + name), std::ios::binary | std::ios::trunc);
+  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  if (!out) {
+    std::fprintf(stderr, "cannot write %s\n", (dir / name).c_str());
+    ++failures;
+  }
+}
+
+std::string Contents(const fs::path &path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+Bitmap Pattern(int w, int h, int format) {
+  Bitmap b(w, h, format, 0);
+  unsigned seed = 12345u;
+  for (size_t i = 0; i < b.ByteCount(); ++i) {
+    seed = seed * 1103515245u + 12345u;
+    b.data[i] = static_cast<unsigned char>(seed >> 16);
+  }
+  return b;
+}
+
+void Images() {
+  const fs::path files = TargetDir("image_file"), png = TargetDir("png_decode");
+  const fs::path scratch = root / ".images.tmp";
+  fs::create_directories(scratch);
+  struct Kind {
+    ImageFormat format;
+    const char *ext;
+    int pixelFormat;
+  } kinds[] = {{ImageFormat::PNG, "png", 3},  {ImageFormat::PNG, "png", 1}, {ImageFormat::JPEG, "jpg", 3},
+               {ImageFormat::TIFF, "tif", 3}, {ImageFormat::TIFF, "tif", 1}, {ImageFormat::TGA, "tga", 3},
+               {ImageFormat::BMP, "bmp", 3}};
+  for (const Kind &k : kinds) {
+    const std::string name = std::string(k.pixelFormat == 1 ? "grey." : "rgb.") + k.ext;
+    const fs::path path = scratch / name;
+    std::string problem;
+    if (!WriteImageFile(path.string(), Pattern(7, 5, k.pixelFormat), k.format, false, &problem)) {
+      std::fprintf(stderr, "%s: %s\n", name.c_str(), problem.c_str());
+      ++failures;
+      continue;
+    }
+    const std::string bytes = Contents(path);
+    Put(files, name, bytes);
+    if (k.format == ImageFormat::PNG) Put(png, name, bytes);
+  }
+  fs::remove_all(scratch);
+}
+
+std::vector<int> Ramp(int rows, int columns) {
+  std::vector<int> v;
+  for (int r = 0; r < rows; ++r)
+    for (int c = 0; c < columns; ++c) v.push_back(100 + 10 * r + c - (r == 0 && c == 0 ? 200 : 0));
+  return v;
+}
+
+void Iso8211AndTransfers() {
+  using namespace sdts_writer;
+  const fs::path modules = TargetDir("iso8211"), transfers = TargetDir("sdts_dem");
+  const std::vector<CatalogEntry> entries = {{"DDOM", "DDOM.DDF"}, {"LDEF", "LDEF.DDF"}, {"CEL0", "CEL0.DDF"}};
+  const std::string catalog = Catalog(entries).Bytes(), domain = Domain().Bytes(), layout = Layout({{"3", "4"}}).Bytes();
+  Put(modules, "catalog.ddf", catalog);
+  Put(modules, "domain.ddf", domain);
+  Put(modules, "layout.ddf", layout);
+  Put(modules, "cells-b16.ddf", Cells(Ramp(3, 4), 4, CellForm::Binary16).Bytes());
+  Put(modules, "cells-i6.ddf", Cells(Ramp(2, 3), 3, CellForm::Characters).Bytes());
+  Put(modules, "cells-b32.ddf", Cells(Ramp(2, 2), 2, CellForm::Binary32).Bytes());
+  // Data records after one that lends them its directory.
+  const std::string ddr = w::DescriptiveRecord(
+      {{"0001", "0100;&", "DDF RECORD IDENTIFIER", "", ""}, {"PAIR", "1600;&", "Pair", "N!V", "(I,R)"}});
+  auto pair = [](const std::string &id, const std::string &n, const std::string &v) {
+    return std::vector<w::Field>{{"0001", id}, {"PAIR", w::Var(n) + w::Var(v)}};
+  };
+  Put(modules, "reused-directory.ddf",
+      ddr + w::DataRecord(pair("1", "10", "1.5"), 'R') + w::FieldArea(pair("2", "-20", "2E3")));
+
+  auto pack = [](const std::vector<std::string> &files) {
+    std::string out;
+    for (size_t i = 0; i < files.size(); ++i) out += (i ? std::string(fuzz::kSdtsSeparator) : "") + files[i];
+    return out;
+  };
+  Put(transfers, "binary16.sdts", pack({catalog, domain, layout, Cells(Ramp(3, 4), 4).Bytes()}));
+  Put(transfers, "characters.sdts",
+      pack({catalog, domain, Layout({{"5", "5"}}).Bytes(), Cells(Ramp(5, 5), 5, CellForm::Characters).Bytes()}));
+}
+
+void ElevationText() {
+  using namespace dem_writer;
+  const fs::path dir = TargetDir("usgs_dem");
+  Dem d;
+  d.profiles = {{0, {1234, -5, 0, 1234567}}, {0, {7, 8, 9}}, {0, {-32767, 42}}};
+  Put(dir, "lines.dem", d.Text());
+  Put(dir, "records.dem", d.FixedRecords());
+  Dem e;
+  e.exponent = 'E';
+  e.profiles = {{0, {1, 2}}, {0, {3, 4}}};
+  Put(dir, "e-exponent.dem", e.Text());
+}
+
+// The stored roots; empty, and reported, when they do not load back whole
+// (such a seed would seed nothing).
+std::string Stream(const std::vector<Plugged *> &roots) {
+  std::ostringstream s;
+  VaskOutputStream out(s);
+  if (!ObjectStream::Save(out, roots)) ++failures;
+  std::istringstream back(s.str());
+  VaskInputStream in(back);
+  ObjectStream::Result r = ObjectStream::Load(in, globalCore->GetElectrician(), &globalCore->defaultContext);
+  bool whole = r.ok && r.problems.empty() && r.objects.size() == ObjectStream::Reachable(roots).size();
+  for (Plugged *p : r.objects) {
+    whole = whole && p;
+    delete p;
+  }
+  if (!whole) {
+    std::fprintf(stderr, "stream of %s does not load back whole\n", roots[0]->ClassName().c_str());
+    for (const std::string &problem : r.problems) std::fprintf(stderr, "  %s\n", problem.c_str());
+    return std::string();
+  }
+  return s.str();
+}
+
+void Free(const std::vector<Plugged *> &roots) {
+  for (Plugged *p : ObjectStream::Reachable(roots)) delete p;
+}
+
+// A new object of the class with every empty sub-plug slot given its default.
+Plugged *Made(Plugin *factory) {
+  Plugged *o = factory->Create();
+  if (ParamObj *po = dynamic_cast<ParamObj *>(o))
+    for (int k = 0; k < po->numSubPlugs; ++k)
+      if (!po->GetSubPlug(k))
+        if (ParamObj *sub = po->SubPlugCreate(k)) po->SetSubPlug(k, sub);
+  return o;
+}
+
+void ObjectStreams() {
+  const fs::path dir = TargetDir("object_stream");
+  globalCore->Initialize(nullptr);
+  Electrician &e = globalCore->GetElectrician();
+  std::vector<Plugin *> functions;
+  for (int i = 0; i < e.NumPlugins(); ++i) {
+    Plugin *factory = e.GetByIndex(i);
+    Plugged *o = Made(factory);
+    if (!o) continue;
+    char name[32];
+    std::snprintf(name, sizeof name, "class-%05X.vob", static_cast<unsigned>(factory->UniqueID()));
+    const std::string bytes = Stream({o});
+    if (!bytes.empty()) Put(dir, name, bytes);
+    if (dynamic_cast<Function *>(o)) functions.push_back(factory);
+    Free({o});
+  }
+  // Graphs: a function's first parameter driven by another class, which is
+  // itself driven by a third.
+  const size_t n = functions.size();
+  for (size_t k = 0; n >= 3 && k < 8; ++k) {
+    auto *top = dynamic_cast<Function *>(Made(functions[(k * 5) % n]));
+    auto *mid = dynamic_cast<Function *>(Made(functions[(k * 5 + 7) % n]));
+    auto *leaf = dynamic_cast<Function *>(Made(functions[(k * 5 + 13) % n]));
+    ConnectGenerator(top->GetParam(0), mid);
+    ConnectGenerator(mid->GetParam(0), leaf);
+    const std::string bytes = Stream({top});
+    if (bytes.empty()) ++failures;
+    Put(dir, "graph-" + std::to_string(k) + ".vob", bytes);
+    Free({top, mid, leaf});
+  }
+}
+
+}  // namespace
+
+int main(int argc, char **argv) {
+  if (argc != 2) {
+    std::fprintf(stderr, "usage: %s <corpus directory>\n", argv[0]);
+    return 2;
+  }
+  root = argv[1];
+  fuzz::InstallQuietUI();
+  Images();
+  Iso8211AndTransfers();
+  ElevationText();
+  ObjectStreams();
+  return failures ? 1 : 0;
+}

@@ -1,0 +1,9 @@
+#!/usr/bin/env bash
+# Rewrites the seed corpora under fuzz/corpus/ from the project's own writers.
+# Usage: fuzz/make-corpus.sh [build directory]   (default: build/)
+set -euo pipefail
+here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
+build="${1:-$here/../build}"
+cmake --build "$build" --target fuzz_make_corpus
+VASK_PLUGIN_DIR="$build/plugins" "$build/bin/fuzz_make_corpus" "$here/corpus"
+du -sh "$here/corpus"
