@@ -62,8 +62,10 @@ double Curve::Eval(double x) const {
 bool Curve::Load(VaskInputStream &in) {
   int32_t n = 0;
   in >> n;
-  if (!in.good() || n < 0 || n > kMaxCurvePoints) return false;
+  // Each point takes 16 bytes: a count the frame cannot hold is a lie.
+  if (!in.good() || n < 0 || n > kMaxCurvePoints || static_cast<uint64_t>(n) * 16u > in.Remaining()) return false;
   std::vector<CurvePoint> read;
+  read.reserve(static_cast<size_t>(n));
   for (int32_t i = 0; i < n; ++i) {
     CurvePoint p;
     in >> p.x >> p.y;

@@ -42,8 +42,9 @@ void Function::SIMDEval(Color *o, FunContext *c, int nx, int ny) { SampleBySampl
 void Function::SIMDEval(ColorA *o, FunContext *c, int nx, int ny) { SampleBySample(o, c, nx, ny); }
 void Function::SIMDEval(std::string *o, FunContext *c, int nx, int ny) { SampleBySample(o, c, nx, ny); }
 
-void ConnectGenerator(Param *p, Function *f) {
-  if (!p) return;
-  p->SetFunction(f);
+bool ConnectGenerator(Param *p, Function *f) {
+  if (!p) return false;
+  if (!p->SetFunction(f)) return false;
   if (f) f->SetOverriddenParam(p);
+  return true;
 }

@@ -50,5 +50,6 @@ class Function : public ParamObj {
   void SampleBySample(T *out, FunContext *ctx, int nx, int ny);
 };
 
-// Connects f as the generator of p and lets f make its inputs for p's type.
-void ConnectGenerator(Param *p, Function *f);
+// Connects f as the generator of p and lets f make its inputs for p's type;
+// false (nothing changed) when Param::SetFunction refuses the link.
+bool ConnectGenerator(Param *p, Function *f);

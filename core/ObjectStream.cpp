@@ -27,6 +27,60 @@ std::string Hex(uint32_t v) {
   std::snprintf(b, sizeof b, "0x%X", v);
   return b;
 }
+
+// A reference an object read, to be resolved by its PostLoad.
+struct StoredLink {
+  bool subPlug;
+  int index;
+  Param *param;  // the parameter holding it (generators only)
+  int32_t ref;
+};
+
+std::vector<StoredLink> StoredLinksOf(ParamObj *o) {
+  std::vector<StoredLink> links;
+  for (int i = 0; i < o->numParams; ++i)
+    if (o->params[i] && o->params[i]->storedGenerator >= 0)
+      links.push_back({false, i, o->params[i], o->params[i]->storedGenerator});
+  const std::vector<int32_t> &subs = o->StoredSubPlugs();
+  for (size_t i = 0; i < subs.size() && static_cast<int>(i) < o->numSubPlugs; ++i)
+    if (subs[i] >= 0) links.push_back({true, static_cast<int>(i), nullptr, subs[i]});
+  return links;
+}
+
+std::string Quoted(const std::string &s) { return s.empty() ? std::string() : " \"" + s + "\""; }
+
+// Names every stored link that resolved to an object of the right kind but
+// was not made because the graph would loop or grow too deep.
+void ReportRefusedLinks(ParamObj *o, uint32_t k, const std::vector<StoredLink> &links, TList<Plugged *> &list,
+                        std::vector<std::string> &problems) {
+  for (const StoredLink &l : links) {
+    if (l.ref >= list.count) continue;
+    std::string what;
+    LinkCheck why;
+    if (l.subPlug) {
+      ParamObj *t = dynamic_cast<ParamObj *>(list.Get(l.ref));
+      if (!t || o->GetSubPlug(l.index) == t) continue;
+      why = ParamObj::CheckLink(o, t);
+      what = "sub-plug slot " + std::to_string(l.index) +
+             Quoted(o->subPlugNames ? o->subPlugNames[l.index] : std::string());
+    } else {
+      // A PostLoad that rebuilt its parameters has nothing left to compare.
+      if (o->GetParam(l.index) != l.param) continue;
+      Function *f = dynamic_cast<Function *>(list.Get(l.ref));
+      if (!f || l.param->generator == f) continue;
+      why = ParamObj::CheckLink(l.param->owner, f);
+      what = "the generator of parameter " + std::to_string(l.index) + Quoted(l.param->name);
+    }
+    if (why == LinkCheck::kAllowed) continue;
+    problems.push_back("the stored " + o->ClassName() + " (object " + std::to_string(k) + "): " + what +
+                       " (object " + std::to_string(l.ref) + ") " +
+                       (why == LinkCheck::kLoop
+                            ? std::string("would close a loop")
+                            : "would make a chain of more than " + std::to_string(ParamObj::kMaxLinkDepth) +
+                                  " links") +
+                       "; the link was dropped");
+  }
+}
 }  // namespace
 
 std::vector<Plugged *> ObjectStream::Reachable(const std::vector<Plugged *> &roots) {
@@ -89,18 +143,13 @@ ObjectStream::Result ObjectStream::Load(VaskInputStream &in, Electrician &regist
     }
     int64_t end = in.tellg() + static_cast<int64_t>(length);
     // Each object reads only its own bytes, so a damaged record cannot run
-    // into the next object. Read in steps: a lying length costs only what the
-    // stream really holds.
+    // into the next object. A length past what the stream holds is refused
+    // before anything is allocated for it.
     std::string bytes;
-    {
+    if (length <= in.Remaining()) {
       in.seekg(start);
-      uint64_t want = 8 + static_cast<uint64_t>(length);
-      char buf[1 << 16];
-      while (bytes.size() < want) {
-        size_t step = static_cast<size_t>(std::min<uint64_t>(sizeof buf, want - bytes.size()));
-        if (!in.Read(buf, step)) break;
-        bytes.append(buf, step);
-      }
+      bytes.resize(8 + static_cast<size_t>(length));
+      if (!in.Read(&bytes[0], bytes.size())) bytes.clear();
     }
     if (bytes.size() < 8 + static_cast<uint64_t>(length)) {
       r.problems.push_back("the stream ends inside object " + std::to_string(k));
@@ -125,11 +174,20 @@ ObjectStream::Result ObjectStream::Load(VaskInputStream &in, Electrician &regist
     in.clear();
     in.seekg(end);
   }
-  // References are resolved only once every object exists.
+  // References are resolved only once every object exists. A link that
+  // would close a loop or pass the depth limit is refused as it is made (the
+  // later one in stream order): it is reported and dropped, the objects stay.
   TList<Plugged *> list;
   for (Plugged *p : r.objects) list.Append(p);
-  for (Plugged *p : r.objects)
-    if (p) p->PostLoad(&list);
+  for (size_t k = 0; k < r.objects.size(); ++k) {
+    Plugged *p = r.objects[k];
+    if (!p) continue;
+    ParamObj *o = dynamic_cast<ParamObj *>(p);
+    std::vector<StoredLink> links;
+    if (o) links = StoredLinksOf(o);
+    p->PostLoad(&list);
+    if (o) ReportRefusedLinks(o, static_cast<uint32_t>(k), links, list, r.problems);
+  }
   for (Plugged *p : r.objects) {
     ParamObj *o = dynamic_cast<ParamObj *>(p);
     if (!o) continue;

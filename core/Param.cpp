@@ -28,11 +28,13 @@ Param::~Param() {
   functionList.DeleteList();
 }
 
-void Param::SetFunction(Function *f) {
-  if (generator == f) return;
+bool Param::SetFunction(Function *f) {
+  if (generator == f) return true;
+  if (f && ParamObj::CheckLink(owner, f) != LinkCheck::kAllowed) return false;
   if (generator) generator->RemoveDrivenParam(this);
   generator = f;
   if (f) f->AddDrivenParam(this);
+  return true;
 }
 
 Param *NewDefaultParameter(ParamObj *owner, PTYPE type, int /*keys*/, const std::string &name) {
@@ -71,7 +73,7 @@ bool SkipParamRecord(VaskInputStream &in) {
   if (type == PTYPE_EMPTY) return true;
   if (!IsValidPTYPE(type)) return false;
   in >> length;
-  if (!in.good()) return false;
+  if (!in.good() || length > in.Remaining()) return false;
   in.seekg(static_cast<int64_t>(length), std::ios_base::cur);
   return in.good();
 }

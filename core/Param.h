@@ -128,7 +128,9 @@ class Param {
   virtual void Accumulate(Param *source, double weight) = 0;
 
   // Makes f (or nothing, when null) the generator that drives this parameter.
-  void SetFunction(Function *f);
+  // false, with the generator left as it was, when f would then reach this
+  // parameter's owner (a loop) or make a chain deeper than ParamObj::kMaxLinkDepth.
+  bool SetFunction(Function *f);
   Function *GetFunction() const { return generator; }
 
   // Generator reference read by Load (its index in the stream), resolved by PostLoad; -1 for none.

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <sstream>
+#include <unordered_map>
+#include <unordered_set>
 
 #include "Core.h"
 #include "CurveHolder.h"
@@ -10,6 +12,12 @@
 namespace {
 // Bounds on counts read from a stream, so a lying count allocates nothing.
 constexpr int32_t kMaxStoredSlots = 1 << 16;
+
+// Whether count items of at least itemBytes each fit in what the frame has left.
+bool CountFits(VaskInputStream &in, int32_t count, uint64_t itemBytes) {
+  return in.good() && count >= 0 && count <= kMaxStoredSlots &&
+         static_cast<uint64_t>(count) * itemBytes <= in.Remaining();
+}
 }  // namespace
 
 ParamObj::ParamObj() = default;
@@ -88,6 +96,78 @@ void ParamObj::HandleDependedOnByMessage(ParamObj *sender, int message, FunConte
   if (message == DEPEND_DELETED) ForgetUser(sender);
 }
 
+namespace {
+// The objects o links to: its parameters' generators and its sub-plugs.
+void CollectLinked(const ParamObj *o, std::vector<const ParamObj *> &out) {
+  for (int i = 0; i < o->numParams; ++i)
+    if (o->params[i] && o->params[i]->generator) out.push_back(o->params[i]->generator);
+  for (int i = 0; i < o->numSubPlugs; ++i)
+    if (o->subPlugs[i]) out.push_back(o->subPlugs[i]);
+}
+
+// The longest chain of links from o in one direction, or -1 once a chain
+// from the start would pass cap. The cap also ends a loop that a direct
+// write to a public member may have left. Heights are kept only when known
+// in full, so each object is walked once.
+template <class Collect>
+int LongestChain(const ParamObj *o, int depth, int cap, Collect collect,
+                 std::unordered_map<const ParamObj *, int> &known) {
+  if (depth > cap) return -1;
+  auto it = known.find(o);
+  if (it != known.end()) return depth + it->second > cap ? -1 : it->second;
+  std::vector<const ParamObj *> next;
+  collect(o, next);
+  int longest = 0;
+  for (const ParamObj *n : next) {
+    int h = LongestChain(n, depth + 1, cap, collect, known);
+    if (h < 0) return -1;
+    longest = std::max(longest, h + 1);
+  }
+  known[o] = longest;
+  return longest;
+}
+}  // namespace
+
+void ParamObj::CollectUsers(std::vector<const ParamObj *> &out) const {
+  for (const Param *p : driven_)
+    if (p->owner && p->generator == this) out.push_back(p->owner);
+  for (const ParamObj *u : subPlugUsers_)
+    if (std::find(u->subPlugs, u->subPlugs + u->numSubPlugs, this) != u->subPlugs + u->numSubPlugs)
+      out.push_back(u);
+}
+
+LinkCheck ParamObj::CheckLink(const ParamObj *from, const ParamObj *target) {
+  if (!target) return LinkCheck::kAllowed;
+  if (from == target) return LinkCheck::kLoop;
+  if (from) {
+    // A loop needs a way back from the target to from.
+    std::unordered_set<const ParamObj *> seen{target};
+    std::vector<const ParamObj *> todo{target};
+    std::vector<const ParamObj *> next;
+    while (!todo.empty()) {
+      const ParamObj *o = todo.back();
+      todo.pop_back();
+      next.clear();
+      CollectLinked(o, next);
+      for (const ParamObj *n : next) {
+        if (n == from) return LinkCheck::kLoop;
+        if (seen.insert(n).second) todo.push_back(n);
+      }
+    }
+  }
+  std::unordered_map<const ParamObj *, int> known;
+  int above = 0;
+  if (from) {
+    above = LongestChain(
+        from, 0, kMaxLinkDepth - 1,
+        [](const ParamObj *o, std::vector<const ParamObj *> &out) { o->CollectUsers(out); }, known);
+    if (above < 0) return LinkCheck::kTooDeep;
+  }
+  known.clear();
+  int below = LongestChain(target, 0, kMaxLinkDepth - 1 - above, CollectLinked, known);
+  return below < 0 ? LinkCheck::kTooDeep : LinkCheck::kAllowed;
+}
+
 ParamObj *ParamObj::Clone() {
   Plugged *made = globalCore ? globalCore->Create(UniqueID()) : nullptr;
   ParamObj *c = dynamic_cast<ParamObj *>(made);
@@ -118,6 +198,7 @@ void ParamObj::CreateDefaultParameter(int, PTYPE) {}
 int ParamObj::SetSubPlug(int index, ParamObj *object) {
   if (index < 0 || index >= numSubPlugs) return 0;
   ParamObj *old = subPlugs[index];
+  if (object && object != old && CheckLink(this, object) != LinkCheck::kAllowed) return 0;
   subPlugs[index] = object;
   if (old && old != object) {
     bool stillUsed = false;
@@ -193,39 +274,42 @@ int ParamObj::Load(VaskInputStream &in) {
   int32_t version = 0;
   uint32_t length = 0;
   in >> version >> length;
-  if (!in.good()) return 0;
+  // A body longer than what is left cannot be skipped either.
+  if (!in.good() || length > in.Remaining()) return 0;
   int64_t end = in.tellg() + static_cast<int64_t>(length);
-  int ok = 0;
-  int32_t n = 0;
-  in >> n;
-  if (in.good() && n >= 0 && n <= kMaxStoredSlots && static_cast<uint64_t>(n) * 4u <= length) {
-    storedSubPlugs_.assign(static_cast<size_t>(n), -1);
-    for (int32_t i = 0; i < n && in.good(); ++i) in >> storedSubPlugs_[i];
-    int32_t nc = 0;
-    in >> nc;
-    bool curvesOk = in.good() && nc >= 0 && nc <= kMaxStoredSlots;
-    for (int32_t i = 0; curvesOk && i < nc; ++i) {
-      if (i < numCurves && curves[i]) {
-        curvesOk = curves[i]->Load(in);
-      } else {
-        Curve spare;
-        curvesOk = spare.Load(in);
-      }
-    }
-    if (curvesOk) {
-      if (version == ParamVersion()) {
-        int32_t count = 0;
-        in >> count;
-        ok = in.good() && count >= 0 && count <= kMaxStoredSlots ? LoadParamRecords(in, count) : 0;
-      } else {
-        ok = OldVersionParamLoad(version, in);
-      }
-    }
+  int ok;
+  {
+    VaskInputStream::Frame body(in, length);
+    ok = LoadBody(version, in);
   }
   if (!ok) storedSubPlugs_.clear();
   in.clear();
   in.seekg(end);
   return ok && in.good() ? 1 : 0;
+}
+
+int ParamObj::LoadBody(int32_t version, VaskInputStream &in) {
+  // A reference takes 4 bytes, a curve at least its point count, a record its tag and type.
+  int32_t n = 0;
+  in >> n;
+  if (!CountFits(in, n, 4)) return 0;
+  storedSubPlugs_.assign(static_cast<size_t>(n), -1);
+  for (int32_t i = 0; i < n && in.good(); ++i) in >> storedSubPlugs_[i];
+  int32_t nc = 0;
+  in >> nc;
+  if (!CountFits(in, nc, 4)) return 0;
+  for (int32_t i = 0; i < nc; ++i) {
+    if (i < numCurves && curves[i]) {
+      if (!curves[i]->Load(in)) return 0;
+    } else {
+      Curve spare;
+      if (!spare.Load(in)) return 0;
+    }
+  }
+  if (version != ParamVersion()) return OldVersionParamLoad(version, in);
+  int32_t count = 0;
+  in >> count;
+  return CountFits(in, count, 8) ? LoadParamRecords(in, count) : 0;
 }
 
 int ParamObj::PostLoad(TList<Plugged *> *objects) {

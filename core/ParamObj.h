@@ -14,6 +14,9 @@ class CurveHolder;
 // Dependency messages between objects.
 enum DependMessage { DEPEND_DELETED = 1, DEPEND_CHANGED = 2 };
 
+// What a new link (a generator or a sub-plug) would do to the graph.
+enum class LinkCheck { kAllowed, kLoop, kTooDeep };
+
 struct SceneState {
   std::string name;
   double weight = 0;
@@ -42,6 +45,8 @@ class ParamObj : public Plugged {
   virtual ParamObj *Clone();
   virtual void Update(int index, FunContext *ctx);
   virtual void CreateDefaultParameter(int index, PTYPE type);
+  // Fills a slot; 0 (slot left as it was) for a bad index or when the link
+  // would close a loop or make a chain deeper than kMaxLinkDepth.
   virtual int SetSubPlug(int index, ParamObj *object);
   virtual void SubPlugType(int index, TList<OTYPE> &types);
   virtual ParamObj *SubPlugCreate(int index);
@@ -67,6 +72,17 @@ class ParamObj : public Plugged {
   void TellDependsOn(int message, FunContext *ctx);
   void TellDependedOnBy(int message, FunContext *ctx);
 
+  // The longest chain of links (generator or sub-plug, object to object) a
+  // graph may hold, so evaluation, which recurses once per link, has a
+  // bounded depth.
+  static constexpr int kMaxLinkDepth = 512;
+  // Whether from may link to target: target must not reach from through
+  // generators and sub-plugs, and the longest chain through the new link
+  // must stay within kMaxLinkDepth. from may be null (a parameter of no object).
+  static LinkCheck CheckLink(const ParamObj *from, const ParamObj *target);
+  // Sub-plug references read by Load, resolved by PostLoad (-1 for none).
+  const std::vector<int32_t> &StoredSubPlugs() const { return storedSubPlugs_; }
+
   // Bookkeeping of who uses this object, kept by Param::SetFunction and SetSubPlug.
   void AddDrivenParam(Param *p);
   void RemoveDrivenParam(Param *p);
@@ -75,6 +91,8 @@ class ParamObj : public Plugged {
  protected:
   // Reads count records into the slots, creating empty slots in the stored type.
   int LoadParamRecords(VaskInputStream &in, int count);
+  // The body of a stored object, read inside its frame.
+  int LoadBody(int32_t version, VaskInputStream &in);
 
  private:
   std::vector<Param *> driven_;            // parameters this object drives
@@ -87,5 +105,7 @@ class ParamObj : public Plugged {
   std::vector<StoredState> states_;        // index 0 is the base state once defined
   int paramSetGeneration_ = 0;
   void ForgetUser(ParamObj *user);
+  // Objects that link to this one (through a parameter they own or a slot).
+  void CollectUsers(std::vector<const ParamObj *> &out) const;
   StoredState *FindState(const std::string &stateName);
 };

@@ -4,12 +4,27 @@
 // in the stream (-1 for none). The length lets any reader skip a record.
 #include <sstream>
 
+namespace paramdetail {
+// Fewest bytes one stored value takes (a text: its length word).
+inline constexpr uint64_t StoredBytes(const int *) { return 4; }
+inline constexpr uint64_t StoredBytes(const double *) { return 8; }
+inline constexpr uint64_t StoredBytes(const Vec2d *) { return 16; }
+inline constexpr uint64_t StoredBytes(const Vec3d *) { return 24; }
+inline constexpr uint64_t StoredBytes(const Vec4d *) { return 32; }
+inline constexpr uint64_t StoredBytes(const Color *) { return 24; }
+inline constexpr uint64_t StoredBytes(const ColorA *) { return 32; }
+inline constexpr uint64_t StoredBytes(const std::string *) { return 4; }
+}  // namespace paramdetail
+
 template <class T>
 bool SParam<T>::LoadData(VaskInputStream &in, uint32_t length) {
   int32_t n = 0;
   in >> n;
-  // Each key takes at least its position; a count the data cannot hold is a lie.
-  if (!in.good() || n < 1 || static_cast<uint64_t>(n) * 8u > length) return false;
+  // Each key takes its position and a value, then come the range and the
+  // reference: a count the record cannot hold is a lie, refused before the
+  // keys are allocated.
+  const uint64_t value = paramdetail::StoredBytes(static_cast<const T *>(nullptr));
+  if (!in.good() || n < 1 || static_cast<uint64_t>(n) * (8 + value) + 2 * value + 4 > length) return false;
   T *nv = new T[n];
   double *np = new double[n];
   for (int32_t i = 0; i < n && in.good(); ++i) in >> np[i] >> nv[i];
@@ -53,9 +68,11 @@ int SParam<T>::Load(VaskInputStream &in) {
   in >> tag >> type;
   if (!in.good() || tag != kParamRecordTag || !IsValidPTYPE(type)) return 0;
   in >> length;
-  if (!in.good()) return 0;
+  // A record that claims more than its frame holds fails here, before its data is read.
+  if (!in.good() || length > in.Remaining()) return 0;
   int64_t end = in.tellg() + static_cast<int64_t>(length);
   bool ok;
+  VaskInputStream::Frame record(in, length);
   // Quaternion and Vec4d records hold the same four doubles.
   bool sameLayout = type == Type() ||
                     (Type() == PTYPE_QUATERNION && type == PTYPE_VEC4D) ||

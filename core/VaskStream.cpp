@@ -82,20 +82,13 @@ VaskInputStream &VaskInputStream::operator>>(bool &v) {
 VaskInputStream &VaskInputStream::operator>>(std::string &v) {
   uint32_t len;
   if (!GetLE(*this, len)) return *this;
-  if (len > kMaxStringLength) {
+  // A lying length is refused before anything is allocated for it.
+  if (len > kMaxStringLength || len > Remaining()) {
     ok_ = false;
     return *this;
   }
-  // Grow with the data actually there, so a lying length costs nothing.
-  std::string s;
-  const size_t kStep = 64 * 1024;
-  size_t done = 0;
-  while (done < len) {
-    size_t n = std::min<size_t>(kStep, len - done);
-    s.resize(done + n);
-    if (!Read(&s[done], n)) return *this;
-    done += n;
-  }
+  std::string s(len, '\0');
+  if (!Read(&s[0], len)) return *this;
   v.swap(s);
   return *this;
 }
@@ -148,6 +141,35 @@ VaskInputStream &VaskInputStream::operator>>(PTYPE &v) {
   if (GetLE(*this, u)) v = static_cast<PTYPE>(static_cast<int32_t>(u));
   return *this;
 }
+
+int64_t VaskInputStream::StreamEnd() {
+  int64_t pos = tellg();
+  if (pos < 0) return -1;
+  in_.seekg(0, std::ios_base::end);
+  int64_t end = static_cast<int64_t>(in_.tellg());
+  in_.clear(in_.rdstate() & std::ios_base::badbit);
+  in_.seekg(static_cast<std::streamoff>(pos), std::ios_base::beg);
+  return end;
+}
+
+uint64_t VaskInputStream::Remaining() {
+  if (!good()) return 0;
+  int64_t pos = tellg();
+  int64_t end = frameEnds_.empty() ? StreamEnd() : frameEnds_.back();
+  // A stream that cannot tell its position bounds nothing: the reads do.
+  if (pos < 0 || end < 0) return UINT64_MAX;
+  return end > pos ? static_cast<uint64_t>(end - pos) : 0;
+}
+
+VaskInputStream::Frame::Frame(VaskInputStream &in, uint64_t length) : in_(in) {
+  int64_t pos = in.tellg();
+  int64_t outer = in.frameEnds_.empty() ? in.StreamEnd() : in.frameEnds_.back();
+  int64_t end = pos < 0 ? -1 : pos + static_cast<int64_t>(std::min<uint64_t>(length, INT64_MAX / 2));
+  if (outer >= 0 && (end < 0 || end > outer)) end = outer;
+  in.frameEnds_.push_back(end);
+}
+
+VaskInputStream::Frame::~Frame() { in_.frameEnds_.pop_back(); }
 
 int64_t VaskInputStream::tellg() {
   return static_cast<int64_t>(in_.tellg());

@@ -6,6 +6,7 @@
 #include <istream>
 #include <ostream>
 #include <string>
+#include <vector>
 #include "Color.h"
 #include "VaskTypes.h"
 #include "Vectors.h"
@@ -13,7 +14,8 @@
 class VaskInputStream {
  public:
   explicit VaskInputStream(std::istream &in) : in_(in) {}
-  // Longest string a reader accepts; a longer stored length marks the stream bad.
+  // Longest string a reader accepts; a longer stored length, or one past the
+  // bytes that remain (Remaining), marks the stream bad.
   static constexpr uint32_t kMaxStringLength = 64u << 20;
 
   VaskInputStream &operator>>(int32_t &v);
@@ -34,6 +36,23 @@ class VaskInputStream {
   // Reads n raw bytes; false (and a bad stream) when fewer are there.
   bool Read(void *dst, size_t n);
 
+  // Bytes between the read position and the end of the innermost open frame,
+  // or of the stream when none is open; 0 on a bad stream. Every count or
+  // length read is checked against it before anything is allocated.
+  uint64_t Remaining();
+  // While a Frame is open, Remaining() ends at the frame (an object's body, a
+  // parameter record), never past the frame around it.
+  class Frame {
+   public:
+    Frame(VaskInputStream &in, uint64_t length);
+    ~Frame();
+    Frame(const Frame &) = delete;
+    Frame &operator=(const Frame &) = delete;
+
+   private:
+    VaskInputStream &in_;
+  };
+
   bool good() const { return ok_ && in_.good(); }
   bool eof() const { return in_.eof(); }
   int64_t tellg();
@@ -45,6 +64,8 @@ class VaskInputStream {
  private:
   std::istream &in_;
   bool ok_ = true;
+  std::vector<int64_t> frameEnds_;  // absolute positions, innermost last
+  int64_t StreamEnd();
 };
 
 // Maps objects to their index in the stream being written, so that

@@ -551,6 +551,52 @@ TEST(Monofractal, Version1ObjectThroughTheStream) {
   delete f;
 }
 
+// A version-1 object whose record claims more than its body holds fails
+// alone; the objects around it load.
+TEST(Monofractal, Version1LyingRecordFailsOnlyItsObject) {
+  Electrician reg;
+  reg.Register(new F3MonofractalPlug);
+  auto object = [](double lacunarity, size_t lieAt, uint32_t lie) {
+    std::ostringstream body;
+    VaskOutputStream b(body);
+    b << static_cast<int32_t>(1) << static_cast<int32_t>(-1) << static_cast<int32_t>(0);
+    std::string records = Version1Records({1, 2, 3}, {4, 5, 6}, {7, 8, 9}, 2.0, 1.0, lacunarity);
+    for (int i = 0; lieAt && i < 4; ++i) records[lieAt + i] = static_cast<char>(lie >> (8 * i));
+    b.Write(records.data(), records.size());
+    std::ostringstream os;
+    VaskOutputStream out(os);
+    out << F3Monofractal::kUniqueID << static_cast<int32_t>(1) << static_cast<uint32_t>(body.str().size());
+    out.Write(body.str().data(), body.str().size());
+    return os.str();
+  };
+  // Record 0 (a Vec3d) starts at 0: its data length at 8, its key count at 12.
+  struct Case {
+    const char *what;
+    size_t at;
+    uint32_t value;
+  };
+  for (Case c : {Case{"record length", 8, 0xFFFFFF00u}, Case{"key count", 12, 0x7FFFFFFFu},
+                 Case{"key count within the length", 12, 2u}}) {
+    std::ostringstream os;
+    VaskOutputStream out(os);
+    out << ObjectStream::kMagic << static_cast<uint32_t>(3);
+    std::string all = os.str() + object(3.0, 0, 0) + object(2.5, c.at, c.value) + object(2.0, 0, 0);
+    std::istringstream is(all);
+    VaskInputStream in(is);
+    FunContext ctx;
+    ObjectStream::Result r = ObjectStream::Load(in, reg, &ctx);
+    ASSERT_EQ(r.objects.size(), 3u) << c.what;
+    EXPECT_EQ(r.objects[1], nullptr) << c.what;
+    EXPECT_FALSE(r.problems.empty()) << c.what;
+    auto *a = dynamic_cast<F3Monofractal *>(r.objects[0]);
+    auto *b = dynamic_cast<F3Monofractal *>(r.objects[2]);
+    ASSERT_TRUE(a && b) << c.what;
+    EXPECT_EQ(a->lacunarity, 3.0) << c.what;
+    EXPECT_EQ(b->lacunarity, 2.0) << c.what;
+    for (Plugged *p : r.objects) delete p;
+  }
+}
+
 TEST(Monofractal, RoundTripThroughObjectStream) {
   Electrician reg;
   reg.Register(new F3MonofractalPlug);
