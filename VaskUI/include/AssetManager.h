@@ -17,6 +17,7 @@
 class wxColour;
 class wxFont;
 struct MENUITEM;
+class WallpaperBitmapHolder;
 
 class AssetManager
 {
@@ -52,6 +53,11 @@ public:
     void Clear();
     // Every asset, then every loader (archive assets point into their loader's memory).
     void ClearAssets();
+    // The wallpaper sheets first: the image sets' records point into them.
+    void ClearCaches();
+
+    // The shared sheets of the image sets; made and destroyed with the manager.
+    WallpaperBitmapHolder &GetWallpaperHolder() { return *wallpaperHolder_; }
 
     // The asset's text up to its first zero byte; a miss answers false and
     // leaves text alone.
@@ -113,6 +119,7 @@ private:
     struct FontTable;
     std::unique_ptr<FontTable> fonts_;  // made at the first font stored
     std::map<std::string, std::string> messages_;
+    std::unique_ptr<WallpaperBitmapHolder> wallpaperHolder_;
 };
 
 extern AssetManager *g_VaskAsset;

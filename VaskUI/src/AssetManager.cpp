@@ -15,6 +15,7 @@
 #include "VaskOhNo.h"
 #include "VaskStrings.h"
 #include "VaskText.h"
+#include "WallpaperBitmapHolder.h"
 
 namespace {
 
@@ -30,7 +31,7 @@ struct AssetManager::FontTable
     std::map<std::string, wxFont> fonts;
 };
 
-AssetManager::AssetManager() = default;
+AssetManager::AssetManager() : wallpaperHolder_(new WallpaperBitmapHolder) {}
 
 AssetManager::~AssetManager()
 {
@@ -145,6 +146,7 @@ void AssetManager::CloseAll()
 void AssetManager::Clear()
 {
     ClearAssets();
+    ClearCaches();
     ClearFontDatabase();
     ClearColourDatabase();
 }
@@ -165,6 +167,11 @@ void AssetManager::ClearAssets()
         delete loader;
     }
     loaders_.clear();
+}
+
+void AssetManager::ClearCaches()
+{
+    wallpaperHolder_->ClearAll();
 }
 
 // ---- Text assets and the three text databases ----
