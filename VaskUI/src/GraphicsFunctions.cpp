@@ -555,3 +555,50 @@ void wxBitmapUnDoFilter::DrawPixel(int x, int y, const ColorA &colour)
     memoryDC->SetPen(wxPen(CAtoWxC(colour), 1, wxPENSTYLE_SOLID));
     memoryDC->DrawPoint(x, y);
 }
+
+// ---- Colour-swatch images ----
+
+VaskColImageHolder::VaskColImageHolder(int xsize, int ysize, Color background, Color ring, Color ringOver,
+                                       Color ringDown, Color current)
+    : xsize(xsize), ysize(ysize), currentColour(current), backColour(background), ringColour(ring),
+      ringOverColour(ringOver), ringDownColour(ringDown)
+{
+    VaskAssert(xsize > 0);
+    VaskAssert(ysize > 0);
+    imageCache.reset(new VaskwxBitmapCache);
+    RefillImageCache();
+}
+
+VaskColImageHolder::~VaskColImageHolder() = default;
+
+void VaskColImageHolder::ChangeColour(Color colour)
+{
+    currentColour = colour;
+    RefillImageCache();
+}
+
+void VaskColImageHolder::RefillImageCache()
+{
+    imageCache->Clear();
+    wxImage image(xsize, ysize);
+    const int cx = static_cast<int>(xsize * 0.5);
+    const int cy = static_cast<int>(ysize * 0.5);
+    const int outer = static_cast<int>(xsize * 0.5);
+    const int inner = static_cast<int>(xsize * 0.5 - 1);
+    const struct
+    {
+        VASKIMAGETYPE slot;
+        const Color *ring;
+    } states[] = {
+        {VIT_OFF, &ringColour},    {VIT_OFF_MOUSE_OVER, &ringOverColour}, {VIT_OFF_DOWN, &ringDownColour},
+        {VIT_ON, &ringColour},     {VIT_ON_MOUSE_OVER, &ringOverColour},  {VIT_ON_DOWN, &ringDownColour},
+    };
+    for (const auto &state : states)
+    {
+        // A filter never owns its image: each one goes before the next is made.
+        ::Clear(*CreateFilter(image), CtoCA(backColour));
+        DrawCircle(*CreateFilter(image), cx, cy, outer, CtoCA(*state.ring), true);
+        DrawCircle(*CreateFilter(image), cx, cy, inner, CtoCA(currentColour), true);
+        imageCache->AssignImageOwn(state.slot, new wxBitmap(image));
+    }
+}

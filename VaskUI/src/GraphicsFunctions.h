@@ -17,6 +17,7 @@
 #include "Bitmap.h"
 #include "Color.h"
 #include "Filter.h"
+#include "VaskImageCache.h"
 
 // Image conversions; the source is not changed. A false answer means the
 // destination could not be made; then no pixel has been written.
@@ -132,6 +133,37 @@ private:
     void NewBitmap(int width, int height);
     void ReleaseDC();
     void DrawPixel(int x, int y, const ColorA &colour);
+};
+
+// The state images of a round colour-swatch button, drawn in code: a disc of
+// the current colour inside a one-pixel ring whose colour shows the state
+// (normal for off and on, over, down), on the background. The radii follow the
+// width alone. Every colour change redraws all six images in the same cache.
+class VaskColImageHolder
+{
+public:
+    VaskColImageHolder(int xsize, int ysize, Color background, Color ring, Color ringOver, Color ringDown,
+                       Color current);
+    virtual ~VaskColImageHolder();
+    VaskColImageHolder(const VaskColImageHolder &) = delete;
+    VaskColImageHolder &operator=(const VaskColImageHolder &) = delete;
+
+    // Always redraws; bitmaps taken from the cache before are deleted.
+    void ChangeColour(Color colour);
+    // The same cache for the holder's life; the holder keeps it.
+    const VaskwxBitmapCache *GetImageCache() const { return imageCache.get(); }
+    Color GetCurrentColour() const { return currentColour; }
+    void RefillImageCache();
+
+private:
+    int xsize;
+    int ysize;
+    Color currentColour;
+    Color backColour;
+    Color ringColour;
+    Color ringOverColour;
+    Color ringDownColour;
+    std::unique_ptr<VaskwxBitmapCache> imageCache;
 };
 
 #endif
