@@ -41,8 +41,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     if (!text) std::abort();
     for (const char *c = text; *c; ++c) sum += static_cast<unsigned char>(*c);
     if (a->name != entry.first) std::abort();  // filed under its own name
+    // Look-ups take C strings: a name with a NUL byte is asked for up to it.
+    const std::string asked = entry.first.c_str();
     Asset *found = nullptr;
-    if (manager.GetAsset(entry.first.c_str(), found) && found->name != entry.first) std::abort();
+    if (manager.GetAsset(asked.c_str(), found) && found->name != asked) std::abort();
     a->Close();
   }
   volatile unsigned keep = sum;
