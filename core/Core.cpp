@@ -7,7 +7,10 @@
 
 #include "ImageFileHandler.h"
 
+#include "Camera.h"
 #include "FSamplePosition.h"
+#include "Moon.h"
+#include "Sun.h"
 
 #ifndef VASK_DEFAULT_PLUGIN_DIR
 #define VASK_DEFAULT_PLUGIN_DIR "plugins"
@@ -15,7 +18,12 @@
 
 Core *globalCore = new Core();  // plug-ins may be used before VaskInitialize
 
-Core::Core() { RegisterImageHandlers(electrician_); }
+Core::Core() {
+  RegisterImageHandlers(electrician_);
+  electrician_.Register(new CameraPlug);
+  electrician_.Register(new SunPlug);
+  electrician_.Register(new MoonPlug);
+}
 
 Core::~Core() = default;
 
@@ -55,6 +63,13 @@ int Core::Initialize(CoreCallback *callback) {
   if (callback) callback->Message("Loading plug-ins from " + dir);
   electrician_.LoadDirectory(dir);
   if (callback) callback->Message("Plug-ins loaded");
+  if (!ownedCamera_) {
+    ownedCamera_.reset(new Camera);
+    // Above the north pole, looking down on the whole planet.
+    ownedCamera_->SetPosition(Vec3d(0, 0, 3.0 * PlanetRadius()), &defaultContext);
+  }
+  if (!camera) camera = ownedCamera_.get();
+  if (!defaultContext.camera) defaultContext.camera = camera;
   return 1;
 }
 

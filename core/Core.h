@@ -12,6 +12,7 @@
 #include "MemStack.h"
 #include "Vectors.h"
 
+class Camera;
 class ImageFileHandler;
 
 class CoreCallback {
@@ -31,6 +32,8 @@ class Core {
   double fixedSampleSpacing = 0.001;
 
   unsigned char loading = 0;  // set by callers around a planet load
+  // The current camera (may be null); Initialize makes a default one that the core owns.
+  Camera *camera = nullptr;
   int modified = 0;
 
   // Loads the plug-ins (from the plug-in directory) and registers the built-ins.
@@ -83,6 +86,7 @@ class Core {
   double terrainHeight_ = 0.0;
   std::function<double(const Vec3d &, double)> heightFunction_;
   std::vector<std::unique_ptr<ImageFileHandler>> imageHandlers_;  // freed before the registry
+  std::unique_ptr<Camera> ownedCamera_;  // freed before the registry
 };
 
 extern Core *globalCore;

@@ -11,6 +11,14 @@ Vec3d RotateAbout(const Vec3d &k, double c, double s, const Vec3d &v) {
 
 }  // namespace
 
+bool UnitVector(const Vec3d &v, Vec3d &out) {
+  double m = std::max(std::fabs(v.x), std::max(std::fabs(v.y), std::fabs(v.z)));
+  if (!(m > 0) || !std::isfinite(m) || !std::isfinite(v.x + v.y + v.z)) return false;
+  Vec3d w = v * (1.0 / m);
+  out = w * (1.0 / w.Length());
+  return true;
+}
+
 // --- Quaternion ---
 
 Quaternion Quaternion::FromAxisAngle(const Vec3d &axis, double radians) {
@@ -95,8 +103,8 @@ void Matrix::SetIdentity() {
 
 Matrix Matrix::AxisAngle(const Vec3d &axis, double radians) {
   Matrix out;
-  Vec3d k = axis.Normalized();
-  if (k.Length() == 0) return out;
+  Vec3d k;
+  if (!UnitVector(axis, k)) return out;
   double c = std::cos(radians), s = std::sin(radians);
   // For row vectors, row i is the image of basis vector i.
   const Vec3d e[3] = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
@@ -213,6 +221,8 @@ Vec3d Matrix::TransformDirection(const Vec3d &v) const {
 Vec3d operator*(const Vec3d &v, const Matrix &mat) {
   return mat.TransformDirection(v) + Vec3d(mat.m[3][0], mat.m[3][1], mat.m[3][2]);
 }
+
+Vec3d Matrix::operator*(const Vec3d &v) const { return v * *this; }
 
 Vec3d &Vec3d::operator*=(const Matrix &mat) {
   *this = *this * mat;

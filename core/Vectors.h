@@ -34,6 +34,10 @@ struct Vec3d {
   Vec3d Normalized() const { double l = Length(); return l > 0 ? *this * (1.0 / l) : *this; }
 };
 
+// The unit vector of v, scaled first so that huge and tiny vectors keep their
+// direction; false (out untouched) for a zero or non-finite v.
+bool UnitVector(const Vec3d &v, Vec3d &out);
+
 struct Vec4d {
   double x = 0, y = 0, z = 0, w = 0;
   Vec4d() = default;
@@ -76,7 +80,10 @@ struct Matrix {
   Matrix() { SetIdentity(); }
   void SetIdentity();
   static Matrix Identity() { return Matrix(); }
-  static Matrix AxisAngle(const Vec3d &axis, double radians);  // right-handed
+  // Right-handed turn about the axis (normalised); a zero or non-finite axis
+  // gives the identity.
+  static Matrix AxisAngle(const Vec3d &axis, double radians);
+  Matrix &SetAxisAngle(double radians, const Vec3d &axis) { return *this = AxisAngle(axis, radians); }
   static Matrix Scale(double sx, double sy, double sz);
   static Matrix Translation(const Vec3d &t);
   static Matrix FromQuaternion(const Quaternion &q);
@@ -85,8 +92,12 @@ struct Matrix {
   Matrix operator*(const Matrix &b) const;
   Matrix operator+(const Matrix &b) const;
   Matrix operator*(double s) const;
+  Matrix &operator*=(double s) { return *this = *this * s; }
   // Inverse by Gauss-Jordan elimination; a singular matrix gives the identity and ok=false.
   Matrix Inverse(bool *ok = nullptr) const;
+  Matrix Invert() const { return Inverse(); }
+  // The same transform as v * M, so M.Invert() * (v * M) gives v back.
+  Vec3d operator*(const Vec3d &v) const;
   Vec3d TransformDirection(const Vec3d &v) const;  // no translation
 };
 

@@ -191,4 +191,61 @@ TEST(Matrix, SingularInverseReportsFailure) {
   EXPECT_FALSE(ok);
 }
 
+TEST(Matrix, SetAxisAngleNormalisesItsAxis) {
+  Matrix m;
+  m.SetAxisAngle(kPi / 2, Vec3d(0, 0, 5));
+  ExpectNear(Vec3d(1, 0, 0) * m, {0, 1, 0});
+  Matrix a = Matrix::AxisAngle({1, -2, 0.5}, 0.9);
+  Matrix b;
+  b.SetAxisAngle(0.9, Vec3d(1, -2, 0.5) * 1e-3);
+  for (int r = 0; r < 4; ++r)
+    for (int c = 0; c < 4; ++c) EXPECT_NEAR(a(r, c), b(r, c), 1e-15);
+  // Axes at the ends of the double range keep their direction.
+  b.SetAxisAngle(0.9, Vec3d(1, -2, 0.5) * 1e300);
+  for (int r = 0; r < 4; ++r)
+    for (int c = 0; c < 4; ++c) EXPECT_NEAR(a(r, c), b(r, c), 1e-15);
+  b.SetAxisAngle(0.9, Vec3d(1, -2, 0.5) * 1e-300);
+  for (int r = 0; r < 4; ++r)
+    for (int c = 0; c < 4; ++c) EXPECT_NEAR(a(r, c), b(r, c), 1e-15);
+}
+
+TEST(Matrix, SetAxisAngleOfZeroOrNonFiniteAxisIsIdentity) {
+  const double nan = std::nan(""), inf = HUGE_VAL;
+  for (const Vec3d &axis : {Vec3d(), Vec3d(nan, 0, 1), Vec3d(0, inf, 0), Vec3d(inf, -inf, 0)}) {
+    Matrix m = Matrix::Scale(2, 2, 2);
+    m.SetAxisAngle(1.0, axis);
+    ExpectIdentity(m, 0);
+  }
+}
+
+TEST(Matrix, ScalarProductInPlace) {
+  Matrix m = Matrix::AxisAngle({0, 1, 0}, 0.3) * Matrix::Translation({1, 2, 3});
+  Matrix expected = m * 2.5;
+  m *= 2.5;
+  for (int r = 0; r < 4; ++r)
+    for (int c = 0; c < 4; ++c) EXPECT_EQ(m(r, c), expected(r, c));
+}
+
+TEST(Matrix, InvertTimesVectorUndoesVectorTimesMatrix) {
+  const Matrix cases[] = {
+      Matrix::Identity(),
+      Matrix::AxisAngle({1, 1, 0}, 2.2),
+      Matrix::AxisAngle({0, 0, 1}, -0.7) * Matrix::Translation({6.4e6, -2, 9}),
+      Matrix::Scale(3, 0.25, -1) * Matrix::AxisAngle({2, -1, 4}, 1.3) * Matrix::Translation({-5, 0, 1e3}),
+  };
+  const Vec3d vs[] = {{0, 0, 0}, {1, -2, 3}, {6.4e6, 1.5e6, -3e6}};
+  for (const Matrix &m : cases) {
+    Matrix inv = m.Invert();
+    for (const Vec3d &v : vs) {
+      // Matrix times vector is the same transform as vector times matrix.
+      ExpectNear(m * v, v * m, 0);
+      Vec3d back = inv * (v * m);
+      double scale = 1 + v.Length() + 1e3;
+      ExpectNear(back, v, 1e-12 * scale);
+    }
+  }
+  // A singular matrix inverts to the identity rather than to non-numbers.
+  ExpectIdentity(Matrix::Scale(1, 0, 1).Invert(), 0);
+}
+
 }  // namespace
