@@ -322,7 +322,7 @@ unsigned long long FewestBytes(const std::vector<unsigned char> &bytes, unsigned
     const unsigned bits = bytes.size() >= 30 ? bytes[28] | (bytes[29] << 8) : 0;
     return pixels * bits / 8;
   }
-  if (bytes.size() < 18) return 0;
+  if (bytes.size() < 18) return ~0ULL;  // not even the header, which stb_image pads with zeros
   const unsigned long long depth = (bytes[16] + 7u) / 8u;
   const bool runs = bytes[2] >= 8;
   return runs ? (pixels + 127) / 128 * (1 + depth) : pixels * depth;

@@ -201,13 +201,15 @@ TEST(ImageLoaderDamaged, TgaAndBmpClaimingMorePixelsThanTheirBytesAreRefusedUnre
   std::vector<unsigned char> runs(18 + 40, 0x7F);  // 20000 x 5000 in run packets of 128 each
   std::fill(runs.begin(), runs.begin() + 18, 0);
   runs[2] = 10, le16(runs, 12, 20000), le16(runs, 14, 5000), runs[16] = 24;
+  std::vector<unsigned char> cut(17, 0);  // 10496 x 4113 at 16 bits, the header a byte short (another find)
+  cut[2] = 2, le16(cut, 12, 10496), le16(cut, 14, 4113), cut[16] = 16;
   std::vector<unsigned char> bmp(54 + 64, 0);  // 10000 x 10000 at 24 bits
   bmp[0] = 'B', bmp[1] = 'M', bmp[10] = 54, bmp[14] = 40, le16(bmp, 18, 10000), le16(bmp, 22, 10000);
   bmp[26] = 1, bmp[28] = 24;
   const struct {
     const char *name;
     const std::vector<unsigned char> &bytes;
-  } cases[] = {{"raw.tga", tga}, {"runs.tga", runs}, {"rows.bmp", bmp}};
+  } cases[] = {{"raw.tga", tga}, {"runs.tga", runs}, {"cut.tga", cut}, {"rows.bmp", bmp}};
   ScratchDir dir;
   for (const auto &c : cases) {
     WriteAll(dir / c.name, c.bytes);
@@ -218,8 +220,8 @@ TEST(ImageLoaderDamaged, TgaAndBmpClaimingMorePixelsThanTheirBytesAreRefusedUnre
     EXPECT_FALSE(LoadBitmap(dir / c.name, b, &why)) << c.name;
     getrusage(RUSAGE_SELF, &after);
     EXPECT_NE(std::string::npos, why.find("truncated")) << c.name << ": " << why;
-    // Every claimed picture is 300 MB or more.
-    EXPECT_LT(after.ru_maxrss - before.ru_maxrss, 64 * 1024) << c.name;
+    // Every claimed picture is 100 MB or more.
+    EXPECT_LT(after.ru_maxrss - before.ru_maxrss, 32 * 1024) << c.name;
   }
   // The bound is the format's own: 256 x 256 of one colour in the fewest run packets loads.
   std::vector<unsigned char> compact(18, 0);
