@@ -51,12 +51,14 @@ bool Listed(const std::vector<T *> &list, const T *member)
     return std::find(list.begin(), list.end(), member) != list.end();
 }
 
+// Answers false, appending nothing, for a member already there.
 template <class T>
-void Append(std::vector<T *> &list, T *member)
+bool Append(std::vector<T *> &list, T *member)
 {
     if (Listed(list, member))
-        VaskFail("0");
+        return false;
     list.push_back(member);
+    return true;
 }
 
 // Answers whether the member was there.
@@ -309,23 +311,27 @@ void VaskControlGroup::DeRegister(unsigned int id, bool keep)
 
 void VaskControlGroup::Register(VaskControl *listener)
 {
-    Append(m_listeners, listener);
+    if (!Append(m_listeners, listener))
+        VaskFail("0");
 }
 
 void VaskControlGroup::Register(VirtualControl *listener)
 {
-    Append(m_virtualListeners, listener);
+    if (!Append(m_virtualListeners, listener))
+        VaskFail("0");
 }
 
 void VaskControlGroup::Register(VaskControlGroup *child)
 {
-    Append(m_childGroups, child);
+    if (!Append(m_childGroups, child))
+        VaskFail("0");
 }
 
 void VaskControlGroup::Register(MessageReceiver *receiver)
 {
     dprintf("VaskControlGroup::Register(MessageReceiver* %p)\n", static_cast<void *>(receiver));
-    Append(m_receivers, receiver);
+    if (!Append(m_receivers, receiver))
+        VaskFail("0");
 }
 
 void VaskControlGroup::DeRegister(VaskControl *listener)
