@@ -1,6 +1,8 @@
 // The ten image slots of a skinned element, one per visual state. Each slot is
 // empty, borrowed (the cache never frees the image) or owned (the cache deletes
 // it when cleared or destroyed). A slot is filled once; only Clear empties it.
+// Further down: the variant whose images may live on shared sheets, and the
+// caches of the toolkit's image kinds (engine bitmaps, GUI images and bitmaps).
 #ifndef VASKUI_VASKIMAGECACHE_H
 #define VASKUI_VASKIMAGECACHE_H
 
