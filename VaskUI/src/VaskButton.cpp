@@ -70,6 +70,10 @@ bool VaskButton::GetImageInfo(WallpaperImageInfo<wxBitmap> &info)
     if (m_bDirty)
         RecalcState();
     VASKIMAGETYPE type = m_imageType;
+    // Only the button looks are asked for: a plain image or an unused slot of
+    // the skin is no look, and numbers past the slots would be read outside it.
+    if (type < VIT_OFF || type > VIT_OFF_DOWN)
+        VaskFail("0");
     while (type != VIT_IMAGE && !m_pImageCache->GetImageFromWallpaper(type, info))
     {
         switch (type)
