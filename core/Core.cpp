@@ -2,7 +2,9 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <climits>
+#include <cmath>
 #include <cstdlib>
 
 #include "ImageFileHandler.h"
@@ -10,6 +12,7 @@
 #include "Camera.h"
 #include "FSamplePosition.h"
 #include "Moon.h"
+#include "Planet.h"
 #include "Sun.h"
 
 #ifndef VASK_DEFAULT_PLUGIN_DIR
@@ -18,14 +21,231 @@
 
 Core *globalCore = new Core();  // plug-ins may be used before VaskInitialize
 
+namespace {
+// The scene a thread installed, and for which core.
+thread_local const Core *tScopeCore = nullptr;
+thread_local Scene *tScopeScene = nullptr;
+// Set while this thread's PlanetHeight evaluates a terrain.
+thread_local int tInTerrain = 0;
+
+struct TerrainGuard {
+  TerrainGuard() { ++tInTerrain; }
+  ~TerrainGuard() { --tInTerrain; }
+};
+
+constexpr double kCameraAltitude = 10000.0;
+}  // namespace
+
 Core::Core() {
   RegisterImageHandlers(electrician_);
   electrician_.Register(new CameraPlug);
   electrician_.Register(new SunPlug);
   electrician_.Register(new MoonPlug);
+  electrician_.Register(new PlanetPlug);
+
+  auto *p = new Planet;
+  AddToRoles(p);
+  auto *cam = new Camera;
+  AddToRoles(cam);
+  AddToRoles(new Sun);
+  AddToRoles(new Moon);
+  cam->SetPosition(Vec3d(p->Radius() + kCameraAltitude, 0, 0), &defaultContext);
+  cam->SetOrientation(Vec3d(0, 0, 1), Vec3d(1, 0, 0), &defaultContext);
+  sunPosition = 0.5f;
+  yearTime = 0.25f;
+  UpdateForLightSourceChanges();
+  RefreshPreviewList();
+  UpdateEyeHeight();
+  drawReady = 1;
 }
 
-Core::~Core() = default;
+// The objects go while the registry still holds the plug-ins' code.
+Core::~Core() {
+  Clear();
+  imageHandlers_.clear();
+}
+
+Core::SceneScope::SceneScope(Scene *scene, Core *core) : prevCore_(tScopeCore), prevScene_(tScopeScene) {
+  tScopeCore = core;
+  tScopeScene = scene;
+}
+
+Core::SceneScope::~SceneScope() {
+  tScopeCore = prevCore_;
+  tScopeScene = prevScene_;
+}
+
+Scene *Core::CurrentScene() const {
+  if (tScopeScene && tScopeCore == this) return tScopeScene;
+  return const_cast<Core *>(this);
+}
+
+PreviewObject *Core::GetMainPreviewObject() { return CurrentScene()->planet; }
+
+void Core::RefreshPreviewList() {
+  Scene *s = CurrentScene();
+  s->previewObjects.DeleteList();
+  s->previewObjects.cursor = nullptr;
+  if (!s->planet) return;
+  s->previewObjects.Append(s->planet);
+  std::vector<ParamObj *> reached;
+  CollectReached(s->planet, reached);
+  for (ParamObj *o : reached)
+    if (o->ObjectType() == OTYPE_HELPEROBJECT)
+      if (auto *po = dynamic_cast<PreviewObject *>(o)) s->previewObjects.Append(po);
+  s->hasSea = s->planet->HasSea();
+}
+
+Planet *Core::EnsurePlanet() {
+  Scene *s = CurrentScene();
+  if (!s->planet) s->AddToRoles(new Planet);
+  return s->planet;
+}
+
+double Core::PlanetRadius() const {
+  const Scene *s = CurrentScene();
+  return s->planet ? s->planet->Radius() : Planet::kDefaultRadius;
+}
+
+double Core::SeaLevel() const {
+  const Scene *s = CurrentScene();
+  return s->planet ? s->planet->SeaLevel() : 0.0;
+}
+
+int Core::HasSea() const {
+  const Scene *s = CurrentScene();
+  return s->planet ? s->planet->HasSea() : s->hasSea;
+}
+
+double Core::PlanetHeight(const Vec3d &point, double spacing) {
+  Scene *s = CurrentScene();
+  Planet *planet = s->planet;
+  if (!planet) return Planet::kDefaultRadius;
+  const double radius = planet->Radius();
+  // A terrain node that asks for the terrain again would recurse without end.
+  if (tInTerrain) return radius;
+  const double len = point.Length();
+  if (!(len > 0.0) || !std::isfinite(len)) return radius;
+  const double dP = spacing > 0.0 && std::isfinite(spacing) ? spacing : 0.0;
+  TerrainGuard guard;
+  double h;
+  if (planet->heightOverride) {
+    h = planet->heightOverride(point, dP);
+  } else {
+    FunContext ctx = s->defaultContext;
+    ctx.point = point * (radius / len);
+    ctx.dP = dP;
+    ctx.active = 1;
+    ctx.StartSample();
+    h = radius + planet->params[Planet::kTerrainHeight]->GetDouble(&ctx);
+  }
+  return std::isfinite(h) ? h : radius;
+}
+
+void Core::SetSimplePlanet(double radius, double seaLevel, int hasSea) {
+  Planet *p = EnsurePlanet();
+  FunContext *ctx = &CurrentScene()->defaultContext;
+  if (std::isfinite(radius) && radius > 0.0)
+    p->params[Planet::kRadius]->Set(radius, ctx);
+  else
+    AddErrorMessage("Planet", "The radius must be a number above 0; it stays as it was.");
+  p->params[Planet::kSeaLevel]->Set(seaLevel, ctx);
+  p->params[Planet::kHasSea]->Set(hasSea != 0 ? 1 : 0, ctx);
+  p->Update(-1, ctx);
+  CurrentScene()->hasSea = p->HasSea();
+}
+
+void Core::SetSimpleTerrainHeight(double h) {
+  Planet *p = EnsurePlanet();
+  p->params[Planet::kTerrainHeight]->Set(h, &CurrentScene()->defaultContext);
+}
+
+void Core::SetPlanetHeightFunction(std::function<double(const Vec3d &, double)> h) {
+  EnsurePlanet()->heightOverride = std::move(h);
+}
+
+void Core::UpdateEyeHeight() {
+  Scene *s = CurrentScene();
+  if (!s->camera || !s->planet) return;
+  const Vec3d c = s->camera->GetPosition(&s->defaultContext);
+  const double e = 5.0 * (c.Length() - PlanetHeight(c, 1.0));
+  s->eyeHeight = std::isfinite(e) ? std::max(e, 1.0) : 1.0;
+}
+
+void Core::UpdateForLightSourceChanges() {
+  Scene *s = CurrentScene();
+  const double tilt = s->planet ? s->planet->AxialTilt() : 0.0;
+  for (auto *n = s->lights.head; n; n = n->next)
+    if (auto *sun = dynamic_cast<Sun *>(n->item)) sun->SetTime(s->sunPosition, s->yearTime, tilt);
+  for (auto *n = s->satellites.head; n; n = n->next)
+    if (n->item) n->item->SetTime(s->sunPosition, s->yearTime);
+}
+
+void Core::StateObjects(std::vector<ParamObj *> &out) {
+  Scene *s = CurrentScene();
+  s->CollectObjects(out);
+  out.erase(std::remove(out.begin(), out.end(), static_cast<ParamObj *>(s->camera)), out.end());
+}
+
+void Core::GetSceneStateValues(std::vector<SceneState> &states) {
+  states.clear();
+  for (auto *n = CurrentScene()->sceneStates.head; n; n = n->next)
+    if (n->item) states.push_back(*n->item);
+}
+
+void Core::SetSceneStateValues(std::vector<SceneState> &states) {
+  for (auto *n = CurrentScene()->sceneStates.head; n; n = n->next) {
+    SceneState *mine = n->item;
+    if (!mine) continue;
+    for (const SceneState &given : states) {
+      if (given.name != mine->name) continue;
+      // NaN counts as no weight.
+      mine->weight = given.weight >= 0.0 ? std::min(given.weight, 1.0) : 0.0;
+      break;
+    }
+  }
+  UpdateToMorphState();
+}
+
+void Core::DefineBaseSceneState() {
+  std::vector<ParamObj *> objects;
+  StateObjects(objects);
+  for (ParamObj *o : objects) o->DefineBaseState();
+}
+
+bool Core::DefineSceneState(const std::string &stateName) {
+  if (stateName.empty()) return false;
+  Scene *s = CurrentScene();
+  bool known = false;
+  for (auto *n = s->sceneStates.head; n; n = n->next)
+    if (n->item && n->item->name == stateName) known = true;
+  if (!known) s->sceneStates.Append(new SceneState{stateName, s->sceneStates.Count(), 0.0});
+  std::vector<ParamObj *> objects;
+  StateObjects(objects);
+  for (ParamObj *o : objects) o->DefineNamedState(stateName);
+  return true;
+}
+
+void Core::RevertToBaseSceneState() {
+  Scene *s = CurrentScene();
+  for (auto *n = s->sceneStates.head; n; n = n->next)
+    if (n->item) n->item->weight = 0.0;
+  std::vector<ParamObj *> objects;
+  StateObjects(objects);
+  for (ParamObj *o : objects) o->RevertToBaseState();
+  for (ParamObj *o : objects) o->Update(-1, &s->defaultContext);
+  if (s->planet) s->hasSea = s->planet->HasSea();
+}
+
+void Core::UpdateToMorphState() {
+  Scene *s = CurrentScene();
+  std::vector<SceneState> states;
+  GetSceneStateValues(states);
+  std::vector<ParamObj *> objects;
+  StateObjects(objects);
+  for (ParamObj *o : objects) o->UpdateToMorphState(states.data(), static_cast<int>(states.size()), &s->defaultContext);
+  if (s->planet) s->hasSea = s->planet->HasSea();
+}
 
 void VaskInitialize() {
   if (!globalCore) globalCore = new Core();
@@ -63,13 +283,13 @@ int Core::Initialize(CoreCallback *callback) {
   if (callback) callback->Message("Loading plug-ins from " + dir);
   electrician_.LoadDirectory(dir);
   if (callback) callback->Message("Plug-ins loaded");
-  if (!ownedCamera_) {
-    ownedCamera_.reset(new Camera);
+  if (!camera) {
+    auto *cam = new Camera;
+    AddToRoles(cam);
     // Above the north pole, looking down on the whole planet.
-    ownedCamera_->SetPosition(Vec3d(0, 0, 3.0 * PlanetRadius()), &defaultContext);
+    cam->SetPosition(Vec3d(0, 0, 3.0 * PlanetRadius()), &defaultContext);
   }
-  if (!camera) camera = ownedCamera_.get();
-  if (!defaultContext.camera) defaultContext.camera = camera;
+  AttachContext();
   return 1;
 }
 
@@ -85,10 +305,6 @@ bool Core::GetQueuedMessage(std::string &caption, std::string &message) {
   return true;
 }
 
-double Core::PlanetHeight(const Vec3d &point, double spacing) {
-  if (heightFunction_) return heightFunction_(point, spacing);
-  return planetRadius_ + terrainHeight_;
-}
 
 ImageFileHandler *Core::GetImageHandler(const std::string &extension) {
   for (const auto &h : imageHandlers_)

@@ -1,6 +1,8 @@
 #pragma once
 // The engine's process-wide core object: the default evaluation context, the
 // scratch stack, the registry, the user-message queue and the planet queries.
+// It is also the program's scene (Scene.h); the queries read the calling
+// thread's current scene.
 #include <deque>
 #include <functional>
 #include <memory>
@@ -10,9 +12,10 @@
 #include "Electrician.h"
 #include "FunContext.h"
 #include "MemStack.h"
+#include "PlanetSpaceFrame.h"
+#include "Scene.h"
 #include "Vectors.h"
 
-class Camera;
 class ImageFileHandler;
 
 class CoreCallback {
@@ -21,19 +24,21 @@ class CoreCallback {
   virtual void Message(const std::string &text) = 0;
 };
 
-class Core {
- public:
-  Core();
-  ~Core();
+class Core;
+extern Core *globalCore;
 
-  FunContext defaultContext;
+class Core : public Scene {
+ public:
+  // A bare scene: the planet with its defaults, the sun, the moon and a
+  // camera 10000 above (R, 0, 0) looking north with +x up.
+  Core();
+  ~Core() override;
+
   MemStack memStack;
   // Sample spacing some fractals use instead of the context's (always positive).
   double fixedSampleSpacing = 0.001;
 
   unsigned char loading = 0;  // set by callers around a planet load
-  // The current camera (may be null); Initialize makes a default one that the core owns.
-  Camera *camera = nullptr;
   int modified = 0;
 
   // Loads the plug-ins (from the plug-in directory) and registers the built-ins.
@@ -59,34 +64,80 @@ class Core {
   bool GetQueuedMessage(std::string &caption, std::string &message);
   int QueuedMessageCount() const { return static_cast<int>(messages_.size()); }
 
-  // Planet queries, answered from a sphere with a sea until a planet is loaded.
+  // Installs a scene for the calling thread only, until it goes out of
+  // scope (the scene it replaced comes back); other threads keep theirs.
+  class SceneScope {
+   public:
+    explicit SceneScope(Scene *scene, Core *core = globalCore);
+    ~SceneScope();
+    SceneScope(const SceneScope &) = delete;
+    SceneScope &operator=(const SceneScope &) = delete;
+
+   private:
+    const Core *prevCore_;
+    Scene *prevScene_;
+  };
+  // The calling thread's scene for this core, else the core's own.
+  Scene *CurrentScene() const;
+  TList<CloudLayer *> *CloudLayerList() { return &CurrentScene()->cloudLayers; }
+  TList<ParamObj *> *SceneObjectList() { return &CurrentScene()->sceneObjects; }
+  // The planet; null without one.
+  PreviewObject *GetMainPreviewObject();
+  // The planet, then every helper object the planet's graphs reach.
+  void RefreshPreviewList();
+
+  // Planet queries on the current scene. PlanetHeight is the distance of the
+  // surface from the centre under point: the radius plus "Terrain Height"
+  // read at the radius along point with the spacing as the context's dP.
+  // The radius answers a point at the centre or not finite, a terrain that is
+  // not finite and a PlanetHeight asked while this thread's PlanetHeight is
+  // evaluating the terrain.
   double PlanetHeight(const Vec3d &point, double spacing);
-  double PlanetRadius() const { return planetRadius_; }
-  double SeaLevel() const { return seaLevel_; }
-  int HasSea() const { return hasSea_; }
-  void SetSimplePlanet(double radius, double seaLevel, int hasSea = 1) {
-    planetRadius_ = radius;
-    seaLevel_ = seaLevel;
-    hasSea_ = hasSea;
-  }
-  // Height of the simple planet's terrain above its radius.
-  void SetSimpleTerrainHeight(double h) { terrainHeight_ = h; }
+  double PlanetRadius() const;
+  double SeaLevel() const;  // above the radius
+  int HasSea() const;
+  // Converts to the unit up at point (Vec3d) or the local frame (Matrix).
+  PlanetSpaceFrame PlanetSpace(const Vec3d &point) const { return PlanetSpaceFrame{PlanetFrame::At(point)}; }
+  // Test settings of the current planet (made when the scene has none).
+  // A radius that is not finite and above 0 is not taken (a message is queued).
+  void SetSimplePlanet(double radius, double seaLevel, int hasSea = 1);
+  // The planet's "Terrain Height" value (above the radius).
+  void SetSimpleTerrainHeight(double h);
   // Terrain whose height (from the centre, as PlanetHeight answers) varies
-  // with the position; an empty function goes back to the simple terrain.
-  void SetPlanetHeightFunction(std::function<double(const Vec3d &, double)> h) { heightFunction_ = std::move(h); }
+  // with the position; an empty function goes back to the terrain graph.
+  void SetPlanetHeightFunction(std::function<double(const Vec3d &, double)> h);
+
+  // Eye height: 5 x the camera's height above the terrain, at least 1.0.
+  void UpdateEyeHeight();
+
+  // Time of day and of year, fractions; UpdateForLightSourceChanges moves the
+  // sun and the satellites to them with the planet's tilt.
+  void SetBUISunPosition(float t) { CurrentScene()->sunPosition = t; }
+  void SetRelativeRotationPosition(float t) { CurrentScene()->sunPosition = t; }
+  float GetRelativeRotationPosition() const { return CurrentScene()->sunPosition; }
+  void SetBUIYearTime(float t) { CurrentScene()->yearTime = t; }
+  void UpdateForLightSourceChanges();
+
+  // Scene states of the current scene, in list order. Set matches by exact
+  // name (others ignored), clamps weights to 0..1 and blends every object.
+  void GetSceneStateValues(std::vector<SceneState> &states);
+  void SetSceneStateValues(std::vector<SceneState> &states);
+  // Snapshots every object but the camera (navigation is no part of a state).
+  void DefineBaseSceneState();
+  // false for an empty name (that is the base state's).
+  bool DefineSceneState(const std::string &stateName);
+  void RevertToBaseSceneState();
+  void UpdateToMorphState();
 
  private:
   Electrician electrician_;
   int stable_ = 1;
   int frozen_ = 0;
   std::deque<std::pair<std::string, std::string>> messages_;
-  double planetRadius_ = 6378.0;
-  double seaLevel_ = 0.0;
-  int hasSea_ = 1;
-  double terrainHeight_ = 0.0;
-  std::function<double(const Vec3d &, double)> heightFunction_;
   std::vector<std::unique_ptr<ImageFileHandler>> imageHandlers_;  // freed before the registry
-  std::unique_ptr<Camera> ownedCamera_;  // freed before the registry
+  // The current scene's planet, made with its defaults when it has none.
+  Planet *EnsurePlanet();
+  void StateObjects(std::vector<ParamObj *> &out);
 };
 
 extern Core *globalCore;

@@ -17,8 +17,10 @@ enum DependMessage { DEPEND_DELETED = 1, DEPEND_CHANGED = 2 };
 // What a new link (a generator or a sub-plug) would do to the graph.
 enum class LinkCheck { kAllowed, kLoop, kTooDeep };
 
+// A scene state as the scene lists it: index is its place in the list.
 struct SceneState {
   std::string name;
+  int32_t index = 0;
   double weight = 0;
 };
 

@@ -671,6 +671,9 @@ TEST(Camera, CoreRegistersTheCameraAndInitializeMakesOne) {
   EXPECT_EQ(p->Type(), OTYPE_CAMERA);
   std::unique_ptr<Plugged> made(core.Create(Camera::kUniqueID));
   EXPECT_NE(dynamic_cast<Camera *>(made.get()), nullptr);
+  // A new core's bare scene has a camera; Initialize makes one for a scene without.
+  ASSERT_NE(core.camera, nullptr);
+  core.Clear();
   EXPECT_EQ(core.camera, nullptr);
   core.SetSimplePlanet(1000.0, 0.0);
   core.Initialize(nullptr);

@@ -22,13 +22,13 @@ TEST(ParamObj, SceneStatesBlendByWeight) {
   o.DefineNamedState("High");
   o.params[0]->Set(-10.0, Ctx());
   o.DefineNamedState("Low");
-  SceneState s[2] = {{"High", 0.5}, {"Low", 0.25}};
+  SceneState s[2] = {{"High", 0, 0.5}, {"Low", 1, 0.25}};
   o.UpdateToMorphState(s, 2, Ctx());
   EXPECT_DOUBLE_EQ(o.params[0]->GetBaseDouble(), 10.0 * 0.5 - 10.0 * 0.25);
   EXPECT_EQ(o.updates.back(), -1);
   o.RevertToBaseState();
   EXPECT_EQ(o.params[0]->GetBaseDouble(), 0.0);
-  SceneState unknown{"Nowhere", 1.0};
+  SceneState unknown{"Nowhere", 0, 1.0};
   o.UpdateToMorphState(&unknown, 1, Ctx());
   EXPECT_EQ(o.params[0]->GetBaseDouble(), 0.0);  // an unknown state takes no weight
 }

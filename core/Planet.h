@@ -1,0 +1,57 @@
+#pragma once
+// The planet (built-in 0x20001): a sphere of a radius with its terrain graph
+// displacing the surface above it, an optional sea and the axial tilt the
+// sun follows. It is the scene's main preview object.
+#include <functional>
+#include "Plugin.h"
+#include "PreviewObject.h"
+
+class Planet : public PreviewObject {
+ public:
+  static constexpr uint32_t kUniqueID = 0x20001;
+  enum {
+    kRadius = 0,
+    kSeaLevel = 1,
+    kHasSea = 2,
+    kSeaColor = 3,
+    kTerrainHeight = 4,
+    kSurfaceColor = 5,
+    kAxialTilt = 6,
+    kParamCount = 7
+  };
+  static constexpr double kDefaultRadius = 6000000.0;
+
+  Planet();
+  uint32_t UniqueID() override { return kUniqueID; }
+  std::string ClassName() override { return "Planet"; }
+  ParamObj *Clone() override;
+  // Re-reads radius, sea level, sea flag and tilt. A radius that is not
+  // finite and above 0 is not taken: the parameter gets the kept radius back
+  // and a message is queued.
+  void Update(int index, FunContext *ctx) override;
+  // A hit on the sphere of the radius (raised to the sea while there is one).
+  int HitTest(Camera *camera, Vec2d view, HitInfo &hit) override;
+
+  double Radius() const { return radius_; }
+  double SeaLevel() const { return seaLevel_; }  // above the radius
+  int HasSea() const { return hasSea_; }
+  double AxialTilt() const { return tilt_; }    // degrees
+
+  // Test setting: a height from the centre by position and spacing that
+  // stands in for the terrain graph; empty for the graph.
+  std::function<double(const Vec3d &, double)> heightOverride;
+
+ private:
+  double radius_ = kDefaultRadius;
+  double seaLevel_ = 0.0;
+  int hasSea_ = 1;
+  double tilt_ = 23.44;
+};
+
+class PlanetPlug : public Plugin {
+ public:
+  uint32_t UniqueID() override { return Planet::kUniqueID; }
+  OTYPE Type() override { return OTYPE_PREVIEWOBJECT; }
+  Plugged *Create() override { return new Planet; }
+  std::string Description() override { return "Planet"; }
+};
