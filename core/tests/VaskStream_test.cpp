@@ -229,4 +229,44 @@ TEST(VaskStream, OutputSeekRewritesInPlace) {
   EXPECT_TRUE(out.good());
 }
 
+TEST(VaskStream, RemainingEndsAtTheInnermostFrame) {
+  std::stringstream ss;
+  {
+    VaskOutputStream out(ss);
+    out << uint32_t(1) << uint32_t(2) << uint32_t(3) << uint32_t(4) << std::string("abcdef");
+  }
+  VaskInputStream in(ss);
+  EXPECT_EQ(in.Remaining(), 26u);  // no frame: the stream's end
+  uint32_t v = 0;
+  in >> v;
+  EXPECT_EQ(in.Remaining(), 22u);
+  {
+    VaskInputStream::Frame outer(in, 12);
+    EXPECT_EQ(in.Remaining(), 12u);
+    in >> v;
+    EXPECT_EQ(in.Remaining(), 8u);
+    {
+      // A frame never reaches past the one around it.
+      VaskInputStream::Frame inner(in, 1000);
+      EXPECT_EQ(in.Remaining(), 8u);
+    }
+    {
+      VaskInputStream::Frame inner(in, 4);
+      EXPECT_EQ(in.Remaining(), 4u);
+    }
+    EXPECT_EQ(in.Remaining(), 8u);
+  }
+  EXPECT_EQ(in.Remaining(), 18u);
+  in >> v >> v;
+  {
+    // The text's 6 bytes lie beyond a frame of 7: its length (4) leaves 3.
+    VaskInputStream::Frame tight(in, 7);
+    std::string s = "kept";
+    in >> s;
+    EXPECT_FALSE(in.good());
+    EXPECT_EQ(s, "kept");
+    EXPECT_EQ(in.Remaining(), 0u);  // a bad stream has nothing left
+  }
+}
+
 }  // namespace

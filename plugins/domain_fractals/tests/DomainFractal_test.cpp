@@ -777,6 +777,31 @@ TYPED_TEST(OldVersions, EmptyChunkLeavesTheSlotForLoadToComplete) {
   FreeAll(r);
 }
 
+TYPED_TEST(OldVersions, ChunkClaimingMoreThanItsBodyHoldsRefusesOnlyItsObject) {
+  TypeParam &f = this->f;
+  auto lie = [](std::string &rec, size_t at, uint32_t v) {
+    for (int i = 0; i < 4; ++i) rec[at + i] = static_cast<char>(v >> (8 * i));
+  };
+  // A chunk: tag, type, data length (8), key count (12), the keys.
+  std::vector<std::string> longer = this->OldRecords(0.5);
+  lie(longer[domainfrac::kLargest], 8, 0xFFFFFF00u);
+  lie(longer[domainfrac::kLargest], 12, 0x01000000u);
+  std::vector<std::string> moreKeys = this->OldRecords(0.5);
+  lie(moreKeys[domainfrac::kRoughness], 12, 2u);  // two keys where the data holds one
+  f.params[domainfrac::kScale]->Set(4.0, Dc());
+  std::string good = SaveOne(f).substr(8);
+  ObjectStream::Result r = LoadAll<TypeParam>(
+      ObjectStreamOf({OldObject(f.UniqueID(), 2, longer), OldObject(f.UniqueID(), 2, moreKeys), good}));
+  ASSERT_EQ(r.objects.size(), 3u);
+  EXPECT_EQ(r.objects[0], nullptr);
+  EXPECT_EQ(r.objects[1], nullptr);
+  EXPECT_GE(r.problems.size(), 2u);
+  TypeParam *g = Only<TypeParam>(r, 2);
+  ASSERT_NE(g, nullptr);
+  EXPECT_EQ(g->params[domainfrac::kScale]->GetBaseDouble(), 4.0);
+  FreeAll(r);
+}
+
 TYPED_TEST(OldVersions, DamagedChunkRefusesTheObjectAndTheStreamGoesOn) {
   TypeParam &f = this->f;
   std::vector<std::string> recs = this->OldRecords(0.5);
