@@ -118,6 +118,38 @@ TEST_F(VaskButtonTest, OnlyOffAndOnServeEveryLook)
     }
 }
 
+TEST_F(VaskButtonTest, ASkinOnASheetDrawsExactlyItsRectangle)
+{
+    // Off at (20, 3) and on at (2, 3) on one sheet; the rest of the sheet grey.
+    wxImage sheetImage(40, 24);
+    sheetImage.SetRGB(wxRect(0, 0, 40, 24), 128, 128, 128);
+    const wxColour off = SlotColour(VIT_OFF), on = SlotColour(VIT_ON);
+    sheetImage.SetRGB(wxRect(20, 3, 16, 16), off.Red(), off.Green(), off.Blue());
+    sheetImage.SetRGB(wxRect(2, 3, 16, 16), on.Red(), on.Green(), on.Blue());
+    const wxBitmap sheet(sheetImage);
+    std::vector<WallpaperImageInfo<wxBitmap>> records(VIT_COUNT);
+    records[VIT_OFF] = WallpaperImageInfo<wxBitmap>{20, 3, 16, 16, &sheet};
+    records[VIT_ON] = WallpaperImageInfo<wxBitmap>{2, 3, 16, 16, &sheet};
+    VaskwxBitmapCache skin;
+    skin.SetWallpaperInfo(records);
+
+    VaskButton b(&skin, 0, 0, frame, wxID_ANY, nullptr, 0);
+    EXPECT_EQ(b.GetWidth(), 16);
+    for (bool isOn : {false, true})
+    {
+        SCOPED_TRACE(isOn ? "on" : "off");
+        b.SetOn(isOn);
+        const wxBitmap drawn = DrawnBitmap(b, 20, 20, *wxBLACK);
+        for (const wxPoint &p : {wxPoint(0, 0), wxPoint(15, 0), wxPoint(0, 15), wxPoint(15, 15)})
+        {
+            EXPECT_EQ(PixelAt(drawn, p.x, p.y), isOn ? on : off) << p.x << "," << p.y;
+        }
+        // Nothing beyond the image is touched: the window is not cleared first.
+        EXPECT_EQ(PixelAt(drawn, 16, 16), *wxBLACK);
+        EXPECT_EQ(PixelAt(drawn, 19, 2), *wxBLACK);
+    }
+}
+
 TEST_F(VaskButtonTest, TheMouseModelDrivesTheLook)
 {
     auto skin = SolidSkin({2, 3, 4, 5, 8, 9});

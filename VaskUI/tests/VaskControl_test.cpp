@@ -77,10 +77,13 @@ TEST_F(VaskControlTest, PressAndReleaseRunTheHooksInOrderAndRecordPositionsAndKe
         c.GetLastDownPos(x, y);
         EXPECT_EQ(wxPoint(x, y), wxPoint(5, 6));
 
-        // A second release (the tail of a double click) changes nothing.
+        // The rest of a double click: its press comes as a double-click event,
+        // which the base leaves alone, so the second release changes nothing.
         c.hooks.clear();
+        SendMouse(&c, b.up == wxEVT_LEFT_UP ? wxEVT_LEFT_DCLICK : wxEVT_RIGHT_DCLICK, 7, 8);
         SendMouse(&c, b.up, 7, 8);
         EXPECT_EQ(c.hooks, Hooks{});
+        EXPECT_FALSE(c.GetMouseDown());
     }
 }
 
