@@ -18,7 +18,6 @@ class VaskControlHint;
 class VaskWindow;
 class wxBitmap;
 class wxDC;
-class wxToolTip;
 
 class VirtualWindow
 {
@@ -69,6 +68,9 @@ public:
     void Show() { Show(true); }
     void Hide() { Show(false); }
 
+    // Through the host, which holds one capture for all its windowless
+    // controls: taken only when the host holds none, given back only by the
+    // control that took it.
     void CaptureMouse();
     void ReleaseMouse();
     bool IsMouseCaptive() const { return m_bCaptured; }
@@ -80,6 +82,8 @@ public:
     void SetBgColour(const Color &colour);
     wxColour GetBgColour() const { return m_BgColour; }
 
+    // The host has one tip for all its windowless controls: each call shows
+    // this control's text there (the host's tip is asked for anew each time).
     void SetToolTip(const std::string &text);
     void GetWindowPos(int, int, int, int) {}
     void OnEraseBackground(wxEraseEvent &) {}
@@ -96,13 +100,15 @@ protected:
     int m_posY = 0;
     bool m_bCaptured = false;
     bool m_bShown = false;
-    wxToolTip *m_pToolTip = nullptr; // owned by the host once handed over
+    std::string m_toolTip; // the text last given to SetToolTip
 };
 
 class VirtualControl : public VirtualWindow
 {
 public:
     VirtualControl();
+    // Leaves its group by pointer, never deleted by it: every entry goes,
+    // whatever id it was stored under and whether or not it was owned.
     ~VirtualControl() override;
 
     void OnDraw(wxDC *dc) override;
@@ -167,14 +173,19 @@ protected:
     int m_lastMouseY = 0;
     int m_lastDownX = 0;
     int m_lastDownY = 0;
-    bool m_bMetaA = false;
-    bool m_bMetaB = false;
+    bool m_bMetaA = false; // Alt
+    bool m_bMetaB = false; // Shift
+
+private:
+    void Press(wxMouseEvent &event);
+    void Release(wxMouseEvent &event);
 };
 
 class VirtualButton : public VirtualControl
 {
 public:
     VirtualButton();
+    // Frees the cache when it was created owning it.
     ~VirtualButton() override;
 
     void OnDraw(wxDC *dc) override;

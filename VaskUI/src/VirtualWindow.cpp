@@ -1,10 +1,17 @@
 #define VASK_SOURCE "src/VirtualWindow"
 #include "VirtualWindow.h"
 
+#include <wx/brush.h>
+#include <wx/dc.h>
+
 #include "GraphicsFunctions.h"
 #include "VaskAssert.h"
 #include "VaskControlGroup.h"
 #include "VaskWindow.h"
+
+// The three classes share this source; their stops name each class's own.
+#define VIRTUAL_ASSERT(source, condition) \
+    ((condition) ? (void)0 : VaskAssertFailed(source, __PRETTY_FUNCTION__, #condition))
 
 // ---- VirtualWindow ----
 
@@ -35,7 +42,11 @@ void VirtualWindow::OnShow() {}
 
 void VirtualWindow::OnHide() {}
 
-void VirtualWindow::OnDraw(wxDC *) {}
+void VirtualWindow::OnDraw(wxDC *dc)
+{
+    VIRTUAL_ASSERT("src/VirtualWindow", dc != nullptr);
+    dc->Clear();
+}
 
 void VirtualWindow::Refresh(bool)
 {
@@ -71,9 +82,23 @@ bool VirtualWindow::Show(bool show)
     return true;
 }
 
-void VirtualWindow::CaptureMouse() {}
+void VirtualWindow::CaptureMouse()
+{
+    if (m_bCaptured || m_pHost == nullptr || m_pHost->IsMouseCaptive())
+        return;
+    m_pHost->CaptureMouse();
+    m_bCaptured = true;
+}
 
-void VirtualWindow::ReleaseMouse() {}
+// A sibling that holds the host's capture keeps it.
+void VirtualWindow::ReleaseMouse()
+{
+    if (!m_bCaptured)
+        return;
+    if (m_pHost != nullptr)
+        m_pHost->ReleaseMouse();
+    m_bCaptured = false;
+}
 
 void VirtualWindow::SetFgColour(const Color &colour)
 {
@@ -85,15 +110,34 @@ void VirtualWindow::SetBgColour(const Color &colour)
     m_BgColour = CtoWxC(colour);
 }
 
-void VirtualWindow::SetToolTip(const std::string &) {}
+// Never a tip object of our own: the host owns its tip, and a sibling's call
+// (or the host's own) may replace and free it at any time.
+void VirtualWindow::SetToolTip(const std::string &text)
+{
+    m_toolTip = text;
+    if (m_pHost != nullptr)
+        m_pHost->SetToolTip(m_toolTip);
+}
 
 // ---- VirtualControl ----
 
 VirtualControl::VirtualControl() = default;
 
-VirtualControl::~VirtualControl() = default;
+// By id with keep false, an entry registered as owned would have the group
+// delete the object being destroyed, and an entry under an older id would
+// be left behind.
+VirtualControl::~VirtualControl()
+{
+    if (m_pControlGroup != nullptr)
+        m_pControlGroup->DeRegister(this, true);
+}
 
-void VirtualControl::OnDraw(wxDC *) {}
+void VirtualControl::OnDraw(wxDC *dc)
+{
+    VirtualWindow::OnDraw(dc);
+    if (m_bDirty)
+        RecalcState();
+}
 
 bool VirtualControl::Create(int x, int y, VirtualWindow *parent, VaskWindow *host, unsigned int id,
                             VaskControlGroup *group)
@@ -131,11 +175,34 @@ void VirtualControl::RecalcState()
     m_bDirty = false;
 }
 
-void VirtualControl::SetMouseOver(bool) {}
+void VirtualControl::SetMouseOver(bool over)
+{
+    if (over == m_bMouseOver)
+        return;
+    m_bMouseOver = over;
+    m_bDirty = true;
+    OnMouseOver();
+}
 
-void VirtualControl::SetMouseDownLeft(bool) {}
+void VirtualControl::SetMouseDownLeft(bool down)
+{
+    if (down == m_bMouseDownLeft)
+        return;
+    m_bMouseDownLeft = down;
+    m_bDirty = true;
+    OnMouseDownLeft();
+    OnMouseButton();
+}
 
-void VirtualControl::SetMouseDownRight(bool) {}
+void VirtualControl::SetMouseDownRight(bool down)
+{
+    if (down == m_bMouseDownRight)
+        return;
+    m_bMouseDownRight = down;
+    m_bDirty = true;
+    OnMouseDownRight();
+    OnMouseButton();
+}
 
 void VirtualControl::SetLastMousePos(int x, int y)
 {
@@ -151,13 +218,25 @@ void VirtualControl::SetLastDownPos(int x, int y)
 
 void VirtualControl::OnMouseMove(int, int) {}
 
-void VirtualControl::OnMouseOver() {}
+void VirtualControl::OnMouseOver()
+{
+    Refresh(false);
+}
 
-void VirtualControl::OnMouseDownLeft() {}
+void VirtualControl::OnMouseDownLeft()
+{
+    Refresh(false);
+}
 
-void VirtualControl::OnMouseDownRight() {}
+void VirtualControl::OnMouseDownRight()
+{
+    Refresh(false);
+}
 
-void VirtualControl::OnMouseButton() {}
+void VirtualControl::OnMouseButton()
+{
+    Refresh(false);
+}
 
 void VirtualControl::GetLastMousePos(int &x, int &y)
 {
@@ -178,21 +257,92 @@ void VirtualControl::SetGroup(VaskControlGroup *group)
         group->Register(m_id, this);
 }
 
-void VirtualControl::Bind(VaskControlGroup *) {}
+void VirtualControl::Bind(VaskControlGroup *group)
+{
+    if (m_pControlGroup != nullptr)
+        VaskAssertFailed("src/VirtualControl", "void VirtualControl::Bind (VaskControlGroup *)",
+                         "m_pControlGroup == __null");
+    VIRTUAL_ASSERT("src/VirtualControl", group != nullptr);
+    m_pControlGroup = group;
+    group->Register(m_id, this);
+}
 
-void VirtualControl::OnLeftDown(wxMouseEvent &) {}
+// Positions are the host's client coordinates, as the host forwards them.
+void VirtualControl::Press(wxMouseEvent &event)
+{
+    SetLastMousePos(event.GetX(), event.GetY());
+    SetLastDownPos(event.GetX(), event.GetY());
+    m_bMetaA = event.AltDown();
+    m_bMetaB = event.ShiftDown();
+}
 
-void VirtualControl::OnLeftUp(wxMouseEvent &) {}
+void VirtualControl::Release(wxMouseEvent &event)
+{
+    SetLastMousePos(event.GetX(), event.GetY());
+    m_bMetaA = event.AltDown();
+    m_bMetaB = event.ShiftDown();
+}
 
-void VirtualControl::OnRightDown(wxMouseEvent &) {}
+void VirtualControl::OnLeftDown(wxMouseEvent &event)
+{
+    if (!m_bEnabled)
+        return;
+    Press(event);
+    SetMouseDownLeft(true);
+}
 
-void VirtualControl::OnRightUp(wxMouseEvent &) {}
+void VirtualControl::OnLeftUp(wxMouseEvent &event)
+{
+    if (!m_bEnabled)
+        return;
+    Release(event);
+    SetMouseDownLeft(false);
+}
 
-void VirtualControl::OnEntering(wxMouseEvent &) {}
+void VirtualControl::OnRightDown(wxMouseEvent &event)
+{
+    if (!m_bEnabled)
+        return;
+    Press(event);
+    SetMouseDownRight(true);
+}
 
-void VirtualControl::OnLeaving(wxMouseEvent &) {}
+void VirtualControl::OnRightUp(wxMouseEvent &event)
+{
+    if (!m_bEnabled)
+        return;
+    Release(event);
+    SetMouseDownRight(false);
+}
 
-void VirtualControl::OnMouseMoveHdlr(wxMouseEvent &) {}
+void VirtualControl::OnEntering(wxMouseEvent &event)
+{
+    if (!m_bEnabled)
+        return;
+    SetLastMousePos(event.GetX(), event.GetY());
+    SetMouseOver(true);
+}
+
+void VirtualControl::OnLeaving(wxMouseEvent &event)
+{
+    if (!m_bEnabled)
+        return;
+    SetLastMousePos(event.GetX(), event.GetY());
+    SetMouseOver(false);
+    if (IsMouseCaptive())
+        return;
+    SetMouseDownLeft(false);
+    SetMouseDownRight(false);
+}
+
+void VirtualControl::OnMouseMoveHdlr(wxMouseEvent &event)
+{
+    if (!m_bEnabled)
+        return;
+    m_bMetaA = event.AltDown();
+    m_bMetaB = event.ShiftDown();
+    OnMouseMove(event.GetX(), event.GetY());
+}
 
 // ---- VirtualButton ----
 
@@ -200,11 +350,23 @@ VirtualButton::VirtualButton() = default;
 
 VirtualButton::~VirtualButton()
 {
-    if (m_bOwnCache)
+    if (m_bOwnCache && m_pImageCache != nullptr)
+    {
+        m_pImageCache->Clear();
         delete m_pImageCache;
+    }
 }
 
-void VirtualButton::OnDraw(wxDC *) {}
+// The image covers the control: nothing is cleared first.
+void VirtualButton::OnDraw(wxDC *dc)
+{
+    VIRTUAL_ASSERT("src/VirtualButton", dc != nullptr);
+    if (m_bDirty)
+        RecalcState();
+    const wxBitmap *image = GetImage();
+    if (image != nullptr)
+        dc->DrawBitmap(*image, 0, 0, false);
+}
 
 void VirtualButton::RecalcState()
 {
@@ -219,7 +381,10 @@ void VirtualButton::RecalcState()
     VirtualControl::RecalcState();
 }
 
-void VirtualButton::OnMouseButton() {}
+void VirtualButton::OnMouseButton()
+{
+    SetButtonDown(GetMouseDown());
+}
 
 bool VirtualButton::Create(VaskwxBitmapCache *cache, bool own, int x, int y, VirtualControl *parent,
                            VaskWindow *host, unsigned int id, VaskControlGroup *group)
@@ -247,7 +412,13 @@ bool VirtualButton::Create(VaskwxBitmapCache *cache, bool own, int x, int y, int
 
 const wxBitmap *VirtualButton::GetImage()
 {
-    return nullptr;
+    if (m_pImageCache == nullptr)
+        return nullptr;
+    if (m_bDirty)
+        RecalcState();
+    const wxBitmap *image = nullptr;
+    GetImage(m_state, *m_pImageCache, image);
+    return image;
 }
 
 void VirtualButton::SetOn(bool on)
@@ -268,8 +439,26 @@ void VirtualButton::SetButtonDown(bool down)
     OnButtonDown();
 }
 
-bool VirtualButton::GetImage(VASKIMAGETYPE, const VaskwxBitmapCache &, const wxBitmap *&image) const
+// Slot 0 is never asked for: reaching it ends the search without an image.
+bool VirtualButton::GetImage(VASKIMAGETYPE type, const VaskwxBitmapCache &cache, const wxBitmap *&image) const
 {
+    VIRTUAL_ASSERT("src/VirtualButton", type >= VIT_IMAGE && type < VIT_COUNT && type != VIT_UNUSED);
+    image = nullptr;
+    while (type != VIT_IMAGE)
+    {
+        if (cache.GetImage(type, image) && image != nullptr)
+            return true;
+        switch (type)
+        {
+        case VIT_ON_DOWN: type = VIT_ON_MOUSE_OVER; break;
+        case VIT_OFF_DOWN: type = VIT_OFF_MOUSE_OVER; break;
+        case VIT_ON_MOUSE_OVER: type = VIT_ON; break;
+        case VIT_OFF_MOUSE_OVER: type = VIT_OFF; break;
+        case VIT_DISABLED_ON: type = VIT_ON; break;
+        case VIT_DISABLED_OFF: type = VIT_OFF; break;
+        default: type = VIT_IMAGE; break; // on and off end the chain
+        }
+    }
     image = nullptr;
     return false;
 }
