@@ -3,6 +3,7 @@
 // it when cleared or destroyed). A slot is filled once; only Clear empties it.
 // Further down: the variant whose images may live on shared sheets, and the
 // caches of the toolkit's image kinds (engine bitmaps, GUI images and bitmaps).
+// The cache of OpenGL textures is in VaskGLTextureCache.h.
 #ifndef VASKUI_VASKIMAGECACHE_H
 #define VASKUI_VASKIMAGECACHE_H
 
