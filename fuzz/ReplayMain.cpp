@@ -26,20 +26,22 @@ bool ReadFile(const std::filesystem::path &path, std::vector<uint8_t> &bytes) {
 }  // namespace
 
 int main(int argc, char **argv) {
-  if (LLVMFuzzerInitialize) LLVMFuzzerInitialize(&argc, &argv);
+  // Named before a target's initialisation, which may change the working directory.
   std::vector<std::filesystem::path> files;
   for (int i = 1; i < argc; ++i) {
     std::error_code ec;
-    if (std::filesystem::is_directory(argv[i], ec)) {
+    const std::filesystem::path arg = std::filesystem::absolute(argv[i], ec);
+    if (std::filesystem::is_directory(arg, ec)) {
       std::vector<std::filesystem::path> inDir;
-      for (const auto &e : std::filesystem::directory_iterator(argv[i], ec))
+      for (const auto &e : std::filesystem::directory_iterator(arg, ec))
         if (e.is_regular_file()) inDir.push_back(e.path());
       std::sort(inDir.begin(), inDir.end());
       files.insert(files.end(), inDir.begin(), inDir.end());
     } else {
-      files.emplace_back(argv[i]);
+      files.push_back(arg);
     }
   }
+  if (LLVMFuzzerInitialize) LLVMFuzzerInitialize(&argc, &argv);
   // An empty or missing corpus would pass while replaying nothing.
   if (files.empty()) {
     std::fprintf(stderr, "no inputs to replay\n");
