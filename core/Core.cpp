@@ -124,21 +124,21 @@ double Core::PlanetHeight(const Vec3d &point, double spacing) {
   const double radius = planet->Radius();
   // A terrain node that asks for the terrain again would recurse without end.
   if (tInTerrain) return radius;
-  const double len = point.Length();
-  if (!(len > 0.0) || !std::isfinite(len)) return radius;
-  const double dP = spacing > 0.0 && std::isfinite(spacing) ? spacing : 0.0;
   TerrainGuard guard;
-  double h;
-  if (planet->heightOverride) {
-    h = planet->heightOverride(point, dP);
-  } else {
-    FunContext ctx = s->defaultContext;
-    ctx.point = point * (radius / len);
-    ctx.dP = dP;
-    ctx.active = 1;
-    ctx.StartSample();
-    h = radius + planet->params[Planet::kTerrainHeight]->GetDouble(&ctx);
-  }
+  // The test setting answers for the whole query, as it is given.
+  if (planet->heightOverride) return planet->heightOverride(point, spacing);
+  Param *terrain = planet->params[Planet::kTerrainHeight];
+  const double len = point.Length();
+  const bool direction = len > 0.0 && std::isfinite(len);
+  // A graph is never asked where there is no direction; a stored height
+  // does not depend on the point.
+  if (!direction && terrain->GetFunction()) return radius;
+  FunContext ctx = s->defaultContext;
+  ctx.point = direction ? point * (radius / len) : Vec3d(0, 0, 0);
+  ctx.dP = spacing > 0.0 && std::isfinite(spacing) ? spacing : 0.0;
+  ctx.active = 1;
+  ctx.StartSample();
+  const double h = radius + terrain->GetDouble(&ctx);
   return std::isfinite(h) ? h : radius;
 }
 

@@ -41,6 +41,20 @@ class Core : public Scene {
   unsigned char loading = 0;  // set by callers around a planet load
   int modified = 0;
 
+  // The planet data (core/README.md, "The planet file"). LoadTheFile reads
+  // it into a new scene and swaps that in only when it is sound: 1 when
+  // loaded, 0 (the current planet kept, a message queued under "Planet
+  // File") when refused. The stream is left after the planet data whenever
+  // its frame could be read. loading is set for the whole load and then
+  // given back its value.
+  int LoadTheFile(VaskInputStream &in);
+  // 0 when the stream fails.
+  int SaveTheFile(VaskOutputStream &out);
+  // A deep copy of the current scene that shares no object with it, for a
+  // worker to install with SceneScope; null when it cannot be made. The
+  // caller owns it.
+  Scene *CopyScene();
+
   // Loads the plug-ins (from the plug-in directory) and registers the built-ins.
   int Initialize(CoreCallback *callback);
   Electrician &GetElectrician() { return electrician_; }
@@ -88,10 +102,11 @@ class Core : public Scene {
 
   // Planet queries on the current scene. PlanetHeight is the distance of the
   // surface from the centre under point: the radius plus "Terrain Height"
-  // read at the radius along point with the spacing as the context's dP.
-  // The radius answers a point at the centre or not finite, a terrain that is
-  // not finite and a PlanetHeight asked while this thread's PlanetHeight is
-  // evaluating the terrain.
+  // read at the radius along point with the spacing as the context's dP (0
+  // for a spacing that is not a positive number). The radius answers a
+  // terrain graph asked at the centre or at a point not finite, a terrain
+  // that is not finite and a PlanetHeight asked while this thread's
+  // PlanetHeight is evaluating the terrain.
   double PlanetHeight(const Vec3d &point, double spacing);
   double PlanetRadius() const;
   double SeaLevel() const;  // above the radius
@@ -104,7 +119,9 @@ class Core : public Scene {
   // The planet's "Terrain Height" value (above the radius).
   void SetSimpleTerrainHeight(double h);
   // Terrain whose height (from the centre, as PlanetHeight answers) varies
-  // with the position; an empty function goes back to the terrain graph.
+  // with the position: it answers PlanetHeight as it is asked, unchecked
+  // (only a question from inside it gets the radius); an empty function goes
+  // back to the terrain graph.
   void SetPlanetHeightFunction(std::function<double(const Vec3d &, double)> h);
 
   // Eye height: 5 x the camera's height above the terrain, at least 1.0.
