@@ -2,6 +2,9 @@
 // The factories of the atmosphere plug-in's classes. Identity comes from the
 // class itself, so a factory never builds an object to answer a question.
 #include "AFog.h"
+#include "BRingSky.h"
+#include "BSky.h"
+#include "CSimpleCloud.h"
 #include "Plugin.h"
 
 template <class T, OTYPE kType, bool kHidden = false>
@@ -16,4 +19,20 @@ class AtmosPlug : public Plugin {
 class AFogPlug : public AtmosPlug<AFog, OTYPE_ATMOSPHERE> {
  public:
   std::string Description() override { return "Basic Fog"; }
+};
+
+class BSkyPlug : public AtmosPlug<BSky, OTYPE_BACKDROP> {
+ public:
+  std::string Description() override { return "Simple Sky"; }
+};
+
+// Hidden: not offered for new skies, still made for stored planets.
+class BRingSkyPlug : public AtmosPlug<BRingSky, OTYPE_BACKDROP, true> {
+ public:
+  std::string Description() override { return "Sky with Rings"; }
+};
+
+class CSimpleCloudPlug : public AtmosPlug<CSimpleCloud, OTYPE_CLOUDLAYER> {
+ public:
+  std::string Description() override { return "Cloud Layer"; }
 };
