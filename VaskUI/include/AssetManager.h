@@ -16,6 +16,12 @@
 // Users of the store that need no GUI types build without wx.
 class wxColour;
 class wxFont;
+class wxImage;
+class wxBitmap;
+class Bitmap;
+class BitmapA;
+class VaskBitmapACache;
+class VaskwxBitmapCache;
 struct MENUITEM;
 class WallpaperBitmapHolder;
 
@@ -55,6 +61,41 @@ public:
     void ClearAssets();
     // The wallpaper sheets first: the image sets' records point into them.
     void ClearCaches();
+
+    // Images by asset name: a name ending in png is PNG data, one ending in sts
+    // an image script (Bitmap and BitmapA take only the lower-case forms). A
+    // missing PNG answers false (BitmapA: stops); a corrupt one warns and
+    // answers false; a missing script stops.
+    bool LoadImage(const char *name, wxImage &image);
+    bool LoadImage(const char *name, wxBitmap &image);
+    bool LoadImage(const char *name, Bitmap &image);
+    bool LoadImage(const char *name, BitmapA &image);
+    bool LoadImageDirect(const char *name, wxImage &image);
+    bool LoadImageDirect(const char *name, Bitmap &image);
+    bool LoadImageDirect(const char *name, BitmapA &image);
+    bool LoadImageFromScript(const char *name, wxImage &image);
+    bool LoadImageFromScript(const char *name, Bitmap &image);
+    bool LoadImageFromScript(const char *name, BitmapA &image);
+    // Runs a script text; its "assign" lines fill the set's states.
+    bool LoadImagesFromScript(std::string &script, VaskBitmapACache &set);
+    bool LoadImages(const char *name, VaskBitmapACache &set);
+    bool LoadImages(const char *name, VaskwxBitmapCache &set);
+    // Loaded once per name as spelled (case counts) and kind; the manager owns
+    // the result until Clear. A failed load stops the program, except a script
+    // asked for while it is itself running (or too deep a nest of runs), which
+    // answers false and makes no entry.
+    bool LoadImageCached(const char *name, const Bitmap *&image);
+    bool LoadImageCached(const char *name, const BitmapA *&image);
+    bool LoadImageCached(const char *name, const wxBitmap *&image);
+    bool LoadImageCached(const char *name, const wxImage *&image);
+    bool LoadImagesCached(const char *name, const VaskBitmapACache *&set);
+    // The set's states are rectangles of the wallpaper sheets.
+    bool LoadImagesCached(const char *name, const VaskwxBitmapCache *&set);
+
+    // The single-image script being run, empty outside such a run.
+    const std::string &GetCurrentScriptName() const { return currentScriptName_; }
+    // Scripts may nest this deep (a run that names an image script starts another).
+    static constexpr size_t kMaxScriptDepth = 32;
 
     // The shared sheets of the image sets; made and destroyed with the manager.
     WallpaperBitmapHolder &GetWallpaperHolder() { return *wallpaperHolder_; }
@@ -107,6 +148,11 @@ public:
     const std::vector<AssetLoader *> &Loaders() const { return loaders_; }
 
 private:
+    // Marks a script as running for as long as it lives.
+    class ScriptRun;
+    bool MayRunScript(const char *name) const;
+    void ClearImageCaches();
+
     std::string platform_;
     std::string language_;
     std::string sublanguage_;
@@ -120,6 +166,16 @@ private:
     std::unique_ptr<FontTable> fonts_;  // made at the first font stored
     std::map<std::string, std::string> messages_;
     std::unique_ptr<WallpaperBitmapHolder> wallpaperHolder_;
+    std::string currentScriptName_;
+    // Lower-cased names of the scripts running, outermost first.
+    std::vector<std::string> runningScripts_;
+    // Keys exactly as the callers spell them; the manager owns every value.
+    std::map<std::string, Bitmap *> bitmapCache_;
+    std::map<std::string, BitmapA *> bitmapACache_;
+    std::map<std::string, wxBitmap *> wxBitmapCache_;
+    std::map<std::string, wxImage *> wxImageCache_;
+    std::map<std::string, VaskBitmapACache *> bitmapASetCache_;
+    std::map<std::string, VaskwxBitmapCache *> wxBitmapSetCache_;
 };
 
 extern AssetManager *g_VaskAsset;

@@ -172,6 +172,7 @@ void AssetManager::ClearAssets()
 void AssetManager::ClearCaches()
 {
     wallpaperHolder_->ClearAll();
+    ClearImageCaches();
 }
 
 // ---- Text assets and the three text databases ----

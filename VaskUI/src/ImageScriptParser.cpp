@@ -1,0 +1,373 @@
+// The interpreter's stops are those of the asset manager that runs it: a
+// broken first line is a broken required resource of the manager.
+#define VASK_SOURCE "src/AssetManager"
+#include "ImageScriptParser.h"
+
+#include <wx/image.h>
+
+#include "AssetManager.h"
+#include "Bitmap.h"
+#include "Color.h"
+#include "GraphicsFunctions.h"
+#include "VaskAssert.h"
+#include "VaskImageCache.h"
+#include "VaskOhNo.h"
+
+namespace {
+
+struct StateRow
+{
+    const char *word;
+    VASKIMAGETYPE slot;
+    const char *placeholder;
+};
+
+// Also the order in which the placeholders are made.
+const StateRow kStates[] = {
+    {"on", VIT_ON, "pink"},
+    {"off", VIT_OFF, "red"},
+    {"on_down", VIT_ON_DOWN, "blue"},
+    {"off_down", VIT_OFF_DOWN, "purple"},
+    {"on_mouse_over", VIT_ON_MOUSE_OVER, "brown"},
+    {"off_mouse_over", VIT_OFF_MOUSE_OVER, "green"},
+    {"disabled_on", VIT_DISABLED_ON, "orange"},
+    {"disabled_off", VIT_DISABLED_OFF, "lightblue"},
+};
+
+const char *const kImagePlaceholder = "pink";
+
+[[noreturn]] void Raise(const std::string &message)
+{
+    throw ParseError(message);
+}
+
+} // namespace
+
+bool ImageScriptParser::CreateImage(std::string &script, BitmapA &image)
+{
+    targetCache = nullptr;
+    targetImage = &image;
+    return Run(script, nullptr, &image);
+}
+
+bool ImageScriptParser::CreateImageCache(std::string &script, VaskBitmapACache &cache)
+{
+    targetImage = nullptr;
+    targetCache = &cache;
+    return Run(script, &cache, nullptr);
+}
+
+bool ImageScriptParser::Run(std::string &script, VaskBitmapACache *cache, BitmapA *image)
+{
+    try
+    {
+        ParseFile(script, cache, image, nullptr);
+    }
+    catch (ParseError &error)
+    {
+        OnError();
+        std::string message = error.message;
+        const std::string &name = owner->GetCurrentScriptName();
+        if (!name.empty())
+            message += " [" + name + "]";
+        WarningMessage("Image Script Parser", message);
+    }
+    catch (...)
+    {
+        OnError();
+    }
+    return true;
+}
+
+bool ImageScriptParser::ParseFile(std::string &script, VaskBitmapACache *cache, BitmapA *image, VaskEditInfo *editInfo)
+{
+    std::istringstream text(script);
+    std::string line;
+    std::getline(text, line);
+    std::string broken;
+    {
+        std::istringstream words(line);
+        std::string word;
+        if (!(words >> word))
+            broken = "cannot get first word off first line...";
+        else if (word != "size")
+            broken = "first line not size...";
+        else if (!(words >> word))
+            broken = "cannot get second arg off first line...";
+        else if (word != "rgb" && word != "rgba" && word != "gui8")
+            broken = "token not rgb,rgba or gui8";
+        else
+        {
+            kind = word == "rgb" ? kRgb : word == "rgba" ? kRgba : kGui8;
+            if (!(words >> width) || !(words >> height))
+                broken = "Image not same size as specified by Size command";
+            else if (width < 1 || height < 1 || width > kMaxSide || height > kMaxSide)
+                broken = "Image size out of range on first line";
+        }
+    }
+    if (!broken.empty())
+    {
+        WarningMessage("Error", broken);
+        VaskFail(broken.c_str());
+    }
+    // "gui8" works on the same four-channel image as "rgb". New pixels are
+    // transparent black.
+    workingImage = new BitmapA(width, height, 3, 0);
+    VaskAssert(!workingImage->Empty());
+
+    while (text.good())
+    {
+        std::getline(text, line);
+        std::istringstream words(line);
+        std::string command;
+        if (words >> command)
+        {
+            std::string a, b;
+            if (command == "clear")
+            {
+                if (!(words >> a))
+                    Raise("missing arg for clear");
+                Clear(a);
+            }
+            else if (command == "copy")
+            {
+                if (!(words >> a))
+                    Raise("missing arg for copy");
+                Copy(a);
+            }
+            else if (command == "copya")
+            {
+                if (!(words >> a))
+                    Raise("missing arg for copya");
+                CopyA(a);
+            }
+            else if (command == "map")
+            {
+                if (!(words >> a))
+                    Raise("Missing 1st arg for map");
+                if (!(words >> b))
+                    Raise("Missing 2nd arg for map");
+                Map(a, b);
+            }
+            else if (command == "mapmask")
+            {
+                if (kind != kRgba)
+                    Raise("Cannot use mapmask on an image type other than rgba");
+                if (!(words >> a))
+                    Raise("Missing 1st arg for mapmask");
+                if (!(words >> b))
+                    Raise("Missing 2nd arg for mapmask");
+                MapMask(a, b);
+            }
+            else if (command == "setalphafromgrey")
+            {
+                if (kind != kRgba)
+                    Raise("Cannot use setalphafromgrey on an image type other than rgba");
+                if (!(words >> a))
+                    Raise("Missing 1st arg for setalphafromgrey");
+                SetAlphaFromGrey(a);
+            }
+            else if (command == "assign")
+            {
+                if (!(words >> a))
+                    Raise("missing arg for assign");
+                Assign(a, cache, image);
+            }
+            else if (command == "edit")
+            {
+                if (!editInfo)
+                    Raise("Found edit line without an edit class");
+                if (!EditLine(words, editInfo))
+                    Raise("Missing arguments for edit line");
+            }
+            else if (command == "lbText" || command == "lbExpand" || command == "lbSelDot")
+            {
+                auto *info = static_cast<OldVaskListBoxInfo *>(owner->GetSpecialInfo());
+                if (!info)
+                    Raise("No list box info set up for " + command);
+                if (command == "lbText" && !HandleLBTextLine(words, info))
+                    Raise("Error parsing list box text line");
+                if (command == "lbExpand" && !HandleLBExpandLine(words, info))
+                    Raise("Error parsing list box expand line");
+                if (command == "lbSelDot" && !HandleLBSelDotLine(words, info))
+                    Raise("Error parsing list box selDot line");
+            }
+            else if (command == "finish")
+                return Finish();
+            else if (command != "#")
+                Raise("we got something that was not a command in the file...");
+        }
+        if (!text.good())
+            Raise("We've ended without a finish..");
+    }
+    Raise("We've ended without a finish..");
+}
+
+void ImageScriptParser::ClearTo(const std::string &colour)
+{
+    ColorA c;
+    // A colour the database lacks leaves its fallback colour in c.
+    owner->GetColour(colour, c);
+    if (kind == kRgba)
+        c.a = 0;
+    const bool cleared = ClearBitmap(*workingImage, c);
+    VaskAssert(cleared);
+}
+
+bool ImageScriptParser::Clear(std::string &colour)
+{
+    ColorA c;
+    if (!owner->GetColour(colour, c))
+        Raise("unrecognised colour => " + colour);
+    ClearTo(colour);
+    return true;
+}
+
+void ImageScriptParser::CheckSize(const std::string &word, int sourceWidth, int sourceHeight) const
+{
+    if (sourceWidth == width && sourceHeight == height)
+        return;
+    Raise("File [" + word + "] is of size [" + std::to_string(sourceWidth) + "," + std::to_string(sourceHeight) +
+          "] but should be of size [" + std::to_string(width) + "," + std::to_string(height) + "].  Cannot load..");
+}
+
+namespace {
+
+const wxImage &GuiSource(AssetManager &owner, const std::string &word)
+{
+    const wxImage *source = nullptr;
+    if (!owner.LoadImageCached(word.c_str(), source) || !source)
+        Raise("Cannot load image => " + word);
+    return *source;
+}
+
+Color ColourOf(AssetManager &owner, const std::string &word)
+{
+    ColorA c;
+    if (!owner.GetColour(word, c))
+        Raise("Could not get colour => " + word);
+    return CAtoC(c);
+}
+
+} // namespace
+
+bool ImageScriptParser::Copy(std::string &image)
+{
+    const wxImage &source = GuiSource(*owner, image);
+    CheckSize(image, source.GetWidth(), source.GetHeight());
+    const bool converted = ConvertTo(*workingImage, source);
+    VaskAssert(converted);
+    return true;
+}
+
+bool ImageScriptParser::CopyA(std::string &image)
+{
+    const BitmapA *source = nullptr;
+    if (!owner->LoadImageCached(image.c_str(), source) || !source)
+        Raise("Cannot load image => " + image);
+    CheckSize(image, source->width, source->height);
+    const bool copied = ::Copy(*workingImage, *source);
+    VaskAssert(copied);
+    return true;
+}
+
+bool ImageScriptParser::Map(std::string &colour, std::string &image)
+{
+    const Color c = ColourOf(*owner, colour);
+    const wxImage &source = GuiSource(*owner, image);
+    CheckSize(image, source.GetWidth(), source.GetHeight());
+    const bool mapped = MapColoursFromGrey(*workingImage, source, c);
+    VaskAssert(mapped);
+    return true;
+}
+
+bool ImageScriptParser::MapMask(std::string &colour, std::string &image)
+{
+    const Color c = ColourOf(*owner, colour);
+    const wxImage &source = GuiSource(*owner, image);
+    CheckSize(image, source.GetWidth(), source.GetHeight());
+    const bool mapped = MapAllFromGrey(*workingImage, source, c);
+    VaskAssert(mapped);
+    return true;
+}
+
+bool ImageScriptParser::SetAlphaFromGrey(std::string &image)
+{
+    const wxImage &source = GuiSource(*owner, image);
+    CheckSize(image, source.GetWidth(), source.GetHeight());
+    const bool set = ::SetAlphaFromGrey(*workingImage, source);
+    VaskAssert(set);
+    return true;
+}
+
+bool ImageScriptParser::Assign(std::string &word, VaskBitmapACache *cache, BitmapA *image)
+{
+    if (word == "image")
+    {
+        if (!image)
+            Raise("Image being assigned to a ButtonCache. Cannot do that!!");
+        const bool copied = ::Copy(*image, *workingImage);
+        VaskAssert(copied);
+        return true;
+    }
+    if (!cache)
+        Raise("Either trying to assign a buttonstate to an image, or spelled 'assign image' wrong.");
+    for (const StateRow &row : kStates)
+        if (word == row.word)
+        {
+            auto &slot = cache->m_images[row.slot];
+            // A state assigned again in the same script: the later copy wins.
+            if (slot.pVal)
+            {
+                if (slot.bOwn)
+                    delete slot.pVal;
+                slot.pVal = nullptr;
+                slot.bOwn = false;
+            }
+            cache->AssignImageOwn(row.slot, new BitmapA(*workingImage));
+            return true;
+        }
+    Raise("unrecognisez button state [" + word + "]");
+}
+
+bool ImageScriptParser::OnError()
+{
+    if (!workingImage || (!targetImage && !targetCache))
+        return true;
+    if (targetImage)
+    {
+        ClearTo(kImagePlaceholder);
+        const bool copied = ::Copy(*targetImage, *workingImage);
+        VaskAssert(copied);
+        return true;
+    }
+    targetCache->Clear();
+    for (const StateRow &row : kStates)
+    {
+        ClearTo(row.placeholder);
+        targetCache->AssignImageOwn(row.slot, new BitmapA(*workingImage));
+    }
+    return true;
+}
+
+// The edit-box and list-box records, and the readers that fill them, belong
+// to the skins; until they are built a skin line with a record is not read.
+bool ImageScriptParser::EditLine(std::istringstream &, VaskEditInfo *)
+{
+    return false;
+}
+
+bool ImageScriptParser::HandleLBTextLine(std::istringstream &, OldVaskListBoxInfo *)
+{
+    return false;
+}
+
+bool ImageScriptParser::HandleLBExpandLine(std::istringstream &, OldVaskListBoxInfo *)
+{
+    return false;
+}
+
+bool ImageScriptParser::HandleLBSelDotLine(std::istringstream &, OldVaskListBoxInfo *)
+{
+    return false;
+}
