@@ -173,3 +173,31 @@ TEST(NavFlightModel, KeepsItsAttitudeToTheHorizonAroundThePlanet) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(NavFlightModel, RoundingNeverTakesAnAngleOutOfItsRange) {
+  EXPECT_EQ(SafeAcos(1.0 + 1e-15), 0.0);
+  EXPECT_EQ(SafeAcos(-1.0 - 1e-15), std::acos(-1.0));
+  EXPECT_DOUBLE_EQ(SafeAcos(0.5), std::acos(0.5));
+}
+
+TEST(NavFlightModel, AnUpsideDownCameraRightsItselfWithoutInvalidNumbers) {
+  for (double off : {1e-6, 1e-9, 0.0}) {
+    SCOPED_TRACE("off " + std::to_string(off));
+    NavWorld w;
+    w.nav.SetModel(NM_FLY1);
+    w.nav.GetCurrentModel()->SetMouseState(false);
+    w.Place(Vec3d(2000, 0, 0), Vec3d(0, 1, 0), Vec3d(-std::cos(off), 0, std::sin(off)));
+    const double before = SafeAcos(w.State().m_up.Normalized().Dot(Vec3d(1, 0, 0)));
+    w.Step(1000, 3);
+    ExpectFinite(w.State());
+    const double after = SafeAcos(w.State().m_up.Normalized().Dot(w.State().m_pos.Normalized()));
+    EXPECT_LE(after, before + 1e-12);
+    if (off > 1e-7) {
+      EXPECT_NEAR(after, before * 0.9 * 0.9 * 0.9, 1e-6);
+    }
+  }
+}
+
+}  // namespace

@@ -255,3 +255,29 @@ TEST(NavModels, AccessorsOfTheModels) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(NavV2, ZeroVectorsNormaliseToZeroAndEveryModelStaysFinite) {
+  for (NAVIGATION_MODEL mode : {NM_WALK, NM_EDIT, NM_FLY1, NM_FLY2, NM_FLY3, NM_UFO1, NM_UFO2, NM_UFO3}) {
+    for (int which = 0; which < 3; ++which) {
+      SCOPED_TRACE("mode " + std::to_string(mode) + " zero vector " + std::to_string(which));
+      NavWorld w;
+      w.nav.SetModel(mode);
+      NavState s;
+      s.m_pos = Vec3d(0, 0, 1500);
+      s.m_right = Vec3d(1, 0, 0);
+      s.m_up = Vec3d(0, 1, 0);
+      (which == 0 ? s.m_pos : which == 1 ? s.m_right : s.m_up) = Vec3d();
+      w.nav.SetActualState(s);
+      w.nav.SetTargetState(s);
+      w.nav.SetControlVector(FL_VELOCITY, VT_SET_VELOCITY, 10.0, 0.0);
+      w.nav.SetControlVector(FL_PITCH, VT_SET_VELOCITY, 0.5, 0.0);
+      w.nav.SetControlVector(FL_ROLL, VT_SET_VELOCITY, 0.5, 0.0);
+      for (int i = 0; i < 5; ++i) w.nav.Step(i * 100, 100, &w.core);
+      ExpectFinite(w.nav.GetActualState());
+    }
+  }
+}
+
+}  // namespace
