@@ -7,4 +7,5 @@ build="${1:-$here/../build}"
 cmake --build "$build" --target fuzz_make_corpus fuzz_make_archive_corpus
 VASK_PLUGIN_DIR="$build/plugins" "$build/bin/fuzz_make_corpus" "$here/corpus"
 "$build/bin/fuzz_make_archive_corpus" "$here/corpus"
+"$here/make-image-script-corpus.sh" "$here/corpus"
 du -sh "$here/corpus"

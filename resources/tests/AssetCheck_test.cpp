@@ -19,6 +19,7 @@
 #include "AssetTestSupport.h"
 #include "Core.h"
 #include "FileAssetLoader.h"
+#include "VaskImageCache.h"
 #include "PackResources.h"
 #include "ToolkitTestSupport.h"
 
@@ -254,11 +255,38 @@ TEST(AssetCheck, TheArchiveIsWhatTheSourcesPackTo)
     std::string problem;
     for (const char *name : {"one.vkm", "two.vkm"})
     {
-        ASSERT_TRUE(PackResourceTree(std::string(VASK_SOURCE_DIR) + "/resources", out.path + name,
-                                     DefaultPackedExtensions(), &problem))
+        ASSERT_TRUE(PackResourceTree(VASK_RESOURCE_STAGE, out.path + name, DefaultPackedExtensions(), &problem))
             << problem;
         EXPECT_EQ(ReadAll(out.path + name), built) << name;
     }
+    // The staging tree is the sources' packed files as they are, and each SVG
+    // as a PNG of the same name and level in its place.
+    const fs::path sources = fs::path(VASK_SOURCE_DIR) / "resources";
+    std::vector<ResourceArchiveEntry> staged;
+    ASSERT_TRUE(CollectResourceTree(VASK_RESOURCE_STAGE, DefaultPackedExtensions(), staged, &problem)) << problem;
+    std::set<std::string> expected;
+    for (const auto &e : fs::recursive_directory_iterator(sources))
+    {
+        const fs::path rel = e.path().lexically_relative(sources);
+        const std::string ext = rel.extension().string();
+        if (!e.is_regular_file() || *rel.begin() == "tests")
+            continue;
+        if (ext == ".svg")
+        {
+            fs::path png = rel;
+            png.replace_extension(".png");
+            EXPECT_FALSE(fs::exists(sources / png)) << png << " is both drawn and committed";
+            EXPECT_TRUE(fs::is_regular_file(fs::path(VASK_RESOURCE_STAGE) / png)) << png << " was not rendered";
+            EXPECT_FALSE(fs::exists(fs::path(VASK_RESOURCE_STAGE) / rel)) << rel << " is shipped";
+            expected.insert(png.string());
+        }
+        else if (ext == ".png" || ext == ".sts" || ext == ".lbs")
+        {
+            EXPECT_EQ(ReadAll((fs::path(VASK_RESOURCE_STAGE) / rel).string()), ReadAll(e.path().string())) << rel;
+            expected.insert(rel.string());
+        }
+    }
+    EXPECT_EQ(staged.size(), expected.size());
 }
 
 TEST(AssetCheck, TheTextTablesAreCopiedByLevel)
@@ -276,6 +304,70 @@ TEST(AssetCheck, TheTextTablesAreCopiedByLevel)
         EXPECT_EQ(ReadAll(kAppDir + "resources/" + rel.string()), ReadAll(e.path().string())) << rel;
     }
     EXPECT_GE(tables, 3);
+}
+
+// Each shipped script through the loader its content calls for: one with an
+// "assign image" line as a single image, any other as an image set that fills
+// at least one state. A source of the wrong size or an unknown colour shows a
+// warning and fails the check.
+TEST(AssetCheck, EveryShippedScriptRunsWithoutAWarning)
+{
+    RecordingUIServices ui;
+    ScopedServices installed(&ui);
+    AssetManager manager;
+    SetUpAsAtStartUp(manager, kAppDir);
+    ASSERT_TRUE(manager.LoadColourData("vask_colours.txt"));
+    std::set<std::string> names;
+    for (const auto &entry : manager.Assets())
+        if (entry.first.size() > 4 && entry.first.compare(entry.first.size() - 4, 4, ".sts") == 0)
+            names.insert(entry.first);
+    EXPECT_GE(names.size(), 3u);
+    for (const std::string &name : names)
+    {
+        std::string text;
+        ASSERT_TRUE(manager.LoadText(name.c_str(), text)) << name;
+        const size_t before = ui.messages.size();
+        if (text.find("assign image") != std::string::npos)
+        {
+            const BitmapA *image = nullptr;
+            ASSERT_TRUE(manager.LoadImageCached(name.c_str(), image)) << name;
+            EXPECT_FALSE(image->Empty()) << name;
+        }
+        else
+        {
+            const VaskBitmapACache *set = nullptr;
+            ASSERT_TRUE(manager.LoadImagesCached(name.c_str(), set)) << name;
+            std::vector<VASKIMAGETYPE> states;
+            set->GetStates(states);
+            EXPECT_FALSE(states.empty()) << name;
+        }
+        for (size_t i = before; i < ui.messages.size(); ++i)
+            ADD_FAILURE() << name << ": " << ui.captions[i] << ": " << ui.messages[i];
+    }
+}
+
+// The scroll-bar images every list box and the skinned scroll bar lay out on.
+TEST(AssetCheck, TheScrollImagesAre10By24)
+{
+    RecordingUIServices ui;
+    ScopedServices installed(&ui);
+    AssetManager manager;
+    SetUpAsAtStartUp(manager, kAppDir);
+    ASSERT_TRUE(manager.LoadColourData("vask_colours.txt"));
+    for (const char *name : {"blender_scroll_off.sts", "blender_scroll_up.sts", "blender_scroll_down.sts"})
+    {
+        const wxBitmap *bitmap = nullptr;
+        ASSERT_TRUE(manager.LoadImageCached(name, bitmap)) << name;
+        EXPECT_EQ(bitmap->GetWidth(), 10) << name;
+        EXPECT_EQ(bitmap->GetHeight(), 24) << name;
+        const BitmapA *image = nullptr;
+        ASSERT_TRUE(manager.LoadImageCached(name, image)) << name;
+        ASSERT_EQ(image->width, 10);
+        ASSERT_EQ(image->height, 24);
+        EXPECT_EQ(image->Pixel(0, 0)[3], 0) << name << ": the corner lies outside the thumb";
+        EXPECT_EQ(image->Pixel(5, 2)[3], 255) << name << ": the thumb is opaque";
+    }
+    EXPECT_TRUE(ui.messages.empty());
 }
 
 } // namespace
