@@ -197,6 +197,7 @@ class AFogGL : public ::testing::Test {
     }
   }
   void TearDown() override {
+    if (!WxTestApp::Started()) return;
     delete context;
     if (frame) frame->Destroy();
     Pump();
