@@ -12,6 +12,7 @@
 #include "Core.h"
 #include "DoubleForms.h"
 #include "Electrician.h"
+#include "Planet.h"
 #include "RampSource.h"
 #include "SParam.h"
 #include "TypedValues.h"
@@ -169,6 +170,17 @@ TEST_F(FOceanDepthTest, AChangedPlanetShowsAtTheNextEvaluation) {
   node.params[0]->Set(Vec3d(100, 0, 0), Ctx());
   node.Eval(after, Ctx());
   EXPECT_NEAR(after, 1.0, 1e-9);
+}
+
+TEST_F(FOceanDepthTest, InThePlanetsTerrainGraphTheInnerQuestionGetsTheRadius) {
+  // The node asks for the terrain it is part of; the core does not recurse.
+  auto *node = new FOceanDepth;
+  node->params[0]->Set(Vec3d(0, 0, 7), Ctx());
+  Param *terrain = globalCore->planet->params[Planet::kTerrainHeight];
+  ASSERT_TRUE(terrain->SetFunction(node));
+  EXPECT_NEAR(globalCore->PlanetHeight(Vec3d(0, 0, 7), 1.0), 1000.0 + 0.5, 1e-9);
+  terrain->SetFunction(nullptr);
+  delete node;
 }
 
 TEST_F(FOceanDepthTest, IntOfAnEndlessOrNaNDepthIsDefined) {
