@@ -159,13 +159,14 @@ ObjectStream::Result ObjectStream::Load(VaskInputStream &in, Electrician &regist
     }
     Plugged *obj = registry.Create(id);
     if (!obj) {
-      r.problems.push_back("unknown object id " + Hex(id) + "; skipped");
+      r.problems.push_back("object " + std::to_string(k) + ": unknown object id " + Hex(id) +
+                           " (a missing plug-in?); skipped, every reference to it is empty");
     } else {
       std::istringstream body(bytes);
       VaskInputStream bodyIn(body);
       if (!obj->Load(bodyIn)) {
-        r.problems.push_back("could not read the stored " + obj->ClassName() + " (version " +
-                             std::to_string(version) + "); skipped");
+        r.problems.push_back("object " + std::to_string(k) + ": could not read the stored " + obj->ClassName() +
+                             " (id " + Hex(id) + ", version " + std::to_string(version) + "); skipped");
         delete obj;
         obj = nullptr;
       }

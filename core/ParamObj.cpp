@@ -223,7 +223,9 @@ int ParamObj::OldVersionParamLoad(int, VaskInputStream &) { return 0; }
 
 int ParamObj::OldVersionNumParams(int) { return numParams; }
 
-int ParamObj::Save(VaskOutputStream &out) {
+int ParamObj::Save(VaskOutputStream &out) { return SaveFramed(out, nullptr); }
+
+int ParamObj::SaveFramed(VaskOutputStream &out, const std::function<void(VaskOutputStream &)> &tail) {
   std::ostringstream body;
   VaskOutputStream b(body);
   b.objectIndex = out.objectIndex;
@@ -242,6 +244,7 @@ int ParamObj::Save(VaskOutputStream &out) {
       b << kParamRecordTag << PTYPE_EMPTY;
     }
   }
+  if (tail) tail(b);
   std::string bytes = body.str();
   out << static_cast<int32_t>(ParamVersion()) << static_cast<uint32_t>(bytes.size());
   out.Write(bytes.data(), bytes.size());
@@ -270,7 +273,9 @@ int ParamObj::LoadParamRecords(VaskInputStream &in, int count) {
   return 1;
 }
 
-int ParamObj::Load(VaskInputStream &in) {
+int ParamObj::Load(VaskInputStream &in) { return LoadFramed(in, nullptr); }
+
+int ParamObj::LoadFramed(VaskInputStream &in, const std::function<int(VaskInputStream &)> &tail) {
   int32_t version = 0;
   uint32_t length = 0;
   in >> version >> length;
@@ -281,6 +286,7 @@ int ParamObj::Load(VaskInputStream &in) {
   {
     VaskInputStream::Frame body(in, length);
     ok = LoadBody(version, in);
+    if (ok && tail && version == ParamVersion()) ok = tail(in);
   }
   if (!ok) storedSubPlugs_.clear();
   in.clear();
@@ -379,4 +385,48 @@ void ParamObj::UpdateToMorphState(const SceneState *states, int count, FunContex
     }
   }
   Update(-1, ctx);
+}
+
+int ParamObj::SaveStates(VaskOutputStream &out) {
+  out << static_cast<int32_t>(states_.size());
+  for (const StoredState &s : states_) {
+    out << s.name << static_cast<int32_t>(s.params.size());
+    for (const auto &p : s.params) {
+      if (p) p->Save(out);
+      else out << kParamRecordTag << PTYPE_EMPTY;
+    }
+  }
+  return out.good() ? 1 : 0;
+}
+
+int ParamObj::LoadStates(VaskInputStream &in) {
+  // A state takes at least its name's length and its record count, a record its tag and type.
+  int32_t n = 0;
+  in >> n;
+  if (!CountFits(in, n, 8)) return 0;
+  std::vector<StoredState> loaded;
+  for (int32_t k = 0; k < n; ++k) {
+    StoredState s;
+    int32_t count = 0;
+    in >> s.name >> count;
+    if (!CountFits(in, count, 8)) return 0;
+    for (int32_t i = 0; i < count; ++i) {
+      PTYPE type;
+      if (!PeekParamRecord(in, type)) return 0;
+      Param *slot = i < numParams ? params[i] : nullptr;
+      if (type == PTYPE_EMPTY || !slot) {
+        if (!SkipParamRecord(in)) return 0;
+        if (i < numParams) s.params.emplace_back(nullptr);
+        continue;
+      }
+      // Read into a value copy of the slot, so the state keeps the slot's type.
+      std::unique_ptr<Param> p(slot->Clone(this));
+      if (!p->Load(in)) return 0;
+      p->storedGenerator = -1;
+      s.params.push_back(std::move(p));
+    }
+    loaded.push_back(std::move(s));
+  }
+  states_ = std::move(loaded);
+  return 1;
 }

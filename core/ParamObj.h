@@ -1,6 +1,7 @@
 #pragma once
 // An object with parameters, curves and sub-plug slots: the base of every
 // function, noise basis, atmosphere and scene object.
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -85,6 +86,15 @@ class ParamObj : public Plugged {
   // Sub-plug references read by Load, resolved by PostLoad (-1 for none).
   const std::vector<int32_t> &StoredSubPlugs() const { return storedSubPlugs_; }
 
+  // The stored states (DefineBaseState, DefineNamedState): i32 state count,
+  // then per state its name, i32 record count and one parameter record per
+  // slot. A state holds values only: its records never name a generator.
+  bool HasStoredStates() const { return !states_.empty(); }
+  int SaveStates(VaskOutputStream &out);
+  // Replaces the stored states; 0 (the states left as they were) when the
+  // stored form is damaged. Records for slots this object lacks are skipped.
+  int LoadStates(VaskInputStream &in);
+
   // Bookkeeping of who uses this object, kept by Param::SetFunction and SetSubPlug.
   void AddDrivenParam(Param *p);
   void RemoveDrivenParam(Param *p);
@@ -95,6 +105,11 @@ class ParamObj : public Plugged {
   int LoadParamRecords(VaskInputStream &in, int count);
   // The body of a stored object, read inside its frame.
   int LoadBody(int32_t version, VaskInputStream &in);
+  // Save and Load with what a derived class keeps after the base body, inside
+  // the object's frame (so readers that do not know it skip it with the
+  // body). The tail is read only for the current ParamVersion().
+  int SaveFramed(VaskOutputStream &out, const std::function<void(VaskOutputStream &)> &tail);
+  int LoadFramed(VaskInputStream &in, const std::function<int(VaskInputStream &)> &tail);
 
  private:
   std::vector<Param *> driven_;            // parameters this object drives

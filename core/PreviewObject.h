@@ -14,6 +14,10 @@ class PreviewObject : public Object {
   ~PreviewObject() override;
   OTYPE ObjectType() override { return OTYPE_PREVIEWOBJECT; }
   ParamObj *Clone() override;
+  // Object's body and M, then i32 visible and i32 previewChanged, inside the
+  // object's frame; a body without the flags keeps them as they are.
+  int Load(VaskInputStream &in) override;
+  int Save(VaskOutputStream &out) override;
 
   virtual int CanMouseConstruct() { return 0; }
   // Mouse placement; each answers non-zero when it took the event.

@@ -10,6 +10,30 @@ ParamObj *Object::Clone() {
   return c;
 }
 
+int Object::Save(VaskOutputStream &out) {
+  return SaveFramed(out, [this](VaskOutputStream &b) { SavePlacement(b); });
+}
+
+int Object::Load(VaskInputStream &in) {
+  return LoadFramed(in, [this](VaskInputStream &b) { return LoadPlacement(b); });
+}
+
+void Object::SavePlacement(VaskOutputStream &out) {
+  for (int i = 0; i < 4; ++i)
+    for (int j = 0; j < 4; ++j) out << M(i, j);
+}
+
+int Object::LoadPlacement(VaskInputStream &in) {
+  // Bodies stored before objects kept their placement end here.
+  if (in.Remaining() == 0) return 1;
+  Matrix m = M;
+  for (int i = 0; i < 4; ++i)
+    for (int j = 0; j < 4; ++j) in >> m(i, j);
+  if (!in.good()) return 0;
+  M = m;
+  return 1;
+}
+
 void Object::Translate(const Vec3d &offset) {
   M(3, 0) += offset.x;
   M(3, 1) += offset.y;

@@ -10,6 +10,10 @@ class Object : public ParamObj {
   OTYPE ObjectType() override { return OTYPE_OBJECT; }
   // A copy keeps the placement too.
   ParamObj *Clone() override;
+  // The base body, then M (16 doubles, row by row) inside the object's frame;
+  // a stored body without it keeps M as it is.
+  int Load(VaskInputStream &in) override;
+  int Save(VaskOutputStream &out) override;
 
   // Objects stand alone: no object is a group or belongs to one.
   virtual Object *GroupMember() { return nullptr; }
@@ -36,4 +40,8 @@ class Object : public ParamObj {
   Matrix M;
   const Matrix &GetMatrix() const { return M; }
   Vec3d Origin() const { return Vec3d(M(3, 0), M(3, 1), M(3, 2)); }
+
+ protected:
+  void SavePlacement(VaskOutputStream &out);
+  int LoadPlacement(VaskInputStream &in);
 };
