@@ -75,9 +75,11 @@ void CSimpleCloud::Shade(FunContext *ctx, ColorA *colour, double *transmittance)
     const int outerSwitch = at.shadows;
     const int lightSwitch = receiveShadows && outerSwitch ? 1 : 0;
     if (sunShading) {
+      // The tint takes the light's unshadowed colour: a received shadow is
+      // applied once, by the product below, not again inside Illumination.
       for (int i = 0; i < numLights; ++i) {
         Vec3d v;
-        at.shadows = lightSwitch;
+        at.shadows = 0;
         Color l = lights->Get(i)->Illumination(&at, v, 0);
         at.shadows = outerSwitch;
         if (v.Dot(v) > 1e-10) cloud = Color(cloud.r * l.r, cloud.g * l.g, cloud.b * l.b);

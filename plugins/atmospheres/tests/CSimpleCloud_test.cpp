@@ -273,14 +273,17 @@ TEST_F(CloudFixture, ReceivedShadowsDarkenTheCloud) {
   EXPECT_EQ(a->illuminationSwitch.back(), 0);
   EXPECT_EQ(ctx.shadows, 0);
 
-  // Sun shading with received shadows: the light's own shadowed colour
-  // tints, and the product darkens again.
+  // Sun shading with received shadows: the lights' unshadowed colours tint,
+  // and the shadow darkens once (not once more inside the lights' queries).
   ctx.shadows = 1;
   SetInt(CSimpleCloud::kShadeFromSun, 1);
+  a->illuminationSwitch.clear();
   ColorA both(0, 0, 0, 1);
   Shade(both);
-  double tint = (1 - 0.5) * (1 - 0.25);
-  ExpectColour(both, tint * tint, tint * tint, tint * tint, 1);
+  double once = (1 - 0.5) * (1 - 0.25);
+  ExpectColour(both, once, once, once, 1);
+  ASSERT_FALSE(a->illuminationSwitch.empty());
+  EXPECT_EQ(a->illuminationSwitch.front(), 0);  // the tint's query
 
   // Shadows not received: no darkening.
   SetInt(CSimpleCloud::kShadeFromSun, 0);
