@@ -1,7 +1,8 @@
 // Writes the fuzz targets' seed corpora (fuzz/corpus/<target>/seed-*) with the
 // project's own writers, the same bytes on every run: small images of every
 // kind the loader reads, ISO 8211 modules and raster transfers, elevation
-// text files, and an object stream of every plug-in class plus a few graphs.
+// text files, an object stream of every plug-in class plus a few graphs, and
+// planet files of the test scenes.
 // Inputs a campaign found (found-*) are left where they are.
 //
 // Usage: fuzz_make_corpus <corpus directory>   (VASK_PLUGIN_DIR: the plug-ins)
@@ -21,6 +22,7 @@
 #include "ISO8211Writer.h"
 #include "ImageWriter.h"
 #include "ObjectStream.h"
+#include "PlanetTestScenes.h"
 #include "Plugin.h"
 #include "SdtsFuzzInput.h"
 #include "SdtsWriter.h"
@@ -213,6 +215,53 @@ void ObjectStreams() {
   }
 }
 
+// Planet files of the test scenes, with parts the plug-ins make: the first
+// atmosphere, backdrop, cloud layer and helper object the registry offers,
+// and a graph of three functions on the terrain. Each must load back whole.
+void PlanetFiles() {
+  const fs::path dir = TargetDir("planet_file");
+  Electrician &e = globalCore->GetElectrician();
+  auto first = [&](OTYPE type, size_t skip = 0) -> Plugged * {
+    for (int i = 0; i < e.NumPlugins(); ++i) {
+      Plugin *factory = e.GetByIndex(i);
+      if (factory->Type() == type && skip-- == 0) return Made(factory);
+    }
+    return nullptr;
+  };
+  auto save = [&](Core &core, const std::string &name) {
+    std::ostringstream s;
+    VaskOutputStream out(s);
+    if (!core.SaveTheFile(out)) ++failures;
+    const std::string bytes = s.str();
+    std::istringstream back(bytes);
+    VaskInputStream in(back);
+    fuzz::DrainCoreMessages();
+    std::string caption, message;
+    if (!globalCore->LoadTheFile(in) || globalCore->GetQueuedMessage(caption, message)) {
+      std::fprintf(stderr, "planet file %s does not load back whole: %s\n", name.c_str(), message.c_str());
+      ++failures;
+    }
+    fuzz::DrainCoreMessages();
+    Put(dir, name, bytes);
+  };
+  {
+    Core bare;
+    save(bare, "bare.vkg");
+  }
+  for (size_t variant = 0; variant < 2; ++variant) {
+    Core core;
+    PlanetTestParts parts;
+    parts.atmosphere = dynamic_cast<ParamObj *>(first(OTYPE_ATMOSPHERE, variant));
+    parts.backdrop = dynamic_cast<ParamObj *>(first(OTYPE_BACKDROP, variant));
+    parts.cloudLayer = dynamic_cast<ParamObj *>(first(OTYPE_CLOUDLAYER, variant));
+    parts.helper = dynamic_cast<PreviewObject *>(first(OTYPE_HELPEROBJECT, variant));
+    for (size_t k = 0; k < 3; ++k)
+      if (auto *f = dynamic_cast<Function *>(first(OTYPE_FUNCTION, variant * 3 + k * 4))) parts.chain.push_back(f);
+    BuildPlanetTestScene(core, parts);
+    save(core, "scene-" + std::to_string(variant) + ".vkg");
+  }
+}
+
 }  // namespace
 
 int main(int argc, char **argv) {
@@ -226,5 +275,6 @@ int main(int argc, char **argv) {
   Iso8211AndTransfers();
   ElevationText();
   ObjectStreams();
+  PlanetFiles();
   return failures ? 1 : 0;
 }

@@ -66,6 +66,9 @@ class Reader {
   bool Body(const std::string &body);
 
  private:
+  bool Chunks(const std::string &body);
+
+ private:
   Electrician &registry_;
   Scene &into_;
   ReadResult &result_;
@@ -107,6 +110,13 @@ class Reader {
 };
 
 bool Reader::Body(const std::string &body) {
+  // Whatever was read before a refusal goes with it.
+  if (Chunks(body)) return true;
+  FreeAll();
+  return false;
+}
+
+bool Reader::Chunks(const std::string &body) {
   std::istringstream bytes(body);
   VaskInputStream in(bytes);
   for (;;) {
@@ -134,14 +144,8 @@ bool Reader::Body(const std::string &body) {
     if (keep) keep->swap(data);
     else Objects(data);
   }
-  if (!haveObjects_ || !haveRoles_) {
-    FreeAll();
-    return Refuse("The planet file holds no planet.");
-  }
-  if (!Roles()) {
-    FreeAll();
-    return false;
-  }
+  if (!haveObjects_ || !haveRoles_) return Refuse("The planet file holds no planet.");
+  if (!Roles()) return false;
   Time();
   States();
   FreeUnowned();

@@ -650,3 +650,27 @@ TEST(PlanetFileTest, CopySceneIsEqualAndSharesNoObject) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(PlanetFileTest, ObjectsReadBeforeARefusalAreFreed) {
+  Core a;
+  RegisterSceneClasses(a);
+  for (int i = 0; i < 3; ++i) a.AddToRoles(new TestCloudLayer);
+  const std::string good = Save(a);
+  // The objects load, then a part that claims more than the body holds.
+  Chunks c = Split(good);
+  std::string damaged = Join(c);
+  const std::string tail = U32(9) + U32(0x7FFFFFF0);
+  damaged.insert(damaged.size() - 8, tail);
+  PutU32(damaged, 8, U32At(damaged, 8) + static_cast<uint32_t>(tail.size()));
+  Core b;
+  RegisterSceneClasses(b);
+  const int before = DeleteCounter::Count();
+  ASSERT_EQ(Load(b, damaged), 0);
+  EXPECT_EQ(DeleteCounter::Count() - before, 3);
+  EXPECT_TRUE(AnyMessageHas(Messages(b), "ends early"));
+  EXPECT_EQ(b.cloudLayers.Count(), 0);
+}
+
+}  // namespace

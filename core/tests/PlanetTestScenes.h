@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "Camera.h"
 #include "Core.h"
 #include "Function.h"
 #include "Param.h"
