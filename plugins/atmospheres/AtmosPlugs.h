@@ -2,6 +2,10 @@
 // The factories of the atmosphere plug-in's classes. Identity comes from the
 // class itself, so a factory never builds an object to answer a question.
 #include "AFog.h"
+#include "ALayeredRadial.h"
+#include "AMutantTestFog.h"
+#include "ARadialFog.h"
+#include "ARadialFog2.h"
 #include "BRingSky.h"
 #include "BSky.h"
 #include "CSimpleCloud.h"
@@ -30,6 +34,27 @@ class BSkyPlug : public AtmosPlug<BSky, OTYPE_BACKDROP> {
 class BRingSkyPlug : public AtmosPlug<BRingSky, OTYPE_BACKDROP, true> {
  public:
   std::string Description() override { return "Sky with Rings"; }
+};
+
+// Hidden: not offered for new atmospheres, still made for stored planets.
+class ARadialFogPlug : public AtmosPlug<ARadialFog, OTYPE_ATMOSPHERE, true> {
+ public:
+  std::string Description() override { return "Radial Fog"; }
+};
+
+class AMutantTestFogPlug : public AtmosPlug<AMutantTestFog, OTYPE_ATMOSPHERE, true> {
+ public:
+  std::string Description() override { return "_Mutant Test Fog"; }
+};
+
+class ARadialFog2Plug : public AtmosPlug<ARadialFog2, OTYPE_ATMOSPHERE, true> {
+ public:
+  std::string Description() override { return "_Radial Fog 2"; }
+};
+
+class ALayeredRadialPlug : public AtmosPlug<ALayeredRadial, OTYPE_ATMOSPHERE> {
+ public:
+  std::string Description() override { return "Cloudy Atmosphere"; }
 };
 
 class CSimpleCloudPlug : public AtmosPlug<CSimpleCloud, OTYPE_CLOUDLAYER> {
