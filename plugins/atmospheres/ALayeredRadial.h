@@ -59,8 +59,8 @@ class ALayeredRadial : public Atmosphere {
   // Sorts crossings by t, equal distances keeping their order.
   static void SortCrossings(TPoint *points, int n);
 
-  // The sunset tint for a sun direction L and the unit up S at the tint
-  // point: the air colour and the density as they are tinted.
+  // The sunset tint for d, the sun's direction dotted with the unit up at
+  // the tint point: -1 (sun overhead) leaves both, 0 reddens, 2/3 darkens.
   static void Tint(double d, Color &air, double &density);
   // The tint point's weight between the sample point and the ray's nearest
   // point to the centre: 0 near the ground, 1 high in the air.

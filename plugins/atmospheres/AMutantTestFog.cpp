@@ -1,0 +1,32 @@
+#include "AMutantTestFog.h"
+
+#include "AtmosParam.h"
+#include "dprintf.h"
+
+using atmos::Attr;
+
+AMutantTestFog::AMutantTestFog() {
+  atmos::StartParams(*this, kNumParams);
+  atmos::MakeParam(*this, kAtmosphereRadius, 6100000.0, "Atmosphere Radius");
+  atmos::MakeParam(*this, kAtmosphereScale, 6.5e-07, "Atmosphere Scale", Attr().PerSample());
+  atmos::MakeParam(*this, kAtmosphereColor, Color(0.85, 0.84, 0.85), "Atmosphere Color", Attr().PerSample());
+  atmos::MakeParam(*this, kColorPerspective, Color(2.0, 5.0, 30.0), "Color Perspective", Attr().PerSample());
+  name = ClassName();
+}
+
+AMutantTestFog::~AMutantTestFog() = default;
+
+void AMutantTestFog::Update(int index, FunContext *ctx) { ParamObj::Update(index, ctx); }
+
+void AMutantTestFog::UpdateRayParameters(FunContext *fc) {
+  if (!fc) {
+    dprintf("fc");
+    return;
+  }
+  radius = params[kAtmosphereRadius]->GetDouble(fc);
+  scale = params[kAtmosphereScale]->GetDouble(fc);
+  atmosphereColor = params[kAtmosphereColor]->GetColor(fc);
+  colorPerspective = params[kColorPerspective]->GetColor(fc);
+}
+
+void AMutantTestFog::CalcAttenuation(FunContext *, double, double, const PHYSICALLIGHT &, std::vector<double> &) {}
