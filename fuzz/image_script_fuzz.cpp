@@ -4,7 +4,9 @@
 // is mapped onto a name of a small fixture tree, so that the deliberate stops
 // (a broken first line, a missing image asset) are not what is found. The
 // script is then run as a single image, as an image set and as a GUI image by
-// a fresh asset manager; fixture scripts name the input, so runs nest and cycle.
+// a fresh asset manager, and as an edit-box skin through the interpreter's
+// edit-widget entry (the list-box entry makes GUI bitmaps, which need a
+// display); fixture scripts name the input, so runs nest and cycle.
 #include <cstdint>
 #include <cstdlib>
 #include <sstream>
@@ -19,6 +21,8 @@
 #include "Bitmap.h"
 #include "FileAssetLoader.h"
 #include "FuzzSupport.h"
+#include "ImageScriptParser.h"
+#include "VaskEditInfo.h"
 #include "VaskImageCache.h"
 
 AssetManager *g_VaskAsset = nullptr;
@@ -114,6 +118,7 @@ void SetUp(AssetManager &manager)
     for (const char *c : colours)
         manager.SetColour(c, 30 * i++, 200, 100, 255);
     manager.SetColour("glass", 10, 20, 30, 128);
+    manager.SetFont("mono", wxFont());
 }
 
 } // namespace
@@ -174,6 +179,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const wxImage *gui = nullptr;
     manager.LoadImageCached("nested.sts", gui);
     if (!manager.GetCurrentScriptName().empty())
+        std::abort();
+
+    // The edit line's reader: a result false only without an edit line.
+    ImageScriptParser parser;
+    parser.owner = &manager;
+    BitmapA background;
+    VaskEditInfo edit;
+    const bool read = parser.CreateEditWidget(script, background, &edit);
+    delete parser.workingImage;
+    if (!read && edit.left != -999)
+        std::abort();
+    if (!background.Empty() && (background.width != 4 || background.height != 2))
         std::abort();
     return 0;
 }

@@ -23,6 +23,9 @@ class BitmapA;
 class VaskBitmapACache;
 class VaskwxBitmapCache;
 struct MENUITEM;
+struct VaskEditInfo;
+struct OldVaskListBoxInfo;
+struct VaskListBoxInfo;
 class WallpaperBitmapHolder;
 
 class AssetManager
@@ -91,6 +94,24 @@ public:
     bool LoadImagesCached(const char *name, const VaskBitmapACache *&set);
     // The set's states are rectangles of the wallpaper sheets.
     bool LoadImagesCached(const char *name, const VaskwxBitmapCache *&set);
+
+    // An edit-box skin: a background image and an "edit" line. False when
+    // the script has no edit line; bitmap is then untouched. A missing
+    // script stops the program.
+    bool LoadEditWidget(const char *name, wxBitmap &bitmap, VaskEditInfo &info);
+    // Loaded once per name as spelled; bitmap points into the cache until
+    // Clear. A skin without an edit line is not cached and answers false with
+    // placeholder values (bitmap null, the rectangle -1, info's font kept).
+    bool LoadEditWidgetCached(const char *name, const wxBitmap *&bitmap, VaskEditInfo &info);
+    // A list-box description run into info (its bitmaps must exist); the
+    // special info points to info during the run and is null afterwards.
+    bool LoadListBox(const char *name, OldVaskListBoxInfo &info);
+    // Loaded once per name as spelled; info borrows the cached images. A
+    // failed description is not cached and answers false with placeholder
+    // values (no images, the rectangle and list height -1, the scroll images
+    // kept).
+    bool LoadListBoxCached(const char *name, VaskListBoxInfo &info);
+    struct EDITWIDGET;  // AssetManagerSkins.h
 
     // The single-image script being run, empty outside such a run.
     const std::string &GetCurrentScriptName() const { return currentScriptName_; }
@@ -164,6 +185,8 @@ private:
     std::map<std::string, ColorA> colours_;
     struct FontTable;
     std::unique_ptr<FontTable> fonts_;  // made at the first font stored
+    struct SkinTables;
+    std::unique_ptr<SkinTables> skins_;
     std::map<std::string, std::string> messages_;
     std::unique_ptr<WallpaperBitmapHolder> wallpaperHolder_;
     std::string currentScriptName_;

@@ -9,6 +9,7 @@
 #include <wx/colour.h>
 #include <wx/font.h>
 
+#include "AssetManagerSkins.h"
 #include "VaskAssert.h"
 #include "VaskMenuItemRecord.h"
 #include "VaskNumbers.h"
@@ -31,7 +32,7 @@ struct AssetManager::FontTable
     std::map<std::string, wxFont> fonts;
 };
 
-AssetManager::AssetManager() : wallpaperHolder_(new WallpaperBitmapHolder) {}
+AssetManager::AssetManager() : skins_(new SkinTables), wallpaperHolder_(new WallpaperBitmapHolder) {}
 
 AssetManager::~AssetManager()
 {
@@ -173,6 +174,8 @@ void AssetManager::ClearCaches()
 {
     wallpaperHolder_->ClearAll();
     ClearImageCaches();
+    ReleaseListBoxDescriptions(skins_->listBoxes);
+    skins_->editWidgets.clear();
 }
 
 // ---- Text assets and the three text databases ----

@@ -4,6 +4,7 @@
 #include "AssetManager.h"
 
 #include <algorithm>
+#include <memory>
 #include <type_traits>
 
 #include <wx/bitmap.h>
@@ -55,13 +56,16 @@ bool RunParser(AssetManager &owner, std::string &script, Out &out)
 {
     ImageScriptParser parser;
     parser.owner = &owner;
-    bool ran;
+    // The working image goes also when a warning box throws out of the run.
+    struct Working
+    {
+        ImageScriptParser &parser;
+        ~Working() { delete parser.workingImage; }
+    } working{parser};
     if constexpr (std::is_same<Out, BitmapA>::value)
-        ran = parser.CreateImage(script, out);
+        return parser.CreateImage(script, out);
     else
-        ran = parser.CreateImageCache(script, out);
-    delete parser.workingImage;
-    return ran;
+        return parser.CreateImageCache(script, out);
 }
 
 } // namespace
@@ -258,13 +262,11 @@ CacheAnswer FromCache(std::map<std::string, T *> &cache, const char *name, const
     }
     if (!mayRun)
         return CacheAnswer::kRefused;
-    T *made = new T;
+    // Also freed when the load ends by an exception (a warning box that throws).
+    std::unique_ptr<T> made(new T);
     if (!load(*made))
-    {
-        delete made;
         return CacheAnswer::kFailed;
-    }
-    out = cache.emplace(key, made).first->second;
+    out = cache.emplace(key, made.release()).first->second;
     return CacheAnswer::kFound;
 }
 

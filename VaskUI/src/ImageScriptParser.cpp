@@ -3,14 +3,19 @@
 #define VASK_SOURCE "src/AssetManager"
 #include "ImageScriptParser.h"
 
+#include <wx/bitmap.h>
 #include <wx/image.h>
+
+#include <locale>
 
 #include "AssetManager.h"
 #include "Bitmap.h"
 #include "Color.h"
 #include "GraphicsFunctions.h"
 #include "VaskAssert.h"
+#include "VaskEditInfo.h"
 #include "VaskImageCache.h"
+#include "VaskListBoxInfo.h"
 #include "VaskOhNo.h"
 
 namespace {
@@ -350,24 +355,162 @@ bool ImageScriptParser::OnError()
     return true;
 }
 
-// The edit-box and list-box records, and the readers that fill them, belong
-// to the skins; until they are built a skin line with a record is not read.
-bool ImageScriptParser::EditLine(std::istringstream &, VaskEditInfo *)
+namespace {
+
+// Numbers of the skin lines are read as a C++ stream reads them, whatever the
+// user's locale; a value that cannot be read leaves its field alone.
+bool ReadInt(std::istringstream &line, int &field)
 {
-    return false;
+    line.imbue(std::locale::classic());
+    int value = 0;
+    if (!(line >> value))
+        return false;
+    field = value;
+    return true;
 }
 
-bool ImageScriptParser::HandleLBTextLine(std::istringstream &, OldVaskListBoxInfo *)
+void ColourInto(AssetManager &owner, const std::string &name, wxColour &field)
 {
-    return false;
+    // A name the database lacks leaves its fallback colour in the field.
+    if (!owner.GetColour(name, field))
+        Raise("Could not get colour => " + name);
 }
 
-bool ImageScriptParser::HandleLBExpandLine(std::istringstream &, OldVaskListBoxInfo *)
+void BitmapInto(AssetManager &owner, const char *name, const wxBitmap *&field)
 {
-    return false;
+    const wxBitmap *bitmap = nullptr;
+    if (!owner.LoadImageCached(name, bitmap) || !bitmap)
+        Raise(std::string("Cannot load image => ") + name);
+    field = bitmap;
 }
 
-bool ImageScriptParser::HandleLBSelDotLine(std::istringstream &, OldVaskListBoxInfo *)
+} // namespace
+
+bool ImageScriptParser::CreateEditWidget(std::string &script, BitmapA &image, VaskEditInfo *info)
 {
-    return false;
+    targetImage = &image;
+    targetCache = nullptr;
+    VaskAssert(info);
+    info->left = -999;
+    bool result = true;
+    try
+    {
+        result = ParseFile(script, nullptr, &image, info);
+    }
+    catch (ParseError &error)
+    {
+        OnError();
+        WarningMessage("Image Script Parser", error.message);
+        return true;
+    }
+    catch (...)
+    {
+        OnError();
+        return true;
+    }
+    if (info->left == -999)
+    {
+        OnError();
+        WarningMessage("Create Edit Widget", "Didn't find any edit widget data");
+        return false;
+    }
+    return result;
+}
+
+bool ImageScriptParser::CreateListBox(std::string &script, OldVaskListBoxInfo *info)
+{
+    VaskAssert(info && info->bitmaps);
+    // A failed run leaves no placeholders anywhere.
+    targetImage = nullptr;
+    targetCache = nullptr;
+    VaskBitmapACache working;
+    info->textLeft = -999;
+    try
+    {
+        ParseFile(script, &working, nullptr, nullptr);
+    }
+    catch (ParseError &error)
+    {
+        WarningMessage("Image Script Parser", error.message);
+        return false;
+    }
+    catch (...)
+    {
+        return false;
+    }
+    if (info->textLeft == -999)
+    {
+        WarningMessage("Create List Box", "Didn't find any text widget data");
+        return false;
+    }
+    info->bitmaps->Clear();
+    for (int i = 0; i < VIT_COUNT; ++i)
+    {
+        const BitmapA *state = working.m_images[i].pVal;
+        if (!state)
+            continue;
+        wxImage image;
+        const bool converted = ConvertTo(image, *state);
+        VaskAssert(converted);
+        info->bitmaps->AssignImageOwn(static_cast<VASKIMAGETYPE>(i), new wxBitmap(image));
+    }
+    return true;
+}
+
+bool ImageScriptParser::EditLine(std::istringstream &line, VaskEditInfo *info)
+{
+    if (!ReadInt(line, info->left) || !ReadInt(line, info->top) || !ReadInt(line, info->width) ||
+        !ReadInt(line, info->height))
+        return false;
+    std::string text, selection;
+    if (!(line >> text) || !(line >> selection))
+        return false;
+    ColourInto(*owner, text, info->textColour);
+    ColourInto(*owner, selection, info->selectColour);
+    std::string font;
+    if (!(line >> font))
+        return true;
+    if (!owner->GetFont(font, info->font))
+    {
+        info->font = wxNullFont;
+        Raise("Could not get font => " + font);
+    }
+    return true;
+}
+
+bool ImageScriptParser::HandleLBTextLine(std::istringstream &line, OldVaskListBoxInfo *info)
+{
+    if (!ReadInt(line, info->textLeft) || !ReadInt(line, info->textTop) || !ReadInt(line, info->textWidth) ||
+        !ReadInt(line, info->textHeight))
+        return false;
+    std::string colour;
+    if (!(line >> colour))
+        return false;
+    ColourInto(*owner, colour, info->textColour);
+    return true;
+}
+
+bool ImageScriptParser::HandleLBExpandLine(std::istringstream &line, OldVaskListBoxInfo *info)
+{
+    if (!ReadInt(line, info->maxListHeight))
+        return false;
+    std::string list, highlight, highlightText;
+    if (!(line >> list) || !(line >> highlight) || !(line >> highlightText))
+        return false;
+    ColourInto(*owner, list, info->listColour);
+    ColourInto(*owner, highlight, info->highlightColour);
+    ColourInto(*owner, highlightText, info->highlightTextColour);
+    BitmapInto(*owner, "blender_scroll_off.sts", info->scrollOffImage);
+    BitmapInto(*owner, "blender_scroll_up.sts", info->scrollUpImage);
+    BitmapInto(*owner, "blender_scroll_down.sts", info->scrollDownImage);
+    return true;
+}
+
+bool ImageScriptParser::HandleLBSelDotLine(std::istringstream &line, OldVaskListBoxInfo *info)
+{
+    std::string name;
+    if (!(line >> name))
+        return false;
+    BitmapInto(*owner, name.c_str(), info->selDot);
+    return true;
 }

@@ -37,6 +37,16 @@ public:
     bool CreateImage(std::string &script, BitmapA &image);
     bool CreateImageCache(std::string &script, VaskBitmapACache &cache);
 
+    // An edit-box skin: the background goes to image, the "edit" line to
+    // info. False, with the pink placeholder, when no edit line was read; a
+    // script error gives the placeholder and true.
+    bool CreateEditWidget(std::string &script, BitmapA &image, VaskEditInfo *info);
+    // A list-box description: its "assign" lines refill info's bitmaps (as
+    // bitmaps without alpha) only when the run succeeds and read an "lbText"
+    // line; a failure leaves the bitmaps alone and answers false. The owner's
+    // special info must point to info.
+    bool CreateListBox(std::string &script, OldVaskListBoxInfo *info);
+
     // True at "finish"; throws ParseError for an error after the first line;
     // a broken first line is shown under "Error" and stops the program.
     bool ParseFile(std::string &script, VaskBitmapACache *cache, BitmapA *image, VaskEditInfo *editInfo);

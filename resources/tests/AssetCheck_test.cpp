@@ -10,6 +10,8 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <regex>
+#include <sstream>
 #include <set>
 #include <string>
 #include <vector>
@@ -19,6 +21,8 @@
 #include "AssetTestSupport.h"
 #include "Core.h"
 #include "FileAssetLoader.h"
+#include "VaskEditInfo.h"
+#include "VaskListBoxInfo.h"
 #include "VaskImageCache.h"
 #include "PackResources.h"
 #include "ToolkitTestSupport.h"
@@ -306,44 +310,221 @@ TEST(AssetCheck, TheTextTablesAreCopiedByLevel)
     EXPECT_GE(tables, 3);
 }
 
-// Each shipped script through the loader its content calls for: one with an
-// "assign image" line as a single image, any other as an image set that fills
-// at least one state. A source of the wrong size or an unknown colour shows a
-// warning and fails the check.
-TEST(AssetCheck, EveryShippedScriptRunsWithoutAWarning)
+// Whether some line of the script has the command as its first word.
+bool HasCommand(const std::string &script, const std::string &command)
+{
+    std::istringstream lines(script);
+    std::string line;
+    while (std::getline(lines, line))
+    {
+        std::istringstream words(line);
+        std::string first;
+        if (words >> first && first == command)
+            return true;
+    }
+    return false;
+}
+
+// Every script and skin of the manager through the loader its content calls
+// for: a list-box description (".lbs") as a list box, which must have an
+// "lbExpand" line; an edit-widget script (an "edit" line) as an edit skin
+// with a background; one with an "assign image" line as a single image; any
+// other as an image set that fills at least one state. Each must answer true
+// without a warning. Answers the problems found.
+std::vector<std::string> SkinProblems(AssetManager &manager, RecordingUIServices &ui)
+{
+    std::vector<std::string> problems;
+    std::set<std::string> names;
+    for (const auto &entry : manager.Assets())
+    {
+        const std::string &n = entry.first;
+        if (n.size() > 4 && (n.compare(n.size() - 4, 4, ".sts") == 0 || n.compare(n.size() - 4, 4, ".lbs") == 0))
+            names.insert(n);
+    }
+    for (const std::string &name : names)
+    {
+        std::string text;
+        if (!manager.LoadText(name.c_str(), text))
+        {
+            problems.push_back(name + ": cannot be read");
+            continue;
+        }
+        const size_t before = ui.messages.size();
+        if (name.compare(name.size() - 4, 4, ".lbs") == 0)
+        {
+            VaskListBoxInfo info;
+            if (!HasCommand(text, "lbExpand"))
+                problems.push_back(name + ": no lbExpand line");
+            if (!manager.LoadListBoxCached(name.c_str(), info))
+                problems.push_back(name + ": does not load as a list box");
+        }
+        else if (HasCommand(text, "edit"))
+        {
+            const wxBitmap *background = nullptr;
+            VaskEditInfo info;
+            if (!manager.LoadEditWidgetCached(name.c_str(), background, info))
+                problems.push_back(name + ": does not load as an edit skin");
+            else if (!background->IsOk())
+                problems.push_back(name + ": no background image");
+        }
+        else if (HasCommand(text, "assign") && text.find("assign image") != std::string::npos)
+        {
+            const BitmapA *image = nullptr;
+            if (!manager.LoadImageCached(name.c_str(), image) || image->Empty())
+                problems.push_back(name + ": no image");
+        }
+        else
+        {
+            const VaskBitmapACache *set = nullptr;
+            std::vector<VASKIMAGETYPE> states;
+            if (manager.LoadImagesCached(name.c_str(), set))
+                set->GetStates(states);
+            if (states.empty())
+                problems.push_back(name + ": fills no state");
+        }
+        for (size_t i = before; i < ui.messages.size(); ++i)
+            problems.push_back(name + ": " + ui.captions[i] + ": " + ui.messages[i]);
+    }
+    return problems;
+}
+
+std::string Lines(const std::vector<std::string> &items)
+{
+    std::string all;
+    for (const std::string &i : items)
+        all += "\n  " + i;
+    return all;
+}
+
+TEST(AssetCheck, EveryShippedScriptAndSkinRunsWithoutAWarning)
 {
     RecordingUIServices ui;
     ScopedServices installed(&ui);
     AssetManager manager;
     SetUpAsAtStartUp(manager, kAppDir);
     ASSERT_TRUE(manager.LoadColourData("vask_colours.txt"));
-    std::set<std::string> names;
+    ASSERT_TRUE(manager.LoadFontData("vask_fonts.txt"));
+    size_t scripts = 0;
     for (const auto &entry : manager.Assets())
-        if (entry.first.size() > 4 && entry.first.compare(entry.first.size() - 4, 4, ".sts") == 0)
-            names.insert(entry.first);
-    EXPECT_GE(names.size(), 3u);
-    for (const std::string &name : names)
+        scripts += entry.first.size() > 4 && entry.first.compare(entry.first.size() - 4, 4, ".sts") == 0;
+    EXPECT_GE(scripts, 3u);
+    const std::vector<std::string> problems = SkinProblems(manager, ui);
+    EXPECT_TRUE(problems.empty()) << Lines(problems);
+    manager.Clear();
+}
+
+TEST(AssetCheck, ABrokenSkinFailsTheCheck)
+{
+    TempDir tree;
+    tree.Write("resources/Generic/vask_colours.txt", "ink 1 2 3\nred 200 0 0\npink 255 160 200\n");
+    tree.Write("resources/Generic/vask_fonts.txt", "mono 10 modern\n");
+    tree.Write("resources/Generic/good.lbs", "size rgb 2 2\nclear ink\nassign on\nlbText 0 0 2 2 ink\n"
+                                             "lbExpand 40 ink ink ink\nfinish\n");
+    tree.Write("resources/Generic/short.lbs", "size rgb 2 2\nlbText 0 0 2 2 ink\nfinish\n");
+    tree.Write("resources/Generic/nolines.lbs", "size rgb 2 2\nlbExpand 40 ink ink ink\nfinish\n");
+    tree.Write("resources/Generic/field.sts", "size rgb 4 2\nclear ink\nassign image\nedit 0 0 4 2 ink ink mono\nfinish\n");
+    tree.Write("resources/Generic/bare.sts", "size rgb 4 2\nedit 0 0 4 2 ink ink\nfinish\n");
+    tree.Write("resources/Generic/badfont.sts", "size rgb 4 2\nassign image\nedit 0 0 4 2 ink ink serif\nfinish\n");
+    tree.Write("resources/Generic/button.sts", "size rgb 4 2\nclear red\nassign off\nfinish\n");
+    tree.Write("resources/Generic/blender_scroll_off.sts", "size rgb 10 24\nclear ink\nassign image\nfinish\n");
+    tree.Write("resources/Generic/blender_scroll_up.sts", "size rgb 10 24\nclear ink\nassign image\nfinish\n");
+    tree.Write("resources/Generic/blender_scroll_down.sts", "size rgb 10 24\nclear ink\nassign image\nfinish\n");
+    RecordingUIServices ui;
+    ScopedServices installed(&ui);
+    AssetManager manager;
+    SetUpAsAtStartUp(manager, tree.path);
+    ASSERT_TRUE(manager.LoadColourData("vask_colours.txt"));
+    ASSERT_TRUE(manager.LoadFontData("vask_fonts.txt"));
+    EXPECT_EQ(SkinProblems(manager, ui),
+              (std::vector<std::string>{
+                  "badfont.sts: Image Script Parser: Could not get font => serif",
+                  "bare.sts: no background image",
+                  "nolines.lbs: does not load as a list box",
+                  "nolines.lbs: Create List Box: Didn't find any text widget data",
+                  "short.lbs: no lbExpand line",
+              }));
+    manager.Clear();
+}
+
+// The first argument of every literal GetColour("...") and GetFont("...") in
+// the toolkit and the program (tests excluded), with where it stands.
+std::vector<Literal> NamedColoursAndFonts(const std::string &root, const char *call)
+{
+    std::vector<Literal> out;
+    const std::regex pattern(std::string("\\b") + call + "\\s*\\(\\s*\"([^\"\\\\]*)\"");
+    for (const char *folder : {"app", "VaskUI"})
     {
-        std::string text;
-        ASSERT_TRUE(manager.LoadText(name.c_str(), text)) << name;
-        const size_t before = ui.messages.size();
-        if (text.find("assign image") != std::string::npos)
+        const fs::path top = fs::path(root) / folder;
+        std::error_code ec;
+        if (!fs::is_directory(top, ec))
+            continue;
+        std::vector<fs::path> files;
+        for (auto it = fs::recursive_directory_iterator(top, ec); it != fs::recursive_directory_iterator();
+             it.increment(ec))
         {
-            const BitmapA *image = nullptr;
-            ASSERT_TRUE(manager.LoadImageCached(name.c_str(), image)) << name;
-            EXPECT_FALSE(image->Empty()) << name;
+            if (it->is_directory() && it->path().filename() == "tests")
+            {
+                it.disable_recursion_pending();
+                continue;
+            }
+            const std::string ext = it->path().extension().string();
+            if (it->is_regular_file() && (ext == ".cpp" || ext == ".h"))
+                files.push_back(it->path());
         }
-        else
+        std::sort(files.begin(), files.end());
+        for (const fs::path &f : files)
         {
-            const VaskBitmapACache *set = nullptr;
-            ASSERT_TRUE(manager.LoadImagesCached(name.c_str(), set)) << name;
-            std::vector<VASKIMAGETYPE> states;
-            set->GetStates(states);
-            EXPECT_FALSE(states.empty()) << name;
+            const std::string text = FileText(f);
+            for (auto m = std::sregex_iterator(text.begin(), text.end(), pattern); m != std::sregex_iterator(); ++m)
+            {
+                const int line = 1 + static_cast<int>(std::count(text.begin(), text.begin() + m->position(), '\n'));
+                out.push_back({(*m)[1].str(), f.lexically_relative(root).string() + ":" + std::to_string(line)});
+            }
         }
-        for (size_t i = before; i < ui.messages.size(); ++i)
-            ADD_FAILURE() << name << ": " << ui.captions[i] << ": " << ui.messages[i];
     }
+    return out;
+}
+
+std::vector<std::string> UnknownColoursAndFonts(AssetManager &manager, const std::string &root)
+{
+    std::vector<std::string> missing;
+    for (const Literal &l : NamedColoursAndFonts(root, "GetColour"))
+    {
+        wxColour c;
+        if (!manager.GetColour(l.text, c))
+            missing.push_back("colour " + l.text + " (" + l.where + ")");
+    }
+    for (const Literal &l : NamedColoursAndFonts(root, "GetFont"))
+    {
+        wxFont f;
+        if (!manager.GetFont(l.text, f))
+            missing.push_back("font " + l.text + " (" + l.where + ")");
+    }
+    return missing;
+}
+
+TEST(AssetCheck, EveryColourAndFontNamedInTheSourcesIsShipped)
+{
+    RecordingUIServices ui;
+    ScopedServices installed(&ui);
+    AssetManager manager;
+    SetUpAsAtStartUp(manager, kAppDir);
+    ASSERT_TRUE(manager.LoadColourData("vask_colours.txt"));
+    ASSERT_TRUE(manager.LoadFontData("vask_fonts.txt"));
+    const std::vector<std::string> missing = UnknownColoursAndFonts(manager, VASK_SOURCE_DIR);
+    EXPECT_TRUE(missing.empty()) << Lines(missing);
+
+    // The check itself over a made-up source tree.
+    TempDir src;
+    src.Write("VaskUI/src/Panel.cpp", "g->GetColour(\"pink\", c); g->GetColour( \"no_such_colour\" , c);\n"
+                                      "x.GetFont(\"no_such_font\", f); GetColour(name, c);\n");
+    src.Write("VaskUI/tests/Panel_test.cpp", "g->GetColour(\"only_in_tests\", c);\n");
+    src.Write("app/Main.cpp", "\n\nGetFont (\"missing_too\", f);\n");
+    EXPECT_EQ(UnknownColoursAndFonts(manager, src.path),
+              (std::vector<std::string>{"colour no_such_colour (VaskUI/src/Panel.cpp:1)",
+                                        "font missing_too (app/Main.cpp:3)",
+                                        "font no_such_font (VaskUI/src/Panel.cpp:2)"}));
+    manager.Clear();
 }
 
 // The scroll-bar images every list box and the skinned scroll bar lay out on.
