@@ -10,6 +10,7 @@ struct FunContext {
   static constexpr double kMiss = 1e50;  // a ray that hit nothing has this point
 
   Vec3d point;             // where the sample lies
+  Vec3d normal;            // surface normal there; zero while unknown
   Vec3d dir{0, 0, -1};     // ray direction
   double dP = 0;           // sample spacing
   Vec3d basisPoint;        // replaces point while basisPointSet is non-zero
@@ -21,7 +22,7 @@ struct FunContext {
   TList<Light *> *lights = nullptr;
 
   // A new sample starts: the basis point stops standing in for the position
-  // (the point itself is kept).
+  // (the point and the normal, filled in before, are kept).
   void StartSample() { basisPointSet = 0; }
 
   bool IsMiss() const { return point.x == kMiss && point.y == kMiss && point.z == kMiss; }

@@ -13,6 +13,10 @@ TEST(FunContext, IsAPlainCopyableRecord) {
   FunContext a;
   EXPECT_EQ(a.active, 1);
   EXPECT_EQ(a.basisPointSet, 0);
+  EXPECT_EQ(a.normal, Vec3d(0, 0, 0));  // unknown until a driver sets it
+  a.normal = Vec3d(0, 0, 1);
+  a.StartSample();  // drivers fill the sample in, then start it
+  EXPECT_EQ(a.normal, Vec3d(0, 0, 1));
   a.point = Vec3d(FunContext::kMiss, FunContext::kMiss, FunContext::kMiss);
   FunContext b = a;
   EXPECT_TRUE(b.IsMiss());
