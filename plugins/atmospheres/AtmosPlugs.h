@@ -6,6 +6,7 @@
 #include "AMutantTestFog.h"
 #include "ARadialFog.h"
 #include "ARadialFog2.h"
+#include "AVaskAtmosphere.h"
 #include "BRingSky.h"
 #include "BSky.h"
 #include "CSimpleCloud.h"
@@ -60,4 +61,10 @@ class ALayeredRadialPlug : public AtmosPlug<ALayeredRadial, OTYPE_ATMOSPHERE> {
 class CSimpleCloudPlug : public AtmosPlug<CSimpleCloud, OTYPE_CLOUDLAYER> {
  public:
   std::string Description() override { return "Cloud Layer"; }
+};
+
+// Hidden: kept so that planets that use it still load.
+class AVaskAtmospherePlug : public AtmosPlug<AVaskAtmosphere, OTYPE_ATMOSPHERE, true> {
+ public:
+  std::string Description() override { return "Simulated Atmosphere"; }
 };
