@@ -34,12 +34,21 @@ double RadialAir::LogErfc(double x) {
 
 double RadialAir::DepthFromLogs(double k, double b, double oo, double Rs, double t0, double t1) {
   const double lg = -k * k * (oo - b * b - Rs * Rs);
-  const double a0 = lg + LogErfc(-k * (b + t0));
-  const double a1 = lg + LogErfc(-k * (b + t1));
-  // tau = C (exp(a0) - exp(a1)), signed.
-  if (a1 == a0) return 0.0;
-  if (a1 > a0) return -kHalfRootPi * std::exp(LogDiffExp(a1, a0));
-  return kHalfRootPi * std::exp(LogDiffExp(a0, a1));
+  const double x0 = -k * (b + t0), x1 = -k * (b + t1);
+  // e0 - e1 = exp(p) - exp(q). Where both arguments are negative (a ray
+  // going up) both erfc are 2 less a tail; the difference is that of the
+  // tails, erfc(-x1) - erfc(-x0).
+  double p, q;
+  if (x0 <= 0.0 && x1 <= 0.0) {
+    p = LogErfc(-x1);
+    q = LogErfc(-x0);
+  } else {
+    p = LogErfc(x0);
+    q = LogErfc(x1);
+  }
+  if (p == q) return 0.0;
+  if (p > q) return kHalfRootPi * std::exp(lg + LogDiffExp(p, q));
+  return -kHalfRootPi * std::exp(lg + LogDiffExp(q, p));
 }
 
 double RadialAir::Depth(double k, double b, double oo, double Rs, double t0, double t1) {
