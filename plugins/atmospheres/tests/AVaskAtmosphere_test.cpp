@@ -381,16 +381,20 @@ TEST_F(March, OutOfTheGridStartsReadNothingOutside) {
   EXPECT_TRUE(Finite(s));
 }
 
-// Toward the anti-sun axis the last cone is aimed at again after it is
-// crossed, at distance 0: the march still ends.
+// Level toward the anti-sun axis, the ray crosses the last cone the march
+// aims at and then aims at it again, meeting it at distance 0 over and
+// over: the bound on the pieces ends the march.
 TEST_F(March, EveryMarchEnds) {
   double angle = (T - 1.5) * kPi / T;
   Vec3d o = Vec3d(std::cos(angle), std::sin(angle), 0) * (kA + 2500.0);
-  Vec3d d = Vec3d(-0.2, -1, 0.01).Normalized();
+  Vec3d d(-std::sin(angle), std::cos(angle), 0);
   colsamp s;
   m->VoxelMarch(o, d, 1e7, s);
   EXPECT_TRUE(Finite(s));
-  EXPECT_LE(m->pieces, 2 * (T + N + 2));
+  EXPECT_EQ(m->pieces, 2 * (T + N + 2));
+  EXPECT_LT(m->travelled, 1e6);
+  EXPECT_EQ(m->todIndex, T - 1);
+  EXPECT_EQ(m->nextTOD, T - 1);
   // Many rays through every part of the grid, inward and outward.
   for (int i = 0; i < 200; ++i) {
     double a = i * kPi / 199;
