@@ -4,10 +4,17 @@
 #define VASKUI_VASKTEXT_H
 
 #include <string>
+#include <vector>
 
 #include <wx/string.h>
 
 wxString ToWx(const std::string &bytes);
 std::string FromWx(const wxString &text);
+
+// The byte index of every character boundary of the bytes as ToWx reads
+// them, 0 and the length included: one character a UTF-8 sequence, or one a
+// byte when the bytes are not UTF-8. Character k of ToWx(bytes) runs from
+// bounds[k] to bounds[k + 1].
+std::vector<int> CharBounds(const std::string &bytes);
 
 #endif

@@ -44,4 +44,25 @@ TEST(VaskText, EmptyAndEmbeddedZero)
     EXPECT_EQ(FromWx(ToWx(withZero)), withZero);
 }
 
+TEST(VaskText, CharBoundsFollowTheConversion)
+{
+    const struct
+    {
+        std::string bytes;
+        std::vector<int> bounds;
+    } cases[] = {
+        {"", {0}},
+        {"ab", {0, 1, 2}},
+        {"a\xC3\xA9" "b", {0, 1, 3, 4}},                // two-byte character
+        {"\xE2\x82\xAC\xF0\x9F\x98\x80", {0, 3, 7}},  // three and four bytes
+        {"a\xC3\xA9\xFF", {0, 1, 2, 3, 4}},             // not UTF-8: every byte
+        {std::string("a\0b", 3), {0, 1, 2, 3}},
+    };
+    for (const auto &c : cases)
+    {
+        EXPECT_EQ(CharBounds(c.bytes), c.bounds) << c.bytes;
+        EXPECT_EQ(ToWx(c.bytes).length() + 1, c.bounds.size()) << c.bytes;
+    }
+}
+
 } // namespace
