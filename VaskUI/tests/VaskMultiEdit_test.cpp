@@ -294,6 +294,44 @@ TEST_F(VaskMultiEditTest, ACutWordKeepsEveryLetterOnScreen)
     EXPECT_LT(rightmost, box->textLeft + box->Measure("abc"));
 }
 
+TEST_F(VaskMultiEditTest, CaretAndAReversedSelectionAreDrawnWhereTheWidthsSay)
+{
+    Box *box = Make(40, 3);
+    box->SetText("mmm\nmmm", false);
+    Focus(box, true);
+    box->caret = box->selStart = box->selEnd = 2;
+    wxTimer timer;
+    wxTimerEvent tick(timer);
+    box->LocalTimer(tick);
+    ASSERT_TRUE(box->caretVisible);
+    const int w = box->GetWidth(), h = box->GetHeight();
+    wxImage image = DrawnBitmap(*box, w, h).ConvertToImage();
+    auto colourAt = [&](int x, int y) { return wxColour(image.GetRed(x, y), image.GetGreen(x, y), image.GetBlue(x, y)); };
+    // Two pixels wide on the boundary after "mm", the whole line high.
+    const int caretX = box->textLeft + box->Measure("mm");
+    const int bottom = box->textTop + lh - 1;
+    EXPECT_TRUE(colourAt(caretX, bottom) == *wxBLACK || colourAt(caretX - 1, bottom) == *wxBLACK);
+    EXPECT_EQ(colourAt(caretX + 4, box->textTop), wxColour(255, 255, 255));
+
+    // Selected from index 5 back to 1 (as Shift with Up leaves it): the
+    // select colour behind "mm" of line 0 and "m" of line 1.
+    box->caretVisible = false;
+    box->selStart = 5;
+    box->selEnd = 1;
+    image = DrawnBitmap(*box, w, h).ConvertToImage();
+    const wxColour blue(0, 0, 255), white(255, 255, 255);
+    const int m = box->Measure("m");
+    EXPECT_EQ(colourAt(box->textLeft + m / 2, box->textTop), white);
+    EXPECT_EQ(colourAt(box->textLeft + m + m / 2, box->textTop), blue);
+    EXPECT_EQ(colourAt(box->textLeft + 2 * m + m / 2, box->textTop), blue);
+    EXPECT_EQ(colourAt(box->textLeft + m / 2, box->textTop + lh), blue);
+    EXPECT_EQ(colourAt(box->textLeft + m + m / 2, box->textTop + lh), white);
+    // A read-only box draws neither.
+    box->SetEditable(false);
+    image = DrawnBitmap(*box, w, h).ConvertToImage();
+    EXPECT_EQ(colourAt(box->textLeft + m + m / 2, box->textTop), white);
+}
+
 // ---- Mapping ----
 
 TEST_F(VaskMultiEditTest, PointsBesideAndBelowTheLines)
