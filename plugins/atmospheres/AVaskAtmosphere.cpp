@@ -445,7 +445,8 @@ void OnionRingVoxelMarch::StartMarch(const Vec3d &o, const Vec3d &d) {
 void OnionRingVoxelMarch::VoxelMarch(Vec3d o, Vec3d d, const double &L, colsamp &sample) {
   sample = colsamp();
   pieces = 0;
-  if (!ValidRadii(planet->innerRadius, planet->outerRadius)) return;
+  // A negative length would cut the first piece to a negative one.
+  if (!ValidRadii(planet->innerRadius, planet->outerRadius) || !(L >= 0)) return;
   StartMarch(o, d);
   // Each piece crosses one shell or one cone; a ray meets each shell at most
   // twice and each cone at most once or twice, so this bounds any march.

@@ -339,6 +339,14 @@ TEST_F(March, LengthZeroGathersNothing) {
   EXPECT_EQ(s.b, 0.0);
   EXPECT_EQ(m->travelled, 0.0);
   EXPECT_EQ(m->interval, 0.0);
+  // A negative length marches nothing.
+  for (double L : {-100.0, -1e-9, std::nan("")}) {
+    colsamp n{5, 5, 5};
+    m->VoxelMarch(Vec3d(0, kA + 10.0, 0), Vec3d(0.6, 0.8, 0), L, n);
+    EXPECT_EQ(n.r, 0.0) << L;
+    EXPECT_EQ(n.b, 0.0) << L;
+    EXPECT_EQ(m->pieces, 0) << L;
+  }
 }
 
 // A ray along the ground toward the horizon, in daylight: light gathers,
