@@ -13,6 +13,7 @@
 #include "FSamplePosition.h"
 #include "Moon.h"
 #include "Planet.h"
+#include "Renderer.h"
 #include "Sun.h"
 
 #ifndef VASK_DEFAULT_PLUGIN_DIR
@@ -42,6 +43,7 @@ Core::Core() {
   electrician_.Register(new SunPlug);
   electrician_.Register(new MoonPlug);
   electrician_.Register(new PlanetPlug);
+  electrician_.Register(new RendererPlug(this));
 
   auto *p = new Planet;
   AddToRoles(p);
@@ -61,6 +63,7 @@ Core::Core() {
 
 // The objects go while the registry still holds the plug-ins' code.
 Core::~Core() {
+  rayEngine.Close();
   Clear();
   imageHandlers_.clear();
 }
@@ -140,6 +143,39 @@ double Core::PlanetHeight(const Vec3d &point, double spacing) {
   ctx.StartSample();
   const double h = radius + terrain->GetDouble(&ctx);
   return std::isfinite(h) ? h : radius;
+}
+
+void Core::PlanetHeights(FunContext *ctx, int nx, int ny, double *out) {
+  const int n = nx * ny;
+  if (n <= 0) return;
+  Scene *s = CurrentScene();
+  Planet *planet = s->planet;
+  const double radius = planet ? planet->Radius() : Planet::kDefaultRadius;
+  if (!planet || tInTerrain) {
+    std::fill(out, out + n, radius);
+    return;
+  }
+  TerrainGuard guard;
+  Param *terrain = planet->params[Planet::kTerrainHeight];
+  const bool graph = terrain->GetFunction() != nullptr;
+  for (int i = 0; i < n; ++i) {
+    FunContext &c = ctx[i];
+    if (!c.active) continue;
+    const double len = c.point.Length();
+    const bool direction = len > 0.0 && std::isfinite(len);
+    if (!direction && graph) {
+      c.active = 0;  // the radius, as PlanetHeight answers
+      continue;
+    }
+    c.point = direction ? c.point * (radius / len) : Vec3d(0, 0, 0);
+    c.dP = c.dP > 0.0 && std::isfinite(c.dP) ? c.dP : 0.0;
+    c.StartSample();
+  }
+  terrain->SIMDGetDouble(out, ctx, nx, ny);
+  for (int i = 0; i < n; ++i) {
+    const double h = radius + out[i];
+    out[i] = ctx[i].active && std::isfinite(h) ? h : radius;
+  }
 }
 
 void Core::SetSimplePlanet(double radius, double seaLevel, int hasSea) {
@@ -294,10 +330,22 @@ int Core::Initialize(CoreCallback *callback) {
 }
 
 void Core::AddErrorMessage(const std::string &caption, const std::string &message) {
+  std::lock_guard<std::mutex> lock(messagesMutex_);
   messages_.emplace_back(caption, message);
 }
 
+int Core::QueuedMessageCount() const {
+  std::lock_guard<std::mutex> lock(messagesMutex_);
+  return static_cast<int>(messages_.size());
+}
+
+void Core::DiscardMessagesFrom(int count) {
+  std::lock_guard<std::mutex> lock(messagesMutex_);
+  if (count >= 0 && static_cast<size_t>(count) < messages_.size()) messages_.resize(static_cast<size_t>(count));
+}
+
 bool Core::GetQueuedMessage(std::string &caption, std::string &message) {
+  std::lock_guard<std::mutex> lock(messagesMutex_);
   if (messages_.empty()) return false;
   caption = messages_.front().first;
   message = messages_.front().second;

@@ -6,6 +6,7 @@
 #include <deque>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <utility>
 #include <vector>
@@ -13,6 +14,7 @@
 #include "FunContext.h"
 #include "MemStack.h"
 #include "PlanetSpaceFrame.h"
+#include "RayEngine.h"
 #include "Scene.h"
 #include "Vectors.h"
 
@@ -34,7 +36,10 @@ class Core : public Scene {
   Core();
   ~Core() override;
 
-  MemStack memStack;
+  // The calling thread's own scratch stack.
+  ThreadMemStack memStack;
+  // The render workers; closed by the destructor.
+  RayEngine rayEngine{this};
   // Sample spacing some fractals use instead of the context's (always positive).
   double fixedSampleSpacing = 0.001;
 
@@ -73,10 +78,13 @@ class Core : public Scene {
   void SetFrozen(int f) { frozen_ = f; }
   int IsFrozen() const { return frozen_; }
 
+  // Any thread may queue; messages keep their order of arrival.
   void AddErrorMessage(const std::string &caption, const std::string &message);
   // Takes the oldest queued message; false when none is queued.
   bool GetQueuedMessage(std::string &caption, std::string &message);
-  int QueuedMessageCount() const { return static_cast<int>(messages_.size()); }
+  int QueuedMessageCount() const;
+  // Drops the messages queued after the first count.
+  void DiscardMessagesFrom(int count);
 
   // Installs a scene for the calling thread only, until it goes out of
   // scope (the scene it replaced comes back); other threads keep theirs.
@@ -108,6 +116,12 @@ class Core : public Scene {
   // that is not finite and a PlanetHeight asked while this thread's
   // PlanetHeight is evaluating the terrain.
   double PlanetHeight(const Vec3d &point, double spacing);
+  // PlanetHeight for the active samples of an nx x ny block in one block
+  // evaluation of the terrain graph: each context holds the point and the
+  // spacing asked (and is turned into the sample PlanetHeight would give);
+  // out[i] is the distance from the centre. A test height function is not
+  // the planet's graph and is not used here.
+  void PlanetHeights(FunContext *ctx, int nx, int ny, double *out);
   double PlanetRadius() const;
   double SeaLevel() const;  // above the radius
   int HasSea() const;
@@ -151,6 +165,7 @@ class Core : public Scene {
   int stable_ = 1;
   int frozen_ = 0;
   std::deque<std::pair<std::string, std::string>> messages_;
+  mutable std::mutex messagesMutex_;
   std::vector<std::unique_ptr<ImageFileHandler>> imageHandlers_;  // freed before the registry
   // The current scene's planet, made with its defaults when it has none.
   Planet *EnsurePlanet();

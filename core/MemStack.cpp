@@ -57,3 +57,8 @@ size_t MemStack::BytesInUse() const {
   for (const Chunk &c : chunks_) n += c.used;
   return n;
 }
+
+MemStack &ThreadMemStack::Current() {
+  thread_local MemStack stack;
+  return stack;
+}

@@ -33,3 +33,17 @@ class MemStack {
   std::vector<Mark> marks_;
   size_t current_ = 0;
 };
+
+// The core's scratch stack as callers reach it: every thread has its own
+// MemStack, so render workers push and pop without touching one another's.
+class ThreadMemStack {
+ public:
+  // The calling thread's stack.
+  static MemStack &Current();
+  operator MemStack &() { return Current(); }
+  void *Push(size_t bytes) { return Current().Push(bytes); }
+  void Pop() { Current().Pop(); }
+  int Depth() const { return Current().Depth(); }
+  size_t BytesInUse() const { return Current().BytesInUse(); }
+  size_t ChunkCount() const { return Current().ChunkCount(); }
+};

@@ -45,6 +45,8 @@ void Moon::Update(int index, FunContext *ctx) {
   Satellite::Update(index, ctx);
 }
 
+Color Moon::GetColor(FunContext *ctx) { return params[kColor]->GetColor(ctx); }
+
 void Moon::SetTime(double timeOfDay, double) {
   timeOfDay_ = timeOfDay;
   Place();

@@ -17,6 +17,7 @@ class Moon : public Satellite {
   void Update(int index, FunContext *ctx) override;
   Vec3d Centre() override { return centre_; }
   double Radius() override { return radius_; }
+  Color GetColor(FunContext *ctx) override;
   void SetTime(double timeOfDay, double yearTime) override;
 
  private:

@@ -8,6 +8,7 @@
 #include "Function.h"
 #include "Param.h"
 #include "ParamConvert.h"
+#include "WorkerContext.h"
 
 template <class T> struct ParamTypeOf;
 template <> struct ParamTypeOf<int> { static constexpr PTYPE value = PTYPE_INT; };
@@ -106,6 +107,7 @@ class SParam : public Param {
 
   template <class U>
   U Get(FunContext *ctx) {
+    ctx = WorkerContext::ForThread(ctx);
     U u;
     if (generator) {
       generator->Eval(u, ctx);
@@ -124,6 +126,7 @@ class SParam : public Param {
   void SIMDGet(U *out, FunContext *ctx, int nx, int ny) {
     int n = nx * ny;
     if (n <= 0) return;
+    ctx = WorkerContext::ForThread(ctx);
     if (generator) {
       generator->SIMDEval(out, ctx, nx, ny);
       return;
@@ -326,6 +329,7 @@ class QuaternionParam : public SParam<Vec4d> {
   QuaternionParam(ParamObj *owner, const Vec4d &initial) : SParam<Vec4d>(owner, initial) {}
   PTYPE Type() override { return PTYPE_QUATERNION; }
   Quaternion GetQuaternion(FunContext *ctx) override {
+    ctx = WorkerContext::ForThread(ctx);
     if (generator) {
       Quaternion q;
       generator->Eval(q, ctx);

@@ -10,6 +10,8 @@ class Satellite : public PreviewObject {
   // World position of the body's centre, and its radius (metres).
   virtual Vec3d Centre() = 0;
   virtual double Radius() = 0;
+  // The body's colour before lighting, as the view and the render show it.
+  virtual Color GetColor(FunContext *) { return Color(0.8, 0.8, 0.8); }
   // Moves the body to where it stands at a time of day and of year
   // (fractions); the base stays where it is.
   virtual void SetTime(double /*timeOfDay*/, double /*yearTime*/) {}

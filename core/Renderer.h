@@ -1,0 +1,95 @@
+#pragma once
+// The renderer (built-in 0x30002): ray traces the planet of the scene as the
+// camera sees it, in buckets on the ray engine's workers, reporting to a
+// RenderCallback on the calling thread.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <tlist>
+#include "ParamObj.h"
+#include "Plugin.h"
+#include "Vectors.h"
+#include "render/BucketShader.h"
+
+class Bitmap;
+class Camera;
+class Core;
+class PreviewObject;
+class RenderCallback;
+
+class Renderer : public ParamObj {
+ public:
+  static constexpr uint32_t kUniqueID = 0x30002;
+
+  // The core whose scene and ray engine it uses (null: globalCore).
+  explicit Renderer(Core *core = nullptr);
+  ~Renderer() override;
+  uint32_t UniqueID() override { return kUniqueID; }
+  OTYPE ObjectType() override { return OTYPE_RENDERER; }
+  std::string ClassName() override { return "Renderer"; }
+
+  // Settings written by callers (core/README.md, "The renderer").
+  int subPixel = 1;
+  int bucketSize = 20;
+  int shadows = 0;
+  int landShadows = 0;
+  double diceScale = 0.1;
+  double diceThreshold = 1.5;
+
+  // Copies the scene for every worker of the initialised ray engine and the
+  // camera, and fixes the terrain's range. Of the objects only the planet
+  // is drawn. 0 (with a status text) when it cannot.
+  int Prepare(TList<PreviewObject *> *objects, Camera *camera, int, int);
+  // Renders only (x, y, w, h) of the full image, in pixels from its top
+  // left; the target is then w x h, its row 0 the crop's bottom line.
+  void SetCrop(int fullWidth, int fullHeight, int x, int y, int w, int h);
+  // 1 when the whole image was rendered; 0 when stopped or refused.
+  int Render(Bitmap *target, RenderCallback *cb);
+  // Frees what Prepare made; harmless twice.
+  void Finish();
+
+  // Of the last render, summed over the workers.
+  RenderStatistics Statistics() const { return stats_; }
+  // Why the last Prepare or Render answered 0 (empty when it did not).
+  const std::string &Status() const { return status_; }
+
+  // The settings as used, brought into range.
+  int UsedSubPixel() const;
+  int UsedBucketSize() const;
+  double UsedDiceScale() const;
+  double UsedDiceThreshold() const;
+
+  // The ray engine dropped this render's data (it was closed).
+  void EngineClosed() { prepared_ = false; }
+
+ private:
+  int Fail(const std::string &text, RenderCallback *cb);
+
+  Core *core_;
+  std::unique_ptr<Camera> camera_;
+  bool prepared_ = false;
+  bool drawPlanet_ = false;
+  TerrainShell shell_;
+  bool crop_ = false;
+  int fullW_ = 0, fullH_ = 0, cropX_ = 0, cropY_ = 0, cropW_ = 0, cropH_ = 0;
+  RenderStatistics stats_;
+  std::string status_;
+};
+
+class RendererPlug : public Plugin {
+ public:
+  explicit RendererPlug(Core *core) : core_(core) {}
+  uint32_t UniqueID() override { return Renderer::kUniqueID; }
+  OTYPE Type() override { return OTYPE_RENDERER; }
+  Plugged *Create() override { return new Renderer(core_); }
+  std::string Description() override { return "Renderer"; }
+
+ private:
+  Core *core_;
+};
+
+// Where a ray from origin along direction first meets the terrain of the
+// calling thread's current scene (globalCore's), marched as the renderer
+// marches with the sample spacing and smallest step `spacing`; false when
+// it meets none.
+bool TerrainHit(const Vec3d &origin, const Vec3d &direction, double spacing, Vec3d &hit);
