@@ -14,14 +14,23 @@ CurveHolder::CurveHolder(int k, const std::string &n) : kind(k), name(n) {
 }
 
 void Curve::AddPoint(double x, double y) {
-  if (!std::isfinite(x) || !std::isfinite(y)) return;
-  auto it = std::lower_bound(points.begin(), points.end(), x,
-                             [](const CurvePoint &p, double v) { return p.x < v; });
-  if (it != points.end() && it->x == x) {
-    it->y = y;  // one point per x
+  CurvePoint p;
+  p.x = x;
+  p.y = y;
+  p.left = p.right = Vec2d(x, y);
+  AddPoint(p);
+}
+
+void Curve::AddPoint(const CurvePoint &p) {
+  for (double v : {p.x, p.y, p.left.x, p.left.y, p.right.x, p.right.y})
+    if (!std::isfinite(v)) return;
+  auto it = std::lower_bound(points.begin(), points.end(), p.x,
+                             [](const CurvePoint &q, double v) { return q.x < v; });
+  if (it != points.end() && it->x == p.x) {
+    *it = p;  // one point per x
     return;
   }
-  points.insert(it, CurvePoint{x, y});
+  points.insert(it, p);
 }
 
 double Curve::Eval(double x) const {
@@ -62,23 +71,33 @@ double Curve::Eval(double x) const {
 bool Curve::Load(VaskInputStream &in) {
   int32_t n = 0;
   in >> n;
-  // Each point takes 16 bytes: a count the frame cannot hold is a lie.
-  if (!in.good() || n < 0 || n > kMaxCurvePoints || static_cast<uint64_t>(n) * 16u > in.Remaining()) return false;
+  const bool handles = n == kHandleForm;
+  if (handles) in >> n;
+  // A count the frame cannot hold is a lie.
+  const uint64_t pointSize = handles ? 6 * 8 + 4 : 2 * 8;
+  if (!in.good() || n < 0 || n > kMaxCurvePoints || static_cast<uint64_t>(n) * pointSize > in.Remaining())
+    return false;
   std::vector<CurvePoint> read;
   read.reserve(static_cast<size_t>(n));
   for (int32_t i = 0; i < n; ++i) {
     CurvePoint p;
     in >> p.x >> p.y;
+    if (handles) {
+      in >> p.left.x >> p.left.y >> p.right.x >> p.right.y >> p.flag;
+    } else {
+      p.left = p.right = Vec2d(p.x, p.y);
+    }
     if (!in.good()) return false;
     read.push_back(p);
   }
   Curve c;
-  for (const CurvePoint &p : read) c.AddPoint(p.x, p.y);
+  for (const CurvePoint &p : read) c.AddPoint(p);
   points.swap(c.points);
   return true;
 }
 
 void Curve::Save(VaskOutputStream &out) const {
-  out << static_cast<int32_t>(points.size());
-  for (const CurvePoint &p : points) out << p.x << p.y;
+  out << kHandleForm << static_cast<int32_t>(points.size());
+  for (const CurvePoint &p : points)
+    out << p.x << p.y << p.left.x << p.left.y << p.right.x << p.right.y << p.flag;
 }

@@ -1,38 +1,61 @@
 #pragma once
 // Editable curves: control points (x, y) through which a smooth curve passes.
 // Interpolation is monotone cubic (Fritsch-Carlson), so a curve never
-// overshoots between points that rise or fall.
+// overshoots between points that rise or fall. Each point also carries the
+// editor's left and right handles and a flag word; they are kept and stored
+// but do not shape the curve.
 #include <string>
 #include <vector>
+#include "Vectors.h"
 #include "VaskStream.h"
 
 struct CurvePoint {
   double x = 0;
   double y = 0;
+  Vec2d left;   // handle before the point
+  Vec2d right;  // handle after the point
+  int32_t flag = 0;
 };
 
 class Curve {
  public:
   std::vector<CurvePoint> points;  // kept sorted by x
+  // A point with both handles on itself.
   void AddPoint(double x, double y);
+  // Sorted in by x; a point at the x of another replaces it whole. A point
+  // with any value not finite is ignored.
+  void AddPoint(const CurvePoint &p);
   void Clear() { points.clear(); }
   int NumPoints() const { return static_cast<int>(points.size()); }
+  // Point i in x order; null outside 0 .. NumPoints() - 1.
+  CurvePoint *GetPoint(int i) { return i >= 0 && i < NumPoints() ? &points[i] : nullptr; }
+  const CurvePoint *GetPoint(int i) const { return i >= 0 && i < NumPoints() ? &points[i] : nullptr; }
   // The curve at x; beyond the first or last point it stays level. No points give x.
   double Eval(double x) const;
+  // Reads either stored form (see the engine notes); false leaves the curve as it was.
   bool Load(VaskInputStream &in);
+  // Always the form with handles.
   void Save(VaskOutputStream &out) const;
+
+  // Leading word of the form with handles: the older form starts with its
+  // point count, which is never negative.
+  static constexpr int32_t kHandleForm = -2;
 };
 
 class CurveHolder {
  public:
   // kind: the editor's curve kind; name: shown in the editor.
   CurveHolder(int kind, const std::string &name);
+  virtual ~CurveHolder() = default;
   int kind;
   std::string name;
   Curve *GetCurve() { return &curve_; }
   const Curve *GetCurve() const { return &curve_; }
+  // Curve number n: 1 is this holder's one curve; any other number null.
+  Curve *GetCurve(int n) { return n == 1 ? &curve_ : nullptr; }
   void AddPoint(double x, double y) { curve_.AddPoint(x, y); }
-  double EvalGrey(double x) const { return curve_.Eval(x); }
+  // Virtual so that a test can watch who evaluates a curve.
+  virtual double EvalGrey(double x) const { return curve_.Eval(x); }
   bool Load(VaskInputStream &in) { return curve_.Load(in); }
   void Save(VaskOutputStream &out) const { curve_.Save(out); }
 

@@ -389,8 +389,9 @@ uint32_t GetU32(const std::string &b, size_t at) {
 // Offsets inside the stored TCurved, from its id on: the body starts at 12
 // with the sub-plug count, then the reference, the curve count, the curve's
 // point count (two points), the record count, the text record, the double record.
+// The curve is stored with handles: its form word, the count, 52 bytes a point.
 struct CurvedLayout {
-  size_t subCount = 12, curveCount = 20, pointCount = 24, recordCount = 60, text = 64, number = 0;
+  size_t subCount = 12, curveCount = 20, pointCount = 28, recordCount = 136, text = 140, number = 0;
   explicit CurvedLayout(const std::string &b) { number = text + 12 + GetU32(b, text + 8); }
 };
 
