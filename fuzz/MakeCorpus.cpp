@@ -155,7 +155,9 @@ std::string Stream(const std::vector<Plugged *> &roots) {
   if (!ObjectStream::Save(out, roots)) ++failures;
   std::istringstream back(s.str());
   VaskInputStream in(back);
+  globalCore->loading = 1;  // as the fuzz target loads it
   ObjectStream::Result r = ObjectStream::Load(in, globalCore->GetElectrician(), &globalCore->defaultContext);
+  globalCore->loading = 0;
   bool whole = r.ok && r.problems.empty() && r.objects.size() == ObjectStream::Reachable(roots).size();
   for (Plugged *p : r.objects) {
     whole = whole && p;

@@ -56,7 +56,10 @@ extern "C" int LLVMFuzzerInitialize(int *, char ***) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   std::istringstream bytes(std::string(reinterpret_cast<const char *>(data), size));
   VaskInputStream in(bytes);
+  // As a planet load does: a river function then takes its helper from the stream only.
+  globalCore->loading = 1;
   ObjectStream::Result r = ObjectStream::Load(in, globalCore->GetElectrician(), &globalCore->defaultContext);
+  globalCore->loading = 0;
   FunContext single;
   single.point = Vec3d(0.6, -0.3, 0.74);
   single.dP = 0.001;
