@@ -154,7 +154,7 @@ void APlanetAtm::VoxelMarchToSun(int t, int j, colsamp *s) {
     shellCrossings[i] = std::sqrt(ri * ri - p * p);
   }
   double rho = rows[j].density;
-  if (j >= N && x >= 0) return;
+  if (j >= N && !(x < 0)) return;  // also for undefined radii, which make x NaN
   // Every crossing moves one column down or one row, so a line can cross no
   // more than this; rounding that would repeat a crossing cannot loop.
   for (int crossings = 0; crossings < T + 2 * N + 2; ++crossings) {

@@ -183,7 +183,7 @@ TEST(AtmSimulationEdges, InnerRadiusZeroAndEmptyShellsBuild) {
       ASSERT_GT(s.b, 0.0) << t << "," << j;
     }
   EXPECT_EQ((*zero->singleVoxels)[T][0].sunlight, (*zero->singleVoxels)[0][0].sunlight);
-  for (double outer : {kA, kA - 1000.0, 0.0}) {
+  for (double outer : {kA, kA - 1000.0, 0.0, HUGE_VAL, std::nan("")}) {
     SCOPED_TRACE(outer);
     auto flat = OnionRingVoxelMarch::BuildSimulation(kA, outer, 1.5e-05, 6.0, 0.0, kPerspective);
     OnionRingVoxelMarch m(flat);
