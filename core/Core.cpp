@@ -11,10 +11,12 @@
 
 #include "Camera.h"
 #include "FSamplePosition.h"
+#include "MachineInfo.h"
 #include "Moon.h"
 #include "Planet.h"
 #include "Renderer.h"
 #include "Sun.h"
+#include "preview/TextureEngine.h"
 
 #ifndef VASK_DEFAULT_PLUGIN_DIR
 #define VASK_DEFAULT_PLUGIN_DIR "plugins"
@@ -89,6 +91,10 @@ void Core::RefreshPreviewList() {
   Scene *s = CurrentScene();
   s->previewObjects.DeleteList();
   s->previewObjects.cursor = nullptr;
+  if (s == this) {
+    drawingContext.camera = camera;
+    drawingContext.context = &defaultContext;
+  }
   if (!s->planet) return;
   s->previewObjects.Append(s->planet);
   std::vector<ParamObj *> reached;
@@ -98,6 +104,27 @@ void Core::RefreshPreviewList() {
       if (auto *po = dynamic_cast<PreviewObject *>(o)) s->previewObjects.Append(po);
   s->hasSea = s->planet->HasSea();
 }
+
+void Core::InitMachineInfo() {
+  if (!machineInfo_) machineInfo_ = std::make_unique<MachineInfo>();
+  machineInfo_->ReadOpenGL();
+}
+
+std::string Core::GetMachineInfo() {
+  if (!machineInfo_) machineInfo_ = std::make_unique<MachineInfo>();
+  return machineInfo_->Lines();
+}
+
+double Core::GetOpenGLVersion() const { return machineInfo_ ? machineInfo_->OpenGLVersion() : 0.0; }
+
+TextureEngine *Core::GetTextureEngine() {
+  if (!textureEngine_) textureEngine_ = std::make_unique<TextureEngine>();
+  return textureEngine_.get();
+}
+
+void Core::EnableTextureUpdate(int on) { GetTextureEngine()->Enable(on); }
+
+int Core::TextureUpdateEnabled() { return GetTextureEngine()->Enabled(); }
 
 Planet *Core::EnsurePlanet() {
   Scene *s = CurrentScene();
@@ -285,6 +312,10 @@ void Core::UpdateToMorphState() {
 
 void VaskInitialize() {
   if (!globalCore) globalCore = new Core();
+}
+
+void InitVUITextureEngine() {
+  if (globalCore) globalCore->GetTextureEngine();
 }
 
 void VaskUninitialize(Core *&core) {

@@ -10,8 +10,10 @@
 #include <string>
 #include <utility>
 #include <vector>
+#include "DrawingContext.h"
 #include "Electrician.h"
 #include "FunContext.h"
+#include "GLNameQueue.h"
 #include "MemStack.h"
 #include "PlanetSpaceFrame.h"
 #include "RayEngine.h"
@@ -19,6 +21,8 @@
 #include "Vectors.h"
 
 class ImageFileHandler;
+class MachineInfo;
+class TextureEngine;
 
 class CoreCallback {
  public:
@@ -138,6 +142,29 @@ class Core : public Scene {
   // back to the terrain graph.
   void SetPlanetHeightFunction(std::function<double(const Vec3d &, double)> h);
 
+  // What the view hands every preview object's draw: the current camera and
+  // the default context (RefreshPreviewList follows the core's own scene);
+  // the view clears highlight before each draw.
+  DrawingContext drawingContext;
+  // OpenGL names given up where no context may be current; every preview
+  // draw frees them first.
+  GLNameQueue glNames;
+
+  // Machine information. InitMachineInfo needs a current context.
+  void InitMachineInfo();
+  // One fact a line: processor, cores, memory, then OpenGL once known.
+  std::string GetMachineInfo();
+  // The leading major.minor of GL_VERSION; 0 before InitMachineInfo or when
+  // it cannot be read.
+  double GetOpenGLVersion() const;
+
+  // The planet preview's patch textures: built only while updates are on
+  // (the default); the time panel switches them off while a dial is held.
+  void EnableTextureUpdate(int on);
+  int TextureUpdateEnabled();
+  // Made by InitVUITextureEngine, or by the first preview that needs it.
+  TextureEngine *GetTextureEngine();
+
   // Eye height: 5 x the camera's height above the terrain, at least 1.0.
   void UpdateEyeHeight();
 
@@ -167,6 +194,8 @@ class Core : public Scene {
   std::deque<std::pair<std::string, std::string>> messages_;
   mutable std::mutex messagesMutex_;
   std::vector<std::unique_ptr<ImageFileHandler>> imageHandlers_;  // freed before the registry
+  std::unique_ptr<MachineInfo> machineInfo_;
+  std::unique_ptr<TextureEngine> textureEngine_;
   // The current scene's planet, made with its defaults when it has none.
   Planet *EnsurePlanet();
   void StateObjects(std::vector<ParamObj *> &out);
@@ -178,3 +207,6 @@ extern Core *globalCore;
 void VaskInitialize();
 // Deletes the core and clears the pointer.
 void VaskUninitialize(Core *&core);
+// Sets up globalCore's patch-texture cache; makes no OpenGL call, so
+// start-up runs it before any context exists.
+void InitVUITextureEngine();

@@ -6,6 +6,7 @@
 #include "Camera.h"
 #include "Core.h"
 #include "SParam.h"
+#include "preview/PlanetPreview.h"
 
 namespace {
 template <class T>
@@ -62,19 +63,23 @@ void Planet::Update(int index, FunContext *ctx) {
   PreviewObject::Update(index, ctx);
 }
 
-int Planet::HitTest(Camera *camera, Vec2d view, HitInfo &hit) {
-  if (!camera) return 0;
-  Vec3d o, d;
-  camera->ViewRay(view, o, d);
-  double r = radius_ + (hasSea_ && std::isfinite(seaLevel_) && seaLevel_ > 0.0 ? seaLevel_ : 0.0);
-  // |o + t d|^2 = r^2 with d of unit length.
-  double b = o.Dot(d);
-  double disc = b * b - (o.Dot(o) - r * r);
-  if (!(disc >= 0.0)) return 0;
-  double s = std::sqrt(disc);
-  double t = -b - s;
-  if (t < 0.0) t = -b + s;
-  if (!(t >= 0.0)) return 0;
-  hit.position = o + d * t;
-  return 1;
+Planet::~Planet() = default;
+
+PlanetPreview *Planet::Preview() {
+  if (!preview_) preview_ = std::make_unique<PlanetPreview>(this);
+  return preview_.get();
 }
+
+void Planet::PreparePreview(Camera *camera, FunContext *ctx) { Preview()->Prepare(camera, ctx); }
+
+int Planet::UpdatePreview(Camera *camera, FunContext *ctx) { return Preview()->Update(camera, ctx); }
+
+void Planet::DeletePreview() {
+  if (preview_) preview_->Delete();
+}
+
+void Planet::WireDraw(DrawingContext *dc) { Preview()->WireDraw(dc); }
+void Planet::ShadeDraw(DrawingContext *dc) { Preview()->ShadeDraw(dc); }
+void Planet::TextureDraw(DrawingContext *dc) { Preview()->TextureDraw(dc); }
+
+int Planet::HitTest(Camera *camera, Vec2d view, HitInfo &hit) { return Preview()->HitTest(camera, view, hit); }

@@ -3,8 +3,11 @@
 // displacing the surface above it, an optional sea and the axial tilt the
 // sun follows. It is the scene's main preview object.
 #include <functional>
+#include <memory>
 #include "Plugin.h"
 #include "PreviewObject.h"
+
+class PlanetPreview;
 
 class Planet : public PreviewObject {
  public:
@@ -22,6 +25,7 @@ class Planet : public PreviewObject {
   static constexpr double kDefaultRadius = 6000000.0;
 
   Planet();
+  ~Planet() override;
   uint32_t UniqueID() override { return kUniqueID; }
   std::string ClassName() override { return "Planet"; }
   ParamObj *Clone() override;
@@ -29,8 +33,20 @@ class Planet : public PreviewObject {
   // finite and above 0 is not taken: the parameter gets the kept radius back
   // and a message is queued.
   void Update(int index, FunContext *ctx) override;
-  // A hit on the sphere of the radius (raised to the sea while there is one).
+  // The preview mesh (preview/PlanetPreview.h). Preparing and updating make
+  // no OpenGL call; an update before any preparation prepares first.
+  void PreparePreview(Camera *camera, FunContext *ctx) override;
+  int UpdatePreview(Camera *camera, FunContext *ctx) override;
+  // Lets the mesh go; its OpenGL names wait for the next draw.
+  void DeletePreview() override;
+  void WireDraw(DrawingContext *dc) override;
+  void ShadeDraw(DrawingContext *dc) override;
+  void TextureDraw(DrawingContext *dc) override;
+  // The view ray against the terrain (TerrainHit), or the sea where it lies
+  // higher; a view position outside the unit square or not finite misses.
   int HitTest(Camera *camera, Vec2d view, HitInfo &hit) override;
+  // The mesh, made on first use.
+  PlanetPreview *Preview();
 
   double Radius() const { return radius_; }
   double SeaLevel() const { return seaLevel_; }  // above the radius
@@ -46,6 +62,7 @@ class Planet : public PreviewObject {
   double seaLevel_ = 0.0;
   int hasSea_ = 1;
   double tilt_ = 23.44;
+  std::unique_ptr<PlanetPreview> preview_;
 };
 
 class PlanetPlug : public Plugin {

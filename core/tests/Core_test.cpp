@@ -419,4 +419,24 @@ TEST(CoreScene, ThePreviewListIsThePlanetAndTheHelpersItsGraphsReach) {
   delete helper;
 }
 
+TEST(CoreDrawing, TheDrawingContextHoldsTheCurrentCameraAndTheDefaultContext) {
+  Core core;
+  EXPECT_EQ(core.drawingContext.camera, core.camera);
+  EXPECT_EQ(core.drawingContext.context, &core.defaultContext);
+  EXPECT_EQ(core.drawingContext.highlight, 0);
+  // A scene swapped in (as a planet load does) brings its camera.
+  Scene other;
+  other.AddToRoles(new Camera);
+  Camera *swapped = other.camera;
+  core.Swap(other);
+  core.RefreshPreviewList();
+  EXPECT_EQ(core.drawingContext.camera, swapped);
+  // A worker's scene leaves the core's drawing context alone.
+  {
+    Core::SceneScope scope(&other, &core);
+    core.RefreshPreviewList();
+  }
+  EXPECT_EQ(core.drawingContext.camera, swapped);
+}
+
 }  // namespace

@@ -1,0 +1,530 @@
+#define GL_GLEXT_PROTOTYPES 1
+#include "PlanetPreview.h"
+
+#include <GL/gl.h>
+#include <GL/glext.h>
+#include <GL/glu.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstddef>
+
+#include "Camera.h"
+#include "Core.h"
+#include "Planet.h"
+#include "Renderer.h"
+#include "TextureEngine.h"
+
+struct PlanetPreview::View {
+  Vec3d eye, right, up, dir;
+  double viewWidth = 1, viewHeight = 1;
+  double pixelsPerUnit = 1;  // pixels per unit of the view plane at distance 1
+  double threshold = kSplitPixels;
+  Vec3d planes[4];  // inward normals of the sides of the view
+  bool operator==(const View &o) const {
+    return eye == o.eye && right == o.right && up == o.up && dir == o.dir && viewWidth == o.viewWidth &&
+           viewHeight == o.viewHeight && pixelsPerUnit == o.pixelsPerUnit && threshold == o.threshold;
+  }
+};
+
+namespace {
+using Index = unsigned short;
+constexpr int kG = PreviewPatch::kGrid;
+constexpr int kC = PreviewPatch::kCells;
+// Cells two triangles each, skirt segments two each.
+constexpr int kTriangleIndices = kC * kC * 6 + PreviewPatch::kSkirtVertices * 6;
+constexpr int kLineIndices = 2 * kG * kC * 2;
+// A leaf merges back once it looks smaller than this part of the split size.
+constexpr double kMergeFraction = 0.8;
+
+double Finite(double v, double fallback) { return std::isfinite(v) ? v : fallback; }
+
+double Clock() {
+  using namespace std::chrono;
+  return duration<double>(steady_clock::now().time_since_epoch()).count();
+}
+
+std::vector<Index> TriangleIndices() {
+  std::vector<Index> idx;
+  idx.reserve(kTriangleIndices);
+  for (int j = 0; j < kC; ++j)
+    for (int i = 0; i < kC; ++i) {
+      Index a = j * kG + i, b = a + 1, c = a + kG + 1, d = a + kG;
+      idx.insert(idx.end(), {a, b, c, a, c, d});
+    }
+  // Skirt: edge vertex k and its copy below, counter-clockwise from outside.
+  const int n = PreviewPatch::kSkirtVertices;
+  auto edge = [](int k, int &i, int &j) {
+    if (k < kC) { i = k; j = 0; }
+    else if (k < 2 * kC) { i = kC; j = k - kC; }
+    else if (k < 3 * kC) { i = kC - (k - 2 * kC); j = kC; }
+    else { i = 0; j = kC - (k - 3 * kC); }
+  };
+  for (int k = 0; k < n; ++k) {
+    int i0, j0, i1, j1;
+    edge(k, i0, j0);
+    edge((k + 1) % n, i1, j1);
+    Index a = j0 * kG + i0, b = j1 * kG + i1;
+    Index a2 = PreviewPatch::kGridVertices + k, b2 = PreviewPatch::kGridVertices + (k + 1) % n;
+    idx.insert(idx.end(), {a, a2, b2, a, b2, b});
+  }
+  return idx;
+}
+
+std::vector<Index> LineIndices() {
+  std::vector<Index> idx;
+  idx.reserve(kLineIndices);
+  for (int j = 0; j < kG; ++j)
+    for (int i = 0; i < kC; ++i) idx.insert(idx.end(), {Index(j * kG + i), Index(j * kG + i + 1)});
+  for (int i = 0; i < kG; ++i)
+    for (int j = 0; j < kC; ++j) idx.insert(idx.end(), {Index(j * kG + i), Index((j + 1) * kG + i)});
+  return idx;
+}
+
+template <class F>
+void ForEachLeaf(PreviewPatch &p, F &&f) {
+  if (p.IsLeaf()) {
+    f(p);
+    return;
+  }
+  for (auto &c : p.child) ForEachLeaf(*c, f);
+}
+
+double Distance(const PreviewPatch &p, const Vec3d &eye) {
+  return std::max(0.0, (p.centre - eye).Length() - p.boundRadius);
+}
+}  // namespace
+
+PlanetPreview::PlanetPreview(Planet *planet) : clock(Clock), planet_(planet) {}
+
+PlanetPreview::~PlanetPreview() {
+  Delete();
+  if (globalCore) {
+    globalCore->glNames.AddBuffer(triangles_);
+    globalCore->glNames.AddBuffer(lines_);
+  }
+}
+
+double PlanetPreview::Factor(double f) {
+  if (!std::isfinite(f)) return 1.0;
+  return std::min(4.0, std::max(0.1, f));
+}
+
+Camera *PlanetPreview::CameraOr(Camera *camera) const {
+  if (camera) return camera;
+  return globalCore ? globalCore->CurrentScene()->camera : nullptr;
+}
+
+bool PlanetPreview::Source(PatchSource &src, FunContext *ctx) const {
+  Core *core = globalCore;
+  if (!core || !planet_) return false;
+  src.core = core;
+  src.planet = planet_;
+  src.radius = planet_->Radius();
+  if (!(src.radius > 0.0) || !std::isfinite(src.radius)) return false;
+  const double sea = planet_->SeaLevel();
+  src.hasSea = planet_->HasSea() && std::isfinite(sea);
+  src.seaRadius = src.radius + (src.hasSea ? sea : 0.0);
+  src.base = ctx ? *ctx : core->CurrentScene()->defaultContext;
+  src.base.normal = Vec3d();
+  return true;
+}
+
+void PlanetPreview::Release(PreviewPatch &p, bool texels) {
+  Core *core = globalCore;
+  GLNameQueue *q = core ? &core->glNames : nullptr;
+  if (core) core->GetTextureEngine()->Release(p.texture, q, texels);
+  if (p.buffer && q) q->AddBuffer(p.buffer);
+  p.buffer = 0;
+}
+
+void PlanetPreview::Delete() {
+  std::function<void(PreviewPatch &)> drop = [&](PreviewPatch &p) {
+    Release(p, true);
+    for (auto &c : p.child)
+      if (c) drop(*c);
+  };
+  for (auto &r : roots_) drop(*r);
+  roots_.clear();
+  leaves_ = 0;
+  complete_ = false;
+  last_.reset();
+}
+
+void PlanetPreview::Prepare(Camera *, FunContext *ctx) {
+  Delete();
+  PatchSource src;
+  if (!Source(src, ctx)) return;
+  lowestRadius_ = src.radius;
+  for (int f = 0; f < 6; ++f) {
+    roots_.push_back(std::make_unique<PreviewPatch>(f, 0, 0.0, 0.0, nullptr));
+    roots_.back()->Build(src);
+    lowestRadius_ = std::min(lowestRadius_, roots_.back()->minRadius);
+    ++leaves_;
+  }
+  for (auto &r : roots_) Split(*r, src);
+}
+
+void PlanetPreview::Split(PreviewPatch &p, const PatchSource &src) {
+  const double h = 0.5 * p.size;
+  for (int k = 0; k < 4; ++k) {
+    p.child[k] = std::make_unique<PreviewPatch>(p.face, p.level + 1, p.s0 + (k % 2) * h, p.t0 + (k / 2) * h, &p);
+    p.child[k]->Build(src);
+    lowestRadius_ = std::min(lowestRadius_, p.child[k]->minRadius);
+    ++lastBuilt_;
+  }
+  // Only leaves are drawn.
+  Release(p, true);
+  leaves_ += 3;
+}
+
+void PlanetPreview::Merge(PreviewPatch &p) {
+  for (auto &c : p.child) {
+    Release(*c, true);
+    c.reset();
+  }
+  leaves_ -= 3;
+}
+
+bool PlanetPreview::Visible(const PreviewPatch &p, const View &v) const {
+  if (p.vertices.empty()) return false;
+  const Vec3d rel = p.centre - v.eye;
+  const double r = p.boundRadius;
+  if (rel.Dot(v.dir) < -r) return false;
+  for (const Vec3d &n : v.planes)
+    if (rel.Dot(n) < -r) return false;
+  // Beyond the horizon of the sphere below every surface seen so far.
+  const double d = v.eye.Length();
+  if (d > lowestRadius_ && p.maxRadius > lowestRadius_) {
+    const double toEye = std::acos(std::min(1.0, std::max(-1.0, p.centreDir.Dot(v.eye * (1.0 / d)))));
+    const double limit = std::acos(lowestRadius_ / d) + std::acos(lowestRadius_ / p.maxRadius);
+    if (toEye - p.angularRadius > limit) return false;
+  }
+  return true;
+}
+
+double PlanetPreview::Pixels(const PreviewPatch &p, const View &v) const {
+  const double d = (p.centre - v.eye).Length() - p.boundRadius;
+  if (!(d > 0.0)) return HUGE_VAL;
+  return p.edgeLength / d * v.pixelsPerUnit;
+}
+
+int PlanetPreview::Update(Camera *camera, FunContext *ctx) {
+  lastBuilt_ = 0;
+  if (!Prepared()) Prepare(camera, ctx);
+  Camera *cam = CameraOr(camera);
+  if (!cam || !Prepared()) return 1;
+  PatchSource src;
+  if (!Source(src, ctx)) return 1;
+  src.base.camera = cam;
+  const double start = clock();
+  auto timeLeft = [&] { return clock() - start < kBudgetSeconds; };
+
+  View v;
+  v.eye = cam->EyePosition(ctx);
+  v.dir = cam->GetDirection(ctx);
+  v.up = cam->GetUpVector(ctx);
+  v.right = cam->GetRightVector(ctx);
+  v.viewWidth = Finite(cam->viewWidth, 1.0) > 0 ? cam->viewWidth : 1.0;
+  v.viewHeight = Finite(cam->viewHeight, 1.0) > 0 ? cam->viewHeight : 1.0;
+  v.pixelsPerUnit = std::max(cam->imageWidth, 1) / v.viewWidth;
+  v.threshold = kSplitPixels / Factor(planet_->previewFactor);
+  v.planes[0] = (v.dir * (0.5 * v.viewWidth) - v.right).Normalized();
+  v.planes[1] = (v.dir * (0.5 * v.viewWidth) + v.right).Normalized();
+  v.planes[2] = (v.dir * (0.5 * v.viewHeight) - v.up).Normalized();
+  v.planes[3] = (v.dir * (0.5 * v.viewHeight) + v.up).Normalized();
+  if (!std::isfinite(v.eye.x) || !std::isfinite(v.eye.y) || !std::isfinite(v.eye.z)) return 1;
+  if (!last_ || !(*last_ == v)) {
+    last_ = std::make_unique<View>(v);
+    complete_ = false;
+  }
+
+  struct Candidate {
+    PreviewPatch *patch;
+    double distance;
+  };
+  std::vector<Candidate> splits, merges, spare;
+  bool worked = false;
+  // Each round looks at the tree as the last one left it; a round that can
+  // do nothing more ends the geometry for this camera.
+  for (int round = 0; !complete_ && round < 64; ++round) {
+    splits.clear();
+    merges.clear();
+    spare.clear();
+    std::function<void(PreviewPatch &)> walk = [&](PreviewPatch &p) {
+      if (p.IsLeaf()) {
+        if (p.level < kMaxDepth && Visible(p, v) && Pixels(p, v) > v.threshold)
+          splits.push_back({&p, Distance(p, v.eye)});
+        return;
+      }
+      bool leafChildren = true;
+      for (auto &c : p.child) leafChildren &= c->IsLeaf();
+      if (leafChildren) {
+        if (!(Visible(p, v) && Pixels(p, v) > kMergeFraction * v.threshold)) {
+          merges.push_back({&p, Distance(p, v.eye)});
+          return;
+        }
+        spare.push_back({&p, Distance(p, v.eye)});  // needed, but may give way to a nearer patch
+      }
+      for (auto &c : p.child) walk(*c);
+    };
+    for (auto &r : roots_) walk(*r);
+    if (!merges.empty()) {
+      for (Candidate &m : merges) Merge(*m.patch);
+      continue;  // the splits found may have gone with them
+    }
+    if (splits.empty()) {
+      complete_ = true;
+      break;
+    }
+    std::sort(splits.begin(), splits.end(), [](const Candidate &a, const Candidate &b) { return a.distance < b.distance; });
+    bool split = false, outOfTime = false;
+    for (Candidate &s : splits) {
+      if (worked && !timeLeft()) {
+        outOfTime = true;
+        break;
+      }
+      if (leaves_ + 3 > kMaxLeaves) {
+        // Over the budget the nearest come first: a farther split gives way.
+        auto far = std::max_element(spare.begin(), spare.end(),
+                                    [](const Candidate &a, const Candidate &b) { return a.distance < b.distance; });
+        if (far == spare.end() || far->distance <= s.distance || far->patch == s.patch->parent) break;
+        Merge(*far->patch);
+        Split(*s.patch, src);
+        split = worked = true;
+        break;  // the merge may have taken candidates of this round with it
+      }
+      Split(*s.patch, src);
+      split = worked = true;
+    }
+    if (outOfTime) break;
+    if (!split) {
+      // Over the leaf budget: the nearest have their detail; stop here.
+      complete_ = true;
+      break;
+    }
+  }
+
+  // Textures for the leaves in view, nearest first.
+  TextureEngine *engine = src.core->GetTextureEngine();
+  if (engine->Enabled() && (!worked || timeLeft())) {
+    std::vector<Candidate> need;
+    for (auto &r : roots_)
+      ForEachLeaf(*r, [&](PreviewPatch &p) {
+        if (!p.texture.Built() && Visible(p, v)) need.push_back({&p, Distance(p, v.eye)});
+      });
+    std::sort(need.begin(), need.end(), [](const Candidate &a, const Candidate &b) { return a.distance < b.distance; });
+    for (Candidate &c : need) {
+      if (worked && !timeLeft()) break;
+      c.patch->BuildTexture(src);
+      engine->CountBuilt();
+      worked = true;
+    }
+  }
+  return complete_ ? 1 : 0;
+}
+
+int PlanetPreview::LevelAt(const Vec3d &direction) const {
+  Vec3d d;
+  if (!UnitVector(direction, d)) return -1;
+  // The face whose axis is nearest the direction, and the face coordinates.
+  int best = -1;
+  double s = 0, t = 0, most = -1;
+  for (int f = 0; f < 6; ++f) {
+    Vec3d n = PreviewPatch::Direction(f, 0.5, 0.5);
+    double c = n.Dot(d);
+    if (c > most) {
+      most = c;
+      best = f;
+      Vec3d u = PreviewPatch::Direction(f, 1.0, 0.5) * std::sqrt(2.0) - n;
+      Vec3d w = PreviewPatch::Direction(f, 0.5, 1.0) * std::sqrt(2.0) - n;
+      Vec3d onCube = d * (1.0 / c);
+      s = 0.5 * (onCube.Dot(u) + 1.0);
+      t = 0.5 * (onCube.Dot(w) + 1.0);
+    }
+  }
+  for (auto &r : roots_) {
+    if (r->face != best) continue;
+    const PreviewPatch *p = r.get();
+    while (!p->IsLeaf()) {
+      const double h = 0.5 * p->size;
+      int k = (s >= p->s0 + h ? 1 : 0) + (t >= p->t0 + h ? 2 : 0);
+      p = p->child[k].get();
+    }
+    return p->level;
+  }
+  return -1;
+}
+
+void PlanetPreview::Leaves(std::vector<const PreviewPatch *> &out) const {
+  for (auto &r : roots_) ForEachLeaf(*r, [&](PreviewPatch &p) { out.push_back(&p); });
+}
+
+int PlanetPreview::DeepestLevel() const {
+  int deepest = -1;
+  for (auto &r : roots_) ForEachLeaf(*r, [&](PreviewPatch &p) { deepest = std::max(deepest, p.level); });
+  return deepest;
+}
+
+void PlanetPreview::TextureDraw(DrawingContext *dc) { Draw(dc, Mode::kTexture); }
+void PlanetPreview::ShadeDraw(DrawingContext *dc) { Draw(dc, Mode::kShade); }
+void PlanetPreview::WireDraw(DrawingContext *dc) { Draw(dc, Mode::kWire); }
+
+void PlanetPreview::Draw(DrawingContext *dc, Mode mode) {
+  Core *core = globalCore;
+  if (!core) return;
+  core->glNames.Free();
+  if (!Prepared()) return;
+  FunContext *ctx = dc ? dc->context : nullptr;
+  Camera *cam = CameraOr(dc ? dc->camera : nullptr);
+  if (!cam) return;
+  const Vec3d eye = cam->EyePosition(ctx), dir = cam->GetDirection(ctx), up = cam->GetUpVector(ctx);
+  View v;
+  v.eye = eye;
+  v.dir = dir;
+  v.up = up;
+  v.right = cam->GetRightVector(ctx);
+  v.viewWidth = cam->viewWidth > 0 && std::isfinite(cam->viewWidth) ? cam->viewWidth : 1.0;
+  v.viewHeight = cam->viewHeight > 0 && std::isfinite(cam->viewHeight) ? cam->viewHeight : 1.0;
+  v.planes[0] = (v.dir * (0.5 * v.viewWidth) - v.right).Normalized();
+  v.planes[1] = (v.dir * (0.5 * v.viewWidth) + v.right).Normalized();
+  v.planes[2] = (v.dir * (0.5 * v.viewHeight) - v.up).Normalized();
+  v.planes[3] = (v.dir * (0.5 * v.viewHeight) + v.up).Normalized();
+
+  std::vector<std::pair<double, PreviewPatch *>> drawn;
+  for (auto &r : roots_)
+    ForEachLeaf(*r, [&](PreviewPatch &p) {
+      if (Visible(p, v)) drawn.push_back({Distance(p, eye), &p});
+    });
+  std::sort(drawn.begin(), drawn.end(),
+            [](const std::pair<double, PreviewPatch *> &a, const std::pair<double, PreviewPatch *> &b) { return a.first < b.first; });
+
+  glPushAttrib(GL_ENABLE_BIT | GL_CURRENT_BIT | GL_LIGHTING_BIT | GL_POLYGON_BIT | GL_TEXTURE_BIT);
+  glPushClientAttrib(GL_CLIENT_VERTEX_ARRAY_BIT);
+  if (!triangles_) {
+    std::vector<Index> t = TriangleIndices(), l = LineIndices();
+    glGenBuffers(1, &triangles_);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, triangles_);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, t.size() * sizeof(Index), t.data(), GL_STATIC_DRAW);
+    glGenBuffers(1, &lines_);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, lines_);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, l.size() * sizeof(Index), l.data(), GL_STATIC_DRAW);
+  }
+  glFrontFace(GL_CCW);
+  glShadeModel(GL_SMOOTH);
+  TextureEngine *engine = core->GetTextureEngine();
+  if (mode == Mode::kWire) {
+    glDisable(GL_LIGHTING);
+    glDisable(GL_TEXTURE_2D);
+    const Color &c = dc && dc->highlight ? planet_->highlightColor : planet_->wireColor;
+    glColor3d(c.r, c.g, c.b);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, lines_);
+  } else {
+    glEnable(GL_LIGHTING);
+    glEnable(GL_COLOR_MATERIAL);
+    glColorMaterial(GL_FRONT_AND_BACK, GL_AMBIENT_AND_DIFFUSE);
+    glEnable(GL_NORMALIZE);
+    glDisable(GL_TEXTURE_2D);
+    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, triangles_);
+    glEnableClientState(GL_NORMAL_ARRAY);
+    if (mode == Mode::kTexture) {
+      engine->BeginFrame();
+      glEnableClientState(GL_TEXTURE_COORD_ARRAY);
+    }
+  }
+  glEnableClientState(GL_VERTEX_ARRAY);
+
+  // The eye at the origin: the vertices' offsets are taken in doubles.
+  glMatrixMode(GL_MODELVIEW);
+  glPushMatrix();
+  glLoadIdentity();
+  gluLookAt(0, 0, 0, dir.x, dir.y, dir.z, up.x, up.y, up.z);
+  const GLsizei stride = sizeof(PatchVertex);
+  for (auto &entry : drawn) {
+    PreviewPatch &p = *entry.second;
+    if (!p.buffer) {
+      glGenBuffers(1, &p.buffer);
+      glBindBuffer(GL_ARRAY_BUFFER, p.buffer);
+      glBufferData(GL_ARRAY_BUFFER, p.vertices.size() * sizeof(PatchVertex), p.vertices.data(), GL_STATIC_DRAW);
+    } else {
+      glBindBuffer(GL_ARRAY_BUFFER, p.buffer);
+    }
+    glVertexPointer(3, GL_FLOAT, stride, reinterpret_cast<void *>(offsetof(PatchVertex, position)));
+    if (mode != Mode::kWire) glNormalPointer(GL_FLOAT, stride, reinterpret_cast<void *>(offsetof(PatchVertex, normal)));
+    if (mode != Mode::kWire) {
+      unsigned tex = mode == Mode::kTexture ? engine->Bind(p.texture) : 0;
+      if (tex) {
+        glEnable(GL_TEXTURE_2D);
+        glBindTexture(GL_TEXTURE_2D, tex);
+        glTexCoordPointer(2, GL_FLOAT, stride, reinterpret_cast<void *>(offsetof(PatchVertex, tex)));
+        glDisableClientState(GL_COLOR_ARRAY);
+        glColor4d(1, 1, 1, 1);
+      } else {
+        glDisable(GL_TEXTURE_2D);
+        glEnableClientState(GL_COLOR_ARRAY);
+        glColorPointer(4, GL_UNSIGNED_BYTE, stride, reinterpret_cast<void *>(offsetof(PatchVertex, colour)));
+      }
+    }
+    const Vec3d offset = p.centre - eye;
+    glPushMatrix();
+    glTranslated(offset.x, offset.y, offset.z);
+    if (mode == Mode::kWire)
+      glDrawElements(GL_LINES, kLineIndices, GL_UNSIGNED_SHORT, nullptr);
+    else
+      glDrawElements(GL_TRIANGLES, kTriangleIndices, GL_UNSIGNED_SHORT, nullptr);
+    glPopMatrix();
+  }
+  glPopMatrix();
+  glBindBuffer(GL_ARRAY_BUFFER, 0);
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
+  glBindTexture(GL_TEXTURE_2D, 0);
+  glPopClientAttrib();
+  glPopAttrib();
+}
+
+int PlanetPreview::HitTest(Camera *camera, Vec2d view, HitInfo &hit) {
+  Camera *cam = CameraOr(camera);
+  if (!cam || !planet_ || !globalCore) return 0;
+  if (!(view.x >= 0.0 && view.x <= 1.0 && view.y >= 0.0 && view.y <= 1.0)) return 0;
+  Vec3d o, d;
+  cam->ViewRay(view, o, d);
+  const double radius = planet_->Radius();
+  const double sea = planet_->SeaLevel();
+  const bool hasSea = planet_->HasSea() && std::isfinite(sea);
+  // The spacing of one pixel where the ray meets the sphere of the radius.
+  auto sphere = [&](double r, double &t) {
+    double b = o.Dot(d), disc = b * b - (o.Dot(o) - r * r);
+    if (!(disc >= 0.0)) return false;
+    double s = std::sqrt(disc);
+    t = -b - s;
+    if (t < 0.0) t = -b + s;
+    return t >= 0.0;
+  };
+  Vec3d ground;
+  bool onGround = false;
+  Param *terrain = planet_->params[Planet::kTerrainHeight];
+  Scene *scene = globalCore ? globalCore->CurrentScene() : nullptr;
+  if (terrain->GetFunction() && !planet_->heightOverride && scene && scene->planet == planet_) {
+    double tr = 0;
+    const double spacing = sphere(radius, tr) ? cam->SampleSpacing(o + d * tr) : 0.0;
+    onGround = TerrainHit(o, d, spacing, ground);
+  } else {
+    // A height without a graph is a sphere, met exactly (so is a planet
+    // that is not the scene's, whose graph the march would not read).
+    double h = terrain->GetFunction() ? 0.0 : terrain->GetDouble(&scene->defaultContext);
+    double tg = 0;
+    if (!std::isfinite(h)) h = 0.0;
+    onGround = sphere(radius + h, tg);
+    if (onGround) ground = o + d * tg;
+  }
+  double ts = 0;
+  if (hasSea && sphere(radius + sea, ts) && (!onGround || ts < (ground - o).Length())) {
+    hit.position = o + d * ts;
+    return 1;
+  }
+  if (!onGround) return 0;
+  hit.position = ground;
+  return 1;
+}

@@ -1,0 +1,83 @@
+#pragma once
+// The planet's preview mesh: six root patches of a cube sphere refined by
+// the camera (split while a patch looks larger than 64 pixels / preview
+// factor, inside the view and above the horizon; at most kMaxDepth deep and
+// kMaxLeaves leaves, the nearest first), updated progressively within a time
+// budget per call, drawn from per-leaf vertex buffers relative to the eye.
+// Preparing and updating make no OpenGL call; names are made while drawing
+// and given to the core's queue when the mesh lets them go.
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "DrawingContext.h"
+#include "HitInfo.h"
+#include "PreviewPatch.h"
+#include "Vectors.h"
+
+class Camera;
+class Core;
+class Planet;
+class TextureEngine;
+
+class PlanetPreview {
+ public:
+  static constexpr int kMaxDepth = 24;
+  static constexpr int kMaxLeaves = 6000;
+  static constexpr double kSplitPixels = 64.0;
+  static constexpr double kBudgetSeconds = 0.008;
+
+  explicit PlanetPreview(Planet *planet);
+  ~PlanetPreview();
+
+  // The roots and their first split; any mesh before is dropped.
+  void Prepare(Camera *camera, FunContext *ctx);
+  // Splits and merges for the camera (null: the scene's), nearest first,
+  // then textures, until the clock has run kBudgetSeconds. Non-zero once
+  // the geometry for this camera is complete, or without any camera.
+  int Update(Camera *camera, FunContext *ctx);
+  // Drops the mesh; its names go to the core's queue.
+  void Delete();
+  bool Prepared() const { return !roots_.empty(); }
+
+  void TextureDraw(DrawingContext *dc);
+  void ShadeDraw(DrawingContext *dc);
+  void WireDraw(DrawingContext *dc);
+  int HitTest(Camera *camera, Vec2d view, HitInfo &hit);
+
+  // The preview factor as the mesh uses it: 0.1..4, 1 for one not finite.
+  static double Factor(double previewFactor);
+
+  // Seconds; the tests set their own.
+  std::function<double()> clock;
+
+  int LeafCount() const { return leaves_; }
+  int PatchesBuiltInLastUpdate() const { return lastBuilt_; }
+  // The level of the leaf under a direction.
+  int LevelAt(const Vec3d &direction) const;
+  int DeepestLevel() const;
+  // Leaves, in no particular order.
+  void Leaves(std::vector<const PreviewPatch *> &out) const;
+
+ private:
+  struct View;
+  enum class Mode { kTexture, kShade, kWire };
+
+  Planet *planet_;
+  std::vector<std::unique_ptr<PreviewPatch>> roots_;
+  int leaves_ = 0;
+  int lastBuilt_ = 0;
+  bool complete_ = false;
+  std::unique_ptr<View> last_;
+  double lowestRadius_ = 0;  // no surface lies below it (for the horizon)
+  unsigned triangles_ = 0, lines_ = 0;  // shared index buffers
+
+  bool Source(PatchSource &src, FunContext *ctx) const;
+  Camera *CameraOr(Camera *camera) const;
+  void Split(PreviewPatch &p, const PatchSource &src);
+  void Merge(PreviewPatch &p);
+  void Release(PreviewPatch &p, bool texels);
+  bool Visible(const PreviewPatch &p, const View &v) const;
+  double Pixels(const PreviewPatch &p, const View &v) const;
+  void Draw(DrawingContext *dc, Mode mode);
+};

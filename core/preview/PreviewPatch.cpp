@@ -1,0 +1,249 @@
+#include "PreviewPatch.h"
+
+#include <algorithm>
+#include <cmath>
+#include <new>
+
+#include "Core.h"
+#include "Param.h"
+#include "Planet.h"
+
+namespace {
+struct Face {
+  Vec3d n, u, v;
+};
+const Face kFaces[6] = {
+    {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}},  {{-1, 0, 0}, {0, 0, 1}, {0, 1, 0}},
+    {{0, 1, 0}, {0, 0, 1}, {1, 0, 0}},  {{0, -1, 0}, {1, 0, 0}, {0, 0, 1}},
+    {{0, 0, 1}, {1, 0, 0}, {0, 1, 0}},  {{0, 0, -1}, {0, 1, 0}, {1, 0, 0}},
+};
+
+// Contexts for a block, on the scratch stack for the block's lifetime.
+class ContextBlock {
+ public:
+  ContextBlock(Core *core, int n, const FunContext &base) : core_(core), n_(n) {
+    ctx_ = static_cast<FunContext *>(core_->memStack.Push(sizeof(FunContext) * n));
+    for (int i = 0; i < n; ++i) new (&ctx_[i]) FunContext(base);
+  }
+  ~ContextBlock() { core_->memStack.Pop(); }
+  FunContext *get() { return ctx_; }
+
+ private:
+  Core *core_;
+  int n_;
+  FunContext *ctx_;
+};
+
+template <class T>
+T *PushArray(Core *core, int n) {
+  return static_cast<T *>(core->memStack.Push(sizeof(T) * n));
+}
+
+uint8_t Byte(double c) {
+  if (!std::isfinite(c)) return 0;
+  c = std::min(1.0, std::max(0.0, c));
+  return static_cast<uint8_t>(std::lround(c * 255.0));
+}
+
+bool Finite(const Vec3d &v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+
+// Boundary of the grid counter-clockwise seen from outside: the edge t = 0
+// along +s, s = 1 along +t, t = 1 along -s, s = 0 along -t.
+void BoundaryVertex(int k, int &i, int &j) {
+  const int c = PreviewPatch::kCells;
+  if (k < c) {
+    i = k;
+    j = 0;
+  } else if (k < 2 * c) {
+    i = c;
+    j = k - c;
+  } else if (k < 3 * c) {
+    i = c - (k - 2 * c);
+    j = c;
+  } else {
+    i = 0;
+    j = c - (k - 3 * c);
+  }
+}
+}  // namespace
+
+PreviewPatch::PreviewPatch(int f, int l, double s, double t, PreviewPatch *p)
+    : face(f), level(l), s0(s), t0(t), size(std::ldexp(1.0, -l)), parent(p) {}
+
+Vec3d PreviewPatch::Direction(int face, double s, double t) {
+  const Face &f = kFaces[face];
+  return (f.n + f.u * (2.0 * s - 1.0) + f.v * (2.0 * t - 1.0)).Normalized();
+}
+
+void PreviewPatch::Colours(const PatchSource &src, const Vec3d *points, const Vec3d *normals, const bool *sea,
+                           double spacing, int nx, int ny, Color *out) {
+  const int n = nx * ny;
+  ContextBlock block(src.core, n, src.base);
+  FunContext *ctx = block.get();
+  bool anySea = false, anyLand = false;
+  for (int i = 0; i < n; ++i) {
+    ctx[i].point = points[i];
+    ctx[i].normal = normals[i];
+    ctx[i].dP = spacing;
+    ctx[i].active = sea[i] ? 0 : 1;
+    ctx[i].StartSample();
+    anySea |= sea[i];
+    anyLand |= !sea[i];
+  }
+  if (anyLand) src.planet->params[Planet::kSurfaceColor]->SIMDGetColor(out, ctx, nx, ny);
+  if (anySea) {
+    Color *seaColour = PushArray<Color>(src.core, n);
+    for (int i = 0; i < n; ++i) {
+      ctx[i].active = sea[i] ? 1 : 0;
+      ctx[i].StartSample();
+    }
+    src.planet->params[Planet::kSeaColor]->SIMDGetColor(seaColour, ctx, nx, ny);
+    for (int i = 0; i < n; ++i)
+      if (sea[i]) out[i] = seaColour[i];
+    src.core->memStack.Pop();
+  }
+}
+
+void PreviewPatch::Build(const PatchSource &src) {
+  // One ring beyond the grid, so normals at the edges match the neighbours'.
+  constexpr int kE = kGrid + 2;
+  constexpr int kEN = kE * kE;
+  Core *core = src.core;
+  const double step = size / kCells;
+  Vec3d *dirs = PushArray<Vec3d>(core, kEN);
+  double *height = PushArray<double>(core, kEN);
+  for (int j = 0; j < kE; ++j)
+    for (int i = 0; i < kE; ++i) dirs[j * kE + i] = Direction(face, s0 + (i - 1) * step, t0 + (j - 1) * step);
+  // The spacing of neighbouring vertices on the sphere of the radius.
+  const double spacing = (dirs[kE + 1] - dirs[kE + 2]).Length() * src.radius;
+
+  if (src.planet->heightOverride) {
+    for (int i = 0; i < kEN; ++i) height[i] = core->PlanetHeight(dirs[i] * src.radius, spacing);
+  } else {
+    ContextBlock block(core, kEN, src.base);
+    FunContext *ctx = block.get();
+    for (int i = 0; i < kEN; ++i) {
+      ctx[i].point = dirs[i] * src.radius;
+      ctx[i].dP = spacing;
+      ctx[i].active = 1;
+    }
+    core->PlanetHeights(ctx, kE, kE, height);
+  }
+  Vec3d *pos = PushArray<Vec3d>(core, kEN);
+  terrain_.resize(kGridVertices);
+  minRadius = HUGE_VAL;
+  maxRadius = -HUGE_VAL;
+  for (int j = 0; j < kE; ++j)
+    for (int i = 0; i < kE; ++i) {
+      const int e = j * kE + i;
+      // A height that is not finite is no displacement.
+      double h = std::isfinite(height[e]) ? height[e] : src.radius;
+      if (i >= 1 && i <= kGrid && j >= 1 && j <= kGrid) terrain_[(j - 1) * kGrid + (i - 1)] = h;
+      double r = src.hasSea ? std::max(h, src.seaRadius) : h;
+      pos[e] = dirs[e] * r;
+      if (i >= 1 && i <= kGrid && j >= 1 && j <= kGrid) {
+        minRadius = std::min(minRadius, r);
+        maxRadius = std::max(maxRadius, r);
+      }
+    }
+  centre = pos[(kGrid / 2 + 1) * kE + kGrid / 2 + 1];
+  centreDir = dirs[(kGrid / 2 + 1) * kE + kGrid / 2 + 1];
+  edgeLength = (pos[1 * kE + 1] - pos[1 * kE + kGrid]).Length();
+
+  normals_.resize(kGridVertices);
+  Vec3d *points = PushArray<Vec3d>(core, kGridVertices);
+  bool *sea = PushArray<bool>(core, kGridVertices);
+  for (int j = 0; j < kGrid; ++j)
+    for (int i = 0; i < kGrid; ++i) {
+      const int e = (j + 1) * kE + (i + 1), g = j * kGrid + i;
+      Vec3d du = pos[e + 1] - pos[e - 1], dv = pos[e + kE] - pos[e - kE];
+      Vec3d n;
+      if (!UnitVector(du.Cross(dv), n)) n = dirs[e];
+      normals_[g] = n;
+      points[g] = pos[e];
+      sea[g] = src.hasSea && terrain_[g] < src.seaRadius;
+    }
+  Color *colour = PushArray<Color>(core, kGridVertices);
+  Colours(src, points, normals_.data(), sea, spacing, kGrid, kGrid, colour);
+
+  vertices.assign(kVertices, PatchVertex{});
+  boundRadius = 0;
+  auto put = [&](PatchVertex &v, const Vec3d &p, int g, int i, int j) {
+    Vec3d rel = p - centre;
+    v.position[0] = static_cast<float>(rel.x);
+    v.position[1] = static_cast<float>(rel.y);
+    v.position[2] = static_cast<float>(rel.z);
+    v.normal[0] = static_cast<float>(normals_[g].x);
+    v.normal[1] = static_cast<float>(normals_[g].y);
+    v.normal[2] = static_cast<float>(normals_[g].z);
+    v.tex[0] = static_cast<float>(i) / kCells;
+    v.tex[1] = static_cast<float>(j) / kCells;
+    const Color &c = colour[g];
+    v.colour[0] = Byte(c.r);
+    v.colour[1] = Byte(c.g);
+    v.colour[2] = Byte(c.b);
+    v.colour[3] = 255;
+    boundRadius = std::max(boundRadius, rel.Length());
+  };
+  for (int j = 0; j < kGrid; ++j)
+    for (int i = 0; i < kGrid; ++i) put(vertices[j * kGrid + i], points[j * kGrid + i], j * kGrid + i, i, j);
+  // The skirt hangs a fifth of the edge below the surface, deeper than the
+  // step between neighbours of different detail.
+  const double depth = 0.2 * edgeLength + 0.05 * (maxRadius - minRadius);
+  for (int k = 0; k < kSkirtVertices; ++k) {
+    int i, j;
+    BoundaryVertex(k, i, j);
+    const int g = j * kGrid + i;
+    Vec3d down = dirs[(j + 1) * kE + (i + 1)] * depth;
+    put(vertices[kGridVertices + k], points[g] - down, g, i, j);
+  }
+  angularRadius = 0;
+  for (int c = 0; c < 4; ++c) {
+    Vec3d corner = dirs[((c / 2) * kCells + 1) * kE + (c % 2) * kCells + 1];
+    angularRadius = std::max(angularRadius, std::acos(std::min(1.0, std::max(-1.0, corner.Dot(centreDir)))));
+  }
+  if (!Finite(centre) || !std::isfinite(boundRadius)) {
+    // Only a radius that is not finite could do this; nothing is drawn then.
+    boundRadius = 0;
+    vertices.clear();
+  }
+  for (int i = 0; i < 6; ++i) core->memStack.Pop();
+}
+
+void PreviewPatch::BuildTexture(const PatchSource &src) {
+  constexpr int kT = TextureEngine::kSize;
+  constexpr int kTN = kT * kT;
+  if (vertices.empty() || terrain_.empty()) return;
+  Core *core = src.core;
+  Vec3d *points = PushArray<Vec3d>(core, kTN);
+  Vec3d *normals = PushArray<Vec3d>(core, kTN);
+  bool *sea = PushArray<bool>(core, kTN);
+  Color *colour = PushArray<Color>(core, kTN);
+  for (int y = 0; y < kT; ++y)
+    for (int x = 0; x < kT; ++x) {
+      const double fs = (x + 0.5) / kT, ft = (y + 0.5) / kT;
+      // Terrain and normal between the grid vertices around the texel.
+      const double gx = fs * kCells, gy = ft * kCells;
+      const int i = std::min(static_cast<int>(gx), kCells - 1), j = std::min(static_cast<int>(gy), kCells - 1);
+      const double ax = gx - i, ay = gy - j;
+      const int g = j * kGrid + i;
+      const double w00 = (1 - ax) * (1 - ay), w10 = ax * (1 - ay), w01 = (1 - ax) * ay, w11 = ax * ay;
+      double h = terrain_[g] * w00 + terrain_[g + 1] * w10 + terrain_[g + kGrid] * w01 + terrain_[g + kGrid + 1] * w11;
+      Vec3d n = normals_[g] * w00 + normals_[g + 1] * w10 + normals_[g + kGrid] * w01 + normals_[g + kGrid + 1] * w11;
+      const int t = y * kT + x;
+      const bool wet = src.hasSea && h < src.seaRadius;
+      const Vec3d d = Direction(face, s0 + fs * size, t0 + ft * size);
+      points[t] = d * (wet ? src.seaRadius : h);
+      normals[t] = n.Normalized();
+      sea[t] = wet;
+    }
+  const double spacing = edgeLength / kT;
+  Colours(src, points, normals, sea, spacing, kT, kT, colour);
+  texture.texels.resize(kTN * 3);
+  for (int t = 0; t < kTN; ++t) {
+    texture.texels[t * 3] = Byte(colour[t].r);
+    texture.texels[t * 3 + 1] = Byte(colour[t].g);
+    texture.texels[t * 3 + 2] = Byte(colour[t].b);
+  }
+  for (int i = 0; i < 4; ++i) core->memStack.Pop();
+}

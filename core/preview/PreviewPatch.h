@@ -1,0 +1,81 @@
+#pragma once
+// One patch of the planet preview's cube sphere: a 17 x 17 grid of surface
+// vertices over a square of one cube face, a skirt hanging below its edges,
+// its bounds, and (for a leaf) its colour texture. Children split the square
+// into quarters.
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "Color.h"
+#include "FunContext.h"
+#include "TextureEngine.h"
+#include "Vectors.h"
+
+class Camera;
+class Core;
+class Planet;
+
+// Vertex as the buffers hold it: position relative to the patch centre.
+struct PatchVertex {
+  float position[3];
+  float normal[3];
+  float tex[2];
+  uint8_t colour[4];
+};
+
+// What building a patch reads of the planet.
+struct PatchSource {
+  Core *core = nullptr;
+  Planet *planet = nullptr;
+  double radius = 0;
+  bool hasSea = false;
+  double seaRadius = 0;
+  FunContext base;  // copied into every sample's context
+};
+
+class PreviewPatch {
+ public:
+  static constexpr int kGrid = 17;
+  static constexpr int kCells = kGrid - 1;
+  static constexpr int kGridVertices = kGrid * kGrid;
+  static constexpr int kSkirtVertices = 4 * kCells;
+  static constexpr int kVertices = kGridVertices + kSkirtVertices;
+
+  PreviewPatch(int face, int level, double s0, double t0, PreviewPatch *parent);
+
+  // The unit direction of face point (s, t), both 0..1 across the face
+  // (beyond it the face's plane goes on). u x v = n on every face, so a
+  // grid running along s then t is counter-clockwise seen from outside.
+  static Vec3d Direction(int face, double s, double t);
+
+  // Heights, then colours: one block evaluation each.
+  void Build(const PatchSource &src);
+  // The leaf's 32 x 32 texture from the colour graph (one block evaluation).
+  void BuildTexture(const PatchSource &src);
+
+  bool IsLeaf() const { return !child[0]; }
+
+  const int face, level;
+  const double s0, t0, size;  // the square on the face
+  PreviewPatch *const parent;
+  std::unique_ptr<PreviewPatch> child[4];
+
+  Vec3d centre;          // world position the vertices are relative to
+  Vec3d centreDir;       // unit direction of the patch's middle
+  double boundRadius = 0;  // every vertex lies within it of centre
+  double angularRadius = 0;  // largest angle of a corner from centreDir
+  double edgeLength = 0;     // metres along the first edge
+  double minRadius = 0, maxRadius = 0;  // of the surface, from the centre of the planet
+  std::vector<PatchVertex> vertices;  // kVertices
+  PatchTexture texture;
+  unsigned buffer = 0;  // vertex buffer, made at draw time
+
+ private:
+  // Terrain radius (not raised to the sea) and normal per grid vertex, for
+  // the texture's samples.
+  std::vector<double> terrain_;
+  std::vector<Vec3d> normals_;
+  void Colours(const PatchSource &src, const Vec3d *points, const Vec3d *normals, const bool *sea, double spacing,
+               int nx, int ny, Color *out);
+};

@@ -1,0 +1,448 @@
+#define GL_GLEXT_PROTOTYPES 1
+#include "preview/PlanetPreview.h"
+
+#include <GL/gl.h>
+#include <GL/glext.h>
+#include <GL/glu.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <memory>
+
+#include "Camera.h"
+#include "Core.h"
+#include "GLTestContext.h"
+#include "Moon.h"
+#include "Planet.h"
+#include "SceneTestObjects.h"
+#include "preview/TextureEngine.h"
+
+namespace {
+
+constexpr double kR = 6.4e6;
+constexpr double kPi = 3.14159265358979323846;
+
+// A colour node that answers NaN.
+class NanColour : public Function {
+ public:
+  uint32_t UniqueID() override { return 0x7E2001; }
+  std::string ClassName() override { return "NaN Colour"; }
+  void Eval(double &out, FunContext *) override { out = std::numeric_limits<double>::quiet_NaN(); }
+};
+
+// Grey stripes along z, finer than the coarse patches' vertices.
+class Stripes : public Function {
+ public:
+  uint32_t UniqueID() override { return 0x7E2002; }
+  std::string ClassName() override { return "Stripes"; }
+  void Eval(double &out, FunContext *ctx) override { out = 0.5 + 0.5 * std::sin(ctx->point.z / 20000.0); }
+};
+
+class PlanetPreviewTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    VaskInitialize();
+    scene = std::make_unique<Scene>();
+    planet = new Planet;
+    camera = new Camera;
+    scene->AddToRoles(planet);
+    scene->AddToRoles(camera);
+    scope = std::make_unique<Core::SceneScope>(scene.get(), globalCore);
+    globalCore->SetSimplePlanet(kR, 0.0, 0);
+    planet->params[Planet::kSurfaceColor]->Set(Color(1, 0, 0), Ctx());
+    camera->imageWidth = camera->imageHeight = kSide;
+    camera->viewWidth = camera->viewHeight = 1.0;
+    camera->nearClip = 1.0;
+    camera->farClip = 1e4;
+    dc.camera = camera;
+    dc.context = Ctx();
+    globalCore->EnableTextureUpdate(1);
+  }
+  void TearDown() override {
+    scope.reset();
+    scene.reset();
+    globalCore->EnableTextureUpdate(1);
+  }
+  FunContext *Ctx() { return &scene->defaultContext; }
+  PlanetPreview *Mesh() { return planet->Preview(); }
+
+  void Place(const Vec3d &eye, const Vec3d &dir, const Vec3d &up) {
+    ASSERT_TRUE(camera->SetPosition(eye, Ctx()));
+    ASSERT_TRUE(camera->SetOrientation(dir, up, Ctx()));
+  }
+  // Updates until the geometry is complete; false when it never is.
+  bool Complete(int calls = 4000) {
+    for (int i = 0; i < calls; ++i)
+      if (planet->UpdatePreview(camera, Ctx())) return true;
+    return false;
+  }
+  // The view's projection and look-at, and a distant light from behind the eye.
+  void ViewState() {
+    glViewport(0, 0, kSide, kSide);
+    glClearColor(0, 0, 0, 0);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glEnable(GL_DEPTH_TEST);
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    const double n = Near(), f = Far();
+    glFrustum(-0.5 * camera->viewWidth * n, 0.5 * camera->viewWidth * n, -0.5 * camera->viewHeight * n,
+              0.5 * camera->viewHeight * n, n, f);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    Vec3d e = camera->GetPosition(), d = camera->GetDirection(), u = camera->GetUpVector();
+    gluLookAt(e.x, e.y, e.z, e.x + d.x, e.y + d.y, e.z + d.z, u.x, u.y, u.z);
+    Vec3d back = -d;
+    const float pos[4] = {float(back.x), float(back.y), float(back.z), 0.0f};
+    const float white[4] = {1, 1, 1, 1};
+    glLightfv(GL_LIGHT0, GL_POSITION, pos);
+    glLightfv(GL_LIGHT0, GL_DIFFUSE, white);
+    glEnable(GL_LIGHT0);
+    glEnable(GL_LIGHTING);
+  }
+  double Near() const { return std::max(camera->nearClip, 1.0); }
+  double Far() const { return std::max(camera->farClip, 10000.0); }
+
+  static int NonBlack(const std::vector<uint8_t> &px) {
+    int n = 0;
+    for (size_t i = 0; i < px.size(); i += 3) n += px[i] || px[i + 1] || px[i + 2];
+    return n;
+  }
+  // Where the ray through image point (x, y) meets the sphere of radius r.
+  Vec3d Ground(double x, double y, double r) {
+    Ray ray = camera->GetRay(x, y);
+    double b = ray.origin.Dot(ray.dir), c = ray.origin.Dot(ray.origin) - r * r;
+    double t = -b - std::sqrt(b * b - c);
+    return ray.origin + ray.dir * t;
+  }
+  void TiltedTwoMetresUp() {
+    Place(Vec3d(kR + 2.0, 0, 0), Vec3d(-1, 0, 1), Vec3d(1, 0, 1));
+  }
+
+  static constexpr int kSide = 256;
+  std::unique_ptr<Scene> scene;
+  std::unique_ptr<Core::SceneScope> scope;
+  Planet *planet = nullptr;
+  Camera *camera = nullptr;
+  DrawingContext dc;
+};
+
+TEST_F(PlanetPreviewTest, FillsThePredictedDiscFromThreeRadiiAway) {
+  GLTestContext gl;
+  ASSERT_TRUE(gl.Open(kSide, kSide)) << gl.error;
+  Place(Vec3d(3 * kR, 0, 0), Vec3d(-1, 0, 0), Vec3d(0, 0, 1));
+  camera->nearClip = 1e5;
+  camera->farClip = 1e8;
+  ASSERT_TRUE(Complete());
+  for (int mode = 0; mode < 2; ++mode) {
+    SCOPED_TRACE(mode);
+    ViewState();
+    if (mode == 0)
+      planet->TextureDraw(&dc);
+    else
+      planet->ShadeDraw(&dc);
+    std::vector<uint8_t> px = gl.ReadPixels();
+    const double rho = std::tan(std::asin(1.0 / 3.0)) / 0.5 * (0.5 * kSide);
+    const double disc = kPi * rho * rho;
+    EXPECT_NEAR(NonBlack(px), disc, 0.01 * disc);
+    const uint8_t *mid = &px[(kSide / 2 * kSide + kSide / 2) * 3];
+    EXPECT_GT(mid[0], 200);
+    EXPECT_EQ(mid[1], 0);
+    EXPECT_EQ(mid[2], 0);
+    const uint8_t *corner = &px[0];
+    EXPECT_EQ(corner[0] + corner[1] + corner[2], 0);
+  }
+  EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+}
+
+TEST_F(PlanetPreviewTest, ReachesTheDeepestLevelTwoMetresUpWithinEachCallsBudget) {
+  // Looking straight down, the ground under the camera is in the middle of the view.
+  Place(Vec3d(kR + 2.0, 0, 0), Vec3d(-1, 0, 0), Vec3d(0, 0, 1));
+  camera->imageWidth = 1024;
+  camera->imageHeight = 768;
+  camera->viewHeight = 0.75;
+  double now = 0;
+  // Every reading 1/256 s later: after the first split, two more readings
+  // fall inside the 8 ms budget.
+  Mesh()->clock = [&now] { return now += 1.0 / 256.0; };
+  planet->PreparePreview(camera, Ctx());
+  int calls = 0, answer = 0;
+  while (!answer && calls < 5000) {
+    answer = planet->UpdatePreview(camera, Ctx());
+    ++calls;
+    ASSERT_LE(Mesh()->PatchesBuiltInLastUpdate(), 3 * 4) << "call " << calls;
+    ASSERT_LE(Mesh()->LeafCount(), PlanetPreview::kMaxLeaves);
+  }
+  EXPECT_EQ(answer, 1);
+  EXPECT_GT(calls, 50);  // the detail came progressively
+  EXPECT_EQ(Mesh()->LevelAt(camera->GetPosition()), PlanetPreview::kMaxDepth);
+  EXPECT_EQ(Mesh()->DeepestLevel(), PlanetPreview::kMaxDepth);
+  // Complete for this camera: the next call has nothing to do.
+  EXPECT_EQ(planet->UpdatePreview(camera, Ctx()), 1);
+  EXPECT_EQ(Mesh()->PatchesBuiltInLastUpdate(), 0);
+}
+
+TEST_F(PlanetPreviewTest, WorkIsBoundedWhateverTheCameraDoes) {
+  struct Case {
+    const char *name;
+    Vec3d eye, dir, up;
+    double factor;
+  } cases[] = {
+      {"at the surface", Vec3d(kR, 0, 0), Vec3d(0, 0, 1), Vec3d(1, 0, 0), 1.0},
+      {"2 m up looking straight down", Vec3d(kR + 2, 0, 0), Vec3d(-1, 0, 0), Vec3d(0, 0, 1), 1.0},
+      {"1e12 m away", Vec3d(1e12, 0, 0), Vec3d(-1, 0, 0), Vec3d(0, 0, 1), 1.0},
+      {"inside the planet", Vec3d(0.5 * kR, 0, 0), Vec3d(1, 0, 0), Vec3d(0, 0, 1), 1.0},
+      {"2 m up, factor 4 (from 100)", Vec3d(kR + 2, 0, 0), Vec3d(-1, 0, 1), Vec3d(1, 0, 1), 100.0},
+      {"2 m up, factor not finite", Vec3d(kR + 2, 0, 0), Vec3d(-1, 0, 1), Vec3d(1, 0, 1),
+       std::numeric_limits<double>::infinity()},
+  };
+  camera->imageWidth = 1024;
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    planet->previewFactor = c.factor;
+    Place(c.eye, c.dir, c.up);
+    ASSERT_TRUE(Complete());
+    EXPECT_LE(Mesh()->LeafCount(), PlanetPreview::kMaxLeaves);
+    EXPECT_LE(Mesh()->DeepestLevel(), PlanetPreview::kMaxDepth);
+    std::vector<const PreviewPatch *> leaves;
+    Mesh()->Leaves(leaves);
+    EXPECT_EQ(static_cast<int>(leaves.size()), Mesh()->LeafCount());
+  }
+  // From far away the first split merges back into the roots.
+  Place(Vec3d(1e12, 0, 0), Vec3d(-1, 0, 0), Vec3d(0, 0, 1));
+  ASSERT_TRUE(Complete());
+  EXPECT_EQ(Mesh()->LeafCount(), 6);
+}
+
+TEST_F(PlanetPreviewTest, PreviewFactorOutsideItsRangeCountsAsTheNearestBound) {
+  struct {
+    double in, used;
+  } cases[] = {{1.0, 1.0}, {0.1, 0.1}, {4.0, 4.0}, {0.01, 0.1}, {-3.0, 0.1}, {9.0, 4.0},
+               {std::numeric_limits<double>::quiet_NaN(), 1.0}, {-std::numeric_limits<double>::infinity(), 1.0}};
+  for (auto &c : cases) EXPECT_EQ(PlanetPreview::Factor(c.in), c.used) << c.in;
+  EXPECT_EQ(Planet().previewFactor, 1.0);
+}
+
+TEST_F(PlanetPreviewTest, WireFrameShowsTheWireOrHighlightColour) {
+  GLTestContext gl;
+  ASSERT_TRUE(gl.Open(kSide, kSide)) << gl.error;
+  Place(Vec3d(3 * kR, 0, 0), Vec3d(-1, 0, 0), Vec3d(0, 0, 1));
+  camera->nearClip = 1e5;
+  camera->farClip = 1e8;
+  ASSERT_TRUE(Complete());
+  for (int highlight = 0; highlight < 2; ++highlight) {
+    SCOPED_TRACE(highlight);
+    ViewState();
+    dc.highlight = highlight;
+    planet->WireDraw(&dc);
+    std::vector<uint8_t> px = gl.ReadPixels();
+    const Color want = highlight ? planet->highlightColor : planet->wireColor;
+    int wire = 0, other = 0;
+    for (size_t i = 0; i < px.size(); i += 3) {
+      if (!px[i] && !px[i + 1] && !px[i + 2]) continue;
+      bool match = std::abs(px[i] - want.r * 255) <= 1.5 && std::abs(px[i + 1] - want.g * 255) <= 1.5 &&
+                   std::abs(px[i + 2] - want.b * 255) <= 1.5;
+      (match ? wire : other)++;
+    }
+    EXPECT_GT(wire, 1000);
+    EXPECT_EQ(other, 0);
+  }
+}
+
+TEST_F(PlanetPreviewTest, GroundTwoMetresBelowATiltedCameraIsDrawnWhereTheCameraPutsIt) {
+  GLTestContext gl;
+  ASSERT_TRUE(gl.Open(kSide, kSide)) << gl.error;
+  TiltedTwoMetresUp();
+  ASSERT_TRUE(Complete());
+  ViewState();
+  planet->TextureDraw(&dc);
+  // A ground point and the pixel its view position falls in.
+  const Vec3d g = Ground(0.37, 0.41, kR);
+  const Vec2d at = camera->ViewPosition(g);
+  const int px = static_cast<int>(at.x * kSide), py = static_cast<int>(at.y * kSide);
+  float depth = 0;
+  glReadPixels(px, py, 1, 1, GL_DEPTH_COMPONENT, GL_FLOAT, &depth);
+  // What the mesh shows at that pixel's centre, from the depth buffer.
+  const double n = Near(), f = Far();
+  const double w = 2 * f * n / ((f + n) - (2.0 * depth - 1.0) * (f - n));
+  Ray ray = camera->GetRay((px + 0.5) / kSide, (py + 0.5) / kSide);
+  const Vec3d shown = ray.origin + ray.dir * (w / ray.dir.Dot(camera->GetDirection()));
+  const Vec3d centreGround = Ground((px + 0.5) / kSide, (py + 0.5) / kSide, kR);
+  // One pixel on the ground at 45 degrees is the footprint / sin 45.
+  const double footprint = camera->SampleSpacing(g);
+  EXPECT_LT((shown - centreGround).Length(), std::sqrt(2.0) * footprint);
+  EXPECT_LT((centreGround - g).Length(), 2.0 * footprint);
+}
+
+TEST_F(PlanetPreviewTest, HitTestMeetsTheSurfaceUnderTheViewCentreAndMissesOutside) {
+  TiltedTwoMetresUp();
+  for (int graph = 0; graph < 2; ++graph) {
+    SCOPED_TRACE(graph);
+    double h = 0;
+    if (graph) {
+      // A terrain graph: the single-ray march.
+      h = 5.0;
+      Place(Vec3d(kR + h + 2.0, 0, 0), Vec3d(-1, 0, 1), Vec3d(1, 0, 1));
+      ASSERT_TRUE(ConnectGenerator(planet->params[Planet::kTerrainHeight], new RecordingHeight(h)));
+    }
+    HitInfo hit;
+    ASSERT_EQ(planet->HitTest(camera, Vec2d(0.5, 0.5), hit), 1);
+    const Vec3d want = Ground(0.5, 0.5, kR + h);
+    EXPECT_LT((hit.position - want).Length(), camera->SampleSpacing(want));
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    for (Vec2d outside : {Vec2d(1.5, 0.5), Vec2d(0.5, -0.01), Vec2d(nan, 0.5), Vec2d(0.5, nan)}) {
+      hit.position = Vec3d(7, 7, 7);
+      EXPECT_EQ(planet->HitTest(camera, outside, hit), 0);
+      EXPECT_EQ(hit.position, Vec3d(7, 7, 7));
+    }
+  }
+  // The core's object for hit tests is the planet.
+  EXPECT_EQ(globalCore->GetMainPreviewObject(), planet);
+}
+
+TEST_F(PlanetPreviewTest, WithTextureUpdatesOffNoTextureIsBuiltAndLeavesDrawInVertexColours) {
+  GLTestContext gl;
+  ASSERT_TRUE(gl.Open(kSide, kSide)) << gl.error;
+  TextureEngine *engine = globalCore->GetTextureEngine();
+  globalCore->EnableTextureUpdate(0);
+  EXPECT_EQ(globalCore->TextureUpdateEnabled(), 0);
+  Place(Vec3d(3 * kR, 0, 0), Vec3d(-1, 0, 0), Vec3d(0, 0, 1));
+  camera->nearClip = 1e5;
+  camera->farClip = 1e8;
+  // Vertex colours differ from what a texture adds between them.
+  ASSERT_TRUE(ConnectGenerator(planet->params[Planet::kSurfaceColor], new Stripes));
+  const uint64_t built = engine->BuiltCount();
+  const int resident = engine->Resident();
+  ASSERT_TRUE(Complete());
+  for (int i = 0; i < 5; ++i) planet->UpdatePreview(camera, Ctx());
+  EXPECT_EQ(engine->BuiltCount(), built);
+  ViewState();
+  planet->TextureDraw(&dc);
+  std::vector<uint8_t> textured = gl.ReadPixels();
+  EXPECT_EQ(engine->Resident(), resident);
+  ViewState();
+  planet->ShadeDraw(&dc);
+  EXPECT_EQ(gl.ReadPixels(), textured);
+  EXPECT_GT(NonBlack(textured), 1000);
+
+  // Back on: the leaves get textures and draw with them.
+  globalCore->EnableTextureUpdate(1);
+  planet->UpdatePreview(camera, Ctx());
+  EXPECT_GT(engine->BuiltCount(), built);
+  ViewState();
+  planet->TextureDraw(&dc);
+  EXPECT_GT(engine->Resident(), resident);
+  EXPECT_NE(gl.ReadPixels(), textured);
+}
+
+TEST_F(PlanetPreviewTest, PreparingAndUpdatingMakeNoOpenGLName) {
+  GLTestContext gl;
+  ASSERT_TRUE(gl.Open(16, 16)) << gl.error;
+  Place(Vec3d(3 * kR, 0, 0), Vec3d(-1, 0, 0), Vec3d(0, 0, 1));
+  // Never prepared: the update prepares first.
+  EXPECT_FALSE(Mesh()->Prepared());
+  planet->UpdatePreview(camera, Ctx());
+  EXPECT_TRUE(Mesh()->Prepared());
+  EXPECT_GE(Mesh()->LeafCount(), 6);
+  ASSERT_TRUE(Complete());
+  // A fresh context's first names: nothing was made before.
+  GLuint b = 0, t = 0;
+  glGenBuffers(1, &b);
+  glGenTextures(1, &t);
+  EXPECT_EQ(b, 1u);
+  EXPECT_EQ(t, 1u);
+}
+
+TEST_F(PlanetPreviewTest, NamesOfADeletedPreviewAreFreedByTheNextDraw) {
+  GLTestContext gl;
+  ASSERT_TRUE(gl.Open(kSide, kSide)) << gl.error;
+  Place(Vec3d(3 * kR, 0, 0), Vec3d(-1, 0, 0), Vec3d(0, 0, 1));
+  camera->nearClip = 1e5;
+  camera->farClip = 1e8;
+  ASSERT_TRUE(Complete());
+  for (int i = 0; i < 20; ++i) planet->UpdatePreview(camera, Ctx());  // textures
+  ViewState();
+  planet->TextureDraw(&dc);
+  std::vector<const PreviewPatch *> leaves;
+  Mesh()->Leaves(leaves);
+  std::vector<GLuint> buffers, textures;
+  for (const PreviewPatch *p : leaves) {
+    if (p->buffer) buffers.push_back(p->buffer);
+    if (p->texture.name) textures.push_back(p->texture.name);
+  }
+  ASSERT_FALSE(buffers.empty());
+  ASSERT_FALSE(textures.empty());
+
+  gl.Release();  // the view is hidden
+  planet->DeletePreview();
+  ASSERT_TRUE(gl.MakeCurrent());
+  EXPECT_TRUE(glIsBuffer(buffers[0]));  // nothing freed without a context
+  planet->PreparePreview(camera, Ctx());
+  ViewState();
+  planet->TextureDraw(&dc);
+  int stillBuffers = 0, stillTextures = 0;
+  // The new mesh may reuse freed names; every old name that is in use again
+  // must belong to a new leaf.
+  std::vector<const PreviewPatch *> now;
+  Mesh()->Leaves(now);
+  std::vector<GLuint> nowNames;
+  for (const PreviewPatch *p : now) nowNames.push_back(p->buffer);
+  for (GLuint b : buffers)
+    if (glIsBuffer(b) && std::find(nowNames.begin(), nowNames.end(), b) == nowNames.end()) ++stillBuffers;
+  for (GLuint t : textures)
+    if (glIsTexture(t)) ++stillTextures;
+  EXPECT_EQ(stillBuffers, 0);
+  EXPECT_EQ(stillTextures, 0);  // the new mesh has no textures yet
+
+  // The planet itself deleted with no context current: the next draw of
+  // anything frees its names.
+  ViewState();
+  planet->TextureDraw(&dc);
+  std::vector<GLuint> last;
+  now.clear();
+  Mesh()->Leaves(now);
+  for (const PreviewPatch *p : now)
+    if (p->buffer) last.push_back(p->buffer);
+  ASSERT_FALSE(last.empty());
+  gl.Release();
+  scope.reset();
+  scene.reset();
+  ASSERT_TRUE(gl.MakeCurrent());
+  Moon moon;
+  DrawingContext plain;
+  moon.TextureDraw(&plain);
+  for (GLuint b : last) EXPECT_FALSE(glIsBuffer(b));
+  EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+}
+
+TEST_F(PlanetPreviewTest, HeightsAndColoursThatAreNotFiniteDrawAsNoDisplacementAndBlack) {
+  globalCore->SetPlanetHeightFunction([](const Vec3d &p, double) {
+    return p.x > 0 ? std::numeric_limits<double>::quiet_NaN() : kR + 100.0;
+  });
+  ASSERT_TRUE(ConnectGenerator(planet->params[Planet::kSurfaceColor], new NanColour));
+  Place(Vec3d(3 * kR, 0, 0), Vec3d(-1, 0, 0), Vec3d(0, 0, 1));
+  ASSERT_TRUE(Complete());
+  std::vector<const PreviewPatch *> leaves;
+  Mesh()->Leaves(leaves);
+  int displaced = 0, flat = 0;
+  for (const PreviewPatch *p : leaves) {
+    for (int i = 0; i < PreviewPatch::kGridVertices; ++i) {
+      const PatchVertex &v = p->vertices[i];
+      Vec3d w = p->centre + Vec3d(v.position[0], v.position[1], v.position[2]);
+      ASSERT_TRUE(std::isfinite(w.x) && std::isfinite(w.y) && std::isfinite(w.z));
+      const double r = w.Length();
+      if (w.x > 1.0 && std::fabs(r - kR) < 2.0) ++flat;
+      if (w.x < -1.0 && std::fabs(r - kR - 100.0) < 2.0) ++displaced;
+      EXPECT_EQ(v.colour[0] + v.colour[1] + v.colour[2], 0);
+    }
+    for (uint8_t t : p->texture.texels) ASSERT_EQ(t, 0);
+  }
+  EXPECT_GT(flat, 100);
+  EXPECT_GT(displaced, 100);
+  globalCore->SetPlanetHeightFunction(nullptr);
+}
+
+}  // namespace
