@@ -92,6 +92,14 @@ const CallLog kPress = {"ControlSelected", "Update press"};
 class VaskMomentBtnTest : public ::testing::Test
 {
 protected:
+    // Away from the other tests' frames: a frame mapped over a held button
+    // under the shared pointer would send it a real leave, which ends the
+    // repeat.
+    VaskMomentBtnTest()
+    {
+        frame->Move(880, 720);
+        PumpUntil([this] { return frame->GetScreenPosition() == wxPoint(880, 720); });
+    }
     ~VaskMomentBtnTest() override { delete button; }
 
     // A button with the hand-set clock.

@@ -38,16 +38,21 @@ protected:
 TEST_F(VaskTitleBarTest, DraggingTheStripMovesItsParentKeepingTheTitle)
 {
     const wxSize size = parent->GetSize();
+    const wxPoint origin = strip->GetScreenPosition();
     SendMouse(strip, wxEVT_LEFT_DOWN, 5, 5);
     EXPECT_TRUE(strip->IsDragging());
     EXPECT_TRUE(strip->IsMouseCaptive());
     SendMouse(strip, wxEVT_MOTION, 35, 15); // 30 right, 10 down
     EXPECT_EQ(parent->GetPosition(), wxPoint(70, 60));
-    // The strip went with its parent: the next point is relative to its new place.
-    SendMouse(strip, wxEVT_MOTION, 30, 10);
+    // The strip went with its parent: the next point is relative to its new
+    // place, once the window system has it there. The pointer, still over
+    // (35, 15) of the old place, is over (5, 5) of the new one; (0, 0) is 5
+    // left and 5 up of it.
+    ASSERT_TRUE(PumpUntil([&] { return strip->GetScreenPosition() == origin + wxPoint(30, 10); }));
+    SendMouse(strip, wxEVT_MOTION, 0, 0);
     EXPECT_EQ(parent->GetPosition(), wxPoint(65, 55));
     EXPECT_EQ(parent->GetSize(), size);
-    SendMouse(strip, wxEVT_LEFT_UP, 30, 10);
+    SendMouse(strip, wxEVT_LEFT_UP, 0, 0);
     EXPECT_FALSE(strip->IsDragging());
     EXPECT_FALSE(strip->IsMouseCaptive());
     int tx = 0, ty = 0;
@@ -91,17 +96,30 @@ TEST_F(VaskTitleBarTest, ARealDragMovesTheParent)
 {
     wxUIActionSimulator sim;
     const wxPoint start = strip->ClientToScreen(wxPoint(20, 8));
-    sim.MouseMove(start);
-    ASSERT_TRUE(PumpUntil([&] { return wxGetMousePosition() == start; }));
-    Pump();
-    sim.MouseDown();
-    ASSERT_TRUE(PumpUntil([&] { return strip->IsDragging(); }));
+    // The display is shared with other tests, whose frames may lie on top
+    // of this one for a moment: the press is tried again until the strip
+    // has it.
+    bool pressed = false;
+    for (int attempt = 0; attempt < 5 && !pressed; ++attempt)
+    {
+        frame->Raise();
+        sim.MouseMove(start);
+        PumpUntil([&] { return wxGetMousePosition() == start; });
+        Pump();
+        sim.MouseDown();
+        pressed = PumpUntil([&] { return strip->IsDragging(); }, 1000);
+        if (!pressed)
+        {
+            sim.MouseUp();
+            Pump();
+        }
+    }
+    ASSERT_TRUE(pressed);
     // One move: every motion is read against the strip's place when it is
     // handled, which the window system may not have caught up with yet.
     sim.MouseMove(start + wxPoint(30, 10));
     EXPECT_TRUE(PumpUntil([&] { return parent->GetPosition() == wxPoint(70, 60); }))
-        << parent->GetPosition().x << "," << parent->GetPosition().y << " pointer " << wxGetMousePosition().x << ","
-        << wxGetMousePosition().y << " start " << start.x << "," << start.y;
+        << parent->GetPosition().x << "," << parent->GetPosition().y;
     sim.MouseUp();
     EXPECT_TRUE(PumpUntil([&] { return !strip->IsDragging(); }));
     EXPECT_EQ(parent->GetPosition(), wxPoint(70, 60));
