@@ -94,6 +94,18 @@ TEST_F(VaskPopButtonTest, AlignedBelowTheMenusRightEdgeIsTheButtons)
     EXPECT_FALSE(button.GetOn());
     EXPECT_FALSE(menu->IsShown());
     EXPECT_FALSE(menu->HasCapture());
+
+    // With the menu holding the mouse the release goes to the menu, never to
+    // the button: after Reset the next press still opens.
+    SendMouse(&button, wxEVT_LEFT_DOWN, 3, 3);
+    ASSERT_TRUE(menu->IsShown());
+    SendMouse(menu, wxEVT_LEFT_UP, 3, 3);
+    button.Reset();
+    EXPECT_FALSE(button.GetMouseDown());
+    SendMouse(&button, wxEVT_LEFT_DOWN, 3, 3);
+    EXPECT_TRUE(menu->IsShown());
+    EXPECT_TRUE(button.GetOn());
+    button.Reset();
 }
 
 TEST_F(VaskPopButtonTest, AlignedLeftTheMenuStartsAtTheButtonsLeftEdge)
