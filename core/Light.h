@@ -4,6 +4,7 @@
 #include "Color.h"
 #include "ParamObj.h"
 #include "Vectors.h"
+#include "render/ShadowRay.h"
 
 class RenderCallback;
 
@@ -22,14 +23,23 @@ class Light : public ParamObj {
   // context's shadow switch is set, the blocked fraction is taken off here,
   // so callers never apply Shadow again.
   virtual Color Illumination(FunContext *ctx, Vec3d &dir, int flags);
-  // The fraction of the light blocked at ctx->point.
-  virtual double Shadow(FunContext *) { return 0.0; }
+  // The fraction of the light blocked at ctx->point: 0 while nothing is
+  // prepared or the context's shadow switch is off.
+  virtual double Shadow(FunContext *ctx);
   virtual int Kind() = 0;
-  // Prepares this render's shadows; 0 stops the render.
-  virtual int ComputeShadows(FunContext *, RenderCallback *) { return 1; }
-  virtual void FreeShadows() {}
+  // This render's shadow pass: reports through cb and records what the
+  // shadow rays need from the prepared renderer; 0 as soon as cb stops.
+  // Without an initialised ray engine it prepares nothing and answers 1.
+  virtual int ComputeShadows(FunContext *ctx, RenderCallback *cb);
+  virtual void FreeShadows();
+  // A worker's copy takes over what the scene's light prepared.
+  void TakeShadowsFrom(const Light &prepared) { shadowRecord_ = prepared.shadowRecord_; }
+  bool ShadowsPrepared() const { return shadowRecord_.prepared != 0; }
 
  protected:
   // The light reaching ctx->point with nothing in the way.
   virtual Color UnshadowedIllumination(FunContext *ctx, Vec3d &dir) = 0;
+
+ private:
+  ShadowRecord shadowRecord_;
 };

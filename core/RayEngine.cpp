@@ -4,6 +4,7 @@
 #include <thread>
 
 #include "Core.h"
+#include "Light.h"
 #include "Renderer.h"
 #include "Scene.h"
 
@@ -71,6 +72,10 @@ int RayEngine::Init() {
 
 void RayEngine::Close() {
   FreeRenderData();
+  // Nothing a shadow pass prepared outlives the engine.
+  if (core_)
+    for (auto *n = core_->lights.head; n; n = n->next)
+      if (n->item) n->item->FreeShadows();
   if (threads_.empty()) return;
   {
     std::lock_guard<std::mutex> lock(mutex_);

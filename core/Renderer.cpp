@@ -13,6 +13,7 @@
 #include "Bitmap.h"
 #include "Camera.h"
 #include "Core.h"
+#include "Light.h"
 #include "Planet.h"
 #include "RenderCallback.h"
 #include "WorkerContext.h"
@@ -217,6 +218,15 @@ int Renderer::Render(Bitmap *target, RenderCallback *cb) {
     int exited = 0;
   } sh;
   std::vector<RenderStatistics> perWorker(engine.workers.size());
+  // Each worker's copy of light i takes over what the scene's light i prepared.
+  {
+    TList<Light *> &lights = core_->CurrentScene()->lights;
+    for (RayEngine::Worker &w : engine.workers) {
+      auto *mine = lights.head;
+      for (auto *theirs = w.scene->lights.head; mine && theirs; mine = mine->next, theirs = theirs->next)
+        if (mine->item && theirs->item) theirs->item->TakeShadowsFrom(*mine->item);
+    }
+  }
   Core *core = core_;
   engine.Dispatch([&, core](int i) {
     RayEngine::Worker &w = engine.workers[static_cast<size_t>(i)];

@@ -250,6 +250,22 @@ class TSatellite : public Satellite {
   Color GetColor(FunContext *ctx) override { return params[2]->GetColor(ctx); }
 };
 
+// A cloud layer of a fixed transmittance at a height.
+class TCloud : public CloudLayer {
+ public:
+  static constexpr uint32_t kID = 0x7E2008;
+  TCloud() {
+    SetParamCount(2);
+    AddParam<double>(this, 0, 500.0, "Height");
+    AddParam<double>(this, 1, 1.0, "Transmittance");
+  }
+  uint32_t UniqueID() override { return kID; }
+  std::string ClassName() override { return "Test Cloud"; }
+  double GetHeight() override { return params[0]->GetDouble(nullptr); }
+  void SetHeight(double h) override { params[0]->Set(h, nullptr); }
+  void Shade(FunContext *ctx, ColorA *, double *t) override { *t = params[1]->GetDouble(ctx); }
+};
+
 template <class T, OTYPE TYPE>
 class RenderTestPlug : public Plugin {
  public:
@@ -267,6 +283,7 @@ inline void RegisterRenderTestClasses(Electrician &e) {
   e.Register(new RenderTestPlug<TRecordingAtmosphere, OTYPE_ATMOSPHERE>);
   e.Register(new RenderTestPlug<TSatellite, OTYPE_SATELLITE>);
   e.Register(new RenderTestPlug<TContextProbe, OTYPE_FUNCTION>);
+  e.Register(new RenderTestPlug<TCloud, OTYPE_CLOUDLAYER>);
 }
 
 // Takes an object out of its roles and deletes it.
