@@ -346,6 +346,10 @@ std::string Core::PluginDirectory() {
 int Core::Initialize(CoreCallback *callback) {
   // Built-ins first, so their ids stay theirs.
   if (!electrician_.GetByID(FSamplePosition::kUniqueID)) electrician_.Register(new FSamplePositionPlug);
+  if (!electrician_.GetByID(FAltitude::kUniqueID)) electrician_.Register(new FSampleLeafPlug<FAltitude>);
+  if (!electrician_.GetByID(FLatitude::kUniqueID)) electrician_.Register(new FSampleLeafPlug<FLatitude>);
+  if (!electrician_.GetByID(FSlope::kUniqueID)) electrician_.Register(new FSampleLeafPlug<FSlope>);
+  if (!electrician_.GetByID(FSurfaceNormal::kUniqueID)) electrician_.Register(new FSampleLeafPlug<FSurfaceNormal>);
   std::string dir = PluginDirectory();
   if (callback) callback->Message("Loading plug-ins from " + dir);
   electrician_.LoadDirectory(dir);
