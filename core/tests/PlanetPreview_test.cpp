@@ -158,6 +158,55 @@ TEST_F(PlanetPreviewTest, FillsThePredictedDiscFromThreeRadiiAway) {
   EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 }
 
+TEST_F(PlanetPreviewTest, EveryDrawKeepsTheMatricesAndDrawsTheSameAfterTheSkyState) {
+  GLTestContext gl;
+  ASSERT_TRUE(gl.Open(kSide, kSide)) << gl.error;
+  Place(Vec3d(3 * kR, 0, 0), Vec3d(-1, 0, 0), Vec3d(0, 0, 1));
+  camera->nearClip = 1e5;
+  camera->farClip = 1e8;
+  ASSERT_TRUE(Complete());
+  for (int i = 0; i < 20; ++i) planet->UpdatePreview(camera, Ctx());  // textures
+  for (int mode = 0; mode < 3; ++mode) {
+    SCOPED_TRACE(mode);
+    auto draw = [&] {
+      if (mode == 0) planet->TextureDraw(&dc);
+      if (mode == 1) planet->ShadeDraw(&dc);
+      if (mode == 2) planet->WireDraw(&dc);
+    };
+    ViewState();
+    draw();
+    const std::vector<uint8_t> clean = gl.ReadPixels();
+    ViewState();
+    // What the view leaves after its sky: texturing on, GL_REPLACE, a texture bound.
+    GLuint tex = 0;
+    glGenTextures(1, &tex);
+    glBindTexture(GL_TEXTURE_2D, tex);
+    const uint8_t blue[3] = {0, 0, 255};
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB, 1, 1, 0, GL_RGB, GL_UNSIGNED_BYTE, blue);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glEnable(GL_TEXTURE_2D);
+    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_REPLACE);
+    double mv[16], pr[16], mv2[16], pr2[16];
+    glGetDoublev(GL_MODELVIEW_MATRIX, mv);
+    glGetDoublev(GL_PROJECTION_MATRIX, pr);
+    draw();
+    glGetDoublev(GL_MODELVIEW_MATRIX, mv2);
+    glGetDoublev(GL_PROJECTION_MATRIX, pr2);
+    for (int i = 0; i < 16; ++i) {
+      EXPECT_EQ(mv[i], mv2[i]);
+      EXPECT_EQ(pr[i], pr2[i]);
+    }
+    EXPECT_TRUE(glIsEnabled(GL_TEXTURE_2D));
+    GLint env = 0;
+    glGetTexEnviv(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, &env);
+    EXPECT_EQ(env, GL_REPLACE);
+    EXPECT_EQ(gl.ReadPixels(), clean);
+    glDisable(GL_TEXTURE_2D);
+    glDeleteTextures(1, &tex);
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+  }
+}
+
 TEST_F(PlanetPreviewTest, ReachesTheDeepestLevelTwoMetresUpWithinEachCallsBudget) {
   // Looking straight down, the ground under the camera is in the middle of the view.
   Place(Vec3d(kR + 2.0, 0, 0), Vec3d(-1, 0, 0), Vec3d(0, 0, 1));
