@@ -2,14 +2,61 @@
 
 #include <cmath>
 #include <memory>
+#include <mutex>
+#include <vector>
 #include "Core.h"
 #include "FSampleLeaf.h"
 #include "FSamplePosition.h"
 #include "ParamConvert.h"
+#include "RenderTestScene.h"
 
 namespace {
 
 constexpr double kPi = 3.14159265358979323846;
+constexpr double kTilt = 0.3;
+
+// Terrain tilted along x: kTilt x R x (the direction's x), so at the pole the
+// ground is a plane rising by kTilt along +x.
+class TiltTerrain : public Function {
+ public:
+  static constexpr uint32_t kID = 0x7E5101;
+  uint32_t UniqueID() override { return kID; }
+  std::string ClassName() override { return "Test Tilt"; }
+  using Function::Eval;
+  void Eval(double &out, FunContext *ctx) override {
+    const Vec3d p = FSampleLeaf::Position(ctx);
+    const double len = p.Length();
+    out = len > 0 ? kTilt * kR * p.x / len : 0.0;
+  }
+};
+
+// A surface colour that records what the slope leaf answers at each shaded
+// sample, with the sample's point and normal.
+struct SlopeRecord {
+  Vec3d point, normal;
+  double slope;
+};
+struct SlopeLog {
+  std::mutex m;
+  std::vector<SlopeRecord> records;
+  static SlopeLog &Get() {
+    static SlopeLog log;
+    return log;
+  }
+};
+class SlopeProbe : public Function {
+ public:
+  static constexpr uint32_t kID = 0x7E5102;
+  uint32_t UniqueID() override { return kID; }
+  std::string ClassName() override { return "Test Slope Probe"; }
+  using Function::Eval;
+  void Eval(double &out, FunContext *ctx) override {
+    FSlope slope;
+    slope.Eval(out, ctx);
+    std::lock_guard<std::mutex> lock(SlopeLog::Get().m);
+    SlopeLog::Get().records.push_back({ctx->point, ctx->normal, out});
+  }
+};
 
 // A planet of radius 6000 with its sea 10 above, installed as the process's
 // core for the test (the altitude reads the current planet).
@@ -173,6 +220,41 @@ TEST_F(SampleLeaf, RegisteredAsBuiltIns) {
     EXPECT_EQ(f->UniqueID(), c.id);
     EXPECT_EQ(f->Category(), "Leaf Nodes");
   }
+}
+
+// The renderer's normals reach the slope leaf: over the tilted terrain every
+// shaded sample's slope is 1 - n . up of its normal, and away from the limb
+// that is the slope of the surface there (at the pole 1 - cos(atan(kTilt))).
+TEST_F(RenderTest, SlopeOfTheRenderersNormalsIsTheTerrains) {
+  core.GetElectrician().Register(new RenderTestPlug<TiltTerrain, OTYPE_FUNCTION>);
+  core.GetElectrician().Register(new RenderTestPlug<SlopeProbe, OTYPE_FUNCTION>);
+  ASSERT_TRUE(ConnectGenerator(core.planet->params[Planet::kTerrainHeight], new TiltTerrain));
+  ASSERT_TRUE(ConnectGenerator(core.planet->params[Planet::kSurfaceColor], new SlopeProbe));
+  SlopeLog::Get().records.clear();
+  const Result r = Render(Settings());
+  ASSERT_TRUE(r.ok) << r.status;
+  const std::vector<SlopeRecord> records = SlopeLog::Get().records;
+  ASSERT_GT(records.size(), 200u);
+  double worst = 0;
+  int nearPole = 0;
+  for (const SlopeRecord &rec : records) {
+    const Vec3d up = rec.point.Normalized();
+    ASSERT_GT(rec.normal.Length(), 0.0);
+    EXPECT_NEAR(rec.slope, 1.0 - rec.normal.Normalized().Dot(up), 1e-12);
+    // The surface |q| = R + kTilt R q.x / |q|: its gradient has 1 along the up.
+    const double g = kTilt * kR / rec.point.Length();
+    const double expected = 1.0 - 1.0 / std::sqrt(1.0 + g * g * (1.0 - up.x * up.x));
+    // Grazing samples at the limb are left out: there the normal is taken
+    // across the silhouette.
+    const Vec3d toEye = (core.camera->GetPosition() - rec.point).Normalized();
+    if (up.Dot(toEye) > 0.3) worst = std::max(worst, std::fabs(rec.slope - expected));
+    if (up.z > 0.995) {
+      ++nearPole;
+      EXPECT_NEAR(rec.slope, 1.0 - std::cos(std::atan(kTilt)), 0.005);
+    }
+  }
+  EXPECT_LT(worst, 0.01);
+  EXPECT_GT(nearPole, 0);
 }
 
 }  // namespace
