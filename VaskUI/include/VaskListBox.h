@@ -17,6 +17,7 @@
 #include <wx/image.h>
 #include <wx/timer.h>
 
+#include "VaskControl.h"
 #include "VaskListBoxInfo.h"
 
 class ExpandedVaskListBox;
@@ -110,6 +111,17 @@ public:
     const wxBitmap *scrollUpImage = nullptr;
     const wxBitmap *scrollDownImage = nullptr;
     int selected = -1;
+
+protected:
+    // The entry operations the list box and the list button share; an index
+    // out of range stops the program, naming the caller's source.
+    void AppendEntry(VaskListBoxElement *entry);
+    void InsertEntry(const char *source, int index, VaskListBoxElement *entry);
+    void DeleteEntry(const char *source, int index);
+    bool DeleteEntry(const VaskString &text);
+    VaskListBoxElement &EntryAt(const char *source, int index) const;
+    // Changing the entries closes an open list first; the list never outlives them.
+    virtual void CloseOpenList() {}
 };
 
 // The open list's scroll bar: no window of its own. The frame draws it into
@@ -254,6 +266,96 @@ private:
     wxFont m_font;
     bool m_bFontGiven = false;
     bool m_bClosed = false;
+
+    wxDECLARE_EVENT_TABLE();
+};
+
+// Where an opener puts its list: screen position, height and the content
+// offset the list starts with, so that the selected entry lies over the opener.
+struct ExpandedListPlace
+{
+    int x = 0;
+    int y = 0;
+    int height = 0;
+    int offset = 1;
+};
+// opener's recorded position in its parent's client area; the list as wide as width.
+ExpandedListPlace PlaceExpandedList(const VaskListBoxCallback &owner, const VaskWindow &opener, int width);
+// Closes the list, if any, without a choice or a report and forgets it.
+void CloseExpandedList(ExpandedVaskListBox *&list);
+
+class VaskListBox;
+
+class LBDisplayCallback
+{
+public:
+    virtual ~LBDisplayCallback() = default;
+    virtual void UpDateData(VaskListBox *box) = 0;
+};
+
+// The skinned drop-down list box: shows the selected entry's text over its
+// skin and opens its list on a left press. A choice is reported to the group
+// as ControlSelected.
+class VaskListBox : public VaskControl, public VaskListBoxCallback
+{
+public:
+    VaskListBox();
+    VaskListBox(VaskListBoxInfo &info, int x, int y, wxWindow *parent, int id, VaskControlGroup *group, long style);
+    VaskListBox(VaskListBoxInfo &info, int x, int y, wxWindow *parent, wxFont &font, int id,
+                VaskControlGroup *group, long style);
+    // Closes an open list first, without a report.
+    ~VaskListBox() override;
+
+    virtual bool Create(VaskListBoxInfo &info, int x, int y, wxWindow *parent, int id, VaskControlGroup *group,
+                        long style);
+    virtual bool Create(VaskListBoxInfo &info, int x, int y, wxWindow *parent, wxFont &font, int id,
+                        VaskControlGroup *group, long style);
+
+    // The window's and the owner interface's at once.
+    bool Show(bool show = true) override;
+    void OnDraw(wxDC *dc) override;
+
+    // Changing the entries closes an open list first, without a report.
+    void Append();
+    void Append(const VaskString &text, void *data);
+    void Insert(int index);
+    void Insert(int index, const VaskString &text, void *data);
+    void Delete(int index);
+    bool Delete(const VaskString &text);
+    int GetCount() const { return static_cast<int>(elements.size()); }
+    void *GetItemData(int index) const;
+    VaskString GetItemText(int index) const;
+    void SetItemText(int index, const VaskString &text);
+    void ClearAll();
+
+    int GetSelected() override { return selected; }
+    void SetSelected(int index, bool notify) override;
+    const VaskString &GetShownText() const { return m_shownText; }
+    bool IsMouseOverBox() const { return m_bOver; }
+
+    void SetDisplayCallback(LBDisplayCallback *callback) { m_pDisplayCallback = callback; }
+    LBDisplayCallback *GetDisplayCallback() const { return m_pDisplayCallback; }
+    ExpandedVaskListBox *GetExpandedBox() const { return m_pExpanded; }
+    // Closes an open list: nothing chosen, nothing reported, no capture left.
+    void HideExpandedBox();
+
+    void LocalLeftDown(wxMouseEvent &event);
+    void LocalEnterWindow(wxMouseEvent &event);
+    void LocalLeaveWindow(wxMouseEvent &event);
+
+protected:
+    void CloseOpenList() override { HideExpandedBox(); }
+
+private:
+    void Setup(VaskListBoxInfo &info);
+    void MakeBuffer();
+
+    LBDisplayCallback *m_pDisplayCallback = nullptr; // not owned
+    VaskString m_shownText;
+    bool m_bOver = false;
+    wxBitmap m_backBuffer;
+    wxFont m_font;
+    bool m_bFontGiven = false;
 
     wxDECLARE_EVENT_TABLE();
 };

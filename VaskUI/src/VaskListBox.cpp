@@ -3,6 +3,9 @@
 
 #include <cctype>
 #include <cmath>
+#include <cstdint>
+
+#include <wx/gdicmn.h>
 
 #include <wx/brush.h>
 #include <wx/dcclient.h>
@@ -14,6 +17,8 @@
 #include "Filter.h"
 #include "GraphicsFunctions.h"
 #include "VaskAssert.h"
+#include "VaskControlGroup.h"
+#include "VaskImageCache.h"
 #include "VaskSimpleScrollBar.h"
 #include "VaskStrings.h"
 #include "VaskText.h"
@@ -85,6 +90,46 @@ void VaskListBoxCallback::CopySkin(const VaskListBoxInfo &info)
     scrollOffImage = info.scrollOffImage;
     scrollUpImage = info.scrollUpImage;
     scrollDownImage = info.scrollDownImage;
+}
+
+void VaskListBoxCallback::AppendEntry(VaskListBoxElement *entry)
+{
+    CloseOpenList();
+    elements.emplace_back(entry);
+}
+
+VaskListBoxElement &VaskListBoxCallback::EntryAt(const char *source, int index) const
+{
+    if (!(index >= 0 && static_cast<size_t>(index) < elements.size()))
+        VaskAssertFailed(source, __PRETTY_FUNCTION__, "index < elements.size()");
+    return *elements[static_cast<size_t>(index)];
+}
+
+void VaskListBoxCallback::InsertEntry(const char *source, int index, VaskListBoxElement *entry)
+{
+    std::unique_ptr<VaskListBoxElement> owned(entry);
+    EntryAt(source, index);
+    CloseOpenList();
+    elements.insert(elements.begin() + index, std::move(owned));
+}
+
+void VaskListBoxCallback::DeleteEntry(const char *source, int index)
+{
+    EntryAt(source, index);
+    CloseOpenList();
+    elements.erase(elements.begin() + index);
+}
+
+bool VaskListBoxCallback::DeleteEntry(const VaskString &text)
+{
+    for (size_t i = 0; i < elements.size(); ++i)
+        if (elements[i]->GetString() == text)
+        {
+            CloseOpenList();
+            elements.erase(elements.begin() + static_cast<std::ptrdiff_t>(i));
+            return true;
+        }
+    return false;
 }
 
 // ---------------------------------------------------------------- scroll bar
@@ -736,4 +781,330 @@ void ExpandedVaskListBox::TypeAhead(char c)
 void ExpandedVaskListBox::OnPrefixTimer(wxTimerEvent &)
 {
     m_prefix.clear();
+}
+
+// ---------------------------------------------------------------- placement
+
+ExpandedListPlace PlaceExpandedList(const VaskListBoxCallback &owner, const VaskWindow &opener, int width)
+{
+    const auto &elements = owner.elements;
+    int total = 2;
+    for (const auto &entry : elements)
+        total += entry->GetHeight();
+    const int maxHeight = owner.maxListHeight;
+    int x = 0, y = 0;
+    opener.GetPosition(x, y);
+
+    ExpandedListPlace place;
+    const int sel = owner.selected;
+    if (sel < 0 || sel >= static_cast<int>(elements.size()))
+    {
+        place.offset = 1;
+        place.y = y;
+        place.height = total > maxHeight ? maxHeight : total;
+    }
+    else
+    {
+        int before = 0;
+        for (int i = 0; i < sel; ++i)
+            before += elements[static_cast<size_t>(i)]->GetHeight();
+        const int own = elements[static_cast<size_t>(sel)]->GetHeight();
+        if (total > maxHeight)
+        {
+            const int d = (maxHeight - own) / 2;
+            int o = std::min(d - before, 1);
+            if (o < maxHeight - total)
+                o = maxHeight - total + 1;
+            place.offset = o;
+            if (before < d)
+                place.y = y - before;
+            else if (before > total - d - own)
+                place.y = y - (maxHeight + before - total);
+            else
+                place.y = y - d;
+            place.height = maxHeight;
+        }
+        else
+        {
+            place.offset = 1;
+            place.y = y - before;
+            place.height = total;
+        }
+    }
+    wxPoint screen(x, place.y);
+    if (wxWindow *parent = opener.GetParent())
+        screen = parent->ClientToScreen(screen);
+    const wxSize display = wxGetDisplaySize();
+    if (screen.x < 0)
+        screen.x = 0;
+    if (screen.x + width >= display.GetWidth())
+        screen.x = display.GetWidth() - width - 1;
+    if (screen.y < 0)
+        screen.y = 0;
+    if (screen.y + place.height >= display.GetHeight())
+        screen.y = display.GetHeight() - place.height - 1;
+    place.x = screen.x;
+    place.y = screen.y;
+    return place;
+}
+
+// ---------------------------------------------------------------- list box
+
+wxBEGIN_EVENT_TABLE(VaskListBox, VaskControl)
+    EVT_LEFT_DOWN(VaskListBox::LocalLeftDown)
+    EVT_ENTER_WINDOW(VaskListBox::LocalEnterWindow)
+    EVT_LEAVE_WINDOW(VaskListBox::LocalLeaveWindow)
+wxEND_EVENT_TABLE()
+
+VaskListBox::VaskListBox() = default;
+
+VaskListBox::VaskListBox(VaskListBoxInfo &info, int x, int y, wxWindow *parent, int id, VaskControlGroup *group,
+                         long style)
+    : VaskControl(x, y, parent, id, group, style)
+{
+    Setup(info);
+    SetSize(bitmaps->GetWidth(), bitmaps->GetHeight());
+    MakeBuffer();
+}
+
+VaskListBox::VaskListBox(VaskListBoxInfo &info, int x, int y, wxWindow *parent, wxFont &font, int id,
+                         VaskControlGroup *group, long style)
+    : VaskControl(x, y, parent, id, group, style)
+{
+    Setup(info);
+    m_font = font;
+    m_bFontGiven = true;
+    SetFont(font);
+    SetSize(bitmaps->GetWidth(), bitmaps->GetHeight());
+    MakeBuffer();
+}
+
+VaskListBox::~VaskListBox()
+{
+    HideExpandedBox();
+    elements.clear();
+    bitmaps = nullptr;
+}
+
+void VaskListBox::Setup(VaskListBoxInfo &info)
+{
+    // A placeholder record (a failed skin script) has no images to size a box by.
+    VaskAssert(info.bitmaps != nullptr);
+    CopySkin(info);
+    elements.clear();
+    m_pExpanded = nullptr;
+    m_pDisplayCallback = nullptr;
+    selected = -1;
+    m_shownText.clear();
+    m_bFontGiven = false;
+}
+
+void VaskListBox::MakeBuffer()
+{
+    const int w = bitmaps->GetWidth();
+    const int h = bitmaps->GetHeight();
+    if (w >= 1 && h >= 1)
+        m_backBuffer.Create(w, h, wxBITMAP_SCREEN_DEPTH);
+}
+
+bool VaskListBox::Create(VaskListBoxInfo &info, int x, int y, wxWindow *parent, int id, VaskControlGroup *group,
+                         long style)
+{
+    Setup(info);
+    VaskWindow::SetSize(bitmaps->GetWidth(), bitmaps->GetHeight());
+    MakeBuffer();
+    return VaskControl::Create(x, y, parent, id, group, style);
+}
+
+bool VaskListBox::Create(VaskListBoxInfo &info, int x, int y, wxWindow *parent, wxFont &font, int id,
+                         VaskControlGroup *group, long style)
+{
+    Setup(info);
+    m_font = font;
+    m_bFontGiven = true;
+    VaskWindow::SetSize(bitmaps->GetWidth(), bitmaps->GetHeight());
+    MakeBuffer();
+    SetFont(font);
+    return VaskControl::Create(x, y, parent, id, group, style);
+}
+
+bool VaskListBox::Show(bool show)
+{
+    return VaskWindow::Show(show);
+}
+
+void CloseExpandedList(ExpandedVaskListBox *&list)
+{
+    ExpandedVaskListBox *open = list;
+    if (open == nullptr)
+        return;
+    list = nullptr;
+    // Deaf and without the capture before the deferred destruction, so no
+    // late event reaches the owner through it.
+    open->Detach();
+    open->Hide();
+    open->Destroy();
+}
+
+void VaskListBox::HideExpandedBox()
+{
+    CloseExpandedList(m_pExpanded);
+}
+
+void VaskListBox::Append()
+{
+    AppendEntry(new VaskListBoxSeperator);
+}
+
+void VaskListBox::Append(const VaskString &text, void *data)
+{
+    AppendEntry(new VaskListBoxText(this, text, data));
+}
+
+void VaskListBox::Insert(int index)
+{
+    InsertEntry(VASK_SOURCE, index, new VaskListBoxSeperator);
+}
+
+void VaskListBox::Insert(int index, const VaskString &text, void *data)
+{
+    InsertEntry(VASK_SOURCE, index, new VaskListBoxText(this, text, data));
+}
+
+void VaskListBox::Delete(int index)
+{
+    DeleteEntry(VASK_SOURCE, index);
+}
+
+bool VaskListBox::Delete(const VaskString &text)
+{
+    return DeleteEntry(text);
+}
+
+void *VaskListBox::GetItemData(int index) const
+{
+    return EntryAt(VASK_SOURCE, index).GetClientData();
+}
+
+VaskString VaskListBox::GetItemText(int index) const
+{
+    return EntryAt(VASK_SOURCE, index).GetString();
+}
+
+void VaskListBox::SetItemText(int index, const VaskString &text)
+{
+    VaskListBoxElement &entry = EntryAt(VASK_SOURCE, index);
+    entry.SetString(text);
+    if (index == selected)
+    {
+        m_shownText = entry.GetString();
+        Refresh(false);
+    }
+}
+
+void VaskListBox::ClearAll()
+{
+    HideExpandedBox();
+    elements.clear();
+    m_shownText.clear();
+    selected = -1;
+    Refresh(false);
+}
+
+void VaskListBox::SetSelected(int position, bool notify)
+{
+    const size_t index = static_cast<size_t>(position);
+    if (!(index < elements.size() || position == -1))
+        VaskFail("index < elements.size() || index == -1");
+    selected = position;
+    m_shownText = position >= 0 ? elements[index]->GetString() : VaskString();
+    if (m_pControlGroup != nullptr && notify)
+        m_pControlGroup->ControlSelected(static_cast<unsigned int>(GetId()), this);
+    Refresh(false);
+}
+
+void VaskListBox::OnDraw(wxDC *dc)
+{
+    VaskAssert(dc != nullptr);
+    if (!m_backBuffer.IsOk())
+        return;
+    const int w = m_backBuffer.GetWidth();
+    const int h = m_backBuffer.GetHeight();
+    wxMemoryDC b(m_backBuffer);
+    if (m_bFontGiven)
+    {
+        b.SetFont(m_font);
+        dc->SetFont(m_font);
+    }
+    const wxBitmap *image = nullptr;
+    if (!(m_bOver && bitmaps->GetImage(VIT_ON_MOUSE_OVER, image) && image != nullptr && image->IsOk()))
+        if (!bitmaps->GetImage(VIT_ON, image) || image == nullptr || !image->IsOk())
+            image = nullptr;
+    if (image != nullptr)
+        BlitBitmap(b, 0, 0, *image);
+    else
+    {
+        b.SetBackground(wxBrush(GetBackgroundColour(), wxBRUSHSTYLE_SOLID));
+        b.Clear();
+    }
+    b.SetTextForeground(textColour);
+    b.SetBackgroundMode(wxBRUSHSTYLE_TRANSPARENT);
+    if (m_bFontGiven && textWidth >= 1 && textHeight >= 1)
+    {
+        b.SetClippingRegion(textLeft, textTop, textWidth, textHeight);
+        const std::vector<int> bounds = CharBounds(m_shownText);
+        size_t chars = bounds.size() - 1;
+        auto widthOf = [&](size_t n) {
+            wxCoord tw = 0, th = 0;
+            b.GetTextExtent(ToWx(m_shownText.substr(0, static_cast<size_t>(bounds[n]))), &tw, &th);
+            return static_cast<int>(tw);
+        };
+        const size_t all = chars;
+        while (chars > 0 && textLeft + widthOf(chars) > textWidth - 4)
+            --chars;
+        wxString shown = ToWx(m_shownText.substr(0, static_cast<size_t>(bounds[chars])));
+        if (chars < all)
+            shown += "....";
+        b.DrawText(shown, textLeft, textTop);
+        b.DestroyClippingRegion();
+    }
+    dc->Blit(0, 0, w, h, &b, 0, 0, wxCOPY, false);
+    b.SelectObject(wxNullBitmap);
+}
+
+void VaskListBox::LocalEnterWindow(wxMouseEvent &)
+{
+    if (!GetEnabled())
+        return;
+    m_bOver = true;
+    Refresh(false);
+}
+
+void VaskListBox::LocalLeaveWindow(wxMouseEvent &)
+{
+    if (!GetEnabled())
+        return;
+    m_bOver = false;
+    Refresh(false);
+}
+
+void VaskListBox::LocalLeftDown(wxMouseEvent &)
+{
+    if (!GetEnabled() || m_pExpanded != nullptr)
+        return;
+    if (m_pDisplayCallback != nullptr)
+        m_pDisplayCallback->UpDateData(this);
+    if (elements.empty())
+        return;
+    const int width = GetWidth();
+    const ExpandedListPlace place = PlaceExpandedList(*this, *this, width);
+    auto *list = new ExpandedVaskListBox(this, nullptr, m_font, m_bFontGiven, place.x, place.y, width, place.height,
+                                         place.offset);
+    m_pExpanded = list;
+    list->SetBackgroundColour(listColour);
+    list->SetForegroundColour(textColour);
+    list->Show(true);
+    // Without a window manager a new top-level window gets no keyboard focus of its own.
+    list->SetFocus();
+    list->CaptureMouse();
 }

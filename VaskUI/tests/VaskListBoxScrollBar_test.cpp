@@ -101,7 +101,9 @@ TEST(VaskListBoxScrollBarTest, TheSixTabImagesShowArrowsTowardsTheFreeEndsInThei
         EXPECT_EQ(top != kBack, c.topArrow) << c.image;
         EXPECT_EQ(bottom != kBack, c.bottomArrow) << c.image;
         if (c.topArrow)
+        {
             EXPECT_TRUE(Nearer(top, c.colour, c.colour == kLine ? kHot : kLine)) << c.image;
+        }
         // The side lines are drawn with a plain pen: exact.
         EXPECT_EQ(PixelAt(tab, 0, h / 2), c.colour) << c.image;
         EXPECT_EQ(PixelAt(tab, 10, h / 2), c.colour) << c.image;

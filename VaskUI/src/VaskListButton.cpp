@@ -1,0 +1,154 @@
+#define VASK_SOURCE "src/VaskListButton"
+#include "VaskListButton.h"
+
+#include "VaskAssert.h"
+#include "VaskControlGroup.h"
+#include "VaskImageCache.h"
+
+VaskListButton::VaskListButton() = default;
+
+VaskListButton::VaskListButton(VaskListBoxInfo &info, int x, int y, wxWindow *parent, int id,
+                               VaskControlGroup *group, long style)
+    : VaskPushButton((VaskAssert(info.bitmaps != nullptr), info.bitmaps), x, y, parent, id, group, style)
+{
+    Setup(info);
+}
+
+VaskListButton::VaskListButton(VaskListBoxInfo &info, int x, int y, wxWindow *parent, wxFont &font, int id,
+                               VaskControlGroup *group, long style)
+    : VaskPushButton((VaskAssert(info.bitmaps != nullptr), info.bitmaps), x, y, parent, id, group, style)
+{
+    Setup(info);
+    m_font = font;
+    m_bFontGiven = true;
+}
+
+VaskListButton::~VaskListButton()
+{
+    CloseOpenList();
+    elements.clear();
+}
+
+void VaskListButton::Setup(VaskListBoxInfo &info)
+{
+    // A placeholder record (a failed skin script) has no images to make a button of.
+    VaskAssert(info.bitmaps != nullptr);
+    CopySkin(info);
+    elements.clear();
+    m_pExpanded = nullptr;
+    selected = -1;
+    m_bFontGiven = false;
+    m_pDisplayCallback = nullptr;
+}
+
+bool VaskListButton::Create(VaskListBoxInfo &info, int x, int y, wxWindow *parent, int id, VaskControlGroup *group,
+                            long style)
+{
+    Setup(info);
+    return VaskPushButton::Create(info.bitmaps, x, y, parent, id, group, style);
+}
+
+bool VaskListButton::Create(VaskListBoxInfo &info, int x, int y, wxWindow *parent, wxFont &font, int id,
+                            VaskControlGroup *group, long style)
+{
+    Setup(info);
+    m_font = font;
+    m_bFontGiven = true;
+    return VaskPushButton::Create(info.bitmaps, x, y, parent, id, group, style);
+}
+
+bool VaskListButton::Show(bool show)
+{
+    return VaskWindow::Show(show);
+}
+
+void VaskListButton::CloseOpenList()
+{
+    CloseExpandedList(m_pExpanded);
+}
+
+void VaskListButton::Append()
+{
+    AppendEntry(new VaskListBoxSeperator);
+}
+
+void VaskListButton::Append(const VaskString &text, void *data)
+{
+    AppendEntry(new VaskListBoxText(this, text, data));
+}
+
+void VaskListButton::Insert(int index)
+{
+    InsertEntry(VASK_SOURCE, index, new VaskListBoxSeperator);
+}
+
+void VaskListButton::Insert(int index, const VaskString &text, void *data)
+{
+    InsertEntry(VASK_SOURCE, index, new VaskListBoxText(this, text, data));
+}
+
+void VaskListButton::Delete(int index)
+{
+    DeleteEntry(VASK_SOURCE, index);
+}
+
+bool VaskListButton::Delete(const VaskString &text)
+{
+    return DeleteEntry(text);
+}
+
+void *VaskListButton::GetItemData(int index) const
+{
+    return EntryAt(VASK_SOURCE, index).GetClientData();
+}
+
+VaskString VaskListButton::GetItemText(int index) const
+{
+    return EntryAt(VASK_SOURCE, index).GetString();
+}
+
+// The list shows the new text the next time it opens.
+void VaskListButton::SetItemText(int index, const VaskString &text)
+{
+    EntryAt(VASK_SOURCE, index).SetString(text);
+}
+
+void VaskListButton::ClearAll()
+{
+    CloseOpenList();
+    elements.clear();
+    selected = -1;
+    SetDirty();
+    Repaint();
+}
+
+void VaskListButton::SetSelected(int index, bool notify)
+{
+    EntryAt(VASK_SOURCE, index);
+    selected = index;
+    if (m_pControlGroup != nullptr && notify)
+        m_pControlGroup->ControlSelected(static_cast<unsigned int>(GetId()), this);
+    SetDirty();
+    Repaint();
+}
+
+// Presses and releases report nothing here: the only report is a choice.
+void VaskListButton::OnMouseButton()
+{
+    SetDirty();
+    Repaint();
+    if (m_pExpanded != nullptr || !GetMouseOver() || !GetMouseDown())
+        return;
+    if (m_pDisplayCallback != nullptr)
+        m_pDisplayCallback->UpDateData(this);
+    const int width = textWidth;
+    const ExpandedListPlace place = PlaceExpandedList(*this, *this, width);
+    auto *list = new ExpandedVaskListBox(this, nullptr, m_font, m_bFontGiven, place.x, place.y, width, place.height,
+                                         place.offset);
+    m_pExpanded = list;
+    list->SetBackgroundColour(listColour);
+    list->SetForegroundColour(textColour);
+    list->Show(true);
+    // Without a window manager a new top-level window gets no keyboard focus of its own.
+    list->SetFocus();
+}
