@@ -1,20 +1,23 @@
 // Writes the fuzz targets' seed corpora (fuzz/corpus/<target>/seed-*) with the
 // project's own writers, the same bytes on every run: small images of every
 // kind the loader reads, ISO 8211 modules and raster transfers, elevation
-// text files, an object stream of every plug-in class plus a few graphs, and
-// planet files of the test scenes.
+// text files, an object stream of every plug-in class plus a few graphs,
+// planet files of the test scenes, and camera movies.
 // Inputs a campaign found (found-*) are left where they are.
 //
 // Usage: fuzz_make_corpus <corpus directory>   (VASK_PLUGIN_DIR: the plug-ins)
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "Bitmap.h"
+#include "Camera.h"
 #include "Core.h"
 #include "DemWriter.h"
 #include "Function.h"
@@ -26,6 +29,8 @@
 #include "Plugin.h"
 #include "SdtsFuzzInput.h"
 #include "SdtsWriter.h"
+#include "SimpleAnimation.h"
+#include "VaskStream.h"
 
 namespace fs = std::filesystem;
 namespace w = iso8211_writer;
@@ -264,6 +269,57 @@ void PlanetFiles() {
   }
 }
 
+class StepClock : public SimpleAnimation::Clock {
+ public:
+  long now = 0;
+  void Start(long ms) override { offset_ = ms - now; }
+  long Time() override { return now + offset_; }
+
+ private:
+  long offset_ = 0;
+};
+
+// Camera movies as the movie's own writer stores them: a flight of the core
+// camera, the same trimmed and re-timed, one too short to play, an empty one.
+void CameraMovies() {
+  const fs::path dir = TargetDir("camera_movie");
+  Camera *camera = globalCore->CurrentScene()->camera;
+  FunContext *ctx = &globalCore->CurrentScene()->defaultContext;
+  auto record = [&](SimpleAnimation &movie, int frames) {
+    auto clock = std::make_unique<StepClock>();
+    StepClock *c = clock.get();
+    movie.SetClock(std::move(clock));
+    camera->SetPosition(Vec3d(7000, 0, 0), ctx);
+    movie.StartRecording();
+    for (int i = 1; i < frames; ++i) {
+      c->now += 33 + (i % 3) * 10;
+      double a = 0.05 * i;
+      camera->SetPosition(Vec3d(7000 * std::cos(a), 7000 * std::sin(a), 50.0 * i), ctx);
+      camera->SetOrientation(Quaternion::FromAxisAngle(Vec3d(0, 0, 1), a), ctx);
+      movie.AddKeyFrame(camera);
+    }
+    movie.StopRecording();
+  };
+  auto save = [&](const SimpleAnimation &movie, const std::string &name) {
+    std::ostringstream s;
+    VaskOutputStream out(s);
+    movie.SaveAnimData(out);
+    Put(dir, name, s.str());
+  };
+  SimpleAnimation flight(33), trimmed(33), shortOne(33), empty(33);
+  record(flight, 8);
+  save(flight, "flight.vam");
+  trimmed = flight;
+  trimmed.SetStartTime(0.05);
+  trimmed.SetEndTime(0.2);
+  trimmed.SetCurrentDuration(20);
+  trimmed.m_frameRate = 24;
+  save(trimmed, "trimmed.vam");
+  record(shortOne, 2);
+  save(shortOne, "two-keyframes.vam");
+  save(empty, "empty.vam");
+}
+
 }  // namespace
 
 int main(int argc, char **argv) {
@@ -278,5 +334,6 @@ int main(int argc, char **argv) {
   ElevationText();
   ObjectStreams();
   PlanetFiles();
+  CameraMovies();
   return failures ? 1 : 0;
 }
