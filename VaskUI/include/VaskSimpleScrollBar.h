@@ -73,6 +73,13 @@ public:
     static void MakeBaseTabImages(wxBitmap *&base, wxBitmap *&bottomBase, wxBitmap *&arrow, wxBitmap *&bottomArrow,
                                   const wxColour &line, const wxColour &fill);
 
+protected:
+    // For subclasses that redraw the arrow images after the base made them.
+    VaskwxBitmapCache *UpImages() { return m_pUpImages.get(); }
+    const wxColour &LineColour() const { return m_LineColour; }
+    const wxColour &FillColour() const { return m_FillColour; }
+    const wxColour &HighlightColour() const { return m_HighlightColour; }
+
 private:
     bool HasUsableSize() const { return GetWidth() >= 1 && GetHeight() >= 1; }
     bool OnTab(int y) const;
