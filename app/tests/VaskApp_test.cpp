@@ -87,6 +87,21 @@ TEST_F(VaskAppDeathTest, SetMovementCursorNeedsAMainWindow)
         "m_mainFrame");
 }
 
+TEST_F(VaskAppDeathTest, SetMovementCursorNeedsAViewAndTheCursor)
+{
+    RecordingFrame *frame = new RecordingFrame(false);
+    ScopedMainFrame installed(frame);
+    EXPECT_DEATH(
+        {
+            wxGetApp().CreateMovementCursor();
+            wxGetApp().SetMovementCursor();
+        },
+        "view");
+    frame->view = new VaskGLCanvas(frame, wxID_ANY, wxPoint(0, 16), wxSize(200, 100), 0, "BUIGLCanvas");
+    ASSERT_EQ(wxGetApp().GetMovementCursor(), nullptr) << "no test made one before";
+    EXPECT_DEATH(wxGetApp().SetMovementCursor(), "m_movementCursor");
+}
+
 TEST(VaskApp, SetMovementCursorShowsItOverTheView)
 {
     RecordingFrame *frame = new RecordingFrame(true);
