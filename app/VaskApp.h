@@ -9,6 +9,7 @@
 #include <wx/gdicmn.h>
 #include <wx/string.h>
 
+#include "SimpleAnimation.h"
 #include "UIServices.h"
 #include "VaskControlGroup.h"
 
@@ -71,6 +72,8 @@ public:
 
     UIServices *GetUIServices() const { return m_uiServices; }
     VaskControlGroup &GetControlGroup() { return m_controlGroup; }
+    // The program's one camera movie, recorded and played in the main window.
+    SimpleAnimation &GetAnimation() { return m_animation; }
     const std::string &GetFileName() const { return m_fileName; }
     void SetFileName(const std::string &name) { m_fileName = name; }
     int GetInterfaceMode() const { return m_interfaceMode; }
@@ -82,6 +85,7 @@ public:
 
 private:
     VaskControlGroup m_controlGroup;
+    SimpleAnimation m_animation{33};
     std::string m_applicationPath;
     InterfaceFrame *m_mainFrame = nullptr;
     std::string m_fileName;
