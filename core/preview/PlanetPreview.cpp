@@ -22,6 +22,7 @@ struct PlanetPreview::View {
   double pixelsPerUnit = 1;  // pixels per unit of the view plane at distance 1
   double threshold = kSplitPixels;
   Vec3d planes[4];  // inward normals of the sides of the view
+  bool drawing = false;
   bool operator==(const View &o) const {
     return eye == o.eye && right == o.right && up == o.up && dir == o.dir && viewWidth == o.viewWidth &&
            viewHeight == o.viewHeight && pixelsPerUnit == o.pixelsPerUnit && threshold == o.threshold;
@@ -194,9 +195,11 @@ bool PlanetPreview::Visible(const PreviewPatch &p, const View &v) const {
   if (rel.Dot(v.dir) < -r) return false;
   for (const Vec3d &n : v.planes)
     if (rel.Dot(n) < -r) return false;
-  // Beyond the horizon of the sphere below every surface seen so far.
+  // Beyond the horizon of the sphere below every surface seen so far. The
+  // draw also leaves out a patch as low as that sphere (a smooth sea).
   const double d = v.eye.Length();
-  if (d > lowestRadius_ && p.maxRadius > lowestRadius_) {
+  const bool low = v.drawing ? p.maxRadius >= lowestRadius_ && lowestRadius_ > 0.0 : p.maxRadius > lowestRadius_;
+  if (d > lowestRadius_ && low) {
     const double toEye = std::acos(std::min(1.0, std::max(-1.0, p.centreDir.Dot(v.eye * (1.0 / d)))));
     const double limit = std::acos(lowestRadius_ / d) + std::acos(lowestRadius_ / p.maxRadius);
     if (toEye - p.angularRadius > limit) return false;
@@ -391,6 +394,7 @@ void PlanetPreview::Draw(DrawingContext *dc, Mode mode) {
   v.planes[1] = (v.dir * (0.5 * v.viewWidth) + v.right).Normalized();
   v.planes[2] = (v.dir * (0.5 * v.viewHeight) - v.up).Normalized();
   v.planes[3] = (v.dir * (0.5 * v.viewHeight) + v.up).Normalized();
+  v.drawing = true;
 
   std::vector<std::pair<double, PreviewPatch *>> drawn;
   for (auto &r : roots_)

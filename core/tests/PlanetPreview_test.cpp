@@ -387,6 +387,54 @@ TEST_F(PlanetPreviewTest, WithTextureUpdatesOffNoTextureIsBuiltAndLeavesDrawInVe
   EXPECT_NE(gl.ReadPixels(), textured);
 }
 
+// A leaf gets its vertex buffer when it is first drawn, so a leaf without
+// one was left out of the frame.
+TEST_F(PlanetPreviewTest, LeavesBehindTheCameraOrBeyondTheHorizonAreNotDrawn) {
+  struct Case {
+    const char *name;
+    Vec3d dir;
+    bool planetInView;
+  };
+  const Case cases[] = {
+      {"looking at the planet", Vec3d(-1, 0, 0), true},
+      {"looking away from it", Vec3d(1, 0, 0), false},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    GLTestContext gl;
+    ASSERT_TRUE(gl.Open(kSide, kSide)) << gl.error;
+    Place(Vec3d(3 * kR, 0, 0), c.dir, Vec3d(0, 0, 1));
+    camera->nearClip = 1e5;
+    camera->farClip = 1e8;
+    planet->DeletePreview();
+    planet->PreparePreview(camera, Ctx());
+    ViewState();
+    planet->TextureDraw(&dc);
+    std::vector<const PreviewPatch *> leaves;
+    Mesh()->Leaves(leaves);
+    const Vec3d toEye(1, 0, 0);
+    int facing = 0, away = 0;
+    for (const PreviewPatch *p : leaves) {
+      const double cosine = p->centreDir.Dot(toEye);
+      if (cosine > 0.8) {
+        // Under the eye: in view only when the camera looks at the planet.
+        ++facing;
+        EXPECT_EQ(p->buffer != 0, c.planetInView) << "face " << p->face << " at " << p->s0 << ", " << p->t0;
+      } else if (cosine < -0.5) {
+        // On the far side, beyond the horizon whatever the camera looks at.
+        ++away;
+        EXPECT_EQ(p->buffer, 0u) << "face " << p->face << " at " << p->s0 << ", " << p->t0;
+      } else if (!c.planetInView) {
+        EXPECT_EQ(p->buffer, 0u) << "face " << p->face << " at " << p->s0 << ", " << p->t0;
+      }
+    }
+    EXPECT_EQ(facing, 4);
+    EXPECT_EQ(away, 4);
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+    planet->DeletePreview();
+  }
+}
+
 TEST_F(PlanetPreviewTest, PreparingAndUpdatingMakeNoOpenGLName) {
   GLTestContext gl;
   ASSERT_TRUE(gl.Open(16, 16)) << gl.error;
