@@ -186,6 +186,8 @@ TEST_F(VaskListBoxDeathTest, AnIndexOutOfRangeOrAMissingSkinStops)
 TEST_F(VaskListBoxTest, TheClosedBoxShowsImageThreeOrFourByHoverWhileEnabled)
 {
     Make();
+    // Another test on the shared display may have left the real pointer over the box.
+    Enter(wxEVT_LEAVE_WINDOW);
     EXPECT_EQ(PixelAt(Drawn(), 75, 18), SlotColour(VIT_ON));
     Enter(wxEVT_ENTER_WINDOW);
     EXPECT_TRUE(box->IsMouseOverBox());
