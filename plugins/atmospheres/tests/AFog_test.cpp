@@ -1,11 +1,6 @@
 #include "AFog.h"
 
-#include <GL/gl.h>
-#include <unistd.h>
-
-#include <wx/frame.h>
-#include <wx/glcanvas.h>
-
+#include "AtmosGL.h"
 #include "AtmosPlugs.h"
 #include "AtmosTestSupport.h"
 #include "WxTestApp.h"
@@ -175,50 +170,7 @@ TEST(AFog, NoBackgroundColours) {
 }
 
 // A real Mesa context (Xvfb): the fog state is read back after GLSetup.
-class AFogGL : public ::testing::Test {
- protected:
-  void SetUp() override {
-    NEEDS_DISPLAY();
-    frame = new wxFrame(nullptr, wxID_ANY, "fog test", wxDefaultPosition, wxSize(64, 64));
-    wxGLAttributes attrs;
-    attrs.PlatformDefaults().RGBA().DoubleBuffer().Depth(16).EndList();
-    canvas = new wxGLCanvas(frame, attrs, wxID_ANY, wxDefaultPosition, wxSize(64, 64));
-    frame->Show();
-    for (int i = 0; i < 500 && !canvas->IsShownOnScreen(); ++i) {
-      Pump(1);
-      usleep(2000);
-    }
-    Pump();
-    ASSERT_TRUE(canvas->IsShownOnScreen());
-    context = new wxGLContext(canvas);
-    ASSERT_TRUE(context->IsOK());
-    ASSERT_TRUE(canvas->SetCurrent(*context));
-    while (glGetError() != GL_NO_ERROR) {
-    }
-  }
-  void TearDown() override {
-    if (!WxTestApp::Started()) return;
-    delete context;
-    if (frame) frame->Destroy();
-    Pump();
-  }
-  static void ExpectFog(GLint mode, float density, const float colour[4]) {
-    GLint m = 0;
-    glGetIntegerv(GL_FOG_MODE, &m);
-    EXPECT_EQ(m, mode);
-    GLfloat d = 0;
-    glGetFloatv(GL_FOG_DENSITY, &d);
-    EXPECT_EQ(d, density);
-    GLfloat c[4] = {-1, -1, -1, -1};
-    glGetFloatv(GL_FOG_COLOR, c);
-    for (int i = 0; i < 4; ++i) EXPECT_EQ(c[i], colour[i]) << i;
-    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
-  }
-
-  wxFrame *frame = nullptr;
-  wxGLCanvas *canvas = nullptr;
-  wxGLContext *context = nullptr;
-};
+class AFogGL : public AtmosGLTest {};
 
 TEST_F(AFogGL, DefaultsGiveExponentialFogOfTheSinglePrecisionDensity) {
   glFogi(GL_FOG_MODE, GL_LINEAR);

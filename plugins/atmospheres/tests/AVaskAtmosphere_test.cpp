@@ -1,17 +1,12 @@
 #include "AVaskAtmosphere.h"
 
-#include <GL/gl.h>
-#include <unistd.h>
-
-#include <wx/frame.h>
-#include <wx/glcanvas.h>
-
 #include <atomic>
 #include <cmath>
 #include <memory>
 #include <thread>
 #include <vector>
 
+#include "AtmosGL.h"
 #include "AtmosPlugs.h"
 #include "AtmosTestSupport.h"
 #include "WxTestApp.h"
@@ -641,37 +636,7 @@ TEST(AVaskAtmosphere, DegenerateRaysLeaveTheColour) {
 }
 
 // A real Mesa context (Xvfb): the fog state is read back after GLSetup.
-class AVaskAtmosphereGL : public ::testing::Test {
- protected:
-  void SetUp() override {
-    NEEDS_DISPLAY();
-    frame = new wxFrame(nullptr, wxID_ANY, "atmosphere test", wxDefaultPosition, wxSize(64, 64));
-    wxGLAttributes attrs;
-    attrs.PlatformDefaults().RGBA().DoubleBuffer().Depth(16).EndList();
-    canvas = new wxGLCanvas(frame, attrs, wxID_ANY, wxDefaultPosition, wxSize(64, 64));
-    frame->Show();
-    for (int i = 0; i < 500 && !canvas->IsShownOnScreen(); ++i) {
-      Pump(1);
-      usleep(2000);
-    }
-    Pump();
-    ASSERT_TRUE(canvas->IsShownOnScreen());
-    context = new wxGLContext(canvas);
-    ASSERT_TRUE(context->IsOK());
-    ASSERT_TRUE(canvas->SetCurrent(*context));
-    while (glGetError() != GL_NO_ERROR) {
-    }
-  }
-  void TearDown() override {
-    if (!WxTestApp::Started()) return;
-    delete context;
-    if (frame) frame->Destroy();
-    Pump();
-  }
-  wxFrame *frame = nullptr;
-  wxGLCanvas *canvas = nullptr;
-  wxGLContext *context = nullptr;
-};
+class AVaskAtmosphereGL : public AtmosGLTest {};
 
 TEST_F(AVaskAtmosphereGL, ExponentialFogColouredByTheDensity) {
   glFogi(GL_FOG_MODE, GL_LINEAR);
