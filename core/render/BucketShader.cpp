@@ -52,7 +52,7 @@ void BucketShader::Begin(const RenderSetup &setup, Core *core, const FunContext 
 
 Color BucketShader::Lit(const Color &c, const Vec3d &normal, FunContext &ctx, bool highlight) {
   Color light(kAmbient, kAmbient, kAmbient);
-  Color spec(0, 0, 0);
+  Color specular(0, 0, 0);
   if (ctx.lights) {
     for (auto *node = ctx.lights->head; node; node = node->next) {
       Light *l = node->item;
@@ -67,14 +67,14 @@ Color BucketShader::Lit(const Color &c, const Vec3d &normal, FunContext &ctx, bo
         Vec3d half;
         if (UnitVector(-v - ctx.dir, half)) {
           const double s = std::pow(std::max(0.0, normal.Dot(half)), kSeaShininess);
-          spec.r += in.r * s;
-          spec.g += in.g * s;
-          spec.b += in.b * s;
+          specular.r += in.r * s;
+          specular.g += in.g * s;
+          specular.b += in.b * s;
         }
       }
     }
   }
-  return Color(c.r * light.r + spec.r, c.g * light.g + spec.g, c.b * light.b + spec.b);
+  return Color(c.r * light.r + specular.r, c.g * light.g + specular.g, c.b * light.b + specular.b);
 }
 
 void BucketShader::Render(const Bucket &b, unsigned char *rgb) {
