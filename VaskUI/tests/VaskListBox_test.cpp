@@ -97,6 +97,9 @@ protected:
     }
 
     ShownFrame frame{wxSize(400, 300)};
+    // A frame stretches a sole child over its client area when it is sized;
+    // this sibling keeps the box at its own size.
+    wxWindow *sibling = new wxWindow(frame, wxID_ANY, wxPoint(390, 290), wxSize(1, 1));
     std::unique_ptr<VaskwxBitmapCache> skin = SolidSkin({VIT_ON, VIT_ON_MOUSE_OVER}, 80, 20);
     VaskListBoxInfo info;
     RecordingGroup group;

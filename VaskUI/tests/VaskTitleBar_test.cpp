@@ -38,7 +38,6 @@ protected:
 TEST_F(VaskTitleBarTest, DraggingTheStripMovesItsParentKeepingTheTitle)
 {
     const wxSize size = parent->GetSize();
-    const wxPoint origin = strip->GetScreenPosition();
     SendMouse(strip, wxEVT_LEFT_DOWN, 5, 5);
     EXPECT_TRUE(strip->IsDragging());
     EXPECT_TRUE(strip->IsMouseCaptive());
@@ -48,7 +47,10 @@ TEST_F(VaskTitleBarTest, DraggingTheStripMovesItsParentKeepingTheTitle)
     // place, once the window system has it there. The pointer, still over
     // (35, 15) of the old place, is over (5, 5) of the new one; (0, 0) is 5
     // left and 5 up of it.
-    ASSERT_TRUE(PumpUntil([&] { return strip->GetScreenPosition() == origin + wxPoint(30, 10); }));
+    // Measured against the holder, so a late move of the frame itself by a
+    // loaded window system does not count.
+    ASSERT_TRUE(PumpUntil([&] { return strip->GetScreenPosition() - holder->GetScreenPosition() == wxPoint(70, 60); },
+                          5000));
     SendMouse(strip, wxEVT_MOTION, 0, 0);
     EXPECT_EQ(parent->GetPosition(), wxPoint(65, 55));
     EXPECT_EQ(parent->GetSize(), size);
