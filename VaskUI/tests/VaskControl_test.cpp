@@ -319,7 +319,13 @@ TEST_F(VaskControlTest, ACaptureLostWhileHeldEndsThePressAsARelease)
         }
     }
     ASSERT_TRUE(lost);
-    EXPECT_EQ(c.hooks, (Hooks{"OnMouseDownLeft", "OnMouseButton up"}));
+    // The real pointer, moved by other test programs, may cross the control
+    // meanwhile; only the press's own hooks count here.
+    Hooks pressHooks;
+    for (const auto &h : c.hooks)
+        if (h != "OnMouseOver" && h != "OnMouseLeaving")
+            pressHooks.push_back(h);
+    EXPECT_EQ(pressHooks, (Hooks{"OnMouseDownLeft", "OnMouseButton up"}));
     EXPECT_FALSE(c.GetMouseDownLeft());
 }
 
