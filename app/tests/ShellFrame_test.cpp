@@ -119,17 +119,19 @@ TEST_F(ShellFrameTest, CloseGLWindowForgetsTheView)
     shell->CloseGLWindow();
 }
 
-TEST_F(ShellFrameTest, ViewClearsToBlack)
+TEST_F(ShellFrameTest, ViewDrawsABlackSkyWithoutAnAtmosphere)
 {
     VaskGLCanvas *view = shell->GetGLCanvas();
     ASSERT_TRUE(view->MakeCurrent());
+    ASSERT_EQ(globalCore->atmosphere, nullptr);
     glClearColor(1.0f, 1.0f, 1.0f, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT);
-    view->Draw();
+    view->Redraw();
     ASSERT_TRUE(view->MakeCurrent());
     unsigned char px[4] = {255, 255, 255, 255};
     glReadBuffer(GL_FRONT);
-    glReadPixels(100, 100, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, px);
+    // Near the top: sky, above the planet's horizon.
+    glReadPixels(100, GLWindowSize.GetHeight() - 4, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, px);
     EXPECT_EQ(px[0], 0);
     EXPECT_EQ(px[1], 0);
     EXPECT_EQ(px[2], 0);

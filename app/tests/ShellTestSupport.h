@@ -13,10 +13,14 @@
 #include <wx/evtloop.h>
 #include <wx/init.h>
 
+#include "ArchiveAssetLoader.h"
+#include "AssetManager.h"
 #include "Core.h"
+#include "FileAssetLoader.h"
 #include "InterfaceFrame.h"
 #include "PreviewObject.h"
 #include "VaskApp.h"
+#include "VaskAsset.h"
 #include "VaskGLCanvas.h"
 
 // One VaskApp for the binary (and again in every death-test child). A failed
@@ -44,6 +48,7 @@ public:
         ASSERT_TRUE(wxEntryStart(argc, argv)) << "no X display? (DISPLAY, GDK_BACKEND=x11)";
         loop_ = new wxEventLoop;
         wxEventLoopBase::SetActive(loop_);
+        SetUpAssets();
     }
     void TearDown() override
     {
@@ -51,10 +56,29 @@ public:
         delete loop_;
         loop_ = nullptr;
         wxEntryCleanup();
+        delete g_VaskAsset;
+        g_VaskAsset = nullptr;
         VaskUninitialize(globalCore);
     }
 
 private:
+    // The assets of the assembled application directory, as start-up sets
+    // them up: the view's first paint loads its images and colours.
+    static void SetUpAssets()
+    {
+        const std::string dir = Core::GetApplicationPath();
+        g_VaskAsset = new AssetManager;
+        g_VaskAsset->SetLanguage("", "");
+        g_VaskAsset->SetPlatform("Linux");
+        for (ArchiveAssetLoader *loader : ArchiveAssetLoader::GetArchiveAssetLoaders(dir, APPLICATIONKEY))
+            g_VaskAsset->SetAssetLoader(loader);
+        auto *tree = new FileAssetLoader;
+        ASSERT_TRUE(tree->Init(dir + "resources/"));
+        g_VaskAsset->SetAssetLoader(tree);
+        ASSERT_TRUE(g_VaskAsset->LoadAssets());
+        ASSERT_TRUE(g_VaskAsset->LoadColourData(COLORRESFILE));
+    }
+
     wxEventLoop *loop_ = nullptr;
 };
 

@@ -1,0 +1,213 @@
+#define APP_SOURCE "app/CropWindow"
+#include "CropWindow.h"
+
+#include <GL/gl.h>
+
+#include "AppAssert.h"
+#include "AssetManager.h"
+#include "dprintf.h"
+
+namespace {
+
+// OpenGL errors of the crop window only go to the trace output.
+void TraceGL(const char *where)
+{
+    for (GLenum error = glGetError(); error != GL_NO_ERROR; error = glGetError())
+        dprintf("CropWindow %s: OpenGL error 0x%x\n", where, unsigned(error));
+}
+
+// A quad with the image upright: its first row at the top.
+void TexturedQuad(int x1, int y1, int x2, int y2, float fw, float fh)
+{
+    glBegin(GL_QUADS);
+    glTexCoord2f(0.0f, 0.0f);
+    glVertex2i(x1, y1);
+    glTexCoord2f(fw, 0.0f);
+    glVertex2i(x2, y1);
+    glTexCoord2f(fw, fh);
+    glVertex2i(x2, y2);
+    glTexCoord2f(0.0f, fh);
+    glVertex2i(x1, y2);
+    glEnd();
+}
+
+} // namespace
+
+CropWindow::CropWindow()
+{
+    int minW = 78, minH = 60;
+    SetMinSize(minW, minH);
+    SetSize(m_width, m_height);
+}
+
+CropWindow::~CropWindow() = default;
+
+void CropWindow::SetSize(int width, int height) { VaskGLWindow::SetSize(width, height); }
+
+void CropWindow::CalcBounds()
+{
+    VaskGLWindow::CalcBounds();
+    m_insideTop = m_y + m_topBarHeight;
+    m_insideBottom = m_bottom - m_bottomBarHeight;
+}
+
+bool CropWindow::IsCropWindow(int x, int y) const
+{
+    return x >= m_x && x <= m_right && y >= m_y && y <= m_bottom;
+}
+
+bool CropWindow::InRegion(int x, int y, const region &r) const
+{
+    const int x1 = r.x1 >= 0 ? m_x + r.x1 : m_x + m_width + r.x1;
+    const int x2 = r.x2 >= 0 ? m_x + r.x2 : m_x + m_width + r.x2;
+    const int y1 = r.y1 >= 0 ? m_y + r.y1 : m_y + m_height + r.y1;
+    const int y2 = r.y2 >= 0 ? m_y + r.y2 : m_y + m_height + r.y2;
+    return x >= x1 && x <= x2 && y >= y1 && y <= y2;
+}
+
+bool CropWindow::OnMouse(wxMouseEvent &e)
+{
+    const int x = e.GetX(), y = e.GetY();
+    if (e.LeftDown())
+    {
+        // The handles lie on the bars: they are tried first.
+        if (IsRegionResizeTopLeft(x, y))
+            m_state = 2;
+        else if (IsRegionResizeBottomRight(x, y))
+            m_state = 3;
+        else if (IsRegionTopBar(x, y) || IsRegionBottomBar(x, y))
+            m_state = 1;
+        else
+            return false;
+        CaptureMouse();
+        return true;
+    }
+    if (e.LeftUp())
+    {
+        if (m_state < 1 || m_state > 3)
+            return false;
+        m_state = 0;
+        ReleaseMouse();
+        return true;
+    }
+    return false;
+}
+
+void CropWindow::LoadUIImages(AssetManager &assets)
+{
+    const VaskBitmapACache *states = nullptr;
+    assets.LoadImagesCached("bui_crop_resizer_states.sts", states);
+    AppAssert(states);
+    CopyImageCache(m_resizerTextures, *states);
+    TraceGL("LoadUIImages (handles)");
+    const Bitmap *title = nullptr;
+    assets.LoadImageCached("bui_crop_title.sts", title);
+    AppAssert(title);
+    m_titleImage.Copy(*title);
+    TraceGL("LoadUIImages (title)");
+}
+
+void CropWindow::LoadColours(AssetManager &assets)
+{
+    assets.GetColour("cropgrey", m_frameColour);
+    assets.GetColour("CROP_VIEW_COLOR", m_viewColour);
+    TraceGL("LoadColours");
+}
+
+void CropWindow::ReleaseTextures()
+{
+    m_titleImage.Clear();
+    m_resizerTextures.Clear();
+}
+
+void CropWindow::ForgetTextures()
+{
+    // Without a current context a texture cannot be deleted: the objects go,
+    // their names stay with the context that owns them.
+    m_titleImage = CGLImage();
+    for (auto &slot : m_resizerTextures.m_images)
+    {
+        if (slot.bOwn)
+            delete slot.pVal;
+        slot.pVal = nullptr;
+        slot.bOwn = false;
+    }
+}
+
+void CropWindow::DrawHandle(VASKIMAGETYPE state, int x1, int y1, int x2, int y2, bool turned)
+{
+    const CGLImage *image = nullptr;
+    if (!m_resizerTextures.GetImage(state, image))
+        AppAssert(0);
+    const float fw = image->GetfTexWidth(), fh = image->GetfTexHeight();
+    glBindTexture(GL_TEXTURE_2D, image->GetImage());
+    if (!turned)
+    {
+        TexturedQuad(x1, y1, x2, y2, fw, fh);
+        return;
+    }
+    glBegin(GL_QUADS);
+    glTexCoord2f(fw, fh);
+    glVertex2i(x1, y1);
+    glTexCoord2f(0.0f, fh);
+    glVertex2i(x2, y1);
+    glTexCoord2f(0.0f, 0.0f);
+    glVertex2i(x2, y2);
+    glTexCoord2f(fw, 0.0f);
+    glVertex2i(x1, y2);
+    glEnd();
+}
+
+void CropWindow::OnDraw()
+{
+    const int l = m_x, t = m_y, r = m_right, b = m_bottom;
+    const int it = m_insideTop, ib = m_insideBottom;
+
+    glDisable(GL_LIGHTING);
+    glDisable(GL_TEXTURE_2D);
+    glDisable(GL_BLEND);
+    glShadeModel(GL_SMOOTH);
+
+    glColor4d(m_frameColour.r, m_frameColour.g, m_frameColour.b, m_frameColour.a);
+    glBegin(GL_POLYGON);
+    glVertex2i(l, t);
+    glVertex2i(r, t);
+    glVertex2i(r, it - 1);
+    glVertex2i(l, it - 1);
+    glEnd();
+    glBegin(GL_POLYGON);
+    glVertex2i(l, ib);
+    glVertex2i(r, ib);
+    glVertex2i(r, b);
+    glVertex2i(l, b);
+    glEnd();
+
+    glEnable(GL_TEXTURE_2D);
+    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_REPLACE);
+    const int iw = m_titleImage.GetWidth(), ih = m_titleImage.GetHeight();
+    if (m_titleImage.GetImage() != 0)
+    {
+        const int tx = (l + r) / 2 - iw / 2;
+        const int ty = t + 2;
+        glBindTexture(GL_TEXTURE_2D, m_titleImage.GetImage());
+        TexturedQuad(tx, ty, tx + iw, ty + ih, m_titleImage.GetfTexWidth(), m_titleImage.GetfTexHeight());
+    }
+
+    const int hw = m_resizerTextures.GetWidth(), hh = m_resizerTextures.GetHeight();
+    DrawHandle(m_state == 2 ? VIT_OFF_DOWN : VIT_OFF, l + 2, t + 2, l + 2 + hw, t + 2 + hh, false);
+    DrawHandle(m_state == 3 ? VIT_OFF_DOWN : VIT_OFF, r - 2 - hw, b - 2 - hh, r - 2, b - 2, true);
+    glBindTexture(GL_TEXTURE_2D, 0);
+
+    glDisable(GL_TEXTURE_2D);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE);
+    glColor4d(m_viewColour.r, m_viewColour.g, m_viewColour.b, m_viewColour.a);
+    glBegin(GL_QUADS);
+    glVertex2i(l, it);
+    glVertex2i(r, it);
+    glVertex2i(r, ib - 1);
+    glVertex2i(l, ib - 1);
+    glEnd();
+    glDisable(GL_BLEND);
+    TraceGL("OnDraw");
+}
