@@ -165,6 +165,9 @@ TEST_F(VaskCompassControlTest, SetValueTruncatesToTheOffsetAndReportsNothing)
     }
     compass->SetValue(1.2f);
     EXPECT_FLOAT_EQ(compass->GetValue(), 0.2f);
+    // Not a number draws as 0.
+    compass->SetValue(std::numeric_limits<float>::quiet_NaN());
+    ExpectPicture(Drawn(), 0);
 }
 
 // Values many turns away were wrapped once only and left the strip's window
