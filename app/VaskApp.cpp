@@ -39,6 +39,7 @@ VaskApp::~VaskApp()
         GlobalUIServicesObject = nullptr;
     delete m_uiServices;
     delete m_movementCursor;
+    FreePresets();
 }
 
 void VaskApp::CreateGLObjects(Core *core, Camera *camera)

@@ -1,10 +1,11 @@
 #define APP_SOURCE "app/VaskAppUIServices"
-#include <wx/msgdlg.h>
 #include <wx/utils.h>
 
 #include "AppAssert.h"
 #include "Core.h"
 #include "VaskApp.h"
+#include "VaskMessageDialog.h"
+#include "VaskText.h"
 
 void VaskAppUIServices::StartIdleProcessing() { wxGetApp().StartIdleProcessing(); }
 
@@ -15,23 +16,20 @@ int VaskAppUIServices::ShowDialog(std::string message, std::string caption, int 
     AppAssert(kind >= 0 && kind <= 2);
     StopIdleProcessing();
     const wxPoint pos = (x == -1 || y == -1) ? wxDefaultPosition : wxPoint(x, y);
-    // The generic box until the program's own message dialog takes its place.
-    static const long styles[3] = {wxOK, wxCANCEL, wxYES_NO};
-    int answer;
-    {
-        wxMessageDialog box(nullptr, wxString::FromUTF8(message), wxString::FromUTF8(caption), styles[kind], pos);
-        switch (box.ShowModal())
-        {
-        case wxID_OK: answer = 0; break;
-        case wxID_CANCEL: answer = 1; break;
-        case wxID_YES: answer = 2; break;
-        default: answer = 3; break;
-        }
-    }
+    static const long styles[3] = {0x005, 0x011, 0x041};
+    VaskMessageDialog *box = new VaskMessageDialog(nullptr, ToWx(message), ToWx(caption), styles[kind], pos);
+    const int result = box->ShowModal();
+    box->Destroy();
     wxSafeYield(nullptr);
     wxGetApp().DeletePendingObjectsNow();
     StartIdleProcessing();
-    return answer;
+    switch (result)
+    {
+    case VMD_RESULT_OK: return 0;
+    case VMD_RESULT_CANCEL: return 1;
+    case VMD_RESULT_YES: return 2;
+    default: return 3;
+    }
 }
 
 void VaskAppUIServices::SafeStartIdleProcessing()

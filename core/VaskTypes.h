@@ -28,6 +28,7 @@ enum OTYPE : int32_t {
   OTYPE_RENDERER = 9,
   OTYPE_IMAGEFILEHANDLER = 15,
   OTYPE_NOISE = 16,
+  OTYPE_RENDERSETTINGS = 19,  // the program's render-settings records
   OTYPE_CLOUDLAYER = 24,
   OTYPE_SATELLITE = 25
 };
