@@ -74,9 +74,12 @@ const wxBitmap *VaskSliderA::LeftPiece() const
 
 namespace {
 
-// A plain copy of the w x h top-left part of the image to (x, y).
+// A plain copy of the w x h top-left part of the image to (x, y); never more
+// than the image holds.
 void CopyPart(wxDC &to, int x, int y, int w, int h, const wxBitmap &from)
 {
+    w = std::min(w, from.GetWidth());
+    h = std::min(h, from.GetHeight());
     if (w <= 0 || h <= 0)
         return;
     wxMemoryDC source;

@@ -7,11 +7,18 @@
 #include "ControlTestSupport.h"
 
 #include <cmath>
+#include <ostream>
 #include <string>
 #include <vector>
 
 #include <wx/image.h>
 #include <wx/window.h>
+
+// Colours print as their components in failure messages.
+inline void PrintTo(const wxColour &c, std::ostream *os)
+{
+    *os << "(" << int(c.Red()) << ", " << int(c.Green()) << ", " << int(c.Blue()) << ")";
+}
 
 // One entry per call: "Selected", "UnSelected", "Drag", "Changing" (an Update
 // with a RealValChanging), "Changed" (with a RealValChanged), "Update" (any
