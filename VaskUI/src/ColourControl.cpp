@@ -142,10 +142,10 @@ void ColourControl::EndDrag()
 
 void ColourControl::OnMouseDownLeft()
 {
-    if (m_pGradient == nullptr)
-        return;
     if (GetMouseDownLeft())
     {
+        if (m_pGradient == nullptr)
+            return;
         int dx = 0, dy = 0;
         GetLastDownPos(dx, dy);
         m_lastMotionX = dx;
@@ -229,7 +229,8 @@ void ColourControl::OnMouseDownLeft()
             m_pControlGroup->Update(0, nullptr, nullptr);
     }
     const int band = DotBand(my);
-    if (std::abs(m_dotArmedX - mx) <= 3 && band >= 0 && m_bDotArmed[band] && m_selected != 0)
+    if (std::abs(m_dotArmedX - mx) <= 3 && band >= 0 && m_bDotArmed[band] && m_selected != 0 &&
+        m_pGradient != nullptr)
     {
         Gradient::CONTROL_POINT point;
         if (m_pGradient->GetPoint(m_selected, point))

@@ -5,6 +5,8 @@
 
 #include <cmath>
 
+#include <wx/utils.h>
+
 #include "ColourControl.h"
 #include "ColourSlug.h"
 #include "GradientControl.h"
@@ -165,6 +167,21 @@ TEST_F(ColourControlTest, TheSelectedPointDragsOnlyAfterAHold)
     Release(bar, 237, 10);
 }
 
+// The one test on the real clock: a hold well past 100 ms.
+TEST_F(ColourControlTest, ARealHoldOnTheSelectedPointStartsADrag)
+{
+    bar->GetDragWatch().SetClock(nullptr);
+    Press(bar, 200, 10);
+    Release(bar, 200, 10);
+    ASSERT_EQ(bar->GetSelected(), 2u);
+    Press(bar, 200, 10);
+    wxMilliSleep(250);
+    Move(bar, 237, 10);
+    EXPECT_TRUE(bar->IsDragging());
+    EXPECT_NEAR(Point(2).position, 0.6, 1e-12);
+    Release(bar, 237, 10);
+}
+
 TEST_F(ColourControlTest, PastTheLeftMarginThePointPinsToTheMinimumAndAsksToScroll)
 {
     GradientHintRange range(0.2, 0.6);
@@ -209,6 +226,24 @@ TEST_F(ColourControlTest, DeletingThePointDuringADragEndsTheDrag)
         EXPECT_EQ(gradient.GetSortedPoints()[i].position, before[i].position);
     EXPECT_TRUE(spy.Of("Move").empty());
     EXPECT_TRUE(spy.Of("none").empty());
+}
+
+TEST_F(ColourControlTest, ADragWhoseGradientIsUnboundEndsAtTheRelease)
+{
+    now = 0;
+    Press(bar, 200, 10);
+    now = 150;
+    Move(bar, 220, 10);
+    ASSERT_TRUE(bar->IsMouseCaptive());
+    editor->Bind(nullptr);
+    Move(bar, 260, 10);
+    Release(bar, 260, 10);
+    EXPECT_FALSE(bar->IsDragging());
+    EXPECT_FALSE(bar->IsMouseCaptive());
+    // Without a gradient a press does nothing.
+    Press(bar, 200, 10);
+    EXPECT_FALSE(bar->IsDragging());
+    Release(bar, 200, 10);
 }
 
 TEST_F(ColourControlTest, ChannelDotsSwitchAChannelOnARelease)
