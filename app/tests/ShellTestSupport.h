@@ -11,6 +11,7 @@
 
 #include <wx/app.h>
 #include <wx/evtloop.h>
+#include <wx/image.h>
 #include <wx/init.h>
 
 #include "ArchiveAssetLoader.h"
@@ -66,6 +67,7 @@ private:
     // them up: the view's first paint loads its images and colours.
     static void SetUpAssets()
     {
+        wxInitAllImageHandlers();
         const std::string dir = Core::GetApplicationPath();
         g_VaskAsset = new AssetManager;
         g_VaskAsset->SetLanguage("", "");
