@@ -301,4 +301,18 @@ TEST_F(VaskCompassControlTest, ADefaultConstructedCompassIsCreatedLater)
     ExpectPicture(DrawnBitmap(later, kFrameW, kFrameH), FirstPixel(3200));
 }
 
+class VaskCompassControlDeathTest : public VaskCompassControlTest
+{
+protected:
+    void SetUp() override { GTEST_FLAG_SET(death_test_style, "threadsafe"); }
+};
+
+// Never pumped while it exists: a paint would stop the test program itself.
+TEST_F(VaskCompassControlDeathTest, DrawingWithoutAFrameStops)
+{
+    VaskCompassControl bare(nullptr, &strip, &overlay, 0, 40, kFrameW, kFrameH, frame, 80, nullptr, 0);
+    EXPECT_DEATH(DrawnBitmap(bare, kFrameW, kFrameH),
+                 "src/VaskCompassControl: .*VaskCompassControl::OnDraw.*: assertion failed: m_BgMap");
+}
+
 } // namespace
