@@ -105,6 +105,7 @@ public:
 
     // Not owned; may be null.
     virtual void Bind(Gradient *gradient);
+    using VaskControl::Bind;
     // Callers keep 0 <= min <= max <= 1; nothing is checked or redrawn here.
     virtual void SetDisplayRange(double min, double max);
     virtual void OnMouseDown();
