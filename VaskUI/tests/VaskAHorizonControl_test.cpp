@@ -329,4 +329,20 @@ TEST_F(VaskAHorizonControlTest, AHorizonWithoutAGroupDragsAndReportsNothing)
     EXPECT_TRUE(group.calls.empty());
 }
 
+TEST_F(VaskAHorizonControlTest, ALostCaptureEndsTheDrag)
+{
+    Press(A());
+    ASSERT_TRUE(horizon->WeCurrentlyDragging());
+    wxMouseCaptureLostEvent lost(horizon->GetId());
+    lost.SetEventObject(horizon);
+    horizon->ProcessWindowEvent(lost);
+    EXPECT_FALSE(horizon->WeCurrentlyDragging());
+    EXPECT_FALSE(horizon->IsMouseCaptive());
+    if (horizon->HasCapture())
+        horizon->wxWindow::ReleaseMouse();
+    Move(76, 0);
+    EXPECT_EQ(horizon->GetValue(), 0.0f);
+    EXPECT_TRUE(group.calls.empty());
+}
+
 } // namespace

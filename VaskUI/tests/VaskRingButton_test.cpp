@@ -307,4 +307,23 @@ TEST_F(VaskRingButtonTest, AButtonWhoseSetWentFirstWorksWithoutReporting)
     EXPECT_TRUE(lone.GetOn());
 }
 
+TEST_F(VaskRingButtonTest, ALostCaptureEndsTheDragAsTheReleaseDoes)
+{
+    SendMouse(first, wxEVT_LEFT_DOWN, 20, 10);
+    ASSERT_TRUE(first->IsDraggingBody());
+    set.log.clear();
+    wxMouseCaptureLostEvent lost(first->GetId());
+    lost.SetEventObject(first);
+    first->ProcessWindowEvent(lost);
+    EXPECT_FALSE(first->IsDraggingBody());
+    EXPECT_FALSE(first->IsMouseCaptive());
+    // Only the event was synthesised: give the GUI library its capture back.
+    if (first->HasCapture())
+        first->wxWindow::ReleaseMouse();
+    MoveTo(first, 150);
+    EXPECT_EQ(first->GetPosX(), 50);
+    EXPECT_TRUE(set.log.empty());
+    EXPECT_TRUE(first->GetOn());
+}
+
 } // namespace

@@ -305,4 +305,26 @@ TEST_F(VaskThumbWheelControlTest, AWheelWithoutAGroupWorksAndReportsNothing)
     EXPECT_TRUE(receiver.values.empty());
 }
 
+TEST_F(VaskThumbWheelControlTest, ALostCaptureEndsTheDragAsTheReleaseDoes)
+{
+    wheel->SetCurrentValue(700.0f);
+    SendMouse(wheel, wxEVT_LEFT_DOWN, 5, 20);
+    SendMouse(wheel, wxEVT_MOTION, 5, 10);
+    group.calls.clear();
+    receiver.values.clear();
+    wxMouseCaptureLostEvent lost(wheel->GetId());
+    lost.SetEventObject(wheel);
+    wheel->ProcessWindowEvent(lost);
+    EXPECT_FALSE(wheel->IsMouseCaptive());
+    if (wheel->HasCapture())
+        wheel->wxWindow::ReleaseMouse();
+    EXPECT_EQ(Whats(group), (std::vector<std::string>{"ControlUnSelected 107", "Update 0"}));
+    EXPECT_EQ(receiver.values, std::vector<std::string>{"changed 720.000000"});
+    // The drag is over: motions and the late release change and report nothing.
+    SendMouse(wheel, wxEVT_MOTION, 5, 0);
+    SendMouse(wheel, wxEVT_LEFT_UP, 5, 0);
+    EXPECT_EQ(wheel->GetCurrentValue(), 720.0f);
+    EXPECT_EQ(group.calls.size(), 2u);
+}
+
 } // namespace
