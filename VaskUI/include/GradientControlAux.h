@@ -103,9 +103,9 @@ public:
     void OnUpdate(unsigned int id, VaskControl *sender, VaskControlHint *hint) override;
     void OnMouseOver() override;
 
-    // Not owned; may be null.
+    // Not owned; may be null. (It hides the control's Bind for a group, so
+    // that Bind(nullptr) unbinds the gradient.)
     virtual void Bind(Gradient *gradient);
-    using VaskControl::Bind;
     // Callers keep 0 <= min <= max <= 1; nothing is checked or redrawn here.
     virtual void SetDisplayRange(double min, double max);
     virtual void OnMouseDown();
