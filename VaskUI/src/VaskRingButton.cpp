@@ -184,7 +184,9 @@ void VaskRingButton::OnMoveRight(int x, int)
         SetWindowPos(left, top, width, h);
         Repaint();
     }
-    else if (width <= kNarrowest && left + x - w / 2 > 0)
+    // Pushed, the left end must stay right of the parent's border too: half
+    // the width left of the pointer alone would take it past 0.
+    else if (width <= kNarrowest && left + x - w / 2 > 0 && left + x - m_anchorX > 0)
     {
         SetWindowPos(left + x - m_anchorX, top, w, h);
         Repaint();

@@ -326,4 +326,20 @@ TEST_F(VaskRingButtonTest, ALostCaptureEndsTheDragAsTheReleaseDoes)
     EXPECT_TRUE(first->GetOn());
 }
 
+// Pushed by its right end, the segment went on until only half its width
+// was left of the pointer, taking its left end past the parent's border.
+TEST_F(VaskRingButtonTest, ASegmentPushedByItsRightEndStopsRightOfTheParentsBorder)
+{
+    SendMouse(first, wxEVT_LEFT_DOWN, 37, 10);
+    for (int x = 86; x >= -50; --x)
+    {
+        MoveTo(first, x);
+        ASSERT_GT(first->GetPosX(), 0) << x;
+        ASSERT_GE(first->GetWidth(), 13) << x;
+    }
+    EXPECT_EQ(first->GetPosX(), 1);
+    EXPECT_EQ(first->GetWidth(), 13);
+    SendMouse(first, wxEVT_LEFT_UP, 0, 10);
+}
+
 } // namespace
