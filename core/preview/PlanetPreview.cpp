@@ -9,6 +9,8 @@
 #include <chrono>
 #include <cmath>
 #include <cstddef>
+#include <cstdio>
+#include <cstring>
 
 #include "Camera.h"
 #include "Core.h"
@@ -22,7 +24,6 @@ struct PlanetPreview::View {
   double pixelsPerUnit = 1;  // pixels per unit of the view plane at distance 1
   double threshold = kSplitPixels;
   Vec3d planes[4];  // inward normals of the sides of the view
-  bool drawing = false;
   bool operator==(const View &o) const {
     return eye == o.eye && right == o.right && up == o.up && dir == o.dir && viewWidth == o.viewWidth &&
            viewHeight == o.viewHeight && pixelsPerUnit == o.pixelsPerUnit && threshold == o.threshold;
@@ -136,8 +137,7 @@ void PlanetPreview::Release(PreviewPatch &p, bool texels) {
   Core *core = globalCore;
   GLNameQueue *q = core ? &core->glNames : nullptr;
   if (core) core->GetTextureEngine()->Release(p.texture, q, texels);
-  if (p.buffer && q) q->AddBuffer(p.buffer);
-  p.buffer = 0;
+  buffers_.Free(p, q);
 }
 
 void PlanetPreview::Delete() {
@@ -147,6 +147,7 @@ void PlanetPreview::Delete() {
       if (c) drop(*c);
   };
   for (auto &r : roots_) drop(*r);
+  buffers_.Release(globalCore ? &globalCore->glNames : nullptr);
   roots_.clear();
   leaves_ = 0;
   complete_ = false;
@@ -195,11 +196,11 @@ bool PlanetPreview::Visible(const PreviewPatch &p, const View &v) const {
   if (rel.Dot(v.dir) < -r) return false;
   for (const Vec3d &n : v.planes)
     if (rel.Dot(n) < -r) return false;
-  // Beyond the horizon of the sphere below every surface seen so far. The
-  // draw also leaves out a patch as low as that sphere (a smooth sea).
+  // Beyond the horizon of the sphere below every surface seen so far; a
+  // patch as low as that sphere (a smooth sea) too, so the far side of a sea
+  // is neither refined nor drawn.
   const double d = v.eye.Length();
-  const bool low = v.drawing ? p.maxRadius >= lowestRadius_ && lowestRadius_ > 0.0 : p.maxRadius > lowestRadius_;
-  if (d > lowestRadius_ && low) {
+  if (d > lowestRadius_ && lowestRadius_ > 0.0 && p.maxRadius >= lowestRadius_) {
     const double toEye = std::acos(std::min(1.0, std::max(-1.0, p.centreDir.Dot(v.eye * (1.0 / d)))));
     const double limit = std::acos(lowestRadius_ / d) + std::acos(lowestRadius_ / p.maxRadius);
     if (toEye - p.angularRadius > limit) return false;
@@ -248,7 +249,7 @@ int PlanetPreview::Update(Camera *camera, FunContext *ctx) {
     double distance;
   };
   std::vector<Candidate> splits, merges, spare;
-  bool worked = false;
+  bool worked = false, outOfTime = false;
   // Each round looks at the tree as the last one left it; a round that can
   // do nothing more ends the geometry for this camera.
   for (int round = 0; !complete_ && round < 64; ++round) {
@@ -282,7 +283,7 @@ int PlanetPreview::Update(Camera *camera, FunContext *ctx) {
       break;
     }
     std::sort(splits.begin(), splits.end(), [](const Candidate &a, const Candidate &b) { return a.distance < b.distance; });
-    bool split = false, outOfTime = false;
+    bool split = false;
     for (Candidate &s : splits) {
       if (worked && !timeLeft()) {
         outOfTime = true;
@@ -311,7 +312,8 @@ int PlanetPreview::Update(Camera *camera, FunContext *ctx) {
 
   // Textures for the leaves in view, nearest first.
   TextureEngine *engine = src.core->GetTextureEngine();
-  if (engine->Enabled() && (!worked || timeLeft())) {
+  // A call stops at the first reading of the clock past its budget.
+  if (engine->Enabled() && !outOfTime && (!worked || timeLeft())) {
     std::vector<Candidate> need;
     for (auto &r : roots_)
       ForEachLeaf(*r, [&](PreviewPatch &p) {
@@ -374,6 +376,18 @@ void PlanetPreview::TextureDraw(DrawingContext *dc) { Draw(dc, Mode::kTexture); 
 void PlanetPreview::ShadeDraw(DrawingContext *dc) { Draw(dc, Mode::kShade); }
 void PlanetPreview::WireDraw(DrawingContext *dc) { Draw(dc, Mode::kWire); }
 
+namespace {
+// glMultiDrawElementsBaseVertex is core from OpenGL 3.2.
+bool HasBaseVertex() {
+  const char *version = reinterpret_cast<const char *>(glGetString(GL_VERSION));
+  int major = 0, minor = 0;
+  if (version && std::sscanf(version, "%d.%d", &major, &minor) == 2 && (major > 3 || (major == 3 && minor >= 2)))
+    return true;
+  const char *ext = reinterpret_cast<const char *>(glGetString(GL_EXTENSIONS));
+  return ext && std::strstr(ext, "GL_ARB_draw_elements_base_vertex");
+}
+}  // namespace
+
 void PlanetPreview::Draw(DrawingContext *dc, Mode mode) {
   Core *core = globalCore;
   if (!core) return;
@@ -394,7 +408,6 @@ void PlanetPreview::Draw(DrawingContext *dc, Mode mode) {
   v.planes[1] = (v.dir * (0.5 * v.viewWidth) + v.right).Normalized();
   v.planes[2] = (v.dir * (0.5 * v.viewHeight) - v.up).Normalized();
   v.planes[3] = (v.dir * (0.5 * v.viewHeight) + v.up).Normalized();
-  v.drawing = true;
 
   std::vector<std::pair<double, PreviewPatch *>> drawn;
   for (auto &r : roots_)
@@ -415,9 +428,32 @@ void PlanetPreview::Draw(DrawingContext *dc, Mode mode) {
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, lines_);
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, l.size() * sizeof(Index), l.data(), GL_STATIC_DRAW);
   }
+
+  // Everything is written before the first draw, so no write waits for one.
+  if (!drawn.empty()) buffers_.Follow(eye, drawn.front().first);
+  TextureEngine *engine = core->GetTextureEngine();
+  if (mode == Mode::kTexture) engine->BeginFrame();
+  for (auto &list : {&textured_, &plain_}) {
+    for (auto &slots : *list) slots.clear();
+  }
+  for (auto &entry : drawn) {
+    PreviewPatch &p = *entry.second;
+    if (!buffers_.Place(p)) continue;
+    const size_t b = static_cast<size_t>(p.slot / PatchBuffers::kSlots);
+    if (textured_.size() <= b) {
+      textured_.resize(b + 1);
+      plain_.resize(b + 1);
+    }
+    if (mode == Mode::kTexture && engine->Place(p.texture)) {
+      buffers_.SetTile(p, p.texture.tile);
+      textured_[b].push_back(p.slot % PatchBuffers::kSlots);
+    } else {
+      plain_[b].push_back(p.slot % PatchBuffers::kSlots);
+    }
+  }
+
   glFrontFace(GL_CCW);
   glShadeModel(GL_SMOOTH);
-  TextureEngine *engine = core->GetTextureEngine();
   if (mode == Mode::kWire) {
     glDisable(GL_LIGHTING);
     glDisable(GL_TEXTURE_2D);
@@ -433,52 +469,44 @@ void PlanetPreview::Draw(DrawingContext *dc, Mode mode) {
     glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, triangles_);
     glEnableClientState(GL_NORMAL_ARRAY);
-    if (mode == Mode::kTexture) {
-      engine->BeginFrame();
-      glEnableClientState(GL_TEXTURE_COORD_ARRAY);
-    }
   }
   glEnableClientState(GL_VERTEX_ARRAY);
 
-  // The eye at the origin: the vertices' offsets are taken in doubles.
+  // The eye at the origin: the buffers' origin is put at its offset from the
+  // eye, taken in doubles.
+  const Vec3d offset = buffers_.Origin() - eye;
   glMatrixMode(GL_MODELVIEW);
   glPushMatrix();
   glLoadIdentity();
   gluLookAt(0, 0, 0, dir.x, dir.y, dir.z, up.x, up.y, up.z);
-  const GLsizei stride = sizeof(PatchVertex);
-  for (auto &entry : drawn) {
-    PreviewPatch &p = *entry.second;
-    if (!p.buffer) {
-      glGenBuffers(1, &p.buffer);
-      glBindBuffer(GL_ARRAY_BUFFER, p.buffer);
-      glBufferData(GL_ARRAY_BUFFER, p.vertices.size() * sizeof(PatchVertex), p.vertices.data(), GL_STATIC_DRAW);
-    } else {
-      glBindBuffer(GL_ARRAY_BUFFER, p.buffer);
+  glTranslated(offset.x, offset.y, offset.z);
+  const bool baseVertex = HasBaseVertex();
+  for (size_t b = 0; b < textured_.size(); ++b) {
+    if (textured_[b].empty() && plain_[b].empty()) continue;
+    glBindBuffer(GL_ARRAY_BUFFER, buffers_.At(static_cast<int>(b)).name);
+    glVertexPointer(3, GL_FLOAT, 0, reinterpret_cast<void *>(PatchBuffers::PositionsAt()));
+    const GLsizei stride = sizeof(PatchBuffers::Attribute);
+    const size_t at = PatchBuffers::AttributesAt();
+    if (mode != Mode::kWire)
+      glNormalPointer(GL_FLOAT, stride, reinterpret_cast<void *>(at + offsetof(PatchBuffers::Attribute, normal)));
+    if (!textured_[b].empty()) {
+      glEnable(GL_TEXTURE_2D);
+      glBindTexture(GL_TEXTURE_2D, engine->Atlas());
+      glEnableClientState(GL_TEXTURE_COORD_ARRAY);
+      glTexCoordPointer(2, GL_FLOAT, 0, reinterpret_cast<void *>(PatchBuffers::CoordinatesAt()));
+      glDisableClientState(GL_COLOR_ARRAY);
+      glColor4d(1, 1, 1, 1);
+      DrawSlots(textured_[b], mode, baseVertex);
     }
-    glVertexPointer(3, GL_FLOAT, stride, reinterpret_cast<void *>(offsetof(PatchVertex, position)));
-    if (mode != Mode::kWire) glNormalPointer(GL_FLOAT, stride, reinterpret_cast<void *>(offsetof(PatchVertex, normal)));
-    if (mode != Mode::kWire) {
-      unsigned tex = mode == Mode::kTexture ? engine->Bind(p.texture) : 0;
-      if (tex) {
-        glEnable(GL_TEXTURE_2D);
-        glBindTexture(GL_TEXTURE_2D, tex);
-        glTexCoordPointer(2, GL_FLOAT, stride, reinterpret_cast<void *>(offsetof(PatchVertex, tex)));
-        glDisableClientState(GL_COLOR_ARRAY);
-        glColor4d(1, 1, 1, 1);
-      } else {
+    if (!plain_[b].empty()) {
+      if (mode != Mode::kWire) {
         glDisable(GL_TEXTURE_2D);
+        glDisableClientState(GL_TEXTURE_COORD_ARRAY);
         glEnableClientState(GL_COLOR_ARRAY);
-        glColorPointer(4, GL_UNSIGNED_BYTE, stride, reinterpret_cast<void *>(offsetof(PatchVertex, colour)));
+        glColorPointer(4, GL_UNSIGNED_BYTE, stride, reinterpret_cast<void *>(at + offsetof(PatchBuffers::Attribute, colour)));
       }
+      DrawSlots(plain_[b], mode, baseVertex);
     }
-    const Vec3d offset = p.centre - eye;
-    glPushMatrix();
-    glTranslated(offset.x, offset.y, offset.z);
-    if (mode == Mode::kWire)
-      glDrawElements(GL_LINES, kLineIndices, GL_UNSIGNED_SHORT, nullptr);
-    else
-      glDrawElements(GL_TRIANGLES, kTriangleIndices, GL_UNSIGNED_SHORT, nullptr);
-    glPopMatrix();
   }
   glPopMatrix();
   glBindBuffer(GL_ARRAY_BUFFER, 0);
@@ -486,6 +514,33 @@ void PlanetPreview::Draw(DrawingContext *dc, Mode mode) {
   glBindTexture(GL_TEXTURE_2D, 0);
   glPopClientAttrib();
   glPopAttrib();
+}
+
+void PlanetPreview::DrawSlots(const std::vector<int> &slots, Mode mode, bool baseVertex) {
+  const GLenum primitive = mode == Mode::kWire ? GL_LINES : GL_TRIANGLES;
+  const GLsizei count = mode == Mode::kWire ? kLineIndices : kTriangleIndices;
+  if (baseVertex) {
+    base_.resize(slots.size());
+    counts_.assign(slots.size(), count);
+    offsets_.assign(slots.size(), nullptr);
+    for (size_t i = 0; i < slots.size(); ++i) base_[i] = slots[i] * PreviewPatch::kVertices;
+    glMultiDrawElementsBaseVertex(primitive, counts_.data(), GL_UNSIGNED_SHORT, offsets_.data(),
+                                  static_cast<GLsizei>(slots.size()), base_.data());
+    return;
+  }
+  // Without base vertices the arrays move to each slot in turn.
+  const GLsizei stride = sizeof(PatchBuffers::Attribute);
+  for (int s : slots) {
+    const size_t v = static_cast<size_t>(s) * PreviewPatch::kVertices;
+    glVertexPointer(3, GL_FLOAT, 0, reinterpret_cast<void *>(PatchBuffers::PositionsAt() + v * 3 * sizeof(float)));
+    if (mode != Mode::kWire) {
+      const size_t at = PatchBuffers::AttributesAt() + v * stride;
+      glNormalPointer(GL_FLOAT, stride, reinterpret_cast<void *>(at + offsetof(PatchBuffers::Attribute, normal)));
+      glColorPointer(4, GL_UNSIGNED_BYTE, stride, reinterpret_cast<void *>(at + offsetof(PatchBuffers::Attribute, colour)));
+      glTexCoordPointer(2, GL_FLOAT, 0, reinterpret_cast<void *>(PatchBuffers::CoordinatesAt() + v * 2 * sizeof(float)));
+    }
+    glDrawElements(primitive, count, GL_UNSIGNED_SHORT, nullptr);
+  }
 }
 
 int PlanetPreview::HitTest(Camera *camera, Vec2d view, HitInfo &hit) {

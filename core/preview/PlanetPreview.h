@@ -3,7 +3,8 @@
 // the camera (split while a patch looks larger than 64 pixels / preview
 // factor, inside the view and above the horizon; at most kMaxDepth deep and
 // kMaxLeaves leaves, the nearest first), updated progressively within a time
-// budget per call, drawn from per-leaf vertex buffers relative to the eye.
+// budget per call, drawn from a few shared vertex buffers (PatchBuffers)
+// relative to an origin near the eye, textures from one atlas.
 // Preparing and updating make no OpenGL call; names are made while drawing
 // and given to the core's queue when the mesh lets them go.
 #include <functional>
@@ -12,6 +13,7 @@
 
 #include "DrawingContext.h"
 #include "HitInfo.h"
+#include "PatchBuffers.h"
 #include "PreviewPatch.h"
 #include "Vectors.h"
 
@@ -71,6 +73,11 @@ class PlanetPreview {
   std::unique_ptr<View> last_;
   double lowestRadius_ = 0;  // no surface lies below it (for the horizon)
   unsigned triangles_ = 0, lines_ = 0;  // shared index buffers
+  PatchBuffers buffers_;
+  // Per buffer, the slots of one frame's draw (textured or not).
+  std::vector<std::vector<int>> textured_, plain_;
+  std::vector<int> base_, counts_;
+  std::vector<const void *> offsets_;
 
   bool Source(PatchSource &src, FunContext *ctx) const;
   Camera *CameraOr(Camera *camera) const;
@@ -80,4 +87,5 @@ class PlanetPreview {
   bool Visible(const PreviewPatch &p, const View &v) const;
   double Pixels(const PreviewPatch &p, const View &v) const;
   void Draw(DrawingContext *dc, Mode mode);
+  void DrawSlots(const std::vector<int> &slots, Mode mode, bool baseVertex);
 };

@@ -221,7 +221,8 @@ void PreviewPatch::BuildTexture(const PatchSource &src) {
   Color *colour = PushArray<Color>(core, kTN);
   for (int y = 0; y < kT; ++y)
     for (int x = 0; x < kT; ++x) {
-      const double fs = (x + 0.5) / kT, ft = (y + 0.5) / kT;
+      // The edge texels on the edges: the atlas filters between texel centres only.
+      const double fs = static_cast<double>(x) / (kT - 1), ft = static_cast<double>(y) / (kT - 1);
       // Terrain and normal between the grid vertices around the texel.
       const double gx = fs * kCells, gy = ft * kCells;
       const int i = std::min(static_cast<int>(gx), kCells - 1), j = std::min(static_cast<int>(gy), kCells - 1);
@@ -237,7 +238,7 @@ void PreviewPatch::BuildTexture(const PatchSource &src) {
       normals[t] = n.Normalized();
       sea[t] = wet;
     }
-  const double spacing = edgeLength / kT;
+  const double spacing = edgeLength / (kT - 1);
   Colours(src, points, normals, sea, spacing, kT, kT, colour);
   texture.texels.resize(kTN * 3);
   for (int t = 0; t < kTN; ++t) {

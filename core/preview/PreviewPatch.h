@@ -16,7 +16,8 @@ class Camera;
 class Core;
 class Planet;
 
-// Vertex as the buffers hold it: position relative to the patch centre.
+// A vertex: position relative to the patch centre, texture coordinates 0..1
+// across the patch.
 struct PatchVertex {
   float position[3];
   float normal[3];
@@ -69,7 +70,8 @@ class PreviewPatch {
   double minRadius = 0, maxRadius = 0;  // of the surface, from the centre of the planet
   std::vector<PatchVertex> vertices;  // kVertices
   PatchTexture texture;
-  unsigned buffer = 0;  // vertex buffer, made at draw time
+  unsigned buffer = 0;  // the shared vertex buffer holding it, from its first draw
+  int slot = -1;        // its place there (PatchBuffers)
 
  private:
   // Terrain radius (not raised to the sea) and normal per grid vertex, for

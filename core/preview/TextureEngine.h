@@ -1,27 +1,34 @@
 #pragma once
 // The planet preview's patch textures: a leaf's colours are built on the
-// CPU while texture updates are on, uploaded when the leaf is drawn, and at
-// most kMaxResident stay in OpenGL, the least recently drawn given up first.
+// CPU while texture updates are on, uploaded when the leaf is drawn into one
+// tile of a shared atlas (so the leaves draw without a texture change between
+// them), and at most kMaxResident stay in it, the least recently drawn given
+// up first.
 #include <cstdint>
 #include <list>
 #include <vector>
 
 class GLNameQueue;
 
-// One leaf's texture: its texels (RGB, rows of kSize) once built, and its
-// OpenGL name while resident.
+// One leaf's texture: its texels (RGB, rows of kSize; texel i sits at i /
+// (kSize - 1) across the patch, so the edges are sampled on the patch's
+// edges) once built, and its tile of the atlas while resident.
 struct PatchTexture {
   std::vector<uint8_t> texels;
-  unsigned name = 0;
+  int tile = -1;
+  unsigned name = 0;  // the atlas while resident
   uint64_t lastFrame = 0;
   std::list<PatchTexture *>::iterator slot;
   bool Built() const { return !texels.empty(); }
+  bool Resident() const { return tile >= 0; }
 };
 
 class TextureEngine {
  public:
   static constexpr int kSize = 32;
-  static constexpr int kMaxResident = 1024;
+  static constexpr int kTilesPerRow = 32;
+  static constexpr int kMaxResident = kTilesPerRow * kTilesPerRow;
+  static constexpr int kAtlasSize = kSize * kTilesPerRow;
 
   void Enable(int on) { enabled_ = on != 0; }
   int Enabled() const { return enabled_ ? 1 : 0; }
@@ -32,10 +39,16 @@ class TextureEngine {
 
   // Draw time (context current): a new frame starts.
   void BeginFrame() { ++frame_; }
-  // Draw time: the name to bind for t, uploading it when needed; 0 when it
-  // has no texels or the cache is full of textures drawn in this frame.
-  unsigned Bind(PatchTexture &t);
-  // No OpenGL: the name goes to the queue, the texels stay unless dropped.
+  // Draw time: makes t resident, uploading it into a tile when needed;
+  // false when it has no texels or every tile holds a texture drawn in this
+  // frame.
+  bool Place(PatchTexture &t);
+  // The atlas's name while any texture is resident.
+  unsigned Atlas() const { return atlas_; }
+  // Atlas coordinates of the point (s, t), 0..1 across the patch, in a tile.
+  static void Coordinates(int tile, double s, double t, float out[2]);
+  // No OpenGL: the tile is given up (the atlas goes to the queue with the
+  // last one), the texels stay unless dropped.
   void Release(PatchTexture &t, GLNameQueue *queue, bool dropTexels);
   int Resident() const { return static_cast<int>(resident_.size()); }
 
@@ -43,5 +56,7 @@ class TextureEngine {
   bool enabled_ = true;
   uint64_t built_ = 0;
   uint64_t frame_ = 0;
+  unsigned atlas_ = 0;
   std::list<PatchTexture *> resident_;  // most recently drawn first
+  std::vector<int> freeTiles_;
 };

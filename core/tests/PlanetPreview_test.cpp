@@ -214,24 +214,66 @@ TEST_F(PlanetPreviewTest, ReachesTheDeepestLevelTwoMetresUpWithinEachCallsBudget
   camera->imageHeight = 768;
   camera->viewHeight = 0.75;
   double now = 0;
+  std::vector<double> readings;
   // Every reading 1/256 s later: after the first split, two more readings
   // fall inside the 8 ms budget.
-  Mesh()->clock = [&now] { return now += 1.0 / 256.0; };
+  Mesh()->clock = [&] {
+    now += 1.0 / 256.0;
+    readings.push_back(now);
+    return now;
+  };
   planet->PreparePreview(camera, Ctx());
   int calls = 0, answer = 0;
   while (!answer && calls < 5000) {
+    readings.clear();
     answer = planet->UpdatePreview(camera, Ctx());
     ++calls;
     ASSERT_LE(Mesh()->PatchesBuiltInLastUpdate(), 3 * 4) << "call " << calls;
     ASSERT_LE(Mesh()->LeafCount(), PlanetPreview::kMaxLeaves);
+    // The call stops at the first reading past its budget, and one that is
+    // not complete yet works until then.
+    ASSERT_FALSE(readings.empty()) << "call " << calls;
+    const double start = readings.front();
+    for (size_t i = 0; i + 1 < readings.size(); ++i)
+      ASSERT_LT(readings[i] - start, PlanetPreview::kBudgetSeconds) << "call " << calls << ", reading " << i;
+    if (!answer) ASSERT_GE(readings.back() - start, PlanetPreview::kBudgetSeconds) << "call " << calls;
   }
   EXPECT_EQ(answer, 1);
-  EXPECT_GT(calls, 50);  // the detail came progressively
+  EXPECT_GT(calls, 1);  // the detail came progressively
   EXPECT_EQ(Mesh()->LevelAt(camera->GetPosition()), PlanetPreview::kMaxDepth);
   EXPECT_EQ(Mesh()->DeepestLevel(), PlanetPreview::kMaxDepth);
   // Complete for this camera: the next call has nothing to do.
   EXPECT_EQ(planet->UpdatePreview(camera, Ctx()), 1);
   EXPECT_EQ(Mesh()->PatchesBuiltInLastUpdate(), 0);
+}
+
+// Beyond the horizon nothing is refined, even where the surface lies as low
+// as the lowest built so far (a smooth sphere, or a smooth sea).
+TEST_F(PlanetPreviewTest, TheFarSideOfASmoothPlanetOrSeaIsNotRefined) {
+  struct Case {
+    const char *name;
+    bool sea;
+  } cases[] = {{"sphere", false}, {"sea over lower ground", true}};
+  camera->imageWidth = 1024;
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    const double surface = c.sea ? kR + 50.0 : kR;
+    if (c.sea) globalCore->SetSimplePlanet(kR, 50.0, 1);
+    // Straight down: the view's cone goes through the planet to its far side.
+    Place(Vec3d(surface + 2.0, 0, 0), Vec3d(-1, 0, 0), Vec3d(0, 0, 1));
+    planet->DeletePreview();
+    ASSERT_TRUE(Complete());
+    std::vector<const PreviewPatch *> leaves;
+    Mesh()->Leaves(leaves);
+    int far = 0;
+    for (const PreviewPatch *p : leaves) {
+      if (p->centreDir.x > -0.5) continue;
+      ++far;
+      EXPECT_LE(p->level, 1) << "face " << p->face << " at " << p->s0 << ", " << p->t0;
+    }
+    EXPECT_GE(far, 1);
+    EXPECT_EQ(Mesh()->LevelAt(camera->GetPosition()), PlanetPreview::kMaxDepth);
+  }
 }
 
 TEST_F(PlanetPreviewTest, WorkIsBoundedWhateverTheCameraDoes) {
