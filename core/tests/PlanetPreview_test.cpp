@@ -346,26 +346,38 @@ TEST_F(PlanetPreviewTest, WireFrameShowsTheWireOrHighlightColour) {
 TEST_F(PlanetPreviewTest, GroundTwoMetresBelowATiltedCameraIsDrawnWhereTheCameraPutsIt) {
   GLTestContext gl;
   ASSERT_TRUE(gl.Open(kSide, kSide)) << gl.error;
-  TiltedTwoMetresUp();
-  ASSERT_TRUE(Complete());
-  ViewState();
-  planet->TextureDraw(&dc);
-  // A ground point and the pixel its view position falls in.
-  const Vec3d g = Ground(0.37, 0.41, kR);
-  const Vec2d at = camera->ViewPosition(g);
-  const int px = static_cast<int>(at.x * kSide), py = static_cast<int>(at.y * kSide);
-  float depth = 0;
-  glReadPixels(px, py, 1, 1, GL_DEPTH_COMPONENT, GL_FLOAT, &depth);
-  // What the mesh shows at that pixel's centre, from the depth buffer.
-  const double n = Near(), f = Far();
-  const double w = 2 * f * n / ((f + n) - (2.0 * depth - 1.0) * (f - n));
-  Ray ray = camera->GetRay((px + 0.5) / kSide, (py + 0.5) / kSide);
-  const Vec3d shown = ray.origin + ray.dir * (w / ray.dir.Dot(camera->GetDirection()));
-  const Vec3d centreGround = Ground((px + 0.5) / kSide, (py + 0.5) / kSide, kR);
-  // One pixel on the ground at 45 degrees is the footprint / sin 45.
-  const double footprint = camera->SampleSpacing(g);
-  EXPECT_LT((shown - centreGround).Length(), std::sqrt(2.0) * footprint);
-  EXPECT_LT((centreGround - g).Length(), 2.0 * footprint);
+  // The second time the mesh was drawn from three radii away first, so the
+  // vertex buffers' origin has to follow the eye down.
+  for (int afterFar = 0; afterFar < 2; ++afterFar) {
+    SCOPED_TRACE(afterFar);
+    planet->DeletePreview();
+    if (afterFar) {
+      Place(Vec3d(3 * kR, 0, 0), Vec3d(-1, 0, 0), Vec3d(0, 0, 1));
+      ASSERT_TRUE(Complete());
+      ViewState();
+      planet->TextureDraw(&dc);
+    }
+    TiltedTwoMetresUp();
+    ASSERT_TRUE(Complete());
+    ViewState();
+    planet->TextureDraw(&dc);
+    // A ground point and the pixel its view position falls in.
+    const Vec3d g = Ground(0.37, 0.41, kR);
+    const Vec2d at = camera->ViewPosition(g);
+    const int px = static_cast<int>(at.x * kSide), py = static_cast<int>(at.y * kSide);
+    float depth = 0;
+    glReadPixels(px, py, 1, 1, GL_DEPTH_COMPONENT, GL_FLOAT, &depth);
+    // What the mesh shows at that pixel's centre, from the depth buffer.
+    const double n = Near(), f = Far();
+    const double w = 2 * f * n / ((f + n) - (2.0 * depth - 1.0) * (f - n));
+    Ray ray = camera->GetRay((px + 0.5) / kSide, (py + 0.5) / kSide);
+    const Vec3d shown = ray.origin + ray.dir * (w / ray.dir.Dot(camera->GetDirection()));
+    const Vec3d centreGround = Ground((px + 0.5) / kSide, (py + 0.5) / kSide, kR);
+    // One pixel on the ground at 45 degrees is the footprint / sin 45.
+    const double footprint = camera->SampleSpacing(g);
+    EXPECT_LT((shown - centreGround).Length(), std::sqrt(2.0) * footprint);
+    EXPECT_LT((centreGround - g).Length(), 2.0 * footprint);
+  }
 }
 
 TEST_F(PlanetPreviewTest, HitTestMeetsTheSurfaceUnderTheViewCentreAndMissesOutside) {
