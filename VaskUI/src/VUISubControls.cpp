@@ -1,0 +1,158 @@
+#define VASK_SOURCE "src/VUISubControls"
+#include "VUISubControls.h"
+
+#include "VUIHintValue.h"
+#include "VUITextConversions.h"
+#include "VaskAssert.h"
+#include "VaskControl.h"
+
+// ---- VUITreeSubButtonToggle ------------------------------------------------------
+
+VUITreeSubButtonToggle::VUITreeSubButtonToggle() = default;
+
+VUITreeSubButtonToggle::VUITreeSubButtonToggle(const VaskwxBitmapCache *images, int x, int y, int w, int h,
+                                               wxWindow *parent, int id, VaskControlGroup *group, long style)
+    : VaskButtonToggle(images, x, y, w, h, parent, id, group, style)
+{
+}
+
+void VUITreeSubButtonToggle::OnUpdate(unsigned int, VaskControl *sender, VaskControlHint *hint)
+{
+    // Never set from its own report coming back through the group.
+    if (sender == this)
+        return;
+    const HintValue v = HintValue::Of(hint);
+    if (v.kind == HintValue::kInt)
+        SetOn(v.integer != 0);
+}
+
+// ---- VUITreeSubAngleClippers ----------------------------------------------------
+
+VUITreeSubAngleClippers::VUITreeSubAngleClippers() = default;
+
+VUITreeSubAngleClippers::VUITreeSubAngleClippers(ColorA background, ColorA arms, ColorA outline, int steps, int x,
+                                                 int y, int w, int h, wxWindow *parent, int id,
+                                                 VaskControlGroupValue *group, long style)
+    : VaskAngleClippers(background, arms, outline, steps, x, y, w, h, parent, id, group, style)
+{
+}
+
+void VUITreeSubAngleClippers::OnUpdate(unsigned int, VaskControl *sender, VaskControlHint *hint)
+{
+    if (sender == this)
+        return;
+    const HintValue v = HintValue::Of(hint);
+    if (v.kind == HintValue::kReal)
+        SetValue(v.real, false);
+    else if (v.kind == HintValue::kInt)
+        SetValue(static_cast<double>(v.integer), false);
+    else if (v.kind == HintValue::kText)
+        SetValue(MakeDouble(v.text), false);
+}
+
+// ---- VUITreeSubAngle -------------------------------------------------------------
+
+VUITreeSubAngle::VUITreeSubAngle() = default;
+
+VUITreeSubAngle::VUITreeSubAngle(ColorA background, ColorA lines, int x, int y, int w, int h, wxWindow *parent,
+                                 int id, VaskControlGroupValue *group, long style)
+    : VaskAngleControlB(background, lines, x, y, w, h, parent, id, group, style)
+{
+}
+
+void VUITreeSubAngle::OnUpdate(unsigned int, VaskControl *sender, VaskControlHint *hint)
+{
+    if (sender == this)
+        return;
+    const HintValue v = HintValue::Of(hint);
+    if (v.kind == HintValue::kReal)
+        SetValue(ToFloat(v.real), false);
+    else if (v.kind == HintValue::kInt)
+        SetValue(static_cast<float>(v.integer), false);
+    else if (v.kind == HintValue::kText)
+        SetValue(ToFloat(MakeDouble(v.text)), false);
+}
+
+// ---- VUITreeSubSlider ------------------------------------------------------------
+
+VUITreeSubSlider::VUITreeSubSlider() = default;
+
+VUITreeSubSlider::VUITreeSubSlider(wxColour ground, wxColour line, int x, int y, int w, int h, wxWindow *parent,
+                                   int id, VaskControlGroupValue *group, long style)
+    : VaskSliderB(ground, line, x, y, w, h, parent, id, group, style)
+{
+}
+
+void VUITreeSubSlider::OnUpdate(unsigned int, VaskControl *sender, VaskControlHint *hint)
+{
+    if (sender == this)
+        return;
+    const HintValue v = HintValue::Of(hint);
+    if (v.kind == HintValue::kReal)
+        SetValue(v.real, false);
+    else if (v.kind == HintValue::kInt)
+        VaskFail("no integer hint to a slider");
+    else if (v.kind == HintValue::kText)
+        SetValue(MakeDouble(v.text), false);
+}
+
+// ---- VUITreeSubThumbWheel --------------------------------------------------------
+
+VUITreeSubThumbWheel::VUITreeSubThumbWheel() = default;
+
+VUITreeSubThumbWheel::VUITreeSubThumbWheel(const BitmapA *face, const BitmapA *texture, const BitmapA *window, int x,
+                                           int y, bool vertical, int span, wxWindow *parent, int id,
+                                           VaskControlGroupValue *group, long style)
+    : VaskThumbWheelControl(face, texture, window, x, y, vertical, span, parent, id, group, style)
+{
+}
+
+void VUITreeSubThumbWheel::OnUpdate(unsigned int, VaskControl *sender, VaskControlHint *hint)
+{
+    if (sender == this)
+        return;
+    const HintValue v = HintValue::Of(hint);
+    if (v.kind == HintValue::kReal)
+        SetCurrentValue(ToFloat(v.real));
+    else if (v.kind == HintValue::kInt)
+        SetCurrentValue(static_cast<float>(v.integer));
+    else if (v.kind == HintValue::kText)
+        SetCurrentValue(ToFloat(MakeDouble(v.text)));
+}
+
+// ---- ChildToParentControlGroup ---------------------------------------------------
+
+ChildToParentControlGroup::ChildToParentControlGroup() = default;
+
+ChildToParentControlGroup::ChildToParentControlGroup(VaskControl *parent) : m_pParent(parent) {}
+
+ChildToParentControlGroup::~ChildToParentControlGroup() = default;
+
+VaskControlGroup *ChildToParentControlGroup::ParentGroup() const
+{
+    return m_pParent ? m_pParent->GetGroup() : nullptr;
+}
+
+void ChildToParentControlGroup::ControlSelected(unsigned int, VaskControl *)
+{
+    if (VaskControlGroup *group = ParentGroup())
+        group->ControlSelected(static_cast<unsigned int>(m_pParent->GetId()), m_pParent);
+}
+
+void ChildToParentControlGroup::ControlUnSelected(unsigned int, VaskControl *)
+{
+    if (VaskControlGroup *group = ParentGroup())
+        group->ControlUnSelected(static_cast<unsigned int>(m_pParent->GetId()), m_pParent);
+}
+
+void ChildToParentControlGroup::ControlDrag(unsigned int, VaskControl *)
+{
+    if (auto *group = dynamic_cast<VaskControlGroupValue *>(ParentGroup()))
+        group->ControlDrag(static_cast<unsigned int>(m_pParent->GetId()), m_pParent);
+}
+
+void ChildToParentControlGroup::ControlShapeChanged(unsigned int, VaskControl *)
+{
+    if (auto *group = dynamic_cast<VaskControlGroupValue *>(ParentGroup()))
+        group->ControlShapeChanged(static_cast<unsigned int>(m_pParent->GetId()), m_pParent);
+}
