@@ -371,6 +371,9 @@ void VaskMessageDialog::EndDrag()
 
 void VaskMessageDialog::OnSize(wxSizeEvent &event)
 {
+    // Sizes during creation come before the look is set up.
+    if (!m_group)
+        return;
     const wxSize client = GetClientSize();
     delete m_background;
     m_background = FilledImage(client.GetWidth(), client.GetHeight(), m_backColour);
