@@ -17,9 +17,9 @@ class PatchBuffers {
  public:
   static constexpr int kSlots = 512;  // leaves per buffer
   // The origin follows the eye once it is farther than this many times the
-  // distance to the nearest surface (at least a metre): a float's error
-  // stays below 1e-6 of that distance, far under a pixel.
-  static constexpr double kReach = 8.0;
+  // distance to the nearest drawn leaf (at least a metre): a float's error
+  // stays below 1e-5 of that distance, under a hundredth of a pixel.
+  static constexpr double kReach = 64.0;
 
   // One buffer object: positions, then normals and colours, then the
   // texture's atlas coordinates, each for kSlots leaves.
