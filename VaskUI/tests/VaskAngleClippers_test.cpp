@@ -105,7 +105,9 @@ TEST_F(VaskAngleClippersTest, SetValueClampsAndReportsAChangeOfStepOnlyWhenAsked
         EXPECT_DOUBLE_EQ(d->GetValue(), c.stored);
         EXPECT_EQ(group.log, c.log);
         if (!c.log.empty())
+        {
             EXPECT_DOUBLE_EQ(group.values.at(0), c.stored);
+        }
     }
 }
 

@@ -87,10 +87,14 @@ TEST_F(VaskSliderATest, TheBarFillsFromTheTravelsStartToTheKnob)
         EXPECT_EQ(ImagePixel(drawn, knob, row), kEnd);
         EXPECT_EQ(ImagePixel(drawn, knob + kEndW - 1, kH - 1), kEnd);
         if (knob + kEndW < kW)
+        {
             EXPECT_EQ(ImagePixel(drawn, knob + kEndW, row), kBack);
+        }
         // Below the bar image, beside the knob: the background.
         if (knob > kStartW)
+        {
             EXPECT_EQ(ImagePixel(drawn, kStartW, kBarH), kBack);
+        }
     }
 }
 
