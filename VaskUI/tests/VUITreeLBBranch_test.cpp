@@ -2,6 +2,7 @@
 // expanded, the header's width, and the routing of the list's refill and pick.
 #include <gtest/gtest.h>
 
+#include "TextAssetSupport.h"
 #include "VUITreeLBBranch.h"
 #include "VUITreeTestSupport.h"
 #include "VaskVUIBranchControl.h"
@@ -133,6 +134,36 @@ TEST(VaskLBBranchNode, WithoutADerivedBranchTheBoxHasNoEntriesToOpen)
     EXPECT_EQ(branch->GetListBox()->GetSelected(), -1);
     tree->Destroy();
     Pump();
+}
+
+class ListBoxBranchDeathTest : public ListBoxBranch
+{
+protected:
+    void SetUp() override
+    {
+        GTEST_FLAG_SET(death_test_style, "threadsafe");
+        ListBoxBranch::SetUp();
+    }
+};
+
+// A skin whose script fails has no image cache: the start stops, naming the
+// skin, before anything reads the missing cache.
+TEST_F(ListBoxBranchDeathTest, AFailingListBoxSkinStopsTheStart)
+{
+    EXPECT_DEATH(
+        {
+            RecordingUIServices ui;
+            ScopedServices installed(&ui);
+            Asset *shipped = nullptr;
+            ShippedAssets().GetAsset("vuitree_listbox.lbs", shipped);
+            auto *broken = new MemoryTextAsset("vuitree_listbox.lbs", "size rgb 4 2\nfinish\n");
+            broken->platform = shipped->platform;
+            broken->language = shipped->language;
+            broken->sublanguage = shipped->sublanguage;
+            ShippedAssets().SetAsset(broken);
+            branch->DoStartSequence();
+        },
+        "src/VUITreeLBBranch.*DoStartSequence.*vuitree_listbox.lbs");
 }
 
 } // namespace
