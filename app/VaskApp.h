@@ -21,6 +21,10 @@ class VaskGLCanvas;
 class VaskInputStream;
 class VaskOutputStream;
 class VaskRenderEntry;
+class VaskLogEntry;
+class VaskSettingsEntry;
+class VaskUplinkEntry;
+class VaskglobeSplashScreen;
 
 // Size of the main window, and of the planet view (and every built-in preset).
 extern const wxSize BUIAppSize;
@@ -55,6 +59,19 @@ class VaskApp : public wxApp
 public:
     VaskApp();
     ~VaskApp() override;
+
+    // Start-up: the engine, the assets, the settings, the main window and the
+    // planet (the first argument, else the default planet), in a fixed order.
+    bool OnInit() override;
+    // Asks about unsaved changes; Cancel, or a save that fails, keeps the
+    // program running. Otherwise takes the main window down and ends the loop.
+    void Quit();
+    void ExitPreparation();
+    // After the loop: cursor, assets and presets freed, then the core.
+    int OnExit() override;
+    VaskglobeSplashScreen *GetSplashScreen() const { return m_splash; }
+    // Every text the splash screen's status line showed during the last start-up.
+    const std::vector<std::string> &GetStartupTexts() const { return m_startupTexts; }
 
     // Prepares every preview object of the core for the camera, reporting progress.
     void CreateGLObjects(Core *core, Camera *camera);
@@ -136,6 +153,57 @@ public:
     // before its caller goes on).
     void DeletePendingObjectsNow() { DeletePendingObjects(); }
 
+    // The records of the planet beside the core's data, owned by the lists,
+    // and the running id each list gives the next entry read.
+    std::vector<VaskSettingsEntry *> &GetSettingsEntries() { return m_settingsEntries; }
+    std::vector<VaskLogEntry *> &GetLogEntries() { return m_logEntries; }
+    std::vector<VaskUplinkEntry *> &GetQueueEntries() { return m_queueEntries; }
+    int GetSettingsID() const { return m_settingsID; }
+    int GetLogID() const { return m_logID; }
+    int GetQueueID() const { return m_queueID; }
+    void SetQueueID(int id) { m_queueID = id; }
+
+    // The application block after the core's planet data. Chunk readers
+    // throw AppDataError; LoadLocalAppData shows it under "File Loading".
+    bool SaveLocalAppData(VaskOutputStream &out);
+    bool LoadLocalAppData(VaskInputStream &in);
+    bool PreLoadClean();
+    bool LoadTimeData(VaskInputStream &in);
+    bool LoadSettingsData(VaskInputStream &in);
+    bool LoadLogData(VaskInputStream &in);
+    bool LoadMovieData(VaskInputStream &in);
+    bool LoadUplinkData(VaskInputStream &in);
+    bool SaveTimeData(VaskOutputStream &out);
+    bool SaveSettingsData(VaskOutputStream &out);
+    bool SaveLogData(VaskOutputStream &out);
+    bool SaveMovieData(VaskOutputStream &out);
+    bool SaveUplinkData(VaskOutputStream &out);
+
+    // Planet files. Paths are the bytes the chooser or the command line gave.
+    bool Load();
+    bool Save();
+    bool SaveAs();
+    bool LoadFromFile(const std::string &fileName);
+    bool SaveToFile(const std::string &fileName);
+    bool SaveToTempTurd();
+    void DoUpdateFileName();
+    // The core's data and the block written in place atomically, no window
+    // touched; true when both and the settings file were written.
+    bool WritePlanetFile(const std::string &fileName);
+    // The per-user directory and the "tempfilename" preference; empty without either.
+    std::string TempPlanetPath() const;
+    // The camera takes the view's size (GLWindowSize while the view has none)
+    // and the clip distances of the eye height.
+    void SetUpCameraForView();
+
+    // The file-dialog lists of the formats the image-file handlers write, and
+    // whether the movie handler 0xA0010 is usable; built once at start-up.
+    void CreateImageExtension();
+    bool IsQTSupported() const { return m_qtSupported; }
+    std::string GetMovieExtensions() const { return m_movieFormats; }
+    std::string GetQTVRExtensions() const { return m_qtvrFormats; }
+    std::string GetStillExtensions() const { return m_stillFormats; }
+
 private:
     VaskControlGroup m_controlGroup;
     SimpleAnimation m_animation{33};
@@ -156,6 +224,29 @@ private:
     int m_toolTipDelay = 500;
     bool m_tempFile = true;
     std::string m_tempFileName = "~vasktemp.vkg";
+    std::vector<VaskSettingsEntry *> m_settingsEntries;
+    std::vector<VaskLogEntry *> m_logEntries;
+    std::vector<VaskUplinkEntry *> m_queueEntries;
+    int m_settingsID = 1;
+    int m_logID = 1;
+    int m_queueID = 1;
+    bool m_lastSavePlaced = false; // the last WritePlanetFile put the planet in place
+    bool m_qtSupported = false;
+    std::string m_movieFormats;
+    std::string m_qtvrFormats;
+    std::string m_stillFormats;
+
+    void HaltCamera();
+    // The save question over the main window; the box's result.
+    int AskToSaveChanges();
+    void ShowSaveFailure(const std::string &fileName);
+    void ShowFileLoadingBox(const std::string &message);
+    void ClearQueue();
+    void SetUpAssetManager();
+    // The crash saver's work: the temporary planet, no window touched.
+    void SaveTempPlanetFromSaver();
+    VaskglobeSplashScreen *m_splash = nullptr;
+    std::vector<std::string> m_startupTexts;
 };
 
 wxDECLARE_APP(VaskApp);

@@ -318,6 +318,8 @@ void InitVUITextureEngine() {
   if (globalCore) globalCore->GetTextureEngine();
 }
 
+void Init_Noise() {}
+
 void VaskUninitialize(Core *&core) {
   // core is usually globalCore itself: take the pointer before clearing either.
   Core *doomed = core;

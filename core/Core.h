@@ -210,3 +210,6 @@ void VaskUninitialize(Core *&core);
 // Sets up globalCore's patch-texture cache; makes no OpenGL call, so
 // start-up runs it before any context exists.
 void InitVUITextureEngine();
+// Start-up's call to prepare the noise bases: ours keep their tables in the
+// noise plug-in, so there is nothing to do here.
+void Init_Noise();

@@ -1,0 +1,236 @@
+// Start-up, quitting and exit of the application object.
+#define APP_SOURCE "app/VaskAppStartup"
+#include <sys/stat.h>
+
+#include <fstream>
+
+#include <wx/image.h>
+#include <wx/stattext.h>
+#include <wx/utils.h>
+
+#include "AppAssert.h"
+#include "ArchiveAssetLoader.h"
+#include "AssetManager.h"
+#include "CrashHandler.h"
+#include "Core.h"
+#include "FileAssetLoader.h"
+#include "InterfaceFrame.h"
+#include "VaskApp.h"
+#include "VaskAsset.h"
+#include "VaskEntryObjects.h"
+#include "VaskGLCanvas.h"
+#include "VaskMessageDialog.h"
+#include "VaskOhNo.h"
+#include "VaskStream.h"
+#include "VaskUplinkEntry.h"
+#include "VaskglobeSplashScreen.h"
+#include "VaskText.h"
+#include "wxc.h"
+
+namespace {
+
+// What follows the last backslash (the whole text when there is none).
+std::string AfterLastBackslash(const std::string &path)
+{
+    const size_t slash = path.rfind('\\');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+template <class Entry> void DeleteAll(std::vector<Entry *> &list)
+{
+    for (Entry *e : list)
+        delete e;
+    list.clear();
+}
+
+} // namespace
+
+void VaskApp::SetUpAssetManager()
+{
+    if (!g_VaskAsset)
+        g_VaskAsset = new AssetManager;
+    g_VaskAsset->SetLanguage("English", "American");
+    g_VaskAsset->SetPlatform("Linux");
+    for (ArchiveAssetLoader *loader : ArchiveAssetLoader::GetArchiveAssetLoaders(m_applicationPath, APPLICATIONKEY))
+        g_VaskAsset->SetAssetLoader(loader);
+    auto *tree = new FileAssetLoader;
+    tree->Init(m_applicationPath + "resources/");
+    g_VaskAsset->SetAssetLoader(tree);
+    g_VaskAsset->LoadAssets();
+    const bool colours = g_VaskAsset->LoadColourData(COLORRESFILE);
+    AppAssert(colours);
+    const bool fonts = g_VaskAsset->LoadFontData(FONTRESFILE);
+    AppAssert(fonts);
+    const bool messages = g_VaskAsset->LoadMessages(MESSAGESRESFILE);
+    AppAssert(messages);
+}
+
+bool VaskApp::OnInit()
+{
+    wxInitAllImageHandlers();
+    CrashHandler::Install([this] { SaveTempPlanetFromSaver(); });
+
+    const std::string userDir = UserDataDirectory();
+    struct stat st;
+    if (!userDir.empty() && ::stat(userDir.c_str(), &st) != 0)
+        ::mkdir(userDir.c_str(), 0777);
+    GetApplicationPath();
+    PickSettingsPath();
+    VaskInitialize();
+    SetUpAssetManager();
+
+    m_settingsID = m_queueID = m_logID = 1;
+    DeleteAll(m_queueEntries);
+    DeleteAll(m_logEntries);
+    DeleteAll(m_settingsEntries);
+    CreateBuiltInPresets();
+
+    CreateMovementCursor();
+    app.m_wireframe = 1;
+    SetExitOnFrameDelete(false);
+
+    m_splash = new VaskglobeSplashScreen;
+    m_splash->Centre(wxBOTH);
+    m_splash->Refresh(false);
+    wxSafeYield();
+    wxStaticText *status = m_splash->CreateStatusLine();
+    m_splash->Show();
+
+    m_startupTexts.clear();
+    StartupCallback callback(status, &m_startupTexts);
+    m_splash->Refresh(true);
+    globalCore->Initialize(&callback);
+    InitVUITextureEngine();
+    Init_Noise();
+    app.Init();
+
+    std::string planet;
+    std::string shown;
+    const bool named = argc > 1;
+    if (!named)
+    {
+        callback.Message("Loading default Planet");
+        planet = m_applicationPath + "/vaskdata/default.vkg";
+    }
+    else
+    {
+        const wxCharBuffer bytes = argv[1].fn_str();
+        planet.assign(bytes.data(), bytes.length());
+        shown = AfterLastBackslash(planet);
+        callback.Message("Loading " + shown);
+    }
+
+    m_interfaceMode = 1;
+    LoadUISettings();
+    SaveUISettings();
+    CreateImageExtension();
+
+    m_mainFrame = CreateMainWindow("Vaskglobe", wxPoint(50, 50), BUIAppSize, wxNO_BORDER | wxSYSTEM_MENU | wxMINIMIZE_BOX);
+    m_interfaceMode = 1;
+    m_mainFrame->Centre(wxBOTH);
+
+    bool refused = false;
+    {
+        std::ifstream file(planet, std::ios::in | std::ios::binary);
+        VaskInputStream in(file);
+        globalCore->loading = 1;
+        const bool loaded = globalCore->LoadTheFile(in) != 0;
+        // A named planet the core refused keeps no name, so no later save
+        // writes another planet over the file that failed.
+        m_fileName = named && loaded ? planet : std::string();
+        refused = named && !loaded;
+        LoadLocalAppData(in);
+        globalCore->loading = 0;
+    }
+    SetUpCameraForView();
+    callback.Message(named ? "Preparing " + shown : std::string("Preparing Default Planet..."));
+
+    ReadUserPreferences();
+    m_animation.Clear();
+
+    SetTopWindow(m_mainFrame);
+    m_mainFrame->Show();
+    m_mainFrame->PostLoad();
+    m_splash->Destroy();
+    m_splash = nullptr;
+
+    StartIdleProcessing();
+    globalCore->modified = 0;
+    StatusPercentage(-1.0f);
+    CrashHandler::Arm();
+
+    AppAssert(GlobalUIServicesObject == nullptr);
+    GlobalUIServicesObject = m_uiServices;
+    DoUpdateFileName();
+    if (refused)
+        WarningMessage("File Load Error", "An error occured loading the file");
+    return true;
+}
+
+void VaskApp::SaveTempPlanetFromSaver()
+{
+    if (!GetTempFileEnabled())
+        return;
+    const std::string path = TempPlanetPath();
+    if (!path.empty())
+        WritePlanetFile(path);
+}
+
+void VaskApp::Quit()
+{
+    if (globalCore && globalCore->modified)
+    {
+        StopIdleProcessing();
+        const int answer = AskToSaveChanges();
+        StartIdleProcessing();
+        if (answer == VMD_RESULT_YES)
+        {
+            // A failed or cancelled save keeps the program and the changes.
+            if (!Save())
+                return;
+        }
+        else if (answer == VMD_RESULT_NO)
+            SaveToTempTurd();
+        else
+            return;
+        globalCore->modified = 0;
+    }
+    if (!m_mainFrame)
+    {
+        ExitMainLoop();
+        return;
+    }
+    SaveUISettings();
+    DeleteAll(m_settingsEntries);
+    DeleteAll(m_logEntries);
+    m_queueID = 1;
+    DeleteAll(m_queueEntries);
+    m_mainFrame->PreCloseCleanUp();
+    ExitPreparation();
+    m_mainFrame = nullptr;
+    ExitMainLoop();
+}
+
+void VaskApp::ExitPreparation()
+{
+    StopIdleProcessing();
+    wxSetCursor(*wxSTANDARD_CURSOR);
+    ReleaseGLObjects(globalCore);
+    m_mainFrame->CloseGLWindow();
+    // Deferred: the frame may be the one whose command called Quit.
+    m_mainFrame->Destroy();
+}
+
+int VaskApp::OnExit()
+{
+    // The saver must not write from a core that is going away.
+    CrashHandler::Disarm();
+    delete m_movementCursor;
+    m_movementCursor = nullptr;
+    if (g_VaskAsset)
+        g_VaskAsset->Clear();
+    FreePresets();
+    const int result = wxApp::OnExit();
+    VaskUninitialize(globalCore);
+    return result;
+}
