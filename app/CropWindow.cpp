@@ -134,13 +134,10 @@ void CropWindow::ForgetTextures()
     }
 }
 
-void CropWindow::DrawHandle(VASKIMAGETYPE state, int x1, int y1, int x2, int y2, bool turned)
+void CropWindow::DrawHandle(const CGLImage &image, int x1, int y1, int x2, int y2, bool turned)
 {
-    const CGLImage *image = nullptr;
-    if (!m_resizerTextures.GetImage(state, image))
-        AppAssert(0);
-    const float fw = image->GetfTexWidth(), fh = image->GetfTexHeight();
-    glBindTexture(GL_TEXTURE_2D, image->GetImage());
+    const float fw = image.GetfTexWidth(), fh = image.GetfTexHeight();
+    glBindTexture(GL_TEXTURE_2D, image.GetImage());
     if (!turned)
     {
         TexturedQuad(x1, y1, x2, y2, fw, fh);
@@ -194,8 +191,13 @@ void CropWindow::OnDraw()
     }
 
     const int hw = m_resizerTextures.GetWidth(), hh = m_resizerTextures.GetHeight();
-    DrawHandle(m_state == 2 ? VIT_OFF_DOWN : VIT_OFF, l + 2, t + 2, l + 2 + hw, t + 2 + hh, false);
-    DrawHandle(m_state == 3 ? VIT_OFF_DOWN : VIT_OFF, r - 2 - hw, b - 2 - hh, r - 2, b - 2, true);
+    const CGLImage *topLeft = nullptr, *bottomRight = nullptr;
+    if (!m_resizerTextures.GetImage(m_state == 2 ? VIT_OFF_DOWN : VIT_OFF, topLeft))
+        AppAssert(0);
+    if (!m_resizerTextures.GetImage(m_state == 3 ? VIT_OFF_DOWN : VIT_OFF, bottomRight))
+        AppAssert(0);
+    DrawHandle(*topLeft, l + 2, t + 2, l + 2 + hw, t + 2 + hh, false);
+    DrawHandle(*bottomRight, r - 2 - hw, b - 2 - hh, r - 2, b - 2, true);
     glBindTexture(GL_TEXTURE_2D, 0);
 
     glDisable(GL_TEXTURE_2D);

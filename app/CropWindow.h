@@ -84,5 +84,5 @@ protected:
     VaskGLTextureCache m_resizerTextures;
 
 private:
-    void DrawHandle(VASKIMAGETYPE state, int x1, int y1, int x2, int y2, bool turned);
+    void DrawHandle(const CGLImage &image, int x1, int y1, int x2, int y2, bool turned);
 };

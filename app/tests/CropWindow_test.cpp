@@ -369,6 +369,17 @@ TEST_F(CropTest, ALostCaptureEndsACropDrag)
     EXPECT_FALSE(Window().IsCaptured());
 }
 
+TEST_F(CropTest, AMissingHandleImageStops)
+{
+    EXPECT_DEATH(
+        {
+            CropWindow bare;  // no images loaded
+            bare.SetSize(100, 100);
+            bare.Draw(10, 10);
+        },
+        "CropWindow::OnDraw");
+}
+
 // The window's own hit tests, without a view.
 TEST(CropWindowRegions, RegionsResolveFromBothEdges)
 {

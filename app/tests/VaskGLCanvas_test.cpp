@@ -11,7 +11,7 @@
 
 namespace {
 
-using ViewBasics = ViewTest;
+using ViewBasics = SceneViewTest;
 
 TEST_F(ViewBasics, ANewViewIsNotFrozenRecordsUntilItsFirstPaintAndSetsTheCameraUp)
 {
@@ -385,7 +385,7 @@ TEST_F(ViewSample, AThumbnailWithoutThreeChannelsStops)
 
 // ---- mouse navigation
 
-class ViewMouse : public ViewTest
+class ViewMouse : public SceneViewTest
 {
 };
 
@@ -500,7 +500,7 @@ TEST_F(ViewMouse, EnteringAndLeavingTouchNoNavigation)
 
 // ---- keys
 
-class ViewKeys : public ViewTest
+class ViewKeys : public SceneViewTest
 {
 };
 
