@@ -4,6 +4,7 @@
 #include <wx/dcmemory.h>
 
 #include "AssetManager.h"
+#include "CrispDC.h"
 #include "GraphicsFunctions.h"
 #include "VUINodeHints.h"
 #include "VaskAssert.h"
@@ -100,6 +101,7 @@ void VUITreeSubPrimBase::OnDraw(wxDC *dc)
     {
         m_pRowImage = new wxBitmap(W, H, wxBITMAP_SCREEN_DEPTH);
         wxMemoryDC mdc(*m_pRowImage);
+        MakeCrisp(mdc);
         VUITreeControlBase::OnDraw(&mdc);
         mdc.SetPen(wxPen(CtoWxC(GetLineCol()), 1, wxPENSTYLE_SOLID));
         mdc.DrawLine(A + 3, H / 2, A + 25, H / 2);
