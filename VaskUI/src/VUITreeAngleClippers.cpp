@@ -1,0 +1,113 @@
+#define VASK_SOURCE "src/VUIControls"
+#include "VUITreeAngleClippers.h"
+
+#include "AssetManager.h"
+#include "VUIHintValue.h"
+#include "VUITextConversions.h"
+#include "VaskAssert.h"
+#include "VaskControlHint.h"
+#include "VaskEditInfo.h"
+
+namespace {
+
+const double kPi = 3.141592653589793;
+// Openings the dial tells apart: one report per step crossed.
+const int kDialSteps = 100;
+
+} // namespace
+
+VUITreeAngleClippers::VUITreeAngleClippers(AssetManager *assetman, std::string name, bool functionable, bool real)
+    : VUITreeControlBase(assetman, std::move(name), functionable), m_real(real)
+{
+    const bool found = m_assetman->GetColour("vuiedit_tree_callipers_middlecol", m_middleColour);
+    VaskAssert(found);
+}
+
+VUITreeAngleClippers::~VUITreeAngleClippers()
+{
+    delete m_dial;
+    delete m_box;
+    if (m_childGroup.CurrentlyRegistered(static_cast<VaskControl *>(this)))
+        m_childGroup.DeRegister(static_cast<VaskControl *>(this));
+}
+
+bool VUITreeAngleClippers::Create(wxWindow *parent, int id, VaskControlGroup *group, long style)
+{
+    const bool made = VUITreeControlBase::Create(parent, id, group, style);
+    const int A = GetAllignmentPt();
+    const int height = GetMaxHeight();
+
+    m_dial = new VUITreeSubAngleClippers(CtoCA(GetBackgroundCol()), CtoCA(GetLineCol()), CtoCA(m_middleColour),
+                                         kDialSteps, A + 4, height / 2 - m_dialHeight / 2, m_dialWidth, m_dialHeight,
+                                         this, -1, &m_childGroup, 0);
+    m_dial->Show();
+
+    m_box = new ScaleEditBox;
+    m_box->m_max = 180.0;
+    m_box->m_min = 0.0;
+    VaskEditInfo info;
+    m_assetman->LoadEditWidgetCached("vui_tree_control_text.sts", m_boxBackground, info);
+    m_box->Create(m_boxBackground, info, A + m_dialWidth + m_gap, static_cast<int>(height * 0.5 - 5), this, -1, true,
+                  m_real ? VaskEdit::kReal : VaskEdit::kInteger, &m_childGroup, 0);
+    const double degrees = 180.0 * m_dial->GetValue();
+    m_box->SetText(m_real ? MakeString(degrees) : MakeString(TruncToInt(degrees + 0.5)), false);
+
+    m_box->Show();
+    m_childGroup.Register(static_cast<VaskControl *>(this));
+    m_opening = ToFloat(m_dial->GetValue());
+    return made;
+}
+
+int VUITreeAngleClippers::GetMaxWidth()
+{
+    return GetAllignmentPt() + 118;
+}
+
+int VUITreeAngleClippers::GetMaxHeight()
+{
+    return m_dialHeight + m_gap;
+}
+
+void VUITreeAngleClippers::OnUpdate(unsigned int id, VaskControl *sender, VaskControlHint *hint)
+{
+    if (sender == this)
+        return;
+    const HintValue v = HintValue::Of(hint);
+    switch (v.kind)
+    {
+    case HintValue::kNone:
+        return;
+    case HintValue::kReal:
+        m_opening = ToFloat(v.real);
+        break;
+    case HintValue::kInt:
+        m_opening = static_cast<float>(v.integer);
+        break;
+    case HintValue::kText:
+        m_opening = ToFloat(MakeDouble(v.text));
+        break;
+    }
+    NotifyParentGroup(id, sender, hint);
+}
+
+void VUITreeAngleClippers::GetValue(int &)
+{
+    VaskFail("the calipers have no integer value");
+}
+
+void VUITreeAngleClippers::SetValue(int)
+{
+    VaskFail("the calipers have no integer value");
+}
+
+void VUITreeAngleClippers::GetValue(double &value)
+{
+    value = kPi * m_opening;
+}
+
+void VUITreeAngleClippers::SetValue(double value)
+{
+    m_opening = ToFloat(value / kPi);
+    RealValChanged hint(m_opening);
+    m_childGroup.Update(0, this, &hint);
+}
