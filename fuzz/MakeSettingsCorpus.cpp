@@ -35,10 +35,12 @@ int main(int argc, char **argv) {
   }
   fuzz::InstallQuietUI();
   const fs::path settings = fs::path(argv[1]) / "ui_settings", prefs = fs::path(argv[1]) / "user_preferences";
-  fs::remove_all(settings);
-  fs::remove_all(prefs);
-  fs::create_directories(settings);
-  fs::create_directories(prefs);
+  // Only the seeds are rewritten; inputs found by campaigns stay.
+  for (const fs::path &dir : {settings, prefs}) {
+    fs::create_directories(dir);
+    for (const auto &entry : fs::directory_iterator(dir))
+      if (entry.path().filename().string().rfind("seed-", 0) == 0) fs::remove(entry.path());
+  }
 
   VaskApp app;
   app.CreateBuiltInPresets();
@@ -61,16 +63,16 @@ int main(int argc, char **argv) {
     app.LoadRenSetData(stream);
     app.SetInterfaceMode(modes[i]);
     if (!app.SaveUISettings()) return 1;
-    Put(settings, "written-" + std::to_string(i), Read(scratch));
+    Put(settings, "seed-written-" + std::to_string(i), Read(scratch));
   }
   app.FreePresets();
 
   const std::string defaults = Read(fs::path(argv[2]) / "Generic" / "DefaultUserPref.txt");
   if (defaults.empty()) return 1;
-  Put(prefs, "default", defaults);
-  Put(prefs, "edited", "# edited by hand\nTOOLTIPS FALSE\ntooltipdelay 750.9\n\ntempfile yes\n"
+  Put(prefs, "seed-default", defaults);
+  Put(prefs, "seed-edited", "# edited by hand\nTOOLTIPS FALSE\ntooltipdelay 750.9\n\ntempfile yes\n"
                        "tempfilename My Temp.vkg\n#tempfile true\nlanguage english\n");
-  Put(prefs, "numbers", "tooltipdelay 1e12\ntooltipdelay -3.5\ntooltipdelay nan\ntooltipdelay 0x1p4\r\n");
+  Put(prefs, "seed-numbers", "tooltipdelay 1e12\ntooltipdelay -3.5\ntooltipdelay nan\ntooltipdelay 0x1p4\r\n");
   std::cout << "settings corpora written\n";
   return 0;
 }
