@@ -4,6 +4,7 @@
 // picks through the list's own open-and-pick path, and damaged strings.
 #include <gtest/gtest.h>
 
+#include "TextAssetSupport.h"
 #include "VUITreeLB.h"
 #include "VUITreeTestSupport.h"
 
@@ -196,6 +197,36 @@ TEST_F(ListBoxRows, SetValueBeforeCreateStopsTheProgram)
             row.SetValue("0|a|b");
         },
         "src/VUIControls.*UpDateData.*me");
+}
+
+class ListBoxRowsDeathTest : public ListBoxRows
+{
+protected:
+    void SetUp() override
+    {
+        GTEST_FLAG_SET(death_test_style, "threadsafe");
+        ListBoxRows::SetUp();
+    }
+};
+
+// A skin whose script fails has no image cache: Create stops, naming the
+// skin, before anything reads the missing cache.
+TEST_F(ListBoxRowsDeathTest, AFailingListBoxSkinStopsCreate)
+{
+    EXPECT_DEATH(
+        {
+            RecordingUIServices ui;
+            ScopedServices installed(&ui);
+            Asset *shipped = nullptr;
+            ShippedAssets().GetAsset("vuitree_listbox.lbs", shipped);
+            auto *broken = new MemoryTextAsset("vuitree_listbox.lbs", "size rgb 4 2\nfinish\n");
+            broken->platform = shipped->platform;
+            broken->language = shipped->language;
+            broken->sublanguage = shipped->sublanguage;
+            ShippedAssets().SetAsset(broken);
+            AddToEnd(tree, new VUITreeLB(&ShippedAssets(), "Mode"));
+        },
+        "src/VUIControls.*Create.*vuitree_listbox.lbs");
 }
 
 } // namespace
