@@ -173,6 +173,16 @@ TEST_F(CheckBoxRow, TheToggleIsSizedByItsImagesAndCentred)
     EXPECT_EQ(row->GetToggle()->GetPosX(), row->GetAllignmentPt() + 18);
     EXPECT_EQ(row->GetToggle()->GetPosY(), static_cast<int>(16 - images->GetHeight() * 0.5));
     EXPECT_TRUE(row->GetToggle()->IsVisible());
+
+    // Off an empty box, on a cross through its middle.
+    wxColour mark, face;
+    ASSERT_TRUE(ShippedAssets().GetColour("vuiedit_tree_fg", mark));
+    ASSERT_TRUE(ShippedAssets().GetColour("vuitree_lb_face", face));
+    const int w = images->GetWidth();
+    const int h = images->GetHeight();
+    EXPECT_EQ(PixelAt(DrawnBitmap(*row->GetToggle(), w, h), w / 2, h / 2), face);
+    row->SetValue(1);
+    EXPECT_EQ(PixelAt(DrawnBitmap(*row->GetToggle(), w, h), w / 2, h / 2), mark);
     delete row;
 }
 

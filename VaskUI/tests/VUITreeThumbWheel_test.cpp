@@ -3,6 +3,7 @@
 // they send, typed commits, ResetVals and the layout against the skins.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
 #include <limits>
@@ -205,6 +206,40 @@ TEST_F(ThumbWheelRow, TheWheelAndTheBoxSitAsTheSkinsSizeThem)
     EXPECT_EQ(row->GetBox()->GetWidth(), skin->GetWidth());
     EXPECT_EQ(row->GetMaxWidth(), A + 3 + std::max(face->width, skin->GetWidth()));
     EXPECT_EQ(row->GetMaxHeight(), 32);
+    delete row;
+}
+
+TEST_F(ThumbWheelRow, TheWheelShowsItsRimAndScrollsItsStripWhenDragged)
+{
+    VUITreeThumbWheel *row = Make(true);
+    VUITreeSubThumbWheel *wheel = row->GetWheel();
+    const int w = wheel->GetWidth();
+    const int h = wheel->GetHeight();
+    wxColour rim, face, ridge;
+    ASSERT_TRUE(ShippedAssets().GetColour("vui_thumbwheel_rim", rim));
+    ASSERT_TRUE(ShippedAssets().GetColour("vui_thumbwheel_face", face));
+    ASSERT_TRUE(ShippedAssets().GetColour("vui_thumbwheel_ridge", ridge));
+    const wxBitmap before = DrawnBitmap(*wheel, w, h);
+    EXPECT_EQ(PixelAt(before, 0, 0), rim);
+    EXPECT_EQ(PixelAt(before, w - 1, h - 1), rim);
+    // The middle of the window shows the strip unshaded: ridges and face.
+    std::vector<wxColour> middle;
+    for (int x = w / 2 - 3; x < w / 2 + 3; ++x)
+    {
+        const wxColour c = PixelAt(before, x, h / 2);
+        EXPECT_TRUE(c == face || c == ridge) << x;
+        middle.push_back(c);
+    }
+    EXPECT_NE(std::count(middle.begin(), middle.end(), ridge), 0);
+    EXPECT_NE(std::count(middle.begin(), middle.end(), face), 0);
+
+    Drag(row, {13});
+    const wxBitmap after = DrawnBitmap(*wheel, w, h);
+    EXPECT_EQ(PixelAt(after, 0, 0), rim);
+    int changed = 0;
+    for (int x = w / 2 - 3; x < w / 2 + 3; ++x)
+        changed += PixelAt(after, x, h / 2) != PixelAt(before, x, h / 2);
+    EXPECT_GT(changed, 0);
     delete row;
 }
 
