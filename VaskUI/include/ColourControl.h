@@ -1,7 +1,8 @@
 // The gradient editor's control-point bar: a marker for every point inside
 // the displayed range with a dot per colour channel under it, the selected
 // point's pin, its line to the colour dot, and the selection, dragging,
-// channel switching and deleting of points.
+// channel switching and deleting of points; below the bar a small tree of
+// slider rows shows and edits the selected point's position and colour.
 #ifndef VASKUI_COLOURCONTROL_H
 #define VASKUI_COLOURCONTROL_H
 
@@ -11,6 +12,8 @@
 #include "VaskStopWatch.h"
 
 class AssetManager;
+class VaskMainVUITreeControl;
+class VUITreeSlider;
 
 class ColourControl : public GradientControlComp
 {
@@ -54,9 +57,26 @@ public:
     void DrawSelected(wxDC *dc);
     void DrawColourDot(wxDC *dc);
 
+    // The rows into the point; whether any value differed.
+    bool GetTree(Gradient::CONTROL_POINT &point);
+    // One row by node id (1 position, 2 red, 3 green, 4 blue); false for any
+    // other id.
+    bool GetTree(Gradient::CONTROL_POINT &point, unsigned int node);
+    // Only the rows whose value differs from what they show.
+    void SetTree(const Gradient::CONTROL_POINT &point);
+    // Only the rows whose field differs between the two points.
+    void SetTree(const Gradient::CONTROL_POINT &newPoint, const Gradient::CONTROL_POINT &oldPoint);
+    // A row's edit into the selected point; false without one.
+    bool TreeChanged(unsigned int node);
+
     bool IsDragging() const { return m_bDragSelected; }
     bool IsDragPending() const { return m_bDragPending; }
     VaskStopWatch &GetDragWatch() { return m_dragWatch; }
+    VaskMainVUITreeControl *GetTreeWindow() const { return m_pTree; }
+    VUITreeSlider *GetPositionRow() const { return m_pNodePos; }
+    VUITreeSlider *GetRedRow() const { return m_pNodeRed; }
+    VUITreeSlider *GetGreenRow() const { return m_pNodeGreen; }
+    VUITreeSlider *GetBlueRow() const { return m_pNodeBlue; }
 
 private:
     // Where markers and dots of a position are drawn.
@@ -74,6 +94,12 @@ private:
     bool m_bInit = false;
     int m_lastMotionX = 0;
     int m_lastMotionY = 0;
+    VaskMainVUITreeControl *m_pTree = nullptr; // owned
+    // Owned by the tree.
+    VUITreeSlider *m_pNodePos = nullptr;
+    VUITreeSlider *m_pNodeRed = nullptr;
+    VUITreeSlider *m_pNodeGreen = nullptr;
+    VUITreeSlider *m_pNodeBlue = nullptr;
 };
 
 #endif

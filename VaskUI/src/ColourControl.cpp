@@ -11,8 +11,12 @@
 #include "GradientControl.h"
 #include "CrispDC.h"
 #include "GraphicsFunctions.h"
+#include "VUINodeHints.h"
+#include "VUITreeSlider.h"
 #include "VaskAssert.h"
 #include "VaskControlGroup.h"
+#include "VaskVUIControl.h"
+#include "VaskVUITree.h"
 #include "dprintf.h"
 
 namespace
@@ -34,6 +38,16 @@ wxColour MarkerColour(const Gradient::CONTROL_POINT &p)
     return CtoWxC(Color(p.hasRed ? p.colour.r : 0.0, p.hasGreen ? p.colour.g : 0.0, p.hasBlue ? p.colour.b : 0.0));
 }
 
+// Sets the row only when it shows something else, so that an unchanged row
+// keeps what its edit box holds.
+void ShowInRow(VUITreeSlider *row, double value)
+{
+    double shown = 0.0;
+    row->GetValue(shown);
+    if (shown != value)
+        row->SetValue(value);
+}
+
 int DotBand(int y)
 {
     for (int c = 0; c < 3; ++c)
@@ -49,13 +63,40 @@ ColourControl::~ColourControl()
 {
     if (m_bDragSelected)
         ReleaseMouse();
+    if (m_pTree != nullptr)
+    {
+        m_pTree->GetTreeControlGroup()->DeRegister(static_cast<VaskControl *>(this));
+        // The tree deletes its rows.
+        delete m_pTree;
+        m_pTree = nullptr;
+    }
 }
 
-bool ColourControl::Create(RESOURCES &, int x, int y, int w, int h, wxWindow *parent, int id,
+bool ColourControl::Create(RESOURCES &res, int x, int y, int w, int h, wxWindow *parent, int id,
                            VaskControlGroup *group, long style)
 {
     VaskAssert(!m_bInit);
     VaskControl::Create(x, y, w, h, parent, id, group, style);
+
+    m_pTree = new VaskMainVUITreeControl;
+    m_pTree->SetLineCol(WxCtoC(GetFgColour()));
+    m_pTree->SetBackgroundCol(res.treeBackground);
+    m_pTree->Create(200, res.assets, 0, 93, 400, 500, this, -1, nullptr, 0);
+
+    m_pNodePos = new VUITreeSlider(res.assets, "Gradient Position", false, 1.0, 0.0, 0.5, true);
+    m_pNodeRed = new VUITreeSlider(res.assets, "Red", false, 1.0, 0.0, 0.5, true);
+    m_pNodeGreen = new VUITreeSlider(res.assets, "Green", false, 1.0, 0.0, 0.5, true);
+    m_pNodeBlue = new VUITreeSlider(res.assets, "Blue", false, 1.0, 0.0, 0.5, true);
+    // Node ids 1 to 4 in this order.
+    ::AddToBegin(m_pTree, m_pNodePos);
+    ::AddToEnd(m_pTree, m_pNodeRed);
+    ::AddToEnd(m_pTree, m_pNodeGreen);
+    ::AddToEnd(m_pTree, m_pNodeBlue);
+    ::AddToEnd(m_pTree, new VaskTerminatorControl);
+    ::GetTree(m_pTree)->Refresh();
+
+    // The rows' node hints reach the bar through the tree's group.
+    m_pTree->GetTreeControlGroup()->Register(static_cast<VaskControl *>(this));
     m_bInit = true;
     return true;
 }
@@ -108,11 +149,108 @@ void ColourControl::RecalcColours()
 void ColourControl::SetBgColour(const Color &colour)
 {
     VaskWindow::SetBgColour(colour);
+    if (m_pTree != nullptr)
+        m_pTree->VaskWindow::SetBgColour(colour);
 }
 
 void ColourControl::SetFgColour(const Color &colour)
 {
     VaskWindow::SetFgColour(colour);
+    if (m_pTree != nullptr)
+        m_pTree->VaskWindow::SetFgColour(colour);
+}
+
+bool ColourControl::GetTree(Gradient::CONTROL_POINT &point)
+{
+    bool changed = false;
+    for (unsigned int node = 1; node <= 4; ++node)
+        changed = GetTree(point, node) || changed;
+    return changed;
+}
+
+bool ColourControl::GetTree(Gradient::CONTROL_POINT &point, unsigned int node)
+{
+    VUITreeSlider *row = nullptr;
+    double *field = nullptr;
+    switch (node)
+    {
+    case 1:
+        row = m_pNodePos;
+        field = &point.position;
+        break;
+    case 2:
+        row = m_pNodeRed;
+        field = &point.colour.r;
+        break;
+    case 3:
+        row = m_pNodeGreen;
+        field = &point.colour.g;
+        break;
+    case 4:
+        row = m_pNodeBlue;
+        field = &point.colour.b;
+        break;
+    default:
+        return false;
+    }
+    if (row == nullptr)
+        return false;
+    double value = 0.0;
+    row->GetValue(value);
+    if (value == *field)
+        return false;
+    *field = value;
+    return true;
+}
+
+void ColourControl::SetTree(const Gradient::CONTROL_POINT &point)
+{
+    VaskAssert(m_bInit);
+    VaskAssert(m_pTree != nullptr);
+    VaskAssert(m_pNodePos != nullptr);
+    VaskAssert(m_pNodeRed != nullptr);
+    VaskAssert(m_pNodeGreen != nullptr);
+    VaskAssert(m_pNodeBlue != nullptr);
+    ShowInRow(m_pNodePos, point.position);
+    ShowInRow(m_pNodeRed, point.colour.r);
+    ShowInRow(m_pNodeGreen, point.colour.g);
+    ShowInRow(m_pNodeBlue, point.colour.b);
+}
+
+void ColourControl::SetTree(const Gradient::CONTROL_POINT &newPoint, const Gradient::CONTROL_POINT &oldPoint)
+{
+    VaskAssert(m_bInit);
+    VaskAssert(m_pTree != nullptr);
+    VaskAssert(m_pNodePos != nullptr);
+    VaskAssert(m_pNodeRed != nullptr);
+    VaskAssert(m_pNodeGreen != nullptr);
+    VaskAssert(m_pNodeBlue != nullptr);
+    if (newPoint.position != oldPoint.position)
+        m_pNodePos->SetValue(newPoint.position);
+    if (newPoint.colour.r != oldPoint.colour.r)
+        m_pNodeRed->SetValue(newPoint.colour.r);
+    if (newPoint.colour.g != oldPoint.colour.g)
+        m_pNodeGreen->SetValue(newPoint.colour.g);
+    if (newPoint.colour.b != oldPoint.colour.b)
+        m_pNodeBlue->SetValue(newPoint.colour.b);
+}
+
+bool ColourControl::TreeChanged(unsigned int node)
+{
+    if (m_selected == 0 || m_pGradient == nullptr)
+        return false;
+    Gradient::CONTROL_POINT point;
+    if (m_pGradient->GetPoint(m_selected, point) && GetTree(point, node))
+    {
+        m_pGradient->SetPoint(m_selected, point);
+        // From the tree, so that the bar repaints with the other parts.
+        if (m_pControlGroup != nullptr)
+        {
+            GradientHintValue hint;
+            m_pControlGroup->Update(0, m_pTree, &hint);
+        }
+    }
+    return true;
 }
 
 void ColourControl::SetSelect(unsigned int id)
@@ -120,6 +258,9 @@ void ColourControl::SetSelect(unsigned int id)
     if (id == m_selected || m_pGradient == nullptr)
         return;
     m_selected = id;
+    Gradient::CONTROL_POINT point;
+    if (m_pGradient->GetPoint(id, point))
+        SetTree(point);
     if (m_pControlGroup != nullptr)
     {
         GradientHintSelect hint(id);
@@ -207,6 +348,9 @@ void ColourControl::OnMouseDownLeft()
                 ClientToScreen(&sx, &sy);
                 editor->PickColour(sx, sy, point.colour);
                 m_pGradient->SetPoint(m_selected, point);
+                m_pNodeRed->SetValue(point.colour.r);
+                m_pNodeGreen->SetValue(point.colour.g);
+                m_pNodeBlue->SetValue(point.colour.b);
                 if (m_pControlGroup != nullptr)
                 {
                     GradientHintValue hint;
@@ -297,12 +441,13 @@ void ColourControl::TrackDrag(double p)
     Gradient::CONTROL_POINT point;
     if (m_pGradient != nullptr && m_pGradient->GetPoint(m_selected, point))
     {
-        const double old = point.position;
+        const Gradient::CONTROL_POINT before = point;
         point.position = p;
         m_pGradient->SetPoint(m_selected, point);
+        SetTree(point, before);
         if (m_pControlGroup != nullptr)
         {
-            GradientHintMove hint(old, p);
+            GradientHintMove hint(before.position, p);
             m_pControlGroup->Update(0, this, &hint);
         }
     }
@@ -353,6 +498,16 @@ void ColourControl::OnUpdate(unsigned int id, VaskControl *sender, VaskControlHi
     {
         SetDirty();
         Repaint();
+    }
+    else if (auto *changing = dynamic_cast<NodeChangingHint *>(hint))
+    {
+        if (dynamic_cast<VUITreeSlider *>(sender) != nullptr && changing->m_nodeID > 0)
+            TreeChanged(static_cast<unsigned int>(changing->m_nodeID));
+    }
+    else if (auto *changed = dynamic_cast<NodeChangedHint *>(hint))
+    {
+        if (dynamic_cast<VUITreeSlider *>(sender) != nullptr && changed->m_nodeID > 0)
+            TreeChanged(static_cast<unsigned int>(changed->m_nodeID));
     }
     else
     {

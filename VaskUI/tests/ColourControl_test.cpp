@@ -1,7 +1,9 @@
 // The control-point bar inside a composite editor (400 x 220) bound to a
 // gradient built here: selecting, dragging with the hold time on a test
-// clock, the channel dots, the colour dot and the drawing of markers.
+// clock, the channel dots, the colour dot, the drawing of markers and the
+// slider rows of the selected point.
 #include "GradientTestSupport.h"
+#include "VUITreeTestSupport.h"
 
 #include <cmath>
 
@@ -12,6 +14,7 @@
 #include "GradientControl.h"
 #include "GradientSummary.h"
 #include "GraphicsFunctions.h"
+#include "VUITreeSlider.h"
 
 namespace {
 
@@ -26,6 +29,7 @@ protected:
         AddPoints(gradient, {{0.0, Color(1, 0, 0)}, {0.5, Color(0.2, 0.6, 0.9)}, {1.0, Color(0, 0, 1)}});
         res.leftButtonImages = skin.get();
         res.rightButtonImages = skin.get();
+        res.assets = &ShippedAssets();
         editor = new GradientControl;
         ASSERT_TRUE(editor->Create(res, 0, 0, 400, 220, frame, 9, nullptr, 0));
         editor->Bind(&gradient);
@@ -46,6 +50,37 @@ protected:
         Gradient::CONTROL_POINT p;
         EXPECT_TRUE(gradient.GetPoint(id, p));
         return p;
+    }
+
+    static double Shown(VUITreeSlider *row)
+    {
+        double value = -1.0;
+        row->GetValue(value);
+        return value;
+    }
+    // Position, red, green, blue as the rows show them.
+    std::vector<double> Rows()
+    {
+        return {Shown(bar->GetPositionRow()), Shown(bar->GetRedRow()), Shown(bar->GetGreenRow()),
+                Shown(bar->GetBlueRow())};
+    }
+    static std::vector<double> Fields(const Gradient::CONTROL_POINT &p)
+    {
+        return {p.position, p.colour.r, p.colour.g, p.colour.b};
+    }
+    // Presses the row's knob in its middle and moves it by dx, holding it.
+    static void GrabAndMoveKnob(VUITreeSlider *row, int dx)
+    {
+        VUITreeSubSlider *slider = row->GetSlider();
+        const int x = slider->GetCurPosition() + slider->GetKnobWidth() / 2;
+        const int y = slider->GetClientSize().y / 2;
+        Press(slider, x, y);
+        Move(slider, x + dx, y);
+    }
+    static void ReleaseKnob(VUITreeSlider *row)
+    {
+        VUITreeSubSlider *slider = row->GetSlider();
+        Release(slider, slider->GetCurPosition() + slider->GetKnobWidth() / 2, slider->GetClientSize().y / 2);
     }
 
     long now = 0;
@@ -77,6 +112,10 @@ TEST_F(ColourControlTest, APressNearAMarkerSelectsIt)
     // Every part follows the selection.
     EXPECT_EQ(editor->GetSummary()->GetSelected(), 2u);
     EXPECT_EQ(editor->GetSlug()->GetSelected(), 2u);
+    // The rows show the point, moved by the click to the release's x.
+    EXPECT_EQ(Rows(), Fields(Point(2)));
+    EXPECT_NEAR(Point(2).position, 191.0 / 370.0, 1e-12);
+    EXPECT_EQ(Point(2).colour, Color(0.2, 0.6, 0.9));
 
     GradientHintDelete none(0);
     bar->OnUpdate(0, editor, &none);
@@ -89,6 +128,123 @@ TEST_F(ColourControlTest, APressNearAMarkerSelectsIt)
     Release(bar, x, 10);
     EXPECT_EQ(bar->GetSelected(), 0u);
     EXPECT_TRUE(spy.Of("Select").empty());
+    // Nothing selected: the rows keep what they showed.
+    EXPECT_EQ(Rows(), Fields(Point(2)));
+}
+
+TEST_F(ColourControlTest, CreateBuildsTheFourSliderRowsBelowTheBar)
+{
+    VaskMainVUITreeControl *tree = bar->GetTreeWindow();
+    ASSERT_NE(tree, nullptr);
+    EXPECT_EQ(tree->GetParent(), bar);
+    EXPECT_EQ(tree->GetPosition(), wxPoint(0, 93));
+    EXPECT_EQ(tree->GetSize(), wxSize(400, 500));
+    EXPECT_TRUE(tree->GetTreeControlGroup()->CurrentlyRegistered(static_cast<VaskControl *>(bar)));
+    VUITreeSlider *const rows[] = {bar->GetPositionRow(), bar->GetRedRow(), bar->GetGreenRow(), bar->GetBlueRow()};
+    const char *const names[] = {"Gradient Position", "Red", "Green", "Blue"};
+    VaskTreeNode *top = GetTree(tree);
+    ASSERT_EQ(top->GetSize(), 5);
+    for (int i = 0; i < 4; ++i)
+    {
+        ASSERT_NE(rows[i], nullptr);
+        EXPECT_EQ(rows[i]->GetRowName(), names[i]);
+        ASSERT_NE(rows[i]->GetVUIControlNode(), nullptr);
+        EXPECT_EQ(rows[i]->GetVUIControlNode()->GetNodeID(), i + 1);
+        EXPECT_EQ(top->GetAtPos(i)->GetVaskVUIControl(), rows[i]);
+        EXPECT_EQ(Shown(rows[i]), 0.5);
+    }
+    EXPECT_NE(dynamic_cast<VaskTerminatorControl *>(top->GetEnd()->GetVaskVUIControl()), nullptr);
+}
+
+TEST_F(ColourControlTest, RowsAndPointsExchangeOnlyWhatDiffers)
+{
+    Gradient::CONTROL_POINT p = Point(2);
+    bar->SetTree(p);
+    EXPECT_EQ(Rows(), Fields(p));
+    Gradient::CONTROL_POINT read = p;
+    EXPECT_FALSE(bar->GetTree(read));
+    for (unsigned int node : {0u, 5u, 1000u})
+        EXPECT_FALSE(bar->GetTree(read, node)) << node;
+    EXPECT_EQ(Fields(read), Fields(p));
+
+    Gradient::CONTROL_POINT moved = p;
+    moved.position = 0.25;
+    moved.colour.b = 0.125;
+    bar->SetTree(moved, p);
+    EXPECT_EQ(Rows(), (std::vector<double>{0.25, 0.2, 0.6, 0.125}));
+    // A second pair that differs in red only leaves the other rows alone.
+    Gradient::CONTROL_POINT a = p, b = p;
+    b.colour.r = 0.75;
+    bar->SetTree(b, a);
+    EXPECT_EQ(Rows(), (std::vector<double>{0.25, 0.75, 0.6, 0.125}));
+
+    read = p;
+    EXPECT_TRUE(bar->GetTree(read, 4));
+    EXPECT_EQ(Fields(read), (std::vector<double>{0.5, 0.2, 0.6, 0.125}));
+    read = p;
+    EXPECT_TRUE(bar->GetTree(read));
+    EXPECT_EQ(Fields(read), (std::vector<double>{0.25, 0.75, 0.6, 0.125}));
+    // Nothing selected: a row's edit has nowhere to go.
+    EXPECT_FALSE(bar->TreeChanged(2));
+}
+
+TEST_F(ColourControlTest, DraggingTheGreenRowsKnobRecoloursTheSelectedPointLive)
+{
+    bar->SetSelect(2);
+    ASSERT_EQ(Rows(), Fields(Point(2)));
+    const std::vector<Gradient::CONTROL_POINT> before = gradient.GetSortedPoints();
+    editor->GetSlug()->ClearDirty();
+    editor->GetSummary()->ClearDirty();
+    bar->ClearDirty();
+    spy.records.clear();
+
+    GrabAndMoveKnob(bar->GetGreenRow(), 30);
+    // Live: the point follows while the knob is still held.
+    const double green = Shown(bar->GetGreenRow());
+    EXPECT_GT(green, 0.6);
+    EXPECT_EQ(Point(2).colour, Color(0.2, green, 0.9));
+    EXPECT_EQ(Point(2).position, 0.5);
+    ASSERT_FALSE(spy.Of("Value").empty());
+    EXPECT_EQ(spy.Of("Value")[0].sender, bar->GetTreeWindow());
+    // Every part was told to recompute and repaint.
+    EXPECT_TRUE(editor->GetSlug()->IsDirty());
+    EXPECT_TRUE(editor->GetSummary()->IsDirty());
+    EXPECT_TRUE(bar->IsDirty());
+    ReleaseKnob(bar->GetGreenRow());
+    EXPECT_EQ(Point(2).colour, Color(0.2, Shown(bar->GetGreenRow()), 0.9));
+    EXPECT_EQ(Point(1).colour, before[0].colour);
+    EXPECT_EQ(Point(3).colour, before[2].colour);
+    // The colour dot shows the new colour.
+    bar->SetFgColour(wxColour(200, 200, 200));
+    const wxBitmap drawn = DrawnBitmap(*bar, 400, 120);
+    EXPECT_TRUE(SameRgb(PixelAt(drawn, 200, 85), CtoWxC(Point(2).colour)));
+
+    // With nothing selected the knob moves and the gradient stays.
+    bar->SetSelect(0);
+    ASSERT_EQ(bar->GetSelected(), 0u);
+    const std::vector<Gradient::CONTROL_POINT> after = gradient.GetSortedPoints();
+    spy.records.clear();
+    const double shown = Shown(bar->GetGreenRow());
+    GrabAndMoveKnob(bar->GetGreenRow(), -40);
+    ReleaseKnob(bar->GetGreenRow());
+    EXPECT_LT(Shown(bar->GetGreenRow()), shown);
+    for (size_t i = 0; i < after.size(); ++i)
+    {
+        EXPECT_EQ(gradient.GetSortedPoints()[i].colour, after[i].colour);
+        EXPECT_EQ(gradient.GetSortedPoints()[i].position, after[i].position);
+    }
+    EXPECT_TRUE(spy.Of("Value").empty());
+}
+
+TEST_F(ColourControlTest, DraggingThePositionRowMovesTheSelectedPoint)
+{
+    bar->SetSelect(2);
+    GrabAndMoveKnob(bar->GetPositionRow(), -20);
+    ReleaseKnob(bar->GetPositionRow());
+    const double position = Shown(bar->GetPositionRow());
+    EXPECT_LT(position, 0.5);
+    EXPECT_EQ(Point(2).position, position);
+    EXPECT_EQ(Point(2).colour, Color(0.2, 0.6, 0.9));
 }
 
 TEST_F(ColourControlTest, TheClosestOfTwoNearPointsIsTaken)
@@ -126,6 +282,8 @@ TEST_F(ColourControlTest, AnUnselectedPointDragsFromTheFirstMotionAndCapturesAft
     now = 101;
     Move(bar, 274, 10);
     EXPECT_NEAR(Point(2).position, 0.7, 1e-12);
+    // Only the position row follows the drag.
+    EXPECT_EQ(Rows(), Fields(Point(2)));
     const auto moves = spy.Of("Move");
     ASSERT_GE(moves.size(), 2u);
     EXPECT_NEAR(moves.back().a, 0.6, 1e-12);
@@ -322,6 +480,7 @@ TEST_F(ColourControlTest, AColourDotClickWritesTheEditorsChoice)
     Press(bar, 200, 85);
     Release(bar, 200, 85);
     EXPECT_EQ(Point(2).colour, Color(1.0, 0.5, 0.3));
+    EXPECT_EQ(Rows(), Fields(Point(2)));
     ASSERT_FALSE(spy.Of("Value").empty());
     EXPECT_EQ(spy.Of("Value")[0].sender, bar);
 
@@ -336,6 +495,9 @@ TEST_F(ColourControlTest, AColourDotClickWritesTheEditorsChoice)
     Release(other, 205, 87);
     EXPECT_TRUE(picking->asked);
     EXPECT_EQ(Point(3).colour, Color(0.1, 0.2, 0.7));
+    EXPECT_EQ(Shown(other->GetRedRow()), 0.1);
+    EXPECT_EQ(Shown(other->GetGreenRow()), 0.2);
+    EXPECT_EQ(Shown(other->GetBlueRow()), 0.7);
     const wxPoint screen = other->ClientToScreen(wxPoint(205, 87));
     EXPECT_EQ(picking->screenX, screen.x);
     EXPECT_EQ(picking->screenY, screen.y);

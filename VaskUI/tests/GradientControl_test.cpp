@@ -1,6 +1,7 @@
 // The composite gradient editor in a frame: its layout and parts, the keys
 // that delete the selected point, binding, clearing and its colours.
 #include "GradientTestSupport.h"
+#include "VUITreeTestSupport.h"
 
 #include "ColourControl.h"
 #include "ColourSlug.h"
@@ -22,6 +23,7 @@ protected:
         AddPoints(gradient, {{0.0, Color(1, 0, 0)}, {0.5, Color(0, 1, 0)}, {1.0, Color(0, 0, 1)}});
         res.leftButtonImages = skin.get();
         res.rightButtonImages = skin.get();
+        res.assets = &ShippedAssets();
         editor = new GradientControl;
         ASSERT_TRUE(editor->Create(res, 0, 0, 400, 220, frame, 9, &owner, 0));
         editor->Bind(&gradient);

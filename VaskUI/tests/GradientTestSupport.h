@@ -70,7 +70,7 @@ inline void Release(wxWindow *w, int x, int y, bool alt = false)
 
 // A windowless listener (register it with Register(VaskControl *)) that keeps
 // what the gradient hints of a group's broadcasts carried.
-struct HintRecord
+struct GradientHintRecord
 {
     std::string type; // "Add", "Range", ..., "none" for an Update without a hint
     unsigned int updateId;
@@ -84,7 +84,7 @@ class HintSpy : public VaskControl
 public:
     void OnUpdate(unsigned int id, VaskControl *sender, VaskControlHint *hint) override
     {
-        HintRecord r{"other", id, sender, 0, 0};
+        GradientHintRecord r{"other", id, sender, 0, 0};
         if (hint == nullptr)
             r.type = "none";
         else if (auto *h = dynamic_cast<GradientHintAdd *>(hint))
@@ -104,16 +104,16 @@ public:
         records.push_back(r);
     }
 
-    std::vector<HintRecord> Of(const std::string &type) const
+    std::vector<GradientHintRecord> Of(const std::string &type) const
     {
-        std::vector<HintRecord> out;
-        for (const HintRecord &r : records)
+        std::vector<GradientHintRecord> out;
+        for (const GradientHintRecord &r : records)
             if (r.type == type)
                 out.push_back(r);
         return out;
     }
 
-    std::vector<HintRecord> records;
+    std::vector<GradientHintRecord> records;
 };
 
 inline ::testing::AssertionResult SameRgb(const wxColour &a, const wxColour &b)
