@@ -74,10 +74,11 @@ Lists Build(Core &core)
     return {a.GetStillExtensions(), a.GetMovieExtensions(), a.GetQTVRExtensions(), a.IsQTSupported()};
 }
 
+// A fresh core holds the engine's own still (first format PNG) and
+// cube-panorama handlers; a second factory for their ids is ignored.
 TEST(ImageFormats, OnlyTheStillHandlerGivesItsFormatToAllThree)
 {
     Core core;
-    Register(core, 0xA0000, {"png"}, {"PNG"}, 1, 0, 0);
     const Lists l = Build(core);
     EXPECT_EQ(l.still, "PNG|*.png");
     EXPECT_EQ(l.movie, "PNG|*.png");
@@ -89,25 +90,13 @@ TEST(ImageFormats, FurtherHandlersFollowInRegistryOrderAndBrokenOnesAreSkipped)
 {
     Core core;
     Register(core, 0x70001, {"tif", "qtvr"}, {"TIFF", "Panorama"}, 1, 0, 0);
-    Register(core, 0xA0000, {"png", "jpg"}, {"PNG", "JPEG"}, 1, 0, 0);
     Register(core, 0x70002, {"mpg"}, {"MPEG"}, 0, 1, 1);
     Register(core, 0x70003, {"bad"}, {"Not a handler"}, 1, 1, 1, 0, OTYPE(0));
     core.GetElectrician().Register(new FakeFactory(0x70004, OTYPE_IMAGEFILEHANDLER, [] { return nullptr; }));
-    Register(core, 0xA0001, {"qtvr"}, {"Cube"}, 0, 0, 1);
     const Lists l = Build(core);
     EXPECT_EQ(l.still, "PNG|*.png|TIFF|*.tif|Panorama|*.mov");
     EXPECT_EQ(l.movie, "PNG|*.png|MPEG|*.mpg");
     EXPECT_EQ(l.qtvr, "PNG|*.png|MPEG|*.mpg");
-}
-
-TEST(ImageFormats, MissingStillHandlerOrOneWithoutFormatsAddsNothing)
-{
-    Core none;
-    EXPECT_EQ(Build(none).still, "");
-    Core empty;
-    Register(empty, 0xA0000, {}, {}, 1, 0, 0);
-    Register(empty, 0x70001, {"tif"}, {"TIFF"}, 1, 0, 0);
-    EXPECT_EQ(Build(empty).still, "TIFF|*.tif");
 }
 
 TEST(ImageFormats, UsableMovieHandlerLeadsTheMovieAndPanoramaLists)
@@ -116,11 +105,11 @@ TEST(ImageFormats, UsableMovieHandlerLeadsTheMovieAndPanoramaLists)
     Core core;
     Register(core, 0xA0000, {"png"}, {"PNG"}, 1, 0, 0);
     Register(core, 0xA0010, {"mov"}, {"Movie"}, 0, 1, 0, 1);
-    Register(core, 0xA0001, {"qtvr"}, {"Cube"}, 0, 0, 1);
     const Lists l = Build(core);
     EXPECT_TRUE(l.qt);
     EXPECT_EQ(l.movie, "Movie|*.mov|PNG|*.png");
-    EXPECT_EQ(l.qtvr, "Cube|*.mov|PNG|*.png");
+    // The engine's own cube-panorama handler, its "qtvr" shown as "mov".
+    EXPECT_EQ(l.qtvr, "Cube Panorama|*.mov|PNG|*.png");
     EXPECT_EQ(l.still, "PNG|*.png");
 }
 
