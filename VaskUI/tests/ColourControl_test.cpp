@@ -236,6 +236,46 @@ TEST_F(ColourControlTest, DraggingTheGreenRowsKnobRecoloursTheSelectedPointLive)
     EXPECT_TRUE(spy.Of("Value").empty());
 }
 
+TEST_F(ColourControlTest, NodeHintsFromOtherSendersOrWithoutANodeChangeNothing)
+{
+    bar->SetSelect(2);
+    bar->GetGreenRow()->SetValue(0.25);
+    VaskControlGroup *treeGroup = bar->GetTreeWindow()->GetTreeControlGroup();
+    RecordingControl stranger;
+    spy.records.clear();
+    NodeChangingHint fromStranger;
+    fromStranger.m_nodeID = 3;
+    treeGroup->Update(0, &stranger, &fromStranger);
+    NodeChangedHint noNode; // -1: a row outside a tree
+    treeGroup->Update(0, bar->GetGreenRow(), &noNode);
+    EXPECT_EQ(Point(2).colour, Color(0.2, 0.6, 0.9));
+    EXPECT_TRUE(spy.Of("Value").empty());
+    // The same hint from the row itself takes its value.
+    NodeChangedHint fromRow;
+    fromRow.m_nodeID = 3;
+    treeGroup->Update(0, bar->GetGreenRow(), &fromRow);
+    EXPECT_EQ(Point(2).colour, Color(0.2, 0.25, 0.9));
+    EXPECT_EQ(spy.Of("Value").size(), 1u);
+}
+
+TEST(ColourControlDeathTest, RowsBeforeCreateStopNamingTheMember)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    Gradient::CONTROL_POINT p;
+    EXPECT_DEATH(
+        {
+            ColourControl bar;
+            bar.SetTree(p);
+        },
+        "src/ColourControl.*m_bInit");
+    EXPECT_DEATH(
+        {
+            ColourControl bar;
+            bar.SetTree(p, p);
+        },
+        "src/ColourControl.*m_bInit");
+}
+
 TEST_F(ColourControlTest, DraggingThePositionRowMovesTheSelectedPoint)
 {
     bar->SetSelect(2);
