@@ -15,7 +15,6 @@
 class VUITreeSubEditBox;
 class VUITreeSubThumbWheel;
 class VaskPushButton;
-class VUITreeExpandTextEdits;
 
 class VUITreeExpandTextEdits : public VUITreeControlBase, public Vec2dVal, public Vec3dVal, public Vec4dVal
 {
