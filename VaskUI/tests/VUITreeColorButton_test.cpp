@@ -17,33 +17,10 @@ public:
     int GetAllignmentPt() override { return 40; }
 };
 
-class ColourRow : public ::testing::Test
+class ColourRow : public TreeRowTest
 {
 protected:
-    void SetUp() override
-    {
-        tree = new VaskMainVUITreeControl;
-        ASSERT_TRUE(tree->Create(300, &ShippedAssets(), 0, 0, 600, 500, frame.holder, -1, nullptr, 0));
-        tree->GetTreeControlGroup()->Register(&recorder);
-    }
-    void TearDown() override
-    {
-        tree->GetTreeControlGroup()->DeRegister(&recorder);
-        tree->Destroy();
-        Pump();
-    }
-    At40 *InTree(Color colour)
-    {
-        auto *row = new At40(colour);
-        AddToEnd(tree, row);
-        tree->RefreshTree();
-        Pump();
-        return row;
-    }
-
-    TreeFrame frame;
-    VaskMainVUITreeControl *tree = nullptr;
-    HintRecorder recorder;
+    At40 *InTree(Color colour) { return TreeRowTest::InTree(new At40(colour)); }
 };
 
 const VASKIMAGETYPE kStates[] = {VIT_OFF, VIT_ON, VIT_OFF_MOUSE_OVER, VIT_ON_MOUSE_OVER, VIT_OFF_DOWN, VIT_ON_DOWN};

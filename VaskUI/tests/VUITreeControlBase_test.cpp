@@ -39,21 +39,9 @@ public:
     int extraWidth = 0;
 };
 
-class RowBase : public ::testing::Test
+class RowBase : public TreeRowTest
 {
 protected:
-    void SetUp() override
-    {
-        tree = new VaskMainVUITreeControl;
-        ASSERT_TRUE(tree->Create(300, &ShippedAssets(), 0, 0, 600, 500, frame.holder, -1, nullptr, 0));
-        tree->GetTreeControlGroup()->Register(&recorder);
-    }
-    void TearDown() override
-    {
-        tree->GetTreeControlGroup()->DeRegister(&recorder);
-        tree->Destroy();
-        Pump();
-    }
 
     LabelRow *InTree(const std::string &name, bool functionable = false)
     {
@@ -109,10 +97,6 @@ protected:
         tree->GetTreeRoot()->ResetAllign(c);
         tree->RefreshTree();
     }
-
-    TreeFrame frame;
-    VaskMainVUITreeControl *tree = nullptr;
-    HintRecorder recorder;
 };
 
 TEST_F(RowBase, SubControlHintsBecomeOneNodeHintEach)

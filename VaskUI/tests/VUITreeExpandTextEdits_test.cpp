@@ -63,28 +63,12 @@ std::string Text(VUITreeSubEditBox *box)
     return t;
 }
 
-class ExpandRows : public ::testing::Test
+class ExpandRows : public TreeRowTest
 {
 protected:
-    void SetUp() override
-    {
-        tree = new VaskMainVUITreeControl;
-        ASSERT_TRUE(tree->Create(300, &ShippedAssets(), 0, 0, 600, 500, frame.holder, -1, nullptr, 0));
-        tree->GetTreeControlGroup()->Register(&recorder);
-    }
-    void TearDown() override
-    {
-        tree->GetTreeControlGroup()->DeRegister(&recorder);
-        tree->Destroy();
-        Pump();
-    }
     VUITreeExpandTextEdits *InTree(PTYPE type)
     {
-        auto *row = new VUITreeExpandTextEdits(&ShippedAssets(), "Scale", false, type);
-        AddToEnd(tree, row);
-        tree->RefreshTree();
-        Pump();
-        return row;
+        return TreeRowTest::InTree(new VUITreeExpandTextEdits(&ShippedAssets(), "Scale", false, type));
     }
     void Toggle(VUITreeExpandTextEdits *row)
     {
@@ -92,17 +76,6 @@ protected:
         SendMouse(row->GetExpandButton(), wxEVT_LEFT_UP, 5, 5);
         Pump();
     }
-    int Count(const std::type_info &type) const
-    {
-        int n = 0;
-        for (const HintRecord &h : recorder.hints)
-            n += h.type == &type;
-        return n;
-    }
-
-    TreeFrame frame;
-    VaskMainVUITreeControl *tree = nullptr;
-    HintRecorder recorder;
 };
 
 TEST_F(ExpandRows, CreatedExpandedWithOneFieldAComponent)

@@ -20,33 +20,8 @@ public:
     int GetAllignmentPt() override { return 40; }
 };
 
-class ListBoxRows : public ::testing::Test
+class ListBoxRows : public TreeRowTest
 {
-protected:
-    void SetUp() override
-    {
-        tree = new VaskMainVUITreeControl;
-        ASSERT_TRUE(tree->Create(300, &ShippedAssets(), 0, 0, 600, 500, frame.holder, -1, nullptr, 0));
-        tree->GetTreeControlGroup()->Register(&recorder);
-    }
-    void TearDown() override
-    {
-        tree->GetTreeControlGroup()->DeRegister(&recorder);
-        tree->Destroy();
-        Pump();
-    }
-    template <class Row>
-    Row *InTree(Row *row)
-    {
-        AddToEnd(tree, row);
-        tree->RefreshTree();
-        Pump();
-        return row;
-    }
-
-    TreeFrame frame;
-    VaskMainVUITreeControl *tree = nullptr;
-    HintRecorder recorder;
 };
 
 // Opens the list box with a press and picks with keys.

@@ -23,33 +23,8 @@ public:
     int allign;
 };
 
-class SubEditorRows : public ::testing::Test
+class SubEditorRows : public TreeRowTest
 {
-protected:
-    void SetUp() override
-    {
-        tree = new VaskMainVUITreeControl;
-        ASSERT_TRUE(tree->Create(300, &ShippedAssets(), 0, 0, 600, 500, frame.holder, -1, nullptr, 0));
-        tree->GetTreeControlGroup()->Register(&recorder);
-    }
-    void TearDown() override
-    {
-        tree->GetTreeControlGroup()->DeRegister(&recorder);
-        tree->Destroy();
-        Pump();
-    }
-    template <class Row>
-    Row *InTree(Row *row)
-    {
-        AddToEnd(tree, row);
-        tree->RefreshTree();
-        Pump();
-        return row;
-    }
-
-    TreeFrame frame;
-    VaskMainVUITreeControl *tree = nullptr;
-    HintRecorder recorder;
 };
 
 void Press(VaskWindow *button)

@@ -9,6 +9,7 @@
 
 #include <memory>
 #include <string>
+#include <typeinfo>
 #include <vector>
 
 #include <wx/frame.h>
@@ -101,6 +102,45 @@ public:
 
     ShownFrame frame;
     wxWindow *holder;
+};
+
+// A tree window 600 x 500 with the rows' column at 300, on a shown frame, its
+// group heard by a recorder; InTree adds a row at the end and lays out.
+class TreeRowTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        tree = new VaskMainVUITreeControl;
+        ASSERT_TRUE(tree->Create(300, &ShippedAssets(), 0, 0, 600, 500, frame.holder, -1, nullptr, 0));
+        tree->GetTreeControlGroup()->Register(&recorder);
+    }
+    void TearDown() override
+    {
+        tree->GetTreeControlGroup()->DeRegister(&recorder);
+        tree->Destroy();
+        Pump();
+    }
+    template <class Row>
+    Row *InTree(Row *row)
+    {
+        AddToEnd(tree, row);
+        tree->RefreshTree();
+        Pump();
+        return row;
+    }
+    // How many hints of one type the recorder heard.
+    int Count(const std::type_info &type) const
+    {
+        int n = 0;
+        for (const HintRecord &h : recorder.hints)
+            n += h.type == &type;
+        return n;
+    }
+
+    TreeFrame frame;
+    VaskMainVUITreeControl *tree = nullptr;
+    HintRecorder recorder;
 };
 
 // A row with the measures a test gives it.

@@ -64,40 +64,14 @@ std::string Text(VUITreeSubEditBox *box)
     return t;
 }
 
-class TextRows : public ::testing::Test
+class TextRows : public TreeRowTest
 {
 protected:
-    void SetUp() override
-    {
-        tree = new VaskMainVUITreeControl;
-        ASSERT_TRUE(tree->Create(300, &ShippedAssets(), 0, 0, 600, 500, frame.holder, -1, nullptr, 0));
-        tree->GetTreeControlGroup()->Register(&recorder);
-    }
-    void TearDown() override
-    {
-        tree->GetTreeControlGroup()->DeRegister(&recorder);
-        tree->Destroy();
-        Pump();
-    }
     VUITreeTextEdits *InTree(PTYPE type)
     {
-        auto *row = new VUITreeTextEdits(&ShippedAssets(), "Value", false, type);
-        AddToEnd(tree, row);
-        tree->RefreshTree();
-        Pump();
-        return row;
+        return TreeRowTest::InTree(new VUITreeTextEdits(&ShippedAssets(), "Value", false, type));
     }
-    int Changed() const
-    {
-        int n = 0;
-        for (const HintRecord &h : recorder.hints)
-            n += h.type == &typeid(NodeChangedHint);
-        return n;
-    }
-
-    TreeFrame frame;
-    VaskMainVUITreeControl *tree = nullptr;
-    HintRecorder recorder;
+    int Changed() const { return Count(typeid(NodeChangedHint)); }
 };
 
 struct TypeCase
