@@ -21,14 +21,14 @@ struct PointSpec
 // The points in order, so their ids are 1, 2, 3 ...
 inline void AddPoints(Gradient &gradient, std::initializer_list<PointSpec> points)
 {
-    for (const PointSpec &spec : points)
+    for (const PointSpec &wanted : points)
     {
         Gradient::CONTROL_POINT p;
-        p.position = spec.position;
-        p.colour = spec.colour;
-        p.hasRed = spec.r;
-        p.hasGreen = spec.g;
-        p.hasBlue = spec.b;
+        p.position = wanted.position;
+        p.colour = wanted.colour;
+        p.hasRed = wanted.r;
+        p.hasGreen = wanted.g;
+        p.hasBlue = wanted.b;
         gradient.AddPoint(p);
     }
 }
