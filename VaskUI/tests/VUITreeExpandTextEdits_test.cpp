@@ -21,33 +21,6 @@
 
 namespace {
 
-void Key(wxWindow *w, int keyCode, int charCode, bool ctrl = false)
-{
-    auto make = [&](wxEventType type, int code) {
-        wxKeyEvent e(type);
-        e.SetEventObject(w);
-        e.m_keyCode = code;
-        e.m_uniChar = code;
-        e.m_controlDown = ctrl;
-        return e;
-    };
-    wxKeyEvent down = make(wxEVT_KEY_DOWN, keyCode);
-    if (!w->ProcessWindowEvent(down) && charCode != 0)
-    {
-        wxKeyEvent ch = make(wxEVT_CHAR, charCode);
-        w->ProcessWindowEvent(ch);
-    }
-    wxKeyEvent up = make(wxEVT_KEY_UP, keyCode);
-    w->ProcessWindowEvent(up);
-}
-
-void Focus(wxWindow *w, bool gained)
-{
-    wxFocusEvent e(gained ? wxEVT_SET_FOCUS : wxEVT_KILL_FOCUS, w->GetId());
-    e.SetEventObject(w);
-    w->ProcessWindowEvent(e);
-}
-
 void TypeOver(wxWindow *w, const std::string &text)
 {
     Focus(w, true);
