@@ -15,7 +15,6 @@
 wxIMPLEMENT_APP_NO_MAIN(VaskApp);
 
 const wxSize BUIAppSize(1024, 768);
-const wxSize GLWindowSize(1024, 466);
 
 std::string UserDataDirectory()
 {

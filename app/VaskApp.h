@@ -10,6 +10,7 @@
 #include <wx/gdicmn.h>
 #include <wx/string.h>
 
+#include "BUILayout.h"
 #include "SimpleAnimation.h"
 #include "UIServices.h"
 #include "VaskControlGroup.h"
@@ -26,9 +27,8 @@ class VaskSettingsEntry;
 class VaskUplinkEntry;
 class VaskglobeSplashScreen;
 
-// Size of the main window, and of the planet view (and every built-in preset).
+// Size of the main window (the view's, GLWindowSize, is every built-in preset's).
 extern const wxSize BUIAppSize;
-extern const wxSize GLWindowSize;
 
 // HOME followed by "/.vaskdata"; without HOME the password entry's home
 // directory; empty when neither is known (then there is no per-user directory).
