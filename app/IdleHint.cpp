@@ -1,0 +1,3 @@
+#include "IdleHint.h"
+
+IdleHint::~IdleHint() = default;
