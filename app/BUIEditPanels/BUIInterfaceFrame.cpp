@@ -1,0 +1,98 @@
+#include "BUIInterfaceFrame.h"
+
+#include "BUILayout.h"
+#include "ButtonFrame.h"
+#include "MainBUIFrame.h"
+#include "MenuPanel.h"
+
+namespace
+{
+ButtonFrame *SelectorOf(wxWindow *band)
+{
+    auto *frame = dynamic_cast<MainBUIFrame *>(band->GetParent());
+    return frame != nullptr ? frame->GetButtonFrame() : nullptr;
+}
+} // namespace
+
+BUIInterfaceFrame::BUIInterfaceFrame(wxWindow *parent, const wxPoint &pos, const wxSize &size, long style)
+    : VaskWindow(pos.x, pos.y, size.x, size.y, parent, -1, style)
+{
+    // The blender's place; "BlendOMatic(this, wxPoint(0, 0), BlenderSize, 0)" fills it.
+    m_blender.Placeholder(this, -1, wxPoint(0, 0), BlenderSize);
+    m_pContainer = new MenuPanel(this, EditFramePos, EditFrameSize, 0);
+}
+
+BUIInterfaceFrame::~BUIInterfaceFrame()
+{
+    VaskWindow *blender = m_blender.Window();
+    m_blender.Release();
+    delete blender;
+    delete m_pContainer;
+    m_pContainer = nullptr;
+}
+
+void BUIInterfaceFrame::ShowLogPanel()
+{
+    m_pContainer->ShowLogPanel(true);
+    if (ButtonFrame *selector = SelectorOf(this))
+        selector->ShowLogPanel();
+}
+
+void BUIInterfaceFrame::ShowProcessPanel()
+{
+    m_pContainer->ShowProcessPanel(true);
+    if (ButtonFrame *selector = SelectorOf(this))
+        selector->ShowProcessPanel();
+}
+
+bool BUIInterfaceFrame::CreateLogEntry(int type)
+{
+    return m_pContainer->CreateLogEntry(type);
+}
+
+bool BUIInterfaceFrame::CreateProcessEntry(int type)
+{
+    return m_pContainer->CreateProcessEntry(type);
+}
+
+void BUIInterfaceFrame::SetEnabled(bool enable)
+{
+    if (!m_blender.SetEnabled(enable) && m_blender.Window() != nullptr)
+        m_blender.Window()->Show(enable);
+}
+
+void BUIInterfaceFrame::PostLoad()
+{
+    m_blender.PostLoad();
+    m_pContainer->PostLoadPanels();
+}
+
+VaskTimePanelWidget *BUIInterfaceFrame::GetTimePanel() const
+{
+    return m_pContainer->GetTimePanel();
+}
+
+VaskGaugesPanelWidget *BUIInterfaceFrame::GetGaugesPanel() const
+{
+    return m_pContainer->GetGaugesPanel();
+}
+
+VaskMoviePanelWidget *BUIInterfaceFrame::GetMoviePanel() const
+{
+    return m_pContainer->GetMoviePanel();
+}
+
+VaskLogPanelWidget *BUIInterfaceFrame::GetLogPanel() const
+{
+    return m_pContainer->GetLogPanel();
+}
+
+VaskProcessPanelWidget *BUIInterfaceFrame::GetProcessPanel() const
+{
+    return m_pContainer->GetProcessPanel();
+}
+
+VaskSettingsPanelWidget *BUIInterfaceFrame::GetSettingsPanel() const
+{
+    return m_pContainer->GetSettingsPanel();
+}

@@ -1,0 +1,54 @@
+#pragma once
+// The band below the main window's status row: the scene-state blender on the
+// left, the tool-panel container on the right, and the shortcuts the main
+// window takes to them.
+#include <wx/gdicmn.h>
+
+#include "BUIPanelSlot.h"
+#include "VaskWindow.h"
+
+class BlendOMatic;
+class MenuPanel;
+class VaskGaugesPanelWidget;
+class VaskLogPanelWidget;
+class VaskMoviePanelWidget;
+class VaskProcessPanelWidget;
+class VaskSettingsPanelWidget;
+class VaskTimePanelWidget;
+
+class BUIInterfaceFrame : public VaskWindow
+{
+public:
+    BUIInterfaceFrame(wxWindow *parent, const wxPoint &pos, const wxSize &size, long style);
+    ~BUIInterfaceFrame() override;
+
+    // The log (render-queue) panel made current and its selector button lit,
+    // without a report of the selector's group.
+    void ShowLogPanel();
+    void ShowProcessPanel();
+    // False while the panel is not there.
+    bool CreateLogEntry(int type);
+    bool CreateProcessEntry(int type);
+    // Enables the blender; while the blender is not there, shows or hides its place.
+    void SetEnabled(bool enable);
+
+    // The blender's post-load refresh, then the container's (log, movie,
+    // time, render queue, settings); places without a panel are skipped.
+    void PostLoad();
+
+    // Null while the blender is not there.
+    BlendOMatic *GetBlendOMatic() const { return m_blender.Get(); }
+    // The blender or its placeholder.
+    VaskWindow *GetBlenderWindow() const { return m_blender.Window(); }
+    MenuPanel *GetEditPanel() const { return m_pContainer; }
+    VaskTimePanelWidget *GetTimePanel() const;
+    VaskGaugesPanelWidget *GetGaugesPanel() const;
+    VaskMoviePanelWidget *GetMoviePanel() const;
+    VaskLogPanelWidget *GetLogPanel() const;
+    VaskProcessPanelWidget *GetProcessPanel() const;
+    VaskSettingsPanelWidget *GetSettingsPanel() const;
+
+private:
+    BUIPanelSlot<BlendOMatic> m_blender;
+    MenuPanel *m_pContainer = nullptr;
+};

@@ -1,0 +1,162 @@
+#include "MenuPanel.h"
+
+#include <wx/colour.h>
+
+#include "AssetManager.h"
+#include "BUILayout.h"
+#include "ButtonFrame.h"
+#include "MainBUIFrame.h"
+#include "VaskAsset.h"
+#include "VaskDefaultPanel.h"
+
+namespace
+{
+// The panel selector of the main window the container lies in, if any.
+ButtonFrame *SelectorOf(wxWindow *container)
+{
+    wxWindow *band = container->GetParent();
+    auto *frame = band != nullptr ? dynamic_cast<MainBUIFrame *>(band->GetParent()) : nullptr;
+    return frame != nullptr ? frame->GetButtonFrame() : nullptr;
+}
+} // namespace
+
+MenuPanel::MenuPanel(wxWindow *parent, const wxPoint &pos, const wxSize &size, long style)
+    : VaskWindow(pos.x, pos.y, size.x, size.y, parent, -1, style)
+{
+    wxColour lightgrey;
+    g_VaskAsset->GetColour("lightgrey", lightgrey);
+    const wxPoint at(GetWidth() - EditFrameSize.x, 0);
+    const wxSize panelSize = EditFrameSize;
+
+    // One line a panel. A panel not built yet holds its place and id; its class
+    // takes the line over as m_x.Fill(new Class(this, id, colour names, at,
+    // panelSize, 0)) with the colour names noted beside it.
+    m_default.Fill(new VaskDefaultPanel(this, kDefaultPanelId, at, panelSize, 0));
+    m_default.Window()->SetBackgroundColour(lightgrey);
+    m_settings.Placeholder(this, kSettingsPanelId, at, panelSize); // "darkgreen", "darkgrey", "WHITE_COLOR"
+    m_time.Placeholder(this, kTimePanelId, at, panelSize);         // "TIME_COLOR", "darkgrey", "WHITE_COLOR"
+    m_log.Placeholder(this, kLogPanelId, at, panelSize);           // "loglightred", "darkgrey", "WHITE_COLOR"
+    m_movie.Placeholder(this, kMoviePanelId, at, panelSize);       // "MOVIE_COLOR", "darkgrey", "WHITE_COLOR"
+    m_process.Placeholder(this, kProcessPanelId, at, panelSize);   // "lightgreen", "darkgrey", "WHITE_COLOR"
+    m_nav.Placeholder(this, kNavPanelId, at, panelSize);           // "GAUGES_COLOR", "darkgrey", "WHITE_COLOR"
+
+    m_default.Window()->Show(true);
+    m_pCurrent = m_default.Window();
+}
+
+MenuPanel::~MenuPanel()
+{
+    m_pCurrent = nullptr;
+    VaskWindow *panels[] = {m_default.Window(), m_settings.Window(), m_time.Window(), m_log.Window(),
+                            m_movie.Window(), m_process.Window(), m_nav.Window()};
+    m_default.Release();
+    m_settings.Release();
+    m_time.Release();
+    m_log.Release();
+    m_movie.Release();
+    m_process.Release();
+    m_nav.Release();
+    for (VaskWindow *panel : panels)
+        delete panel;
+}
+
+void MenuPanel::ShowPanel(VaskWindow *panel, bool show)
+{
+    if (panel == nullptr)
+        return;
+    if (!show)
+    {
+        // Only the current panel gives way, to the default one.
+        if (panel == m_pCurrent && panel != m_default.Window())
+            ShowDefPanel(true);
+        return;
+    }
+    if (panel == m_pCurrent)
+        return;
+    panel->Show(true);
+    if (m_pCurrent != nullptr)
+        m_pCurrent->Show(false);
+    m_pCurrent = panel;
+}
+
+void MenuPanel::ShowSettingsPanel(bool show)
+{
+    ShowPanel(m_settings.Window(), show);
+}
+
+void MenuPanel::ShowTimePanel(bool show)
+{
+    ShowPanel(m_time.Window(), show);
+}
+
+void MenuPanel::ShowLogPanel(bool show)
+{
+    ShowPanel(m_log.Window(), show);
+}
+
+void MenuPanel::ShowMoviePanel(bool show)
+{
+    ShowPanel(m_movie.Window(), show);
+}
+
+void MenuPanel::ShowProcessPanel(bool show)
+{
+    ShowPanel(m_process.Window(), show);
+}
+
+void MenuPanel::ShowNavPanel(bool show)
+{
+    ShowPanel(m_nav.Window(), show);
+}
+
+void MenuPanel::ShowDefPanel(bool show)
+{
+    VaskWindow *panel = m_default.Window();
+    if (!show || panel == m_pCurrent)
+        return;
+    ShowPanel(panel, true);
+    if (ButtonFrame *selector = SelectorOf(this))
+        selector->Reset();
+}
+
+bool MenuPanel::CreateLogEntry(int type)
+{
+    return m_log.CreateEntry(type);
+}
+
+bool MenuPanel::CreateProcessEntry(int type)
+{
+    return m_process.CreateEntry(type);
+}
+
+VaskWindow *MenuPanel::GetPanelWindow(int id) const
+{
+    switch (id)
+    {
+    case kDefaultPanelId:
+        return m_default.Window();
+    case kSettingsPanelId:
+        return m_settings.Window();
+    case kTimePanelId:
+        return m_time.Window();
+    case kLogPanelId:
+        return m_log.Window();
+    case kMoviePanelId:
+        return m_movie.Window();
+    case kProcessPanelId:
+        return m_process.Window();
+    case kNavPanelId:
+        return m_nav.Window();
+    default:
+        return nullptr;
+    }
+}
+
+void MenuPanel::PostLoadPanels()
+{
+    m_log.PostLoad();
+    m_movie.PostLoad();
+    m_time.PostLoad();
+    m_process.PostLoad();
+    m_settings.PostLoad();
+}

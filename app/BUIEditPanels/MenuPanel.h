@@ -1,0 +1,80 @@
+#pragma once
+// The tool-panel container: all seven panels made at start-up, stacked at one
+// place, exactly one of them visible. It starts on the default panel.
+#include <wx/gdicmn.h>
+
+#include "BUIPanelSlot.h"
+#include "VaskWindow.h"
+
+class VaskDefaultPanel;
+class VaskGaugesPanelWidget;
+class VaskLogPanelWidget;
+class VaskMoviePanelWidget;
+class VaskProcessPanelWidget;
+class VaskSettingsPanelWidget;
+class VaskTimePanelWidget;
+
+class MenuPanel : public VaskWindow
+{
+public:
+    // Window ids of the panels.
+    enum
+    {
+        kDefaultPanelId = 200,
+        kSettingsPanelId = 201,
+        kTimePanelId = 202,
+        kLogPanelId = 203,
+        kMoviePanelId = 204,
+        kProcessPanelId = 205,
+        kNavPanelId = 206
+    };
+
+    MenuPanel(wxWindow *parent, const wxPoint &pos, const wxSize &size, long style);
+    ~MenuPanel() override;
+
+    // Makes the panel current and visible: the new one is shown before the
+    // old one is hidden; the current one again changes nothing. With false a
+    // current panel gives way to the default panel; otherwise nothing.
+    void ShowSettingsPanel(bool show);
+    void ShowTimePanel(bool show);
+    void ShowLogPanel(bool show);
+    void ShowMoviePanel(bool show);
+    void ShowProcessPanel(bool show);
+    void ShowNavPanel(bool show);
+    // Also switches every panel-selector button of the main window off.
+    void ShowDefPanel(bool show);
+
+    // False while the panel is not there.
+    bool CreateLogEntry(int type);
+    bool CreateProcessEntry(int type);
+
+    // Null while a panel's place holds a placeholder.
+    VaskTimePanelWidget *GetTimePanel() const { return m_time.Get(); }
+    VaskGaugesPanelWidget *GetGaugesPanel() const { return m_nav.Get(); }
+    VaskMoviePanelWidget *GetMoviePanel() const { return m_movie.Get(); }
+    VaskLogPanelWidget *GetLogPanel() const { return m_log.Get(); }
+    VaskProcessPanelWidget *GetProcessPanel() const { return m_process.Get(); }
+    VaskSettingsPanelWidget *GetSettingsPanel() const { return m_settings.Get(); }
+    VaskDefaultPanel *GetDefaultPanel() const { return m_default.Get(); }
+
+    // The windows in the panels' places (a panel or its placeholder), for
+    // callers that need no panel class.
+    VaskWindow *GetCurrentPanel() const { return m_pCurrent; }
+    VaskWindow *GetPanelWindow(int id) const;
+
+    // The post-load refresh of the log, movie, time, render-queue and
+    // settings panels, in that order; places without a panel are skipped.
+    void PostLoadPanels();
+
+private:
+    void ShowPanel(VaskWindow *panel, bool show);
+
+    VaskWindow *m_pCurrent = nullptr; // one of the panels below
+    BUIPanelSlot<VaskTimePanelWidget> m_time;
+    BUIPanelSlot<VaskGaugesPanelWidget> m_nav;
+    BUIPanelSlot<VaskMoviePanelWidget> m_movie;
+    BUIPanelSlot<VaskLogPanelWidget> m_log;
+    BUIPanelSlot<VaskProcessPanelWidget> m_process;
+    BUIPanelSlot<VaskDefaultPanel> m_default;
+    BUIPanelSlot<VaskSettingsPanelWidget> m_settings;
+};
