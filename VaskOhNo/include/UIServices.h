@@ -1,4 +1,4 @@
-// The main program's abstract user-interface services (Parts 0.7, 1.101).
+// The main program's abstract user-interface services.
 // The error-reporting library reaches them only through GlobalUIServicesObject
 // and calls only the first three operations. The slot order is part of the
 // binary interface between the program, the toolkit library and the plug-ins:
