@@ -159,6 +159,7 @@ public:
     std::vector<VaskLogEntry *> &GetLogEntries() { return m_logEntries; }
     std::vector<VaskUplinkEntry *> &GetQueueEntries() { return m_queueEntries; }
     int GetSettingsID() const { return m_settingsID; }
+    void SetSettingsID(int id) { m_settingsID = id; }
     int GetLogID() const { return m_logID; }
     int GetQueueID() const { return m_queueID; }
     void SetQueueID(int id) { m_queueID = id; }
