@@ -104,6 +104,8 @@ public:
     BUIRenderingControlGroup *GetRenderingGroup() const { return m_pRenderingGroup; }
     BUIBatchRendControlGroup *GetBatchGroup() const { return m_pBatchGroup; }
     VaskListBox *GetRealTimeList() const { return m_pRealTimeList; }
+    // How many connections of the idle handler are in place.
+    int GetIdleConnections() const { return m_idleConnections; }
     VaskPopUpButton &GetRenderPopUpButton() { return m_renderPopUp; }
     VaskPopUpButton &GetFilePopUpButton() { return m_filePopUp; }
     VaskRadioButton &GetWalkButton() { return m_walkButton; }
@@ -153,6 +155,7 @@ private:
     BUIBatchRendControlGroup *m_pBatchGroup = nullptr;
 
     VaskListBox *m_pRealTimeList = nullptr;
+    int m_idleConnections = 0;
 
     wxDECLARE_EVENT_TABLE();
 };

@@ -1,6 +1,6 @@
 #pragma once
-// Shared parts of the entry tests: the placeholder main window recording what
-// it is asked to show, byte readers over a record, and a core swapped in for
+// Shared parts of the entry tests: the main window recording what it is
+// asked to show, byte readers over a record, and a core swapped in for
 // a scope.
 #include <clocale>
 #include <cstdint>
@@ -11,15 +11,18 @@
 
 #include <wx/image.h>
 
-#include "ShellFrame.h"
+#include "MainBUIFrame.h"
 #include "ShellTestSupport.h"
+#include "VaskEdit.h"
+#include "VaskStatusWidget.h"
 #include "VaskStream.h"
 
-// The placeholder main window, shown, that also keeps every status text and percentage.
-class RecordingShell : public ShellFrame
+// The main window, shown, that also keeps every status text and percentage
+// and counts the idle starts and stops it is asked for.
+class RecordingShell : public MainBUIFrame
 {
 public:
-    RecordingShell() : ShellFrame(nullptr, "entries", wxPoint(0, 0), wxSize(1024, 520), wxNO_BORDER)
+    RecordingShell() : MainBUIFrame(nullptr, "entries", wxPoint(0, 0), BUIAppSize, wxNO_BORDER)
     {
         Show();
         Pump(3);
@@ -27,26 +30,38 @@ public:
     void StatusMessage(wxString text) override
     {
         messages.push_back(text.utf8_string());
-        ShellFrame::StatusMessage(text);
+        MainBUIFrame::StatusMessage(text);
     }
     void StatusPrecentage(float percent) override
     {
         percents.push_back(percent);
-        ShellFrame::StatusPrecentage(percent);
+        MainBUIFrame::StatusPrecentage(percent);
     }
     void DoStartIdleProcessing() override
     {
         ++starts;
-        ShellFrame::DoStartIdleProcessing();
+        connected = true;
+        MainBUIFrame::DoStartIdleProcessing();
     }
     void DoStopIdleProcessing() override
     {
         ++stops;
-        ShellFrame::DoStopIdleProcessing();
+        connected = false;
+        MainBUIFrame::DoStopIdleProcessing();
     }
+    // The text the status area shows.
+    std::string GetStatusText()
+    {
+        std::string text;
+        GetStatusWidget()->GetMessageField().GetText(text);
+        return text;
+    }
+    bool IdleConnected() const { return connected; }
+
     std::vector<std::string> messages;
     std::vector<float> percents;
     int starts = 0, stops = 0;
+    bool connected = false;
 };
 
 // The bytes a save writes.

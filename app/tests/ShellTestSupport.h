@@ -79,6 +79,9 @@ private:
         g_VaskAsset->SetAssetLoader(tree);
         ASSERT_TRUE(g_VaskAsset->LoadAssets());
         ASSERT_TRUE(g_VaskAsset->LoadColourData(COLORRESFILE));
+        // The main window takes its fonts and tool tips from the databases too.
+        ASSERT_TRUE(g_VaskAsset->LoadFontData(FONTRESFILE));
+        ASSERT_TRUE(g_VaskAsset->LoadMessages(MESSAGESRESFILE));
     }
 
     wxEventLoop *loop_ = nullptr;

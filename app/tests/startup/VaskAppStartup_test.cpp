@@ -23,7 +23,8 @@
 #include "Camera.h"
 #include "CrashHandler.h"
 #include "FileChooser.h"
-#include "ShellFrame.h"
+#include "MainBUIFrame.h"
+#include "VaskTitleWidget.h"
 #include "VaskAsset.h"
 #include "VaskEntryObjects.h"
 #include "VaskMessageDialog.h"
@@ -168,7 +169,7 @@ bool StartUp(const std::string &home, const std::vector<std::string> &args = {})
     return a.CallOnInit();
 }
 
-ShellFrame *Shell() { return dynamic_cast<ShellFrame *>(wxGetApp().GetMainFrame()); }
+MainBUIFrame *Shell() { return dynamic_cast<MainBUIFrame *>(wxGetApp().GetMainFrame()); }
 
 bool Contains(const std::vector<std::string> &texts, const std::string &t)
 {
@@ -190,9 +191,9 @@ TEST_F(Startup, WithoutArgumentsOpensTheDefaultPlanetUnnamed)
             VaskApp &a = wxGetApp();
             CHECK(a.GetFileName().empty());
             CHECK(Shell() != nullptr);
-            CHECK(Shell()->GetTitleText() == "Vaskglobe - [Default Planet]");
+            CHECK(Shell()->GetTitleWidget()->GetTitleText() == "Vaskglobe - [Default Planet]");
             CHECK(Shell()->IsShown());
-            CHECK(Shell()->IdleConnected());
+            CHECK(Shell()->GetIdleConnections() >= 1);
             CHECK(a.GetIdlePauseCount() == 0);
             CHECK(a.GetSplashScreen() == nullptr);
             CHECK(globalCore->modified == 0);
@@ -244,7 +245,7 @@ TEST_F(Startup, NamedPlanetKeepsItsNameAndShowsItInTheTexts)
             CHECK(StartUp(home, {planet}));
             VaskApp &a = wxGetApp();
             CHECK(a.GetFileName() == planet);
-            CHECK(Shell()->GetTitleText() == "Vaskglobe - [default.vkg]");
+            CHECK(Shell()->GetTitleWidget()->GetTitleText() == "Vaskglobe - [default.vkg]");
             CHECK(Contains(a.GetStartupTexts(), "Loading " + planet));
             CHECK(Contains(a.GetStartupTexts(), "Preparing " + planet));
             CHECK(boxes.styles.empty());
@@ -268,10 +269,10 @@ TEST_F(Startup, RefusedNamedPlanetLosesItsNameAndIsReported)
             CHECK(StartUp(home, {junk}));
             VaskApp &a = wxGetApp();
             CHECK(a.GetFileName().empty());
-            CHECK(Shell()->GetTitleText() == "Vaskglobe - [Default Planet]");
+            CHECK(Shell()->GetTitleWidget()->GetTitleText() == "Vaskglobe - [Default Planet]");
             // The block's box over the main window, then the load error through the services.
             CHECK(boxes.styles == (std::vector<long>{4, 5}));
-            CHECK(Shell()->IdleConnected());
+            CHECK(Shell()->GetIdleConnections() >= 1);
             checks.End();
         },
         ::testing::ExitedWithCode(0), "");
