@@ -39,14 +39,14 @@ class Renderer : public ParamObj {
   // Copies the scene for every worker of the initialised ray engine and the
   // camera, and fixes the terrain's range. Of the objects only the planet
   // is drawn. 0 (with a status text) when it cannot.
-  int Prepare(TList<PreviewObject *> *objects, Camera *camera, int, int);
+  virtual int Prepare(TList<PreviewObject *> *objects, Camera *camera, int, int);
   // Renders only (x, y, w, h) of the full image, in pixels from its top
   // left; the target is then w x h, its row 0 the crop's bottom line.
-  void SetCrop(int fullWidth, int fullHeight, int x, int y, int w, int h);
+  virtual void SetCrop(int fullWidth, int fullHeight, int x, int y, int w, int h);
   // 1 when the whole image was rendered; 0 when stopped or refused.
-  int Render(Bitmap *target, RenderCallback *cb);
+  virtual int Render(Bitmap *target, RenderCallback *cb);
   // Frees what Prepare made; harmless twice.
-  void Finish();
+  virtual void Finish();
 
   // Of the last render, summed over the workers.
   RenderStatistics Statistics() const { return stats_; }
