@@ -1,6 +1,7 @@
 #include "BUIInterfaceFrame.h"
 
 #include "BUILayout.h"
+#include "BlendOMatic.h"
 #include "ButtonFrame.h"
 #include "MainBUIFrame.h"
 #include "MenuPanel.h"
@@ -17,8 +18,7 @@ ButtonFrame *SelectorOf(wxWindow *band)
 BUIInterfaceFrame::BUIInterfaceFrame(wxWindow *parent, const wxPoint &pos, const wxSize &size, long style)
     : VaskWindow(pos.x, pos.y, size.x, size.y, parent, -1, style)
 {
-    // The blender's place; "BlendOMatic(this, wxPoint(0, 0), BlenderSize, 0)" fills it.
-    m_blender.Placeholder(this, -1, wxPoint(0, 0), BlenderSize);
+    m_blender.Fill(new BlendOMatic(this, wxPoint(0, 0), BlenderSize, 0));
     m_pContainer = new MenuPanel(this, EditFramePos, EditFrameSize, 0);
 }
 

@@ -1,0 +1,12 @@
+#pragma once
+// How the blender and the settings panel reach each other and the panel
+// container: through the application's main window, which must be the
+// program's main window with its lower band.
+class BlendOMatic;
+class VaskSettingsPanelWidget;
+class VaskWindow;
+
+BlendOMatic *BlenderOfMainWindow();
+VaskSettingsPanelWidget *SettingsPanelOfMainWindow();
+// The default panel replaces the panel in its container.
+void ShowDefaultPanelOf(VaskWindow *panel);
