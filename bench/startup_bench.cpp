@@ -18,7 +18,6 @@
 #include <wx/evtloop.h>
 #include <wx/init.h>
 
-#include "ShellFrame.h"
 #include "VaskApp.h"
 
 namespace {
@@ -42,8 +41,15 @@ namespace {
     wxEventLoopBase::SetActive(&loop);
     if (!wxTheApp->CallOnInit())
         _exit(4);
-    auto *shell = dynamic_cast<ShellFrame *>(wxGetApp().GetMainFrame());
-    while (shell && shell->IdlePasses() < 1)
+    // The application hears each idle pass before its windows do, so the
+    // main window's pass, which draws the frame, is over once ProcessIdle
+    // returns.
+    int passes = 0;
+    wxTheApp->Bind(wxEVT_IDLE, [&passes](wxIdleEvent &e) {
+        ++passes;
+        e.Skip();
+    });
+    while (wxGetApp().GetMainFrame() && passes < 1)
     {
         wxTheApp->Yield(true);
         wxTheApp->ProcessIdle();
