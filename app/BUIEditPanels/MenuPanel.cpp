@@ -8,6 +8,7 @@
 #include "MainBUIFrame.h"
 #include "VaskAsset.h"
 #include "VaskDefaultPanel.h"
+#include "VaskSettingsPanelWidget.h"
 
 namespace
 {
@@ -33,7 +34,7 @@ MenuPanel::MenuPanel(wxWindow *parent, const wxPoint &pos, const wxSize &size, l
     // panelSize, 0)) with the colour names noted beside it.
     m_default.Fill(new VaskDefaultPanel(this, kDefaultPanelId, at, panelSize, 0));
     m_default.Window()->SetBackgroundColour(lightgrey);
-    m_settings.Placeholder(this, kSettingsPanelId, at, panelSize); // "darkgreen", "darkgrey", "WHITE_COLOR"
+    m_settings.Fill(new VaskSettingsPanelWidget(this, kSettingsPanelId, "darkgreen", "darkgrey", "WHITE_COLOR", at, panelSize, 0));
     m_time.Placeholder(this, kTimePanelId, at, panelSize);         // "TIME_COLOR", "darkgrey", "WHITE_COLOR"
     m_log.Placeholder(this, kLogPanelId, at, panelSize);           // "loglightred", "darkgrey", "WHITE_COLOR"
     m_movie.Placeholder(this, kMoviePanelId, at, panelSize);       // "MOVIE_COLOR", "darkgrey", "WHITE_COLOR"
