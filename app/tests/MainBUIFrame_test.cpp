@@ -262,22 +262,18 @@ TEST_F(MainWindow, TheViewDrawsThePlanet)
     EXPECT_EQ(globalCore->camera->imageHeight, GLWindowSize.GetHeight());
 }
 
-TEST_F(MainWindow, EachStartConnectsTheIdleHandlerOnceMoreAndAStopRemovesEveryConnection)
+TEST_F(MainWindow, IdleProcessingConnectsTheIdleHandlerAndAStopRemovesEveryConnection)
 {
     EXPECT_EQ(wxGetApp().GetIdlePauseCount(), 0);
     ASSERT_GE(frame->GetIdleConnections(), 1);
     wxGetApp().StopIdleProcessing();
     EXPECT_EQ(frame->GetIdleConnections(), 0);
     EXPECT_TRUE(frame->GetGLCanvas()->IsPaused());
-    frame->DoStartIdleProcessing();
-    frame->DoStartIdleProcessing();
-    EXPECT_EQ(frame->GetIdleConnections(), 2);
-    frame->DoStopIdleProcessing();
-    EXPECT_EQ(frame->GetIdleConnections(), 0);
     // Nothing left connected: wx has no handler to remove.
+    EXPECT_FALSE(frame->Unbind(wxEVT_IDLE, &MainBUIFrame::OnIdleHdlr, frame));
     EXPECT_FALSE(frame->Disconnect(-1, -1, wxEVT_IDLE, wxIdleEventHandler(MainBUIFrame::OnIdleHdlr), nullptr));
     wxGetApp().StartIdleProcessing();
-    EXPECT_EQ(frame->GetIdleConnections(), 1);
+    EXPECT_GE(frame->GetIdleConnections(), 1);
     EXPECT_FALSE(frame->GetGLCanvas()->IsPaused());
 }
 

@@ -34,9 +34,12 @@
 // How the boxes that open are answered, and what each was.
 struct MainFrameBoxLog
 {
-    // The answer to a Yes / No (/ Cancel) question; every other box gets Ok.
+    // The answer to a Yes / No (/ Cancel) question; every other box gets Ok,
+    // or Cancel where it has one and okCancelAnswer says so.
     int answer = VMD_RESULT_NO;
+    int okCancelAnswer = VMD_RESULT_OK;
     std::vector<long> styles;
+    std::vector<std::string> messages;
 };
 
 inline MainFrameBoxLog &MainFrameBoxes()
@@ -59,8 +62,14 @@ public:
                 continue;
             MainFrameBoxLog &log = MainFrameBoxes();
             log.styles.push_back(box->GetStyleBits());
+            log.messages.push_back(box->GetMessage().utf8_string());
             if (!(box->GetStyleBits() & VMD_YES_NO))
-                box->OnOkButton();
+            {
+                if ((box->GetStyleBits() & VMD_CANCEL) && log.okCancelAnswer == VMD_RESULT_CANCEL)
+                    box->OnCancelButton();
+                else
+                    box->OnOkButton();
+            }
             else if (log.answer == VMD_RESULT_YES)
                 box->OnYesButton();
             else if (log.answer == VMD_RESULT_NO)
@@ -72,17 +81,17 @@ public:
     }
 };
 
-// Yields until the GUI library has nothing pending: events, queued calls and
-// the idle work (deferred deletions among it). At most `rounds` rounds, since
-// a running view always asks for more idle time.
-inline void Settle(int rounds = 20)
+// Yields until the GUI library has nothing pending: events and queued calls,
+// then one idle pass (deferred deletions among its work). The running view
+// always asks for more idle time, so that request does not count.
+inline void Settle(int rounds = 10)
 {
     for (int i = 0; i < rounds; ++i)
     {
         wxTheApp->Yield(true);
         wxTheApp->ProcessPendingEvents();
-        const bool more = wxTheApp->ProcessIdle();
-        if (!more && !wxTheApp->Pending() && !wxTheApp->HasPendingEvents())
+        wxTheApp->ProcessIdle();
+        if (!wxTheApp->Pending() && !wxTheApp->HasPendingEvents())
             break;
     }
 }
