@@ -9,10 +9,12 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <ctime>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "BenchSupport.h"
 #include "Camera.h"
@@ -128,8 +130,30 @@ struct Setup {
       glEnable(GL_LIGHT0 + i);
     }
     dc.highlight = 0;
+    const double t0 = ThreadSeconds();
     planet->TextureDraw(&dc);
+    const double t1 = ThreadSeconds();
     glFinish();
+    drawSeconds += t1 - t0;
+    ++frames;
+  }
+  static double Seconds(clockid_t clock) {
+    timespec t;
+    clock_gettime(clock, &t);
+    return t.tv_sec + 1e-9 * t.tv_nsec;
+  }
+  static double ThreadSeconds() { return Seconds(CLOCK_THREAD_CPUTIME_ID); }
+  // This thread's CPU time in the planet's draw call and in UpdatePreview.
+  double drawSeconds = 0, updateSeconds = 0;
+  int frames = 0;
+
+  // The last frame as a binary PPM, top row first.
+  void WriteFrame(const char *path) {
+    const std::vector<uint8_t> px = gl.ReadPixels();
+    std::ofstream out(path, std::ios::binary);
+    out << "P6\n" << kWidth << " " << kHeight << "\n255\n";
+    for (int y = kHeight - 1; y >= 0; --y)
+      out.write(reinterpret_cast<const char *>(&px[static_cast<size_t>(y) * kWidth * 3]), kWidth * 3);
   }
 };
 
@@ -151,6 +175,7 @@ void BM_FirstUsableFrame(benchmark::State &state) {
     s.Frame();
   }
   state.counters["leaves"] = s.planet->Preview()->LeafCount();
+  state.counters["triangles"] = s.planet->Preview()->TrianglesInLastDraw();
 }
 
 // One frame once the mesh is complete for the camera (its textures made).
@@ -167,13 +192,25 @@ void BM_CompleteFrame(benchmark::State &state) {
   // The textures follow the geometry; a few more calls make them.
   for (int i = 0; i < 2000; ++i) s.planet->UpdatePreview(s.camera, ctx);
   s.Frame();  // uploads
+  s.drawSeconds = s.updateSeconds = 0;
+  s.frames = 0;
+  const double process = Setup::Seconds(CLOCK_PROCESS_CPUTIME_ID);
   for (auto _ : state) {
+    const double t0 = Setup::ThreadSeconds();
     s.planet->UpdatePreview(s.camera, ctx);
+    s.updateSeconds += Setup::ThreadSeconds() - t0;
     s.Frame();
   }
   state.counters["leaves"] = s.planet->Preview()->LeafCount();
   state.counters["deepest"] = s.planet->Preview()->DeepestLevel();
+  state.counters["triangles"] = s.planet->Preview()->TrianglesInLastDraw();
   state.counters["update_calls"] = calls + 1;
+  // All threads, llvmpipe's rasterizer threads with them.
+  state.counters["process_cpu_ms"] =
+      1e3 * (Setup::Seconds(CLOCK_PROCESS_CPUTIME_ID) - process) / std::max<double>(state.iterations(), 1);
+  state.counters["draw_cpu_ms"] = 1e3 * s.drawSeconds / std::max(s.frames, 1);
+  state.counters["update_cpu_ms"] = 1e3 * s.updateSeconds / std::max(s.frames, 1);
+  if (const char *path = std::getenv("VASK_BENCH_FRAME")) s.WriteFrame(path);
 }
 
 // The time from PreparePreview until UpdatePreview answers complete.

@@ -31,6 +31,18 @@ void PatchBuffers::WritePositions(const PreviewPatch &p, float *out) const {
     out[3 * i + 1] = static_cast<float>(offset.y + v[1]);
     out[3 * i + 2] = static_cast<float>(offset.z + v[2]);
   }
+  // The edges from their world positions: a neighbour writes the same floats
+  // for the vertices they share, so no pixel falls between the two.
+  if (p.boundary.size() != static_cast<size_t>(PreviewPatch::kSkirtVertices)) return;
+  for (int k = 0; k < PreviewPatch::kSkirtVertices; ++k) {
+    int i, j;
+    PreviewPatch::BoundaryVertex(k, i, j);
+    const Vec3d w = p.boundary[k] - origin_;
+    float *o = &out[3 * (j * PreviewPatch::kGrid + i)];
+    o[0] = static_cast<float>(w.x);
+    o[1] = static_cast<float>(w.y);
+    o[2] = static_cast<float>(w.z);
+  }
 }
 
 void PatchBuffers::Follow(const Vec3d &eye, double nearest) {
@@ -92,7 +104,7 @@ bool PatchBuffers::Place(PreviewPatch &p) {
   for (int i = 0; i < kV; ++i) {
     const PatchVertex &v = p.vertices[i];
     std::copy(v.normal, v.normal + 3, attributes[i].normal);
-    std::copy(v.colour, v.colour + 4, attributes[i].colour);
+    for (int c = 0; c < 3; ++c) attributes[i].colour[c] = v.colour[c] / 255.0f;
   }
   glBindBuffer(GL_ARRAY_BUFFER, b.name);
   glBufferSubData(GL_ARRAY_BUFFER, PositionsAt() + kPositionBytes * s, kPositionBytes, positions);

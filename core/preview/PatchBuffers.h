@@ -50,9 +50,11 @@ class PatchBuffers {
   static size_t CoordinatesAt();
   static size_t Bytes();
 
+  // Colours as floats: Mesa converts a buffer with byte colours on every
+  // draw.
   struct Attribute {
     float normal[3];
-    uint8_t colour[4];
+    float colour[3];
   };
 
  private:

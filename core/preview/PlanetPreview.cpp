@@ -34,11 +34,20 @@ namespace {
 using Index = unsigned short;
 constexpr int kG = PreviewPatch::kGrid;
 constexpr int kC = PreviewPatch::kCells;
-// Cells two triangles each, skirt segments two each.
-constexpr int kTriangleIndices = kC * kC * 6 + PreviewPatch::kSkirtVertices * 6;
+constexpr int kMasks = 16;  // which of the four edges hang their skirt
+constexpr int kVariants = PreviewPatch::kStrides * kMasks;
 constexpr int kLineIndices = 2 * kG * kC * 2;
 // A leaf merges back once it looks smaller than this part of the split size.
 constexpr double kMergeFraction = 0.8;
+// A leaf is drawn with every 2nd, 4th, 8th or 16th vertex while that strays
+// from the whole grid by at most this many pixels and, unless its cells look
+// no larger than kShadingPixels, its normals by at most kNormalError (about
+// 1.5 degrees, a shading change of 2.5 %) and, drawn without a texture, its
+// colours by at most kColourError.
+constexpr double kStrayPixels = 0.5;
+constexpr double kShadingPixels = 2.0;
+constexpr double kNormalError = 0.025;
+constexpr double kColourError = 0.015;
 
 double Finite(double v, double fallback) { return std::isfinite(v) ? v : fallback; }
 
@@ -47,29 +56,34 @@ double Clock() {
   return duration<double>(steady_clock::now().time_since_epoch()).count();
 }
 
-std::vector<Index> TriangleIndices() {
+// Every stride's grid, each followed by the skirts of the edges in a mask:
+// variant k * kMasks + mask. Cells two triangles each, skirt segments two each.
+std::vector<Index> TriangleIndices(int offsets[kVariants], int counts[kVariants]) {
   std::vector<Index> idx;
-  idx.reserve(kTriangleIndices);
-  for (int j = 0; j < kC; ++j)
-    for (int i = 0; i < kC; ++i) {
-      Index a = j * kG + i, b = a + 1, c = a + kG + 1, d = a + kG;
-      idx.insert(idx.end(), {a, b, c, a, c, d});
+  for (int k = 0; k < PreviewPatch::kStrides; ++k) {
+    const int st = PreviewPatch::Stride(k);
+    for (int mask = 0; mask < kMasks; ++mask) {
+      offsets[k * kMasks + mask] = static_cast<int>(idx.size());
+      for (int j = 0; j < kC; j += st)
+        for (int i = 0; i < kC; i += st) {
+          Index a = j * kG + i, b = a + st, c = a + st * kG + st, d = a + st * kG;
+          idx.insert(idx.end(), {a, b, c, a, c, d});
+        }
+      // Skirt: boundary vertex k and its copy below, counter-clockwise from outside.
+      const int n = PreviewPatch::kSkirtVertices;
+      for (int e = 0; e < 4; ++e) {
+        if (!(mask & (1 << e))) continue;
+        for (int q = e * kC; q < (e + 1) * kC; q += st) {
+          int i0, j0, i1, j1;
+          PreviewPatch::BoundaryVertex(q, i0, j0);
+          PreviewPatch::BoundaryVertex((q + st) % n, i1, j1);
+          Index a = j0 * kG + i0, b = j1 * kG + i1;
+          Index a2 = PreviewPatch::kGridVertices + q, b2 = PreviewPatch::kGridVertices + (q + st) % n;
+          idx.insert(idx.end(), {a, a2, b2, a, b2, b});
+        }
+      }
+      counts[k * kMasks + mask] = static_cast<int>(idx.size()) - offsets[k * kMasks + mask];
     }
-  // Skirt: edge vertex k and its copy below, counter-clockwise from outside.
-  const int n = PreviewPatch::kSkirtVertices;
-  auto edge = [](int k, int &i, int &j) {
-    if (k < kC) { i = k; j = 0; }
-    else if (k < 2 * kC) { i = kC; j = k - kC; }
-    else if (k < 3 * kC) { i = kC - (k - 2 * kC); j = kC; }
-    else { i = 0; j = kC - (k - 3 * kC); }
-  };
-  for (int k = 0; k < n; ++k) {
-    int i0, j0, i1, j1;
-    edge(k, i0, j0);
-    edge((k + 1) % n, i1, j1);
-    Index a = j0 * kG + i0, b = j1 * kG + i1;
-    Index a2 = PreviewPatch::kGridVertices + k, b2 = PreviewPatch::kGridVertices + (k + 1) % n;
-    idx.insert(idx.end(), {a, a2, b2, a, b2, b});
   }
   return idx;
 }
@@ -330,36 +344,27 @@ int PlanetPreview::Update(Camera *camera, FunContext *ctx) {
   return complete_ ? 1 : 0;
 }
 
-int PlanetPreview::LevelAt(const Vec3d &direction) const {
+const PreviewPatch *PlanetPreview::LeafAt(const Vec3d &direction, int level) const {
   Vec3d d;
-  if (!UnitVector(direction, d)) return -1;
-  // The face whose axis is nearest the direction, and the face coordinates.
-  int best = -1;
-  double s = 0, t = 0, most = -1;
-  for (int f = 0; f < 6; ++f) {
-    Vec3d n = PreviewPatch::Direction(f, 0.5, 0.5);
-    double c = n.Dot(d);
-    if (c > most) {
-      most = c;
-      best = f;
-      Vec3d u = PreviewPatch::Direction(f, 1.0, 0.5) * std::sqrt(2.0) - n;
-      Vec3d w = PreviewPatch::Direction(f, 0.5, 1.0) * std::sqrt(2.0) - n;
-      Vec3d onCube = d * (1.0 / c);
-      s = 0.5 * (onCube.Dot(u) + 1.0);
-      t = 0.5 * (onCube.Dot(w) + 1.0);
-    }
-  }
+  if (!UnitVector(direction, d)) return nullptr;
+  double s = 0, t = 0;
+  const int face = PreviewPatch::FaceOf(d, s, t);
   for (auto &r : roots_) {
-    if (r->face != best) continue;
+    if (r->face != face) continue;
     const PreviewPatch *p = r.get();
-    while (!p->IsLeaf()) {
+    while (!p->IsLeaf() && p->level < level) {
       const double h = 0.5 * p->size;
       int k = (s >= p->s0 + h ? 1 : 0) + (t >= p->t0 + h ? 2 : 0);
       p = p->child[k].get();
     }
-    return p->level;
+    return p;
   }
-  return -1;
+  return nullptr;
+}
+
+int PlanetPreview::LevelAt(const Vec3d &direction) const {
+  const PreviewPatch *p = LeafAt(direction, kMaxDepth + 1);
+  return p ? p->level : -1;
 }
 
 void PlanetPreview::Leaves(std::vector<const PreviewPatch *> &out) const {
@@ -420,7 +425,7 @@ void PlanetPreview::Draw(DrawingContext *dc, Mode mode) {
   glPushAttrib(GL_ENABLE_BIT | GL_CURRENT_BIT | GL_LIGHTING_BIT | GL_POLYGON_BIT | GL_TEXTURE_BIT);
   glPushClientAttrib(GL_CLIENT_VERTEX_ARRAY_BIT);
   if (!triangles_) {
-    std::vector<Index> t = TriangleIndices(), l = LineIndices();
+    std::vector<Index> t = TriangleIndices(variantOffset_, variantCount_), l = LineIndices();
     glGenBuffers(1, &triangles_);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, triangles_);
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, t.size() * sizeof(Index), t.data(), GL_STATIC_DRAW);
@@ -436,20 +441,30 @@ void PlanetPreview::Draw(DrawingContext *dc, Mode mode) {
   for (auto &list : {&textured_, &plain_}) {
     for (auto &slots : *list) slots.clear();
   }
+  ++frame_;
+  const double ppu = std::max(cam->imageWidth, 1) / v.viewWidth;
+  const double stray = kStrayPixels / Factor(planet_->previewFactor);
+  placed_.clear();
   for (auto &entry : drawn) {
     PreviewPatch &p = *entry.second;
     if (!buffers_.Place(p)) continue;
+    const bool textured = mode == Mode::kTexture && engine->Place(p.texture);
+    if (textured) buffers_.SetTile(p, p.texture.tile);
+    p.drawStride = mode == Mode::kWire ? 0 : ChooseStride(p, entry.first, ppu, stray, !textured);
+    p.drawFrame = frame_;
+    placed_.push_back({&p, textured});
+  }
+  if (mode != Mode::kWire) trianglesDrawn_ = 0;
+  for (const auto &pl : placed_) {
+    PreviewPatch &p = *pl.first;
     const size_t b = static_cast<size_t>(p.slot / PatchBuffers::kSlots);
     if (textured_.size() <= b) {
       textured_.resize(b + 1);
       plain_.resize(b + 1);
     }
-    if (mode == Mode::kTexture && engine->Place(p.texture)) {
-      buffers_.SetTile(p, p.texture.tile);
-      textured_[b].push_back(p.slot % PatchBuffers::kSlots);
-    } else {
-      plain_[b].push_back(p.slot % PatchBuffers::kSlots);
-    }
+    const int variant = mode == Mode::kWire ? 0 : p.drawStride * kMasks + SkirtMask(p);
+    if (mode != Mode::kWire) trianglesDrawn_ += variantCount_[variant] / 3;
+    (pl.second ? textured_ : plain_)[b].push_back({p.slot % PatchBuffers::kSlots, variant});
   }
 
   glFrontFace(GL_CCW);
@@ -503,7 +518,7 @@ void PlanetPreview::Draw(DrawingContext *dc, Mode mode) {
         glDisable(GL_TEXTURE_2D);
         glDisableClientState(GL_TEXTURE_COORD_ARRAY);
         glEnableClientState(GL_COLOR_ARRAY);
-        glColorPointer(4, GL_UNSIGNED_BYTE, stride, reinterpret_cast<void *>(at + offsetof(PatchBuffers::Attribute, colour)));
+        glColorPointer(3, GL_FLOAT, stride, reinterpret_cast<void *>(at + offsetof(PatchBuffers::Attribute, colour)));
       }
       DrawSlots(plain_[b], mode, baseVertex);
     }
@@ -516,30 +531,68 @@ void PlanetPreview::Draw(DrawingContext *dc, Mode mode) {
   glPopAttrib();
 }
 
-void PlanetPreview::DrawSlots(const std::vector<int> &slots, Mode mode, bool baseVertex) {
+int PlanetPreview::ChooseStride(const PreviewPatch &p, double distance, double pixelsPerUnit, double stray,
+                                bool plain) const {
+  if (!(distance > 0.0)) return 0;
+  const double perMetre = pixelsPerUnit / distance;
+  for (int k = PreviewPatch::kStrides - 1; k > 0; --k) {
+    if (!(p.positionError[k] * perMetre <= stray)) continue;
+    const double cell = p.edgeLength * PreviewPatch::Stride(k) / PreviewPatch::kCells * perMetre;
+    if (cell <= kShadingPixels || (p.normalError[k] <= kNormalError && (!plain || p.colourError[k] <= kColourError)))
+      return k;
+  }
+  return 0;
+}
+
+int PlanetPreview::SkirtMask(const PreviewPatch &p) const {
+  // A point a quarter of the patch beyond the middle of each edge: the
+  // neighbour of the same level there shares the edge vertex for vertex only
+  // when it is a leaf drawn with the same stride (one not drawn leaves no
+  // gap in view).
+  const double h = 0.5 * p.size, q = 0.25 * p.size;
+  const double beyond[4][2] = {{p.s0 + h, p.t0 - q}, {p.s0 + p.size + q, p.t0 + h}, {p.s0 + h, p.t0 + p.size + q},
+                               {p.s0 - q, p.t0 + h}};
+  int mask = 0;
+  for (int e = 0; e < 4; ++e) {
+    const PreviewPatch *n = LeafAt(PreviewPatch::Direction(p.face, beyond[e][0], beyond[e][1]), p.level);
+    const bool shared = n && n->level == p.level && n->IsLeaf() &&
+                        (n->drawFrame != frame_ || n->drawStride == p.drawStride);
+    if (!shared) mask |= 1 << e;
+  }
+  return mask;
+}
+
+void PlanetPreview::DrawSlots(const std::vector<DrawEntry> &slots, Mode mode, bool baseVertex) {
   const GLenum primitive = mode == Mode::kWire ? GL_LINES : GL_TRIANGLES;
-  const GLsizei count = mode == Mode::kWire ? kLineIndices : kTriangleIndices;
+  auto count = [&](const DrawEntry &e) { return mode == Mode::kWire ? kLineIndices : variantCount_[e.variant]; };
+  auto offset = [&](const DrawEntry &e) {
+    return mode == Mode::kWire ? 0 : static_cast<size_t>(variantOffset_[e.variant]) * sizeof(Index);
+  };
   if (baseVertex) {
     base_.resize(slots.size());
-    counts_.assign(slots.size(), count);
-    offsets_.assign(slots.size(), nullptr);
-    for (size_t i = 0; i < slots.size(); ++i) base_[i] = slots[i] * PreviewPatch::kVertices;
+    counts_.resize(slots.size());
+    offsets_.resize(slots.size());
+    for (size_t i = 0; i < slots.size(); ++i) {
+      base_[i] = slots[i].slot * PreviewPatch::kVertices;
+      counts_[i] = count(slots[i]);
+      offsets_[i] = reinterpret_cast<const void *>(offset(slots[i]));
+    }
     glMultiDrawElementsBaseVertex(primitive, counts_.data(), GL_UNSIGNED_SHORT, offsets_.data(),
                                   static_cast<GLsizei>(slots.size()), base_.data());
     return;
   }
   // Without base vertices the arrays move to each slot in turn.
   const GLsizei stride = sizeof(PatchBuffers::Attribute);
-  for (int s : slots) {
-    const size_t v = static_cast<size_t>(s) * PreviewPatch::kVertices;
+  for (const DrawEntry &e : slots) {
+    const size_t v = static_cast<size_t>(e.slot) * PreviewPatch::kVertices;
     glVertexPointer(3, GL_FLOAT, 0, reinterpret_cast<void *>(PatchBuffers::PositionsAt() + v * 3 * sizeof(float)));
     if (mode != Mode::kWire) {
       const size_t at = PatchBuffers::AttributesAt() + v * stride;
       glNormalPointer(GL_FLOAT, stride, reinterpret_cast<void *>(at + offsetof(PatchBuffers::Attribute, normal)));
-      glColorPointer(4, GL_UNSIGNED_BYTE, stride, reinterpret_cast<void *>(at + offsetof(PatchBuffers::Attribute, colour)));
+      glColorPointer(3, GL_FLOAT, stride, reinterpret_cast<void *>(at + offsetof(PatchBuffers::Attribute, colour)));
       glTexCoordPointer(2, GL_FLOAT, 0, reinterpret_cast<void *>(PatchBuffers::CoordinatesAt() + v * 2 * sizeof(float)));
     }
-    glDrawElements(primitive, count, GL_UNSIGNED_SHORT, nullptr);
+    glDrawElements(primitive, count(e), GL_UNSIGNED_SHORT, reinterpret_cast<const void *>(offset(e)));
   }
 }
 

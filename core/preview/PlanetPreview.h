@@ -7,8 +7,10 @@
 // relative to an origin near the eye, textures from one atlas.
 // Preparing and updating make no OpenGL call; names are made while drawing
 // and given to the core's queue when the mesh lets them go.
+#include <cstdint>
 #include <functional>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "DrawingContext.h"
@@ -57,6 +59,10 @@ class PlanetPreview {
   int PatchesBuiltInLastUpdate() const { return lastBuilt_; }
   // The level of the leaf under a direction.
   int LevelAt(const Vec3d &direction) const;
+  // The patch under a direction: its leaf, or the patch of that level above it.
+  const PreviewPatch *LeafAt(const Vec3d &direction, int level) const;
+  // Triangles the last textured or shaded draw sent (skirts included).
+  int TrianglesInLastDraw() const { return trianglesDrawn_; }
   int DeepestLevel() const;
   // Leaves, in no particular order.
   void Leaves(std::vector<const PreviewPatch *> &out) const;
@@ -74,8 +80,18 @@ class PlanetPreview {
   double lowestRadius_ = 0;  // no surface lies below it (for the horizon)
   unsigned triangles_ = 0, lines_ = 0;  // shared index buffers
   PatchBuffers buffers_;
-  // Per buffer, the slots of one frame's draw (textured or not).
-  std::vector<std::vector<int>> textured_, plain_;
+  // Per buffer, the slots of one frame's draw (textured or not) and what of
+  // the triangle indices each draws (stride and skirts).
+  struct DrawEntry {
+    int slot, variant;
+  };
+  std::vector<std::vector<DrawEntry>> textured_, plain_;
+  std::vector<std::pair<PreviewPatch *, bool>> placed_;
+  // Per stride and set of skirted edges (16): where its indices start, how many.
+  using VariantTable = int[PreviewPatch::kStrides * 16];
+  VariantTable variantOffset_ = {}, variantCount_ = {};
+  uint64_t frame_ = 0;
+  int trianglesDrawn_ = 0;
   std::vector<int> base_, counts_;
   std::vector<const void *> offsets_;
 
@@ -87,5 +103,10 @@ class PlanetPreview {
   bool Visible(const PreviewPatch &p, const View &v) const;
   double Pixels(const PreviewPatch &p, const View &v) const;
   void Draw(DrawingContext *dc, Mode mode);
-  void DrawSlots(const std::vector<int> &slots, Mode mode, bool baseVertex);
+  void DrawSlots(const std::vector<DrawEntry> &slots, Mode mode, bool baseVertex);
+  // The coarsest stride whose stray from the whole grid is small enough
+  // seen from that distance (pixels per unit of distance).
+  int ChooseStride(const PreviewPatch &p, double distance, double pixelsPerUnit, double stray, bool plain) const;
+  // The edges whose neighbour does not share p's drawn vertices.
+  int SkirtMask(const PreviewPatch &p) const;
 };

@@ -47,10 +47,35 @@ uint8_t Byte(double c) {
 
 bool Finite(const Vec3d &v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
 
-// Boundary of the grid counter-clockwise seen from outside: the edge t = 0
-// along +s, s = 1 along +t, t = 1 along -s, s = 0 along -t.
-void BoundaryVertex(int k, int &i, int &j) {
-  const int c = PreviewPatch::kCells;
+}  // namespace
+
+PreviewPatch::PreviewPatch(int f, int l, double s, double t, PreviewPatch *p)
+    : face(f), level(l), s0(s), t0(t), size(std::ldexp(1.0, -l)), parent(p) {}
+
+Vec3d PreviewPatch::Direction(int face, double s, double t) {
+  const Face &f = kFaces[face];
+  return (f.n + f.u * (2.0 * s - 1.0) + f.v * (2.0 * t - 1.0)).Normalized();
+}
+
+int PreviewPatch::FaceOf(const Vec3d &direction, double &s, double &t) {
+  int best = -1;
+  double most = 0;
+  for (int f = 0; f < 6; ++f) {
+    const double c = kFaces[f].n.Dot(direction);
+    if (c > most) {
+      most = c;
+      best = f;
+    }
+  }
+  if (best < 0 || !std::isfinite(most)) return -1;
+  const Vec3d onCube = direction * (1.0 / most);
+  s = 0.5 * (onCube.Dot(kFaces[best].u) + 1.0);
+  t = 0.5 * (onCube.Dot(kFaces[best].v) + 1.0);
+  return best;
+}
+
+void PreviewPatch::BoundaryVertex(int k, int &i, int &j) {
+  const int c = kCells;
   if (k < c) {
     i = k;
     j = 0;
@@ -64,15 +89,6 @@ void BoundaryVertex(int k, int &i, int &j) {
     i = 0;
     j = c - (k - 3 * c);
   }
-}
-}  // namespace
-
-PreviewPatch::PreviewPatch(int f, int l, double s, double t, PreviewPatch *p)
-    : face(f), level(l), s0(s), t0(t), size(std::ldexp(1.0, -l)), parent(p) {}
-
-Vec3d PreviewPatch::Direction(int face, double s, double t) {
-  const Face &f = kFaces[face];
-  return (f.n + f.u * (2.0 * s - 1.0) + f.v * (2.0 * t - 1.0)).Normalized();
 }
 
 void PreviewPatch::Colours(const PatchSource &src, const Vec3d *points, const Vec3d *normals, const bool *sea,
@@ -114,8 +130,10 @@ void PreviewPatch::Build(const PatchSource &src) {
   double *height = PushArray<double>(core, kEN);
   for (int j = 0; j < kE; ++j)
     for (int i = 0; i < kE; ++i) dirs[j * kE + i] = Direction(face, s0 + (i - 1) * step, t0 + (j - 1) * step);
-  // The spacing of neighbouring vertices on the sphere of the radius.
-  const double spacing = (dirs[kE + 1] - dirs[kE + 2]).Length() * src.radius;
+  // The spacing of neighbouring vertices on the sphere of the radius, taken
+  // at the middle of a face so that it depends on the level alone: patches of
+  // one level then find the same heights on their common edge.
+  const double spacing = (Direction(0, 0.5, 0.5) - Direction(0, 0.5 + step, 0.5)).Length() * src.radius;
 
   if (src.planet->heightOverride) {
     for (int i = 0; i < kEN; ++i) height[i] = core->PlanetHeight(dirs[i] * src.radius, spacing);
@@ -165,6 +183,7 @@ void PreviewPatch::Build(const PatchSource &src) {
     }
   Color *colour = PushArray<Color>(core, kGridVertices);
   Colours(src, points, normals_.data(), sea, spacing, kGrid, kGrid, colour);
+  StrideErrors(points, colour);
 
   vertices.assign(kVertices, PatchVertex{});
   boundRadius = 0;
@@ -188,12 +207,14 @@ void PreviewPatch::Build(const PatchSource &src) {
   for (int j = 0; j < kGrid; ++j)
     for (int i = 0; i < kGrid; ++i) put(vertices[j * kGrid + i], points[j * kGrid + i], j * kGrid + i, i, j);
   // The skirt hangs a fifth of the edge below the surface, deeper than the
-  // step between neighbours of different detail.
-  const double depth = 0.2 * edgeLength + 0.05 * (maxRadius - minRadius);
+  // step between neighbours of different detail or stride.
+  const double depth = 0.2 * edgeLength + 0.05 * (maxRadius - minRadius) + 2.0 * positionError[kStrides - 1];
+  boundary.resize(kSkirtVertices);
   for (int k = 0; k < kSkirtVertices; ++k) {
     int i, j;
     BoundaryVertex(k, i, j);
     const int g = j * kGrid + i;
+    boundary[k] = points[g];
     Vec3d down = dirs[(j + 1) * kE + (i + 1)] * depth;
     put(vertices[kGridVertices + k], points[g] - down, g, i, j);
   }
@@ -206,8 +227,56 @@ void PreviewPatch::Build(const PatchSource &src) {
     // Only a radius that is not finite could do this; nothing is drawn then.
     boundRadius = 0;
     vertices.clear();
+    boundary.clear();
   }
   for (int i = 0; i < 6; ++i) core->memStack.Pop();
+}
+
+void PreviewPatch::StrideErrors(const Vec3d *points, const Color *colour) {
+  positionError[0] = normalError[0] = colourError[0] = 0.0f;
+  for (int k = 1; k < kStrides; ++k) {
+    const int st = Stride(k), cells = kCells / st;
+    double ep = 0, en = 0, ec = 0;
+    for (int j = 0; j < kGrid; ++j)
+      for (int i = 0; i < kGrid; ++i) {
+        // The coarse cell holding the vertex and the vertex's place in it,
+        // on the triangle the drawn cell puts there (diagonal a-c).
+        const int ci = std::min(i / st, cells - 1), cj = std::min(j / st, cells - 1);
+        const double u = double(i - ci * st) / st, v = double(j - cj * st) / st;
+        const int a = cj * st * kGrid + ci * st, b = a + st, c = a + st * kGrid + st, d = a + st * kGrid;
+        double wa, wb, wc, wd;
+        if (u >= v) {
+          wa = 1 - u;
+          wb = u - v;
+          wc = v;
+          wd = 0;
+        } else {
+          wa = 1 - v;
+          wb = 0;
+          wc = u;
+          wd = v - u;
+        }
+        const int g = j * kGrid + i;
+        const Vec3d p = points[a] * wa + points[b] * wb + points[c] * wc + points[d] * wd;
+        ep = std::max(ep, (p - points[g]).Length());
+        const Vec3d n = normals_[a] * wa + normals_[b] * wb + normals_[c] * wc + normals_[d] * wd;
+        en = std::max(en, (n - normals_[g]).Length());
+        auto channel = [&](double Color::*m) {
+          auto clamp = [](double x) { return std::isfinite(x) ? std::min(1.0, std::max(0.0, x)) : 0.0; };
+          const double want = clamp(colour[g].*m);
+          const double got = clamp(colour[a].*m) * wa + clamp(colour[b].*m) * wb + clamp(colour[c].*m) * wc +
+                             clamp(colour[d].*m) * wd;
+          ec = std::max(ec, std::fabs(got - want));
+        };
+        channel(&Color::r);
+        channel(&Color::g);
+        channel(&Color::b);
+      }
+    // Up from the finer stride: a coarser grid never counts as closer.
+    positionError[k] = static_cast<float>(std::max<double>(ep, positionError[k - 1]));
+    normalError[k] = static_cast<float>(std::max<double>(en, normalError[k - 1]));
+    colourError[k] = static_cast<float>(std::max<double>(ec, colourError[k - 1]));
+  }
 }
 
 void PreviewPatch::BuildTexture(const PatchSource &src) {

@@ -1,8 +1,9 @@
 #pragma once
 // One patch of the planet preview's cube sphere: a 17 x 17 grid of surface
 // vertices over a square of one cube face, a skirt hanging below its edges,
-// its bounds, and (for a leaf) its colour texture. Children split the square
-// into quarters.
+// its bounds, how far the grid drawn at every 2nd, 4th, 8th or 16th vertex
+// strays from the whole grid, and (for a leaf) its colour texture. Children split the
+// square into quarters.
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -42,6 +43,9 @@ class PreviewPatch {
   static constexpr int kGridVertices = kGrid * kGrid;
   static constexpr int kSkirtVertices = 4 * kCells;
   static constexpr int kVertices = kGridVertices + kSkirtVertices;
+  // The grid may be drawn at every vertex, every 2nd, 4th, 8th or 16th.
+  static constexpr int kStrides = 5;
+  static constexpr int Stride(int k) { return 1 << k; }
 
   PreviewPatch(int face, int level, double s0, double t0, PreviewPatch *parent);
 
@@ -49,6 +53,12 @@ class PreviewPatch {
   // (beyond it the face's plane goes on). u x v = n on every face, so a
   // grid running along s then t is counter-clockwise seen from outside.
   static Vec3d Direction(int face, double s, double t);
+  // The face a direction points into and its (s, t) there; -1 for none.
+  static int FaceOf(const Vec3d &direction, double &s, double &t);
+  // Boundary vertex k (0..kSkirtVertices-1) of the grid, counter-clockwise
+  // seen from outside: the edge t = 0 along +s, s = 1 along +t, t = 1 along
+  // -s, s = 0 along -t (edge e holds k = 16 e .. 16 e + 16).
+  static void BoundaryVertex(int k, int &i, int &j);
 
   // Heights, then colours: one block evaluation each.
   void Build(const PatchSource &src);
@@ -69,6 +79,16 @@ class PreviewPatch {
   double edgeLength = 0;     // metres along the first edge
   double minRadius = 0, maxRadius = 0;  // of the surface, from the centre of the planet
   std::vector<PatchVertex> vertices;  // kVertices
+  // The boundary vertices' world positions (BoundaryVertex order), so
+  // neighbours of one level share their edge to the last bit.
+  std::vector<Vec3d> boundary;
+  // Per stride: the grid's largest distance from the whole grid (metres),
+  // its largest normal error (length of the difference) and colour error
+  // (largest channel, 0..1). Zero for the whole grid.
+  float positionError[kStrides] = {}, normalError[kStrides] = {}, colourError[kStrides] = {};
+  // Draw time: the stride this leaf was last drawn with, in which frame.
+  int drawStride = 0;
+  uint64_t drawFrame = 0;
   PatchTexture texture;
   unsigned buffer = 0;  // the shared vertex buffer holding it, from its first draw
   int slot = -1;        // its place there (PatchBuffers)
@@ -78,6 +98,7 @@ class PreviewPatch {
   // the texture's samples.
   std::vector<double> terrain_;
   std::vector<Vec3d> normals_;
+  void StrideErrors(const Vec3d *points, const Color *colour);
   void Colours(const PatchSource &src, const Vec3d *points, const Vec3d *normals, const bool *sea, double spacing,
                int nx, int ny, Color *out);
 };

@@ -40,6 +40,20 @@ class Stripes : public Function {
   void Eval(double &out, FunContext *ctx) override { out = 0.5 + 0.5 * std::sin(ctx->point.z / 20000.0); }
 };
 
+// Hills and valleys 20 km high a few hundred km across: neighbours of
+// different levels and strides all over the disc.
+constexpr double kBump = 20000.0;
+double Bumps(const Vec3d &p, double) {
+  const Vec3d d = p.Normalized();
+  return kR + kBump * std::sin(40.0 * d.x) * std::sin(40.0 * d.y) * std::sin(40.0 * d.z);
+}
+
+// The hills with ripples 12 km long on them, which the coarser of two
+// neighbours cuts through.
+double RippledBumps(const Vec3d &p, double spacing) {
+  return Bumps(p, spacing) + 500.0 * std::sin(p.y / 2000.0) * std::sin(p.z / 2000.0);
+}
+
 class PlanetPreviewTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -117,6 +131,16 @@ class PlanetPreviewTest : public ::testing::Test {
     double b = ray.origin.Dot(ray.dir), c = ray.origin.Dot(ray.origin) - r * r;
     double t = -b - std::sqrt(b * b - c);
     return ray.origin + ray.dir * t;
+  }
+  // Leaves drawn in the last draw.
+  std::vector<const PreviewPatch *> Drawn() {
+    std::vector<const PreviewPatch *> leaves, drawn;
+    Mesh()->Leaves(leaves);
+    uint64_t frame = 0;
+    for (const PreviewPatch *p : leaves) frame = std::max(frame, p->drawFrame);
+    for (const PreviewPatch *p : leaves)
+      if (frame && p->drawFrame == frame) drawn.push_back(p);
+    return drawn;
   }
   void TiltedTwoMetresUp() {
     Place(Vec3d(kR + 2.0, 0, 0), Vec3d(-1, 0, 1), Vec3d(1, 0, 1));
@@ -567,6 +591,117 @@ TEST_F(PlanetPreviewTest, NamesOfADeletedPreviewAreFreedByTheNextDraw) {
   moon.TextureDraw(&plain);
   for (GLuint b : last) EXPECT_FALSE(glIsBuffer(b));
   EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+}
+
+// The background shows through nowhere the surface must be: every pixel whose
+// ray meets a sphere below the lowest valley (less what a coarse grid's
+// chords cut off) shows the mesh.
+TEST_F(PlanetPreviewTest, NoCrackBetweenNeighboursOfDifferentDetailOrStride) {
+  globalCore->SetPlanetHeightFunction(RippledBumps);
+  struct Case {
+    const char *name;
+    Vec3d eye, dir, up;
+    double nearClip, farClip;
+  } cases[] = {
+      {"half a radius up", Vec3d(1.5 * kR, 0, 0), Vec3d(-1, 0, 0), Vec3d(0, 0, 1), 1e5, 1e8},
+      {"30 km above the hills, 45 degrees down", Vec3d(kR + kBump + 30000.0, 0, 0), Vec3d(-1, 0, 1), Vec3d(1, 0, 1),
+       100.0, 1e7},
+      {"30 km above the hills, towards the horizon", Vec3d(kR + kBump + 30000.0, 0, 0), Vec3d(-0.3, 0, 1),
+       Vec3d(1, 0, 0.3), 100.0, 1e7},
+  };
+  GLTestContext gl;
+  ASSERT_TRUE(gl.Open(kSide, kSide)) << gl.error;
+  const double inner = kR - kBump - 500.0 - 0.01 * kR;
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    Place(c.eye, c.dir, c.up);
+    camera->nearClip = c.nearClip;
+    camera->farClip = c.farClip;
+    planet->DeletePreview();
+    ASSERT_TRUE(Complete());
+    for (int i = 0; i < 50; ++i) planet->UpdatePreview(camera, Ctx());  // textures
+    for (int mode = 0; mode < 2; ++mode) {
+      SCOPED_TRACE(mode);
+      ViewState();
+      glClearColor(0, 0, 1, 0);
+      glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+      glClearColor(0, 0, 0, 0);
+      if (mode == 0)
+        planet->TextureDraw(&dc);
+      else
+        planet->ShadeDraw(&dc);
+      const std::vector<uint8_t> px = gl.ReadPixels();
+      int inside = 0, cracks = 0;
+      for (int y = 0; y < kSide; ++y)
+        for (int x = 0; x < kSide; ++x) {
+          Ray ray = camera->GetRay((x + 0.5) / kSide, (y + 0.5) / kSide);
+          const double b = ray.origin.Dot(ray.dir), q = ray.origin.Dot(ray.origin) - inner * inner;
+          if (b * b - q < 0.0 || b > 0.0) continue;
+          ++inside;
+          const uint8_t *p = &px[(y * kSide + x) * 3];
+          if (p[0] == 0 && p[1] == 0 && p[2] == 255) ++cracks;
+        }
+      EXPECT_GT(inside, kSide * kSide / 4);
+      EXPECT_EQ(cracks, 0);
+      // The frame had neighbours of different levels and strides to show.
+      std::vector<int> levels, strides;
+      for (const PreviewPatch *p : Drawn()) {
+        levels.push_back(p->level);
+        strides.push_back(p->drawStride);
+      }
+      EXPECT_GT(*std::max_element(levels.begin(), levels.end()), *std::min_element(levels.begin(), levels.end()));
+      EXPECT_GT(*std::max_element(strides.begin(), strides.end()), *std::min_element(strides.begin(), strides.end()));
+    }
+  }
+  EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+  globalCore->SetPlanetHeightFunction(nullptr);
+}
+
+// Farther away, fewer and coarser leaves: fewer triangles. A stride is taken
+// only while its grid strays less than half a pixel from the whole one and,
+// where its cells look larger than 2 pixels, its shading stays close.
+TEST_F(PlanetPreviewTest, TrianglesFallWithDistanceAndStridesStayWithinHalfAPixel) {
+  globalCore->SetPlanetHeightFunction(Bumps);
+  GLTestContext gl;
+  ASSERT_TRUE(gl.Open(kSide, kSide)) << gl.error;
+  int last = std::numeric_limits<int>::max();
+  for (double radii : {2.0, 4.0, 16.0, 64.0}) {
+    SCOPED_TRACE(radii);
+    const double d = radii * kR;
+    Place(Vec3d(d, 0, 0), Vec3d(-1, 0, 0), Vec3d(0, 0, 1));
+    camera->nearClip = 0.5 * (d - kR - kBump);
+    camera->farClip = d + kR;
+    ASSERT_TRUE(Complete());
+    ViewState();
+    planet->ShadeDraw(&dc);
+    const int triangles = Mesh()->TrianglesInLastDraw();
+    EXPECT_LT(triangles, last);
+    last = triangles;
+    const std::vector<const PreviewPatch *> drawn = Drawn();
+    ASSERT_FALSE(drawn.empty());
+    const Vec3d eye = camera->GetPosition();
+    int whole = 0;
+    for (const PreviewPatch *p : drawn) {
+      const int k = p->drawStride;
+      whole += k == 0;
+      if (k == 0) continue;
+      const double perMetre = kSide / ((p->centre - eye).Length() - p->boundRadius);
+      EXPECT_LE(p->positionError[k] * perMetre, 0.5);
+      if (p->edgeLength * PreviewPatch::Stride(k) / PreviewPatch::kCells * perMetre > 2.0) {
+        EXPECT_LE(p->normalError[k], 0.025);
+        EXPECT_LE(p->colourError[k], 0.015);  // drawn with vertex colours
+      }
+    }
+    // The hills' shading needs every vertex while they look large; a planet
+    // a few pixels across needs none of them.
+    if (radii == 2.0) {
+      EXPECT_GT(whole, 0);
+    }
+    if (radii == 64.0) {
+      EXPECT_EQ(whole, 0);
+    }
+  }
+  globalCore->SetPlanetHeightFunction(nullptr);
 }
 
 TEST_F(PlanetPreviewTest, HeightsAndColoursThatAreNotFiniteDrawAsNoDisplacementAndBlack) {
