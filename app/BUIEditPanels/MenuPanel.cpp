@@ -6,6 +6,7 @@
 #include "BUILayout.h"
 #include "ButtonFrame.h"
 #include "MainBUIFrame.h"
+#include "ProcessPanelWidget.h"
 #include "VaskAsset.h"
 #include "VaskDefaultPanel.h"
 #include "VaskSettingsPanelWidget.h"
@@ -38,7 +39,7 @@ MenuPanel::MenuPanel(wxWindow *parent, const wxPoint &pos, const wxSize &size, l
     m_time.Placeholder(this, kTimePanelId, at, panelSize);         // "TIME_COLOR", "darkgrey", "WHITE_COLOR"
     m_log.Placeholder(this, kLogPanelId, at, panelSize);           // "loglightred", "darkgrey", "WHITE_COLOR"
     m_movie.Placeholder(this, kMoviePanelId, at, panelSize);       // "MOVIE_COLOR", "darkgrey", "WHITE_COLOR"
-    m_process.Placeholder(this, kProcessPanelId, at, panelSize);   // "lightgreen", "darkgrey", "WHITE_COLOR"
+    m_process.Fill(new VaskProcessPanelWidget(this, kProcessPanelId, "lightgreen", "darkgrey", "WHITE_COLOR", at, panelSize, 0));
     m_nav.Placeholder(this, kNavPanelId, at, panelSize);           // "GAUGES_COLOR", "darkgrey", "WHITE_COLOR"
 
     m_default.Window()->Show(true);
