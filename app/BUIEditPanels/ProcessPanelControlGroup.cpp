@@ -15,12 +15,22 @@ void ProcessPanelControlGroup::ControlSelected(unsigned int id, VaskControl *)
     switch (id)
     {
     case VaskProcessPanelWidget::kShadowsToggle:
+        m_pPanel->UpdateEntryShadow();
+        break;
     case VaskProcessPanelWidget::kWidthEdit:
+        m_pPanel->UpdateEntryWidth();
+        break;
     case VaskProcessPanelWidget::kHeightEdit:
+        m_pPanel->UpdateEntryHeight();
+        break;
     case VaskProcessPanelWidget::kFileNameEdit:
+        m_pPanel->UpdateEntryFileName();
+        break;
     case VaskProcessPanelWidget::kQualityList:
+        m_pPanel->UpdateEntryQuality();
+        break;
     case VaskProcessPanelWidget::kCubicToggle:
-        // The item operations route here once they exist.
+        m_pPanel->UpdateStillEntryType();
         break;
     default:
         m_pPanel->UpdateEditField(static_cast<int>(id));
@@ -35,6 +45,21 @@ void ProcessPanelControlGroup::ControlUnSelected(unsigned int id, VaskControl *)
     case VaskProcessPanelWidget::kCloseButton:
         if (auto *container = dynamic_cast<MenuPanel *>(m_pPanel->GetParent()))
             container->ShowDefPanel(true);
+        break;
+    case VaskProcessPanelWidget::kDeleteButton:
+        m_pPanel->DeleteProcessEntry();
+        break;
+    case VaskProcessPanelWidget::kDuplicateButton:
+        m_pPanel->DuplicateProcessEntry();
+        break;
+    case VaskProcessPanelWidget::kFileButton:
+        m_pPanel->SelectNewFileName();
+        break;
+    case VaskProcessPanelWidget::kShadowsToggle:
+        m_pPanel->UpdateEntryShadow();
+        break;
+    case VaskProcessPanelWidget::kCubicToggle:
+        m_pPanel->UpdateStillEntryType();
         break;
     default:
         break;

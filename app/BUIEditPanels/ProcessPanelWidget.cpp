@@ -1,15 +1,25 @@
 #define APP_SOURCE "app/BUIEditPanels/ProcessPanelWidget"
 #include "ProcessPanelWidget.h"
 
+#include <algorithm>
 #include <climits>
+#include <cstdlib>
 #include <cmath>
 #include <initializer_list>
 
 #include <wx/dcclient.h>
 #include <wx/dcmemory.h>
+#include <wx/filedlg.h>
+#include <wx/filefn.h>
+#include <wx/utils.h>
 
 #include "AppAssert.h"
 #include "AssetManager.h"
+#include "Bitmap.h"
+#include "Core.h"
+#include "FileChooser.h"
+#include "GraphicsFunctions.h"
+#include "MainBUIFrame.h"
 #include "ProcessPanelControlGroup.h"
 #include "VaskApp.h"
 #include "VaskEdit.h"
@@ -24,6 +34,7 @@
 #include "VaskThumbNailWindow.h"
 #include "VaskToggleButton.h"
 #include "VaskUplinkEntry.h"
+#include "VaskGLCanvas.h"
 #include "VaskAsset.h"
 
 wxBEGIN_EVENT_TABLE(VaskProcessPanelWidget, VaskWindow)
@@ -69,12 +80,18 @@ std::string Decimal(long long value)
     return CFormat("%lld", value);
 }
 
+std::string Text(VaskEdit *edit)
+{
+    std::string text;
+    edit->GetText(text);
+    return text;
+}
+
 // A decimal integer as the C locale reads it: sign and digits, none read as
 // 0, beyond the int range clamped to it.
 int ReadInteger(VaskEdit *edit)
 {
-    std::string text;
-    edit->GetText(text);
+    const std::string text = Text(edit);
     long value = 0;
     CReadLong(text.c_str(), value, 10);
     if (value > INT_MAX)
@@ -87,8 +104,7 @@ int ReadInteger(VaskEdit *edit)
 // The longest prefix that reads as a real number; none reads as 0.
 double ReadReal(VaskEdit *edit)
 {
-    std::string text;
-    edit->GetText(text);
+    const std::string text = Text(edit);
     double value = 0.0;
     if (CReadDouble(text.c_str(), value) == 0)
         return 0.0;
@@ -110,6 +126,72 @@ int SaturatingInt(double value)
 // The frame rates a movie keeps: a stored rate outside these reads back as 30.
 const int kMinFrameRate = 1;
 const int kMaxFrameRate = 1000;
+
+// Sizes are at least 1; beyond the int range they stop at its end.
+int ReadSize(VaskEdit *edit)
+{
+    return std::max(ReadInteger(edit), 1);
+}
+
+// The folder new items are written to: HOME, else the user's home from the
+// system's user database.
+std::string DefaultFolder()
+{
+    const char *home = std::getenv("HOME");
+    if (home != nullptr && *home != '\0')
+        return home;
+    return std::string(wxGetHomeDir().utf8_str());
+}
+
+// Movies and cube panoramas are written by the movie handler when there is one.
+std::string Extension(int type)
+{
+    if (type != VaskUplinkEntry::kStill && wxGetApp().IsQTSupported())
+        return ".mov";
+    return ".png";
+}
+
+// "Untitled" and the item's id, in the default folder.
+void GiveDefaultName(VaskUplinkEntry &item)
+{
+    item.m_fileName = "Untitled" + Decimal(item.GetID()) + Extension(item.m_type);
+    item.m_outputPath = DefaultFolder() + "/" + item.m_fileName;
+    item.m_bPathFromFile = false;
+}
+
+// Everything after the last '.' replaced by ext; without a '.', just ext.
+std::string WithExtension(const std::string &name, const char *ext)
+{
+    const size_t dot = name.rfind('.');
+    if (dot == std::string::npos)
+        return ext;
+    return name.substr(0, dot + 1) + ext;
+}
+
+MainBUIFrame *MainWindow()
+{
+    return dynamic_cast<MainBUIFrame *>(wxGetApp().GetMainFrame());
+}
+
+// The render preset of the render menu's quality choice (the last of that id);
+// the first built-in preset when none carries it or there is no menu.
+const VaskRenderEntry *ChosenPreset()
+{
+    const VaskApp &app = wxGetApp();
+    const VaskRenderEntry *chosen = nullptr;
+    MainBUIFrame *main = MainWindow();
+    if (main != nullptr && main->GetRenderMenuGroup() != nullptr)
+    {
+        const int id = static_cast<int>(main->GetRenderMenuGroup()->GetSelected());
+        for (const auto *list : {&app.GetBuiltInPresets(), &app.GetStoredPresets()})
+            for (const VaskRenderEntry *preset : *list)
+                if (preset->GetID() == id)
+                    chosen = preset;
+    }
+    if (chosen == nullptr && !app.GetBuiltInPresets().empty())
+        chosen = app.GetBuiltInPresets().front();
+    return chosen;
+}
 
 const wxBitmap *Image(const char *name)
 {
@@ -575,6 +657,276 @@ void VaskProcessPanelWidget::OnScrollChange()
     const int pos = SaturatingInt(scrollBar->GetValue());
     rowsWindow->ScrollWindow(0, scrollOffset - pos);
     scrollOffset = pos;
+}
+
+VaskProcessPanelWidget::VaskProcessEntry *VaskProcessPanelWidget::SelectedRow()
+{
+    if (selectedRow < 0 || selectedRow >= static_cast<int>(rows.size()))
+        return nullptr;
+    return &rows[selectedRow];
+}
+
+void VaskProcessPanelWidget::AppendSelectedRow(VaskUplinkEntry *item)
+{
+    const std::vector<VaskUplinkEntry *> &queue = wxGetApp().GetQueueEntries();
+    const int index = static_cast<int>(std::find(queue.begin(), queue.end(), item) - queue.begin());
+    VaskProcessEntry row = MakeRow(item, index);
+    rows.push_back(row);
+    ProcessBtnSelected(row.id);
+    buttonGroup->SetOnAll(row.nameButton, false, nullptr);
+    buttonGroup->SetOnControl(static_cast<unsigned int>(row.id), true, nullptr);
+    scrollBar->AddToRange(rowHeight, true);
+}
+
+bool VaskProcessPanelWidget::CreateProcessEntry(int type)
+{
+    AppAssert(type == VaskUplinkEntry::kStill || type == VaskUplinkEntry::kMovie);
+    VaskApp &app = wxGetApp();
+    wxBusyCursor busy;
+    app.StopIdleProcessing();
+
+    wxImage thumb;
+    {
+        Bitmap sample(kThumbnailSize.x, kThumbnailSize.y, 3, 0);
+        if (VaskGLCanvas *view = app.GetGLCanvas())
+            view->Sample(sample);
+        ConvertTo(thumb, sample);
+    }
+
+    const VaskRenderEntry *preset = ChosenPreset();
+    AppAssert(preset != nullptr);
+    auto *item = new VaskUplinkEntry(*preset);
+    app.GetQueueEntries().push_back(item);
+    item->SetID(app.GetQueueID());
+    app.SetQueueID(app.GetQueueID() + 1);
+    item->SetThumbnail(new wxImage(thumb));
+    item->m_type = type;
+    GiveDefaultName(*item);
+    item->SetWidth(preset->GetWidth());
+    item->SetHeight(preset->GetHeight());
+    if (type == VaskUplinkEntry::kMovie)
+    {
+        const SimpleAnimation &movie = app.GetAnimation();
+        item->m_endFrame = SaturatingInt(movie.m_frameRate * movie.m_sectionDuration);
+        item->m_startFrame = 1;
+        item->m_movie = movie;
+        // The copy is the item's: no panel listens to it.
+        item->m_movie.m_pListener = nullptr;
+    }
+    else
+        item->m_movie.Clear();
+    AppendSelectedRow(item);
+
+    app.StartIdleProcessing();
+    globalCore->modified = 1;
+    UpdateEntryWidth();
+    UpdateEntryHeight();
+    return true;
+}
+
+void VaskProcessPanelWidget::DuplicateProcessEntry()
+{
+    wxBusyCursor busy;
+    VaskProcessEntry *selected = nullptr;
+    for (VaskProcessEntry &row : rows)
+        if (row.id == selectedId)
+            selected = &row;
+    if (selected == nullptr)
+        return;
+    VaskApp &app = wxGetApp();
+    auto *copy = new VaskUplinkEntry(*selected->entry);
+    copy->SetID(app.GetQueueID());
+    app.SetQueueID(app.GetQueueID() + 1);
+    app.GetQueueEntries().push_back(copy);
+    GiveDefaultName(*copy);
+    AppendSelectedRow(copy);
+    globalCore->modified = 1;
+}
+
+bool VaskProcessPanelWidget::DeleteProcessEntry()
+{
+    wxBusyCursor busy;
+    if (selectedId == -1)
+        return false;
+    int removed = -1;
+    for (size_t i = 0; i < rows.size(); ++i)
+    {
+        VaskProcessEntry &row = rows[i];
+        if (row.id == selectedId)
+        {
+            removed = static_cast<int>(i);
+            continue;
+        }
+        if (removed < 0)
+            continue;
+        row.queueIndex -= 1;
+        const int y = RowTop(row.queueIndex);
+        row.queuedToggle->SetPosition(0, y);
+        row.nameButton->SetPosition(toggleWidth, y);
+        row.renderedMark->SetPosition(toggleWidth + nameButtonWidth, y);
+        row.nameButton->SetText(Decimal(row.queueIndex + 1));
+    }
+    if (removed >= 0)
+    {
+        VaskProcessEntry &row = rows[removed];
+        buttonGroup->DeRegister(static_cast<unsigned int>(row.id), true);
+        DeleteRowControls(row);
+        scrollBar->AddToRange(-rowHeight, true);
+        std::vector<VaskUplinkEntry *> &queue = wxGetApp().GetQueueEntries();
+        for (auto it = queue.begin(); it != queue.end(); ++it)
+            if ((*it)->GetID() == selectedId)
+            {
+                if (currentEntry == *it)
+                    currentEntry = nullptr;
+                delete *it;
+                queue.erase(it);
+                break;
+            }
+        rows.erase(rows.begin() + removed);
+    }
+
+    if (rows.empty())
+    {
+        DisplayProcessEntry(-1);
+        selectedRow = -1;
+        selectedId = -1;
+    }
+    else if (removed >= 0)
+    {
+        const int next = std::min(removed, static_cast<int>(rows.size()) - 1);
+        buttonGroup->SetOnControl(static_cast<unsigned int>(rows[next].id), true, nullptr);
+        ProcessBtnSelected(rows[next].id);
+        selectedRow = next;
+    }
+    globalCore->modified = 1;
+    Refresh(false);
+    return true;
+}
+
+void VaskProcessPanelWidget::SelectNewFileName()
+{
+    VaskProcessEntry *row = nullptr;
+    for (VaskProcessEntry &r : rows)
+        if (r.id == selectedId)
+            row = &r;
+    if (selectedId < 0 || row == nullptr)
+        return;
+    VaskUplinkEntry *item = row->entry;
+    const VaskApp &app = wxGetApp();
+    std::string wildcard;
+    switch (item->m_type)
+    {
+    case VaskUplinkEntry::kStill: wildcard = app.GetStillExtensions(); break;
+    case VaskUplinkEntry::kMovie: wildcard = app.GetMovieExtensions(); break;
+    case VaskUplinkEntry::kCubePanorama: wildcard = app.GetQTVRExtensions(); break;
+    default: break;
+    }
+    std::string chosen;
+    if (!ChooseFile(app.GetMainFrame(), "Save to...", Text(fileNameEdit), wxString::FromUTF8(wildcard),
+                    wxFD_SAVE | wxFD_OVERWRITE_PROMPT, chosen))
+        return;
+    const size_t slash = chosen.rfind('/');
+    const std::string name = slash == std::string::npos ? chosen : chosen.substr(slash + 1);
+    // A path that names a folder only leaves the item as it was.
+    if (name.empty())
+        return;
+    outputFolder = chosen;
+    fileNameEdit->SetText(name, false);
+    item->m_outputPath = chosen;
+    item->m_fileName = name;
+    item->m_bPathFromFile = false;
+    row->nameButton->SetText2(name);
+}
+
+void VaskProcessPanelWidget::UpdateEntrySize(VaskEdit *edit, bool width)
+{
+    VaskProcessEntry *row = SelectedRow();
+    if (row == nullptr)
+        return;
+    const int value = ReadSize(edit);
+    if (width)
+        row->entry->SetWidth(value);
+    else
+        row->entry->SetHeight(value);
+    edit->SetText(Decimal(value), false);
+}
+
+void VaskProcessPanelWidget::UpdateEntryWidth()
+{
+    UpdateEntrySize(widthEdit, true);
+}
+
+void VaskProcessPanelWidget::UpdateEntryHeight()
+{
+    UpdateEntrySize(heightEdit, false);
+}
+
+void VaskProcessPanelWidget::UpdateEntryFileName()
+{
+    VaskProcessEntry *row = SelectedRow();
+    if (row == nullptr)
+        return;
+    VaskUplinkEntry *item = row->entry;
+    const std::string name = Text(fileNameEdit);
+    // An empty name would leave the path ending in its folder.
+    if (name.empty())
+    {
+        fileNameEdit->SetText(item->m_fileName, false);
+        return;
+    }
+    const size_t slash = item->m_outputPath.rfind('/');
+    item->m_outputPath = slash == std::string::npos ? name : item->m_outputPath.substr(0, slash + 1) + name;
+    item->m_fileName = name;
+    item->m_bPathFromFile = false;
+    outputFolder = item->m_outputPath;
+    row->nameButton->SetText2(name);
+}
+
+void VaskProcessPanelWidget::UpdateEntryQuality()
+{
+    VaskProcessEntry *row = SelectedRow();
+    if (row == nullptr)
+        return;
+    const int width = ReadSize(widthEdit);
+    const int height = ReadSize(heightEdit);
+    const int chosen = qualityList->GetSelected();
+    const auto *preset = chosen >= 0 && chosen < qualityList->GetCount()
+                             ? static_cast<const VaskRenderEntry *>(qualityList->GetItemData(chosen))
+                             : nullptr;
+    if (preset == nullptr)
+        return;
+    *row->entry = *preset;
+    row->entry->SetWidth(width);
+    row->entry->SetHeight(height);
+    DisplayProcessEntry(selectedRow);
+}
+
+void VaskProcessPanelWidget::UpdateStillEntryType()
+{
+    VaskProcessEntry *row = SelectedRow();
+    if (row == nullptr)
+        return;
+    VaskUplinkEntry *item = row->entry;
+    item->m_type = cubicToggle->GetOn() ? VaskUplinkEntry::kCubePanorama : VaskUplinkEntry::kStill;
+    if (wxGetApp().IsQTSupported())
+    {
+        const char *ext = item->m_type == VaskUplinkEntry::kCubePanorama ? "mov" : "png";
+        item->m_outputPath = WithExtension(item->m_outputPath, ext);
+        item->m_fileName = WithExtension(item->m_fileName, ext);
+        outputFolder = item->m_outputPath;
+        row->nameButton->SetText2(item->m_fileName);
+        fileNameEdit->SetText(item->m_fileName, false);
+    }
+    UpdateEntryHeight();
+    UpdateEntryWidth();
+}
+
+void VaskProcessPanelWidget::UpdateEntryShadow()
+{
+    VaskProcessEntry *row = SelectedRow();
+    if (row == nullptr)
+        return;
+    row->entry->SetShadows(shadowsToggle->GetOn() ? 1 : 0);
 }
 
 void VaskProcessPanelWidget::Draw(wxDC &dc)

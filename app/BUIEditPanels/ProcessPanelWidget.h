@@ -90,6 +90,21 @@ public:
     void EnablePanel(bool enable);
     void OnScrollChange();
 
+    // The item operations. Create takes 100 (a still of the current view) or
+    // 101 (the application's camera movie); any other type is a programming
+    // error. Each add, copy or delete marks the planet modified and selects
+    // the row that takes its place.
+    bool CreateProcessEntry(int type);
+    void DuplicateProcessEntry();
+    bool DeleteProcessEntry();
+    void SelectNewFileName();
+    void UpdateEntryWidth();
+    void UpdateEntryHeight();
+    void UpdateEntryFileName();
+    void UpdateEntryQuality();
+    void UpdateStillEntryType();
+    void UpdateEntryShadow();
+
     void OnPaint(wxPaintEvent &event);
     void OnEraseBackground(wxEraseEvent &event);
     // The panel's whole face.
@@ -134,6 +149,10 @@ public:
 private:
     // The three controls of the row showing item at position index.
     VaskProcessEntry MakeRow(VaskUplinkEntry *item, int index);
+    // The new last row of an item just added to the queue, selected.
+    void AppendSelectedRow(VaskUplinkEntry *item);
+    void UpdateEntrySize(VaskEdit *edit, bool width);
+    VaskProcessEntry *SelectedRow();
     void DeleteRowControls(VaskProcessEntry &row);
     // The row's top in the rows window at the current scroll position.
     int RowTop(int index) const;

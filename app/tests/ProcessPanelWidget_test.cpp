@@ -1,15 +1,29 @@
 #include "ShellTestSupport.h"
 
+#include <algorithm>
+#include <climits>
 #include <clocale>
+#include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
 #include <wx/dcmemory.h>
+#include <wx/filedlg.h>
+#include <wx/filefn.h>
+#include <wx/utils.h>
 #include <wx/frame.h>
 #include <wx/uiaction.h>
 
 #include "BUILayout.h"
+#include "Bitmap.h"
+#include "Core.h"
+#include "Electrician.h"
+#include "FileChooser.h"
+#include "GraphicsFunctions.h"
+#include "ImageFileHandler.h"
 #include "MenuPanel.h"
+#include "Plugin.h"
 #include "ProcessPanelControlGroup.h"
 #include "ProcessPanelWidget.h"
 #include "VaskEdit.h"
@@ -405,9 +419,10 @@ TEST_F(ProcessPanelTest, APushButtonsPressCommitsTheRangeBeforeItsAction)
     panel->GetPanelGroup()->ControlSelected(Panel::kStartButton, panel->GetStartButton());
     EXPECT_EQ(movie->m_endFrame, 75);
     EXPECT_EQ(movie->m_startFrame, 10);
-    // Until their routes exist, the releases change nothing.
+    // The release then deletes the item the range was committed into.
     panel->GetPanelGroup()->ControlUnSelected(Panel::kDeleteButton, panel->GetDeleteButton());
-    EXPECT_EQ(Rows().size(), 2u);
+    EXPECT_EQ(Rows().size(), 1u);
+    EXPECT_EQ(Rows()[0].entry, still);
 }
 
 TEST_F(ProcessPanelTest, AFieldWithTheFocusKeepsItsTypedText)
@@ -558,6 +573,465 @@ TEST_F(ProcessPanelTest, NumbersReadTheSameUnderACommaDecimalLocale)
     EXPECT_DOUBLE_EQ(item->m_movie.m_sectionDuration, 2.5);
     EXPECT_EQ(item->m_endFrame, 75);
     EXPECT_EQ(Text(panel->GetDurationEdit()), "2.50");
+}
+
+// ---- the item operations ---------------------------------------------------------
+
+// A handler that claims to be the movie handler, so the application's
+// movie-handler flag is set when the format lists are built over it.
+class FakeMovieHandler : public ImageFileHandler
+{
+public:
+    std::vector<std::string> GetExtensions() override { return {"mov"}; }
+    std::vector<std::string> GetDisplayNames() override { return {"Movie"}; }
+    int CanWriteStill() override { return 0; }
+    int CanWriteMovie() override { return 1; }
+    int CanWriteQTVR() override { return 0; }
+    int IsQTAvailable() override { return 1; }
+    int WriteImage(Bitmap *) override { return 0; }
+    int WriteFrame(Bitmap *, int) override { return 0; }
+    uint32_t UniqueID() override { return 0xA0010; }
+    std::string ClassName() override { return "FakeMovieHandler"; }
+};
+
+class FakeMovieFactory : public Plugin
+{
+public:
+    uint32_t UniqueID() override { return 0xA0010; }
+    OTYPE Type() override { return OTYPE_IMAGEFILEHANDLER; }
+    Plugged *Create() override { return new FakeMovieHandler; }
+    std::string Description() override { return "fake movie handler"; }
+};
+
+// The format lists (and the movie-handler flag) built over a core with or
+// without the movie handler, for a scope.
+class ScopedMovieHandler
+{
+public:
+    explicit ScopedMovieHandler(bool present)
+    {
+        if (present)
+            core_.GetElectrician().Register(new FakeMovieFactory);
+        Build(core_);
+    }
+    ~ScopedMovieHandler() { Build(*globalCore); }
+
+private:
+    static void Build(Core &core)
+    {
+        Core *saved = globalCore;
+        globalCore = &core;
+        wxGetApp().CreateImageExtension();
+        globalCore = saved;
+    }
+    Core core_;
+};
+
+class ScopedHome
+{
+public:
+    explicit ScopedHome(const char *home)
+    {
+        const char *old = std::getenv("HOME");
+        had_ = old != nullptr;
+        if (had_)
+            old_ = old;
+        if (home)
+            setenv("HOME", home, 1);
+        else
+            unsetenv("HOME");
+    }
+    ~ScopedHome()
+    {
+        if (had_)
+            setenv("HOME", old_.c_str(), 1);
+        else
+            unsetenv("HOME");
+    }
+
+private:
+    bool had_ = false;
+    std::string old_;
+};
+
+class ProcessItemsTest : public ProcessPanelTest
+{
+protected:
+    void SetUp() override
+    {
+        ProcessPanelTest::SetUp();
+        globalCore->modified = 0;
+    }
+    VaskUplinkEntry *Item(size_t i) const { return wxGetApp().GetQueueEntries().at(i); }
+    size_t QueueSize() const { return wxGetApp().GetQueueEntries().size(); }
+    // Rows and queue in step: row i shows item i under its number.
+    void ExpectRowsInStep() const
+    {
+        const auto &queue = wxGetApp().GetQueueEntries();
+        const auto rows = panel->GetRows();
+        ASSERT_EQ(rows.size(), queue.size());
+        for (size_t i = 0; i < rows.size(); ++i)
+        {
+            EXPECT_EQ(rows[i].entry, queue[i]) << i;
+            EXPECT_EQ(rows[i].id, queue[i]->GetID()) << i;
+            EXPECT_EQ(rows[i].queueIndex, static_cast<int>(i));
+            EXPECT_EQ(Text1(rows[i].nameButton), std::to_string(i + 1));
+            EXPECT_EQ(Text2(rows[i].nameButton), queue[i]->m_fileName);
+            EXPECT_EQ(rows[i].nameButton->GetPosition().y, static_cast<int>(i) * panel->GetRowHeight());
+            EXPECT_EQ(rows[i].queuedToggle->GetPosition().y, static_cast<int>(i) * panel->GetRowHeight());
+        }
+        EXPECT_DOUBLE_EQ(panel->GetScrollBar()->GetRange(), rows.size() * 30.0);
+    }
+    ScopedHome home{"/home/ann"};
+};
+
+TEST_F(ProcessItemsTest, AStillIsNamedByTheRunningIdInHome)
+{
+    ScopedMovieHandler none(false);
+    panel->PostLoad();
+    ASSERT_TRUE(panel->CreateProcessEntry(VaskUplinkEntry::kStill));
+    ASSERT_EQ(QueueSize(), 1u);
+    VaskUplinkEntry *item = Item(0);
+    const VaskRenderEntry *preset = wxGetApp().GetBuiltInPresets().front();
+    EXPECT_EQ(item->GetID(), 1);
+    EXPECT_EQ(wxGetApp().GetQueueID(), 2);
+    EXPECT_EQ(item->m_type, VaskUplinkEntry::kStill);
+    EXPECT_EQ(item->m_fileName, "Untitled1.png");
+    EXPECT_EQ(item->m_outputPath, "/home/ann/Untitled1.png");
+    EXPECT_FALSE(item->m_bPathFromFile);
+    EXPECT_TRUE(item->m_queued);
+    EXPECT_FALSE(item->m_rendered);
+    EXPECT_EQ(item->m_qualityPresetID, preset->GetID());
+    EXPECT_EQ(item->GetWidth(), preset->GetWidth());
+    EXPECT_EQ(item->GetHeight(), preset->GetHeight());
+    ASSERT_NE(item->GetThumbnail(), nullptr);
+    EXPECT_EQ(item->GetThumbnail()->GetWidth(), 100);
+    EXPECT_EQ(item->GetThumbnail()->GetHeight(), 100);
+    EXPECT_EQ(globalCore->modified, 1);
+    ExpectRowsInStep();
+    EXPECT_EQ(panel->GetSelectedId(), 1);
+    EXPECT_TRUE(panel->GetRows()[0].nameButton->GetOn());
+    EXPECT_TRUE(panel->GetRows()[0].queuedToggle->GetOn());
+    EXPECT_EQ(Text(panel->GetFileNameEdit()), "Untitled1.png");
+    EXPECT_EQ(Text(panel->GetWidthEdit()), std::to_string(preset->GetWidth()));
+    EXPECT_EQ(panel->GetThumbnail()->GetThumbNail(), item->GetThumbnail());
+}
+
+TEST_F(ProcessItemsTest, RowsAreRenumberedAfterADeleteAndIdsRunOn)
+{
+    ScopedMovieHandler none(false);
+    panel->PostLoad();
+    panel->CreateProcessEntry(VaskUplinkEntry::kStill);
+    panel->CreateProcessEntry(VaskUplinkEntry::kStill);
+    panel->ProcessBtnSelected(Item(0)->GetID());
+    globalCore->modified = 0;
+    ASSERT_TRUE(panel->DeleteProcessEntry());
+    EXPECT_EQ(globalCore->modified, 1);
+    ASSERT_EQ(QueueSize(), 1u);
+    EXPECT_EQ(Item(0)->m_fileName, "Untitled2.png");
+    // The row that took the removed one's place is selected.
+    EXPECT_EQ(panel->GetSelectedId(), 2);
+    EXPECT_EQ(panel->GetSelectedRow(), 0);
+    panel->CreateProcessEntry(VaskUplinkEntry::kStill);
+    EXPECT_EQ(Item(1)->m_fileName, "Untitled3.png");
+    ExpectRowsInStep();
+    EXPECT_EQ(OnButtons(), 1);
+    EXPECT_TRUE(panel->GetRows()[1].nameButton->GetOn());
+}
+
+TEST_F(ProcessItemsTest, DeletingTheLastRowSelectsTheNewLastAndTheOnlyRowNone)
+{
+    panel->PostLoad();
+    panel->CreateProcessEntry(VaskUplinkEntry::kStill);
+    panel->CreateProcessEntry(VaskUplinkEntry::kStill);
+    ASSERT_EQ(panel->GetSelectedRow(), 1);
+    ASSERT_TRUE(panel->DeleteProcessEntry());
+    EXPECT_EQ(panel->GetSelectedRow(), 0);
+    EXPECT_EQ(panel->GetSelectedId(), Item(0)->GetID());
+    EXPECT_TRUE(panel->GetRows()[0].nameButton->GetOn());
+    ASSERT_TRUE(panel->DeleteProcessEntry());
+    EXPECT_EQ(QueueSize(), 0u);
+    EXPECT_TRUE(panel->GetRows().empty());
+    EXPECT_EQ(panel->GetSelectedRow(), -1);
+    EXPECT_EQ(panel->GetSelectedId(), -1);
+    EXPECT_EQ(Text(panel->GetFileNameEdit()), "");
+    EXPECT_FALSE(panel->GetDeleteButton()->GetEnabled());
+    EXPECT_EQ(panel->GetRowsWindow()->GetChildren().size(), 0u);
+    globalCore->modified = 0;
+    EXPECT_FALSE(panel->DeleteProcessEntry());
+    EXPECT_EQ(globalCore->modified, 0);
+}
+
+TEST_F(ProcessItemsTest, ADuplicateOfARenderedItemIsAFreshQueuedCopy)
+{
+    ScopedMovieHandler none(false);
+    VaskUplinkEntry *shot = Add(VaskUplinkEntry::kCubePanorama, "shot.tga");
+    shot->m_outputPath = "/data/shot.tga";
+    shot->m_rendered = true;
+    shot->m_queued = false;
+    shot->m_bPathFromFile = true;
+    shot->SetWidth(640);
+    shot->SetHeight(320);
+    shot->SetShadows(1);
+    shot->m_startFrame = 4;
+    shot->m_endFrame = 9;
+    panel->PostLoad();
+    panel->DuplicateProcessEntry();
+    ASSERT_EQ(QueueSize(), 2u);
+    VaskUplinkEntry *copy = Item(1);
+    EXPECT_EQ(copy->GetID(), 2);
+    EXPECT_EQ(copy->m_fileName, "Untitled2.png");
+    EXPECT_EQ(copy->m_outputPath, "/home/ann/Untitled2.png");
+    EXPECT_FALSE(copy->m_bPathFromFile);
+    EXPECT_TRUE(copy->m_queued);
+    EXPECT_FALSE(copy->m_rendered);
+    EXPECT_EQ(copy->m_type, VaskUplinkEntry::kCubePanorama);
+    EXPECT_EQ(copy->GetWidth(), 640);
+    EXPECT_EQ(copy->GetHeight(), 320);
+    EXPECT_EQ(copy->GetShadows(), 1);
+    EXPECT_EQ(copy->m_startFrame, 4);
+    EXPECT_EQ(copy->m_endFrame, 9);
+    EXPECT_EQ(globalCore->modified, 1);
+    ExpectRowsInStep();
+    EXPECT_EQ(panel->GetSelectedId(), 2);
+    EXPECT_TRUE(panel->GetRows()[1].queuedToggle->GetOn());
+    EXPECT_FALSE(panel->GetRows()[1].renderedMark->GetOn());
+    EXPECT_EQ(panel->GetRows()[1].nameButton->GetImageCache(), panel->GetRows()[0].nameButton->GetImageCache());
+    // Nothing selected: nothing copied.
+    ClearQueue();
+    panel->PostLoad();
+    panel->DuplicateProcessEntry();
+    EXPECT_EQ(QueueSize(), 0u);
+}
+
+TEST_F(ProcessItemsTest, AMovieItemTakesTheMoviesFrameRange)
+{
+    SimpleAnimation &movie = wxGetApp().GetAnimation();
+    const SimpleAnimation saved = movie;
+    movie.m_frameRate = 30;
+    movie.SetCurrentDuration(12.5);
+    {
+        ScopedMovieHandler none(false);
+        panel->PostLoad();
+        ASSERT_TRUE(panel->CreateProcessEntry(VaskUplinkEntry::kMovie));
+    }
+    movie = saved;
+    VaskUplinkEntry *item = Item(0);
+    EXPECT_EQ(item->m_type, VaskUplinkEntry::kMovie);
+    EXPECT_EQ(item->m_startFrame, 1);
+    EXPECT_EQ(item->m_endFrame, 375);
+    EXPECT_EQ(item->m_fileName, "Untitled1.png");
+    EXPECT_DOUBLE_EQ(item->m_movie.m_sectionDuration, 12.5);
+    EXPECT_EQ(item->m_movie.m_frameRate, 30);
+    EXPECT_EQ(Text(panel->GetTotalFramesEdit()), "375");
+    const VaskwxBitmapCache *movieSkin = nullptr;
+    g_VaskAsset->LoadImagesCached("uplink_entrymov_states.sts", movieSkin);
+    EXPECT_EQ(panel->GetRows()[0].nameButton->GetImageCache(), movieSkin);
+}
+
+TEST_F(ProcessItemsTest, WithTheMovieHandlerMoviesAndPanoramasAreMovFiles)
+{
+    ScopedMovieHandler movies(true);
+    ASSERT_TRUE(wxGetApp().IsQTSupported());
+    panel->PostLoad();
+    panel->CreateProcessEntry(VaskUplinkEntry::kMovie);
+    EXPECT_EQ(Item(0)->m_fileName, "Untitled1.mov");
+    panel->CreateProcessEntry(VaskUplinkEntry::kStill);
+    VaskUplinkEntry *still = Item(1);
+    EXPECT_EQ(still->m_fileName, "Untitled2.png");
+    panel->GetCubicToggle()->SetOn(true);
+    panel->GetPanelGroup()->ControlSelected(Panel::kCubicToggle, panel->GetCubicToggle());
+    EXPECT_EQ(still->m_type, VaskUplinkEntry::kCubePanorama);
+    EXPECT_EQ(still->m_fileName, "Untitled2.mov");
+    EXPECT_EQ(still->m_outputPath, "/home/ann/Untitled2.mov");
+    EXPECT_EQ(Text(panel->GetFileNameEdit()), "Untitled2.mov");
+    EXPECT_EQ(Text2(panel->GetRows()[1].nameButton), "Untitled2.mov");
+    panel->GetCubicToggle()->SetOn(false);
+    panel->GetPanelGroup()->ControlUnSelected(Panel::kCubicToggle, panel->GetCubicToggle());
+    EXPECT_EQ(still->m_type, VaskUplinkEntry::kStill);
+    EXPECT_EQ(still->m_fileName, "Untitled2.png");
+    // A name without '.' becomes the extension alone.
+    still->m_fileName = "noext";
+    panel->GetCubicToggle()->SetOn(true);
+    panel->UpdateStillEntryType();
+    EXPECT_EQ(still->m_fileName, "mov");
+}
+
+TEST_F(ProcessItemsTest, WithoutTheMovieHandlerTheTypeSwitchKeepsTheNames)
+{
+    ScopedMovieHandler none(false);
+    ASSERT_FALSE(wxGetApp().IsQTSupported());
+    panel->PostLoad();
+    panel->CreateProcessEntry(VaskUplinkEntry::kStill);
+    panel->GetCubicToggle()->SetOn(true);
+    panel->UpdateStillEntryType();
+    EXPECT_EQ(Item(0)->m_type, VaskUplinkEntry::kCubePanorama);
+    EXPECT_EQ(Item(0)->m_fileName, "Untitled1.png");
+    EXPECT_EQ(Item(0)->m_outputPath, "/home/ann/Untitled1.png");
+}
+
+TEST_F(ProcessItemsTest, SizesBelowOneBecomeOneAndHugeOnesStopAtTheIntRange)
+{
+    panel->PostLoad();
+    panel->CreateProcessEntry(VaskUplinkEntry::kStill);
+    VaskUplinkEntry *item = Item(0);
+    const struct
+    {
+        const char *typed;
+        int stored;
+    } cases[] = {{"0", 1}, {"-5", 1}, {"abc", 1}, {"4000", 4000}, {"99999999999", INT_MAX}, {"12px", 12}};
+    for (const auto &c : cases)
+    {
+        Commit(panel->GetWidthEdit(), c.typed);
+        EXPECT_EQ(item->GetWidth(), c.stored) << c.typed;
+        EXPECT_EQ(Text(panel->GetWidthEdit()), std::to_string(c.stored)) << c.typed;
+        Commit(panel->GetHeightEdit(), c.typed);
+        EXPECT_EQ(item->GetHeight(), c.stored) << c.typed;
+    }
+}
+
+TEST_F(ProcessItemsTest, AQualityChoiceTakesThePresetAndKeepsTheTypedSize)
+{
+    panel->PostLoad();
+    panel->CreateProcessEntry(VaskUplinkEntry::kStill);
+    VaskUplinkEntry *item = Item(0);
+    panel->GetWidthEdit()->SetText("0", false);
+    panel->GetHeightEdit()->SetText("300", false);
+    const VaskRenderEntry *preset = wxGetApp().GetBuiltInPresets()[3];
+    panel->GetQualityList()->SetSelected(3, true);
+    EXPECT_EQ(item->m_qualityPresetID, preset->GetID());
+    EXPECT_EQ(item->GetSubPixel(), preset->GetSubPixel());
+    EXPECT_EQ(item->GetShadows(), preset->GetShadows());
+    EXPECT_EQ(item->GetWidth(), 1);
+    EXPECT_EQ(item->GetHeight(), 300);
+    EXPECT_EQ(panel->GetQualityList()->GetSelected(), 3);
+    EXPECT_EQ(panel->GetShadowsToggle()->GetOn(), preset->GetShadows() != 0);
+
+    panel->GetShadowsToggle()->SetOn(true);
+    panel->GetPanelGroup()->ControlSelected(Panel::kShadowsToggle, panel->GetShadowsToggle());
+    EXPECT_EQ(item->GetShadows(), 1);
+    panel->GetShadowsToggle()->SetOn(false);
+    panel->GetPanelGroup()->ControlUnSelected(Panel::kShadowsToggle, panel->GetShadowsToggle());
+    EXPECT_EQ(item->GetShadows(), 0);
+}
+
+TEST_F(ProcessItemsTest, ATypedFileNameKeepsTheFolderAndAnEmptyOneIsRefused)
+{
+    panel->PostLoad();
+    panel->CreateProcessEntry(VaskUplinkEntry::kStill);
+    panel->CreateProcessEntry(VaskUplinkEntry::kStill);
+    panel->CreateProcessEntry(VaskUplinkEntry::kStill);
+    VaskUplinkEntry *item = Item(2);
+    ASSERT_EQ(item->m_outputPath, "/home/ann/Untitled3.png");
+    item->m_bPathFromFile = true;
+    Commit(panel->GetFileNameEdit(), "other.png");
+    EXPECT_EQ(item->m_outputPath, "/home/ann/other.png");
+    EXPECT_EQ(item->m_fileName, "other.png");
+    EXPECT_FALSE(item->m_bPathFromFile);
+    EXPECT_EQ(Text2(panel->GetRows()[2].nameButton), "other.png");
+    Commit(panel->GetFileNameEdit(), "");
+    EXPECT_EQ(item->m_outputPath, "/home/ann/other.png");
+    EXPECT_EQ(item->m_fileName, "other.png");
+    EXPECT_EQ(Text(panel->GetFileNameEdit()), "other.png");
+    // A path without a folder becomes the name.
+    item->m_outputPath = "bare.png";
+    Commit(panel->GetFileNameEdit(), "next.png");
+    EXPECT_EQ(item->m_outputPath, "next.png");
+}
+
+TEST_F(ProcessItemsTest, TheChoosersAnswerSetsPathNameAndRowAndItsCancelNothing)
+{
+    ScopedMainFrame main(new RecordingFrame(false));
+    panel->PostLoad();
+    panel->CreateProcessEntry(VaskUplinkEntry::kStill);
+    VaskUplinkEntry *item = Item(0);
+    item->m_bPathFromFile = true;
+    struct Call
+    {
+        wxWindow *parent;
+        wxString title;
+        std::string file;
+        wxString wildcard;
+        long style;
+    };
+    std::vector<Call> calls;
+    bool answer = false;
+    FileChooserFunction previous = SetFileChooser(
+        [&](wxWindow *parent, const wxString &title, const std::string &file, const wxString &wildcard, long style,
+            std::string &chosen) {
+            calls.push_back({parent, title, file, wildcard, style});
+            chosen = "/data/pics/chosen.tga";
+            return answer;
+        });
+    panel->GetPanelGroup()->ControlUnSelected(Panel::kFileButton, panel->GetFileButton());
+    ASSERT_EQ(calls.size(), 1u);
+    EXPECT_EQ(calls[0].parent, wxGetApp().GetMainFrame());
+    EXPECT_EQ(calls[0].title, "Save to...");
+    EXPECT_EQ(calls[0].file, "Untitled1.png");
+    EXPECT_EQ(calls[0].wildcard, wxString::FromUTF8(wxGetApp().GetStillExtensions()));
+    EXPECT_EQ(calls[0].style, wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
+    EXPECT_EQ(item->m_outputPath, "/home/ann/Untitled1.png");
+    EXPECT_EQ(item->m_fileName, "Untitled1.png");
+    EXPECT_TRUE(item->m_bPathFromFile);
+
+    answer = true;
+    panel->SelectNewFileName();
+    SetFileChooser(previous);
+    EXPECT_EQ(item->m_outputPath, "/data/pics/chosen.tga");
+    EXPECT_EQ(item->m_fileName, "chosen.tga");
+    EXPECT_FALSE(item->m_bPathFromFile);
+    EXPECT_EQ(panel->GetOutputFolder(), "/data/pics/chosen.tga");
+    EXPECT_EQ(Text(panel->GetFileNameEdit()), "chosen.tga");
+    EXPECT_EQ(Text2(panel->GetRows()[0].nameButton), "chosen.tga");
+}
+
+TEST_F(ProcessItemsTest, WithoutHomeTheUsersHomeFromTheSystemIsTheFolder)
+{
+    ScopedHome none(nullptr);
+    panel->PostLoad();
+    panel->CreateProcessEntry(VaskUplinkEntry::kStill);
+    EXPECT_EQ(Item(0)->m_outputPath, std::string(wxGetHomeDir().utf8_str()) + "/Untitled1.png");
+    ScopedHome empty("");
+    panel->CreateProcessEntry(VaskUplinkEntry::kStill);
+    EXPECT_EQ(Item(1)->m_outputPath, std::string(wxGetHomeDir().utf8_str()) + "/Untitled2.png");
+}
+
+TEST_F(ProcessItemsTest, WithoutAViewTheThumbnailStaysAsMade)
+{
+    ScopedMainFrame main(new RecordingFrame(false));
+    panel->PostLoad();
+    panel->CreateProcessEntry(VaskUplinkEntry::kStill);
+    const wxImage *thumb = Item(0)->GetThumbnail();
+    ASSERT_NE(thumb, nullptr);
+    ASSERT_EQ(thumb->GetWidth(), 100);
+    const unsigned char *data = thumb->GetData();
+    EXPECT_TRUE(std::all_of(data, data + 100 * 100 * 3, [](unsigned char b) { return b == 0; }));
+}
+
+TEST_F(ProcessItemsTest, TheThumbnailIsTheViewsSample)
+{
+    auto *window = new RecordingFrame(true);
+    ScopedMainFrame main(window);
+    window->Show();
+    for (int i = 0; i < 200 && (window->view->IsFirstPaintPending() || !window->view->IsShownOnScreen()); ++i)
+    {
+        Pump(1);
+        wxMilliSleep(5);
+    }
+    ASSERT_FALSE(window->view->IsFirstPaintPending());
+    Bitmap expected(100, 100, 3, 0);
+    window->view->Sample(expected);
+    // The view drew into the thumbnail: not all of it is the bitmap as made.
+    ASSERT_FALSE(std::all_of(expected.data, expected.data + 100 * 100 * 3, [](unsigned char b) { return b == 0; }));
+    panel->PostLoad();
+    panel->CreateProcessEntry(VaskUplinkEntry::kStill);
+    wxImage want;
+    ASSERT_TRUE(ConvertTo(want, expected));
+    const wxImage *thumb = Item(0)->GetThumbnail();
+    ASSERT_NE(thumb, nullptr);
+    ASSERT_EQ(thumb->GetWidth(), want.GetWidth());
+    ASSERT_EQ(thumb->GetHeight(), want.GetHeight());
+    EXPECT_EQ(std::memcmp(thumb->GetData(), want.GetData(), 100 * 100 * 3), 0);
 }
 
 } // namespace
