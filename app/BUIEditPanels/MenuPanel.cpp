@@ -9,6 +9,7 @@
 #include "ProcessPanelWidget.h"
 #include "VaskAsset.h"
 #include "VaskDefaultPanel.h"
+#include "VaskTimePanelWidget.h"
 #include "VaskSettingsPanelWidget.h"
 
 namespace
@@ -36,7 +37,7 @@ MenuPanel::MenuPanel(wxWindow *parent, const wxPoint &pos, const wxSize &size, l
     m_default.Fill(new VaskDefaultPanel(this, kDefaultPanelId, at, panelSize, 0));
     m_default.Window()->SetBackgroundColour(lightgrey);
     m_settings.Fill(new VaskSettingsPanelWidget(this, kSettingsPanelId, "darkgreen", "darkgrey", "WHITE_COLOR", at, panelSize, 0));
-    m_time.Placeholder(this, kTimePanelId, at, panelSize);         // "TIME_COLOR", "darkgrey", "WHITE_COLOR"
+    m_time.Fill(new VaskTimePanelWidget(this, kTimePanelId, "TIME_COLOR", "darkgrey", "WHITE_COLOR", at, panelSize, 0));
     m_log.Placeholder(this, kLogPanelId, at, panelSize);           // "loglightred", "darkgrey", "WHITE_COLOR"
     m_movie.Placeholder(this, kMoviePanelId, at, panelSize);       // "MOVIE_COLOR", "darkgrey", "WHITE_COLOR"
     m_process.Fill(new VaskProcessPanelWidget(this, kProcessPanelId, "lightgreen", "darkgrey", "WHITE_COLOR", at, panelSize, 0));
