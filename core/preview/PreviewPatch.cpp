@@ -208,7 +208,7 @@ void PreviewPatch::Build(const PatchSource &src) {
     for (int i = 0; i < kGrid; ++i) put(vertices[j * kGrid + i], points[j * kGrid + i], j * kGrid + i, i, j);
   // The skirt hangs a fifth of the edge below the surface, deeper than the
   // step between neighbours of different detail or stride.
-  const double depth = 0.2 * edgeLength + 0.05 * (maxRadius - minRadius) + 2.0 * positionError[kStrides - 1];
+  const double depth = 0.2 * edgeLength + 0.05 * (maxRadius - minRadius) + positionError[kStrides - 1];
   boundary.resize(kSkirtVertices);
   for (int k = 0; k < kSkirtVertices; ++k) {
     int i, j;
@@ -234,6 +234,14 @@ void PreviewPatch::Build(const PatchSource &src) {
 
 void PreviewPatch::StrideErrors(const Vec3d *points, const Color *colour) {
   positionError[0] = normalError[0] = colourError[0] = 0.0f;
+  // Colours as drawn: held to 0..1, black where not finite.
+  float drawn[kGridVertices][3];
+  for (int g = 0; g < kGridVertices; ++g) {
+    const double c[3] = {colour[g].r, colour[g].g, colour[g].b};
+    for (int m = 0; m < 3; ++m)
+      drawn[g][m] = std::isfinite(c[m]) ? static_cast<float>(std::min(1.0, std::max(0.0, c[m]))) : 0.0f;
+  }
+  auto square = [](const Vec3d &d) { return d.Dot(d); };
   for (int k = 1; k < kStrides; ++k) {
     const int st = Stride(k), cells = kCells / st;
     double ep = 0, en = 0, ec = 0;
@@ -242,39 +250,21 @@ void PreviewPatch::StrideErrors(const Vec3d *points, const Color *colour) {
         // The coarse cell holding the vertex and the vertex's place in it,
         // on the triangle the drawn cell puts there (diagonal a-c).
         const int ci = std::min(i / st, cells - 1), cj = std::min(j / st, cells - 1);
-        const double u = double(i - ci * st) / st, v = double(j - cj * st) / st;
-        const int a = cj * st * kGrid + ci * st, b = a + st, c = a + st * kGrid + st, d = a + st * kGrid;
-        double wa, wb, wc, wd;
-        if (u >= v) {
-          wa = 1 - u;
-          wb = u - v;
-          wc = v;
-          wd = 0;
-        } else {
-          wa = 1 - v;
-          wb = 0;
-          wc = u;
-          wd = v - u;
-        }
+        const int di = i - ci * st, dj = j - cj * st;
         const int g = j * kGrid + i;
-        const Vec3d p = points[a] * wa + points[b] * wb + points[c] * wc + points[d] * wd;
-        ep = std::max(ep, (p - points[g]).Length());
-        const Vec3d n = normals_[a] * wa + normals_[b] * wb + normals_[c] * wc + normals_[d] * wd;
-        en = std::max(en, (n - normals_[g]).Length());
-        auto channel = [&](double Color::*m) {
-          auto clamp = [](double x) { return std::isfinite(x) ? std::min(1.0, std::max(0.0, x)) : 0.0; };
-          const double want = clamp(colour[g].*m);
-          const double got = clamp(colour[a].*m) * wa + clamp(colour[b].*m) * wb + clamp(colour[c].*m) * wc +
-                             clamp(colour[d].*m) * wd;
-          ec = std::max(ec, std::fabs(got - want));
-        };
-        channel(&Color::r);
-        channel(&Color::g);
-        channel(&Color::b);
+        if ((di == 0 || di == st) && (dj == 0 || dj == st)) continue;  // a corner: drawn as it is
+        const double u = double(di) / st, v = double(dj) / st;
+        const int a = cj * st * kGrid + ci * st, c = a + st * kGrid + st;
+        const int o = u >= v ? a + st : a + st * kGrid;  // b below the diagonal, d above it
+        const double wa = 1 - std::max(u, v), wo = std::fabs(u - v), wc = std::min(u, v);
+        ep = std::max(ep, square(points[a] * wa + points[o] * wo + points[c] * wc - points[g]));
+        en = std::max(en, square(normals_[a] * wa + normals_[o] * wo + normals_[c] * wc - normals_[g]));
+        for (int m = 0; m < 3; ++m)
+          ec = std::max(ec, std::fabs(drawn[a][m] * wa + drawn[o][m] * wo + drawn[c][m] * wc - drawn[g][m]));
       }
     // Up from the finer stride: a coarser grid never counts as closer.
-    positionError[k] = static_cast<float>(std::max<double>(ep, positionError[k - 1]));
-    normalError[k] = static_cast<float>(std::max<double>(en, normalError[k - 1]));
+    positionError[k] = static_cast<float>(std::max<double>(std::sqrt(ep), positionError[k - 1]));
+    normalError[k] = static_cast<float>(std::max<double>(std::sqrt(en), normalError[k - 1]));
     colourError[k] = static_cast<float>(std::max<double>(ec, colourError[k - 1]));
   }
 }
