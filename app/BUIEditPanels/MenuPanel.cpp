@@ -9,6 +9,7 @@
 #include "ProcessPanelWidget.h"
 #include "VaskAsset.h"
 #include "VaskDefaultPanel.h"
+#include "VaskMoviePanelWidget.h"
 #include "VaskTimePanelWidget.h"
 #include "VaskSettingsPanelWidget.h"
 
@@ -39,7 +40,7 @@ MenuPanel::MenuPanel(wxWindow *parent, const wxPoint &pos, const wxSize &size, l
     m_settings.Fill(new VaskSettingsPanelWidget(this, kSettingsPanelId, "darkgreen", "darkgrey", "WHITE_COLOR", at, panelSize, 0));
     m_time.Fill(new VaskTimePanelWidget(this, kTimePanelId, "TIME_COLOR", "darkgrey", "WHITE_COLOR", at, panelSize, 0));
     m_log.Placeholder(this, kLogPanelId, at, panelSize);           // "loglightred", "darkgrey", "WHITE_COLOR"
-    m_movie.Placeholder(this, kMoviePanelId, at, panelSize);       // "MOVIE_COLOR", "darkgrey", "WHITE_COLOR"
+    m_movie.Fill(new VaskMoviePanelWidget(this, kMoviePanelId, "MOVIE_COLOR", "darkgrey", "WHITE_COLOR", at, panelSize, 0));
     m_process.Fill(new VaskProcessPanelWidget(this, kProcessPanelId, "lightgreen", "darkgrey", "WHITE_COLOR", at, panelSize, 0));
     m_nav.Placeholder(this, kNavPanelId, at, panelSize);           // "GAUGES_COLOR", "darkgrey", "WHITE_COLOR"
 
