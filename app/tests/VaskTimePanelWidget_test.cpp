@@ -355,6 +355,28 @@ TEST_F(TimePanelTest, TheCloseButtonGivesTheDefaultPanelAndLightsNoSelectorButto
         EXPECT_FALSE(selector->GetButton(id)->GetOn()) << id;
 }
 
+TEST_F(TimePanelTest, AnotherPanelListensToIdleHintsUntilItIsDestroyedOrDeleted)
+{
+    VaskControlGroup &group = wxGetApp().GetControlGroup();
+    for (bool destroy : {true, false})
+    {
+        SCOPED_TRACE(destroy ? "Destroy" : "delete");
+        auto *other = new VaskTimePanelWidget(frame, wxID_ANY, "TIME_COLOR", "darkgrey", "WHITE_COLOR",
+                                              wxPoint(0, 0), wxSize(689, 260), 0);
+        EXPECT_FALSE(other->IsVisible());
+        EXPECT_TRUE(group.CurrentlyRegistered(static_cast<MessageReceiver *>(other)));
+        if (destroy)
+            EXPECT_TRUE(other->Destroy());
+        else
+            delete other;
+        EXPECT_FALSE(group.CurrentlyRegistered(static_cast<MessageReceiver *>(other)));
+        Settle();
+        // The next idle pass reaches no freed panel.
+        Idle();
+    }
+    EXPECT_TRUE(group.CurrentlyRegistered(static_cast<MessageReceiver *>(panel)));
+}
+
 TEST_F(TimePanelTest, ThePanelDrawsItsFramesOnItsFill)
 {
     wxImage top, below;
