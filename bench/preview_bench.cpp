@@ -89,7 +89,7 @@ struct Setup {
   }
 
   // The view's frame: clear, projection, look-at, satellites, lights, objects.
-  void Frame() {
+  void Frame(bool shaded = false) {
     FunContext *ctx = &globalCore->defaultContext;
     glViewport(0, 0, kWidth, kHeight);
     glClearColor(0, 0, 0, 0);
@@ -131,7 +131,10 @@ struct Setup {
     }
     dc.highlight = 0;
     const double t0 = ThreadSeconds();
-    planet->TextureDraw(&dc);
+    if (shaded)
+      planet->ShadeDraw(&dc);
+    else
+      planet->TextureDraw(&dc);
     const double t1 = ThreadSeconds();
     glFinish();
     drawSeconds += t1 - t0;
@@ -178,8 +181,9 @@ void BM_FirstUsableFrame(benchmark::State &state) {
   state.counters["triangles"] = s.planet->Preview()->TrianglesInLastDraw();
 }
 
-// One frame once the mesh is complete for the camera (its textures made).
-void BM_CompleteFrame(benchmark::State &state) {
+// One frame once the mesh is complete for the camera (its textures made),
+// textured or (as while texture updates are off) in vertex colours.
+void CompleteFrame(benchmark::State &state, bool shaded) {
   Setup &s = Get();
   if (!s.ok) {
     state.SkipWithError(s.error.c_str());
@@ -199,7 +203,7 @@ void BM_CompleteFrame(benchmark::State &state) {
     const double t0 = Setup::ThreadSeconds();
     s.planet->UpdatePreview(s.camera, ctx);
     s.updateSeconds += Setup::ThreadSeconds() - t0;
-    s.Frame();
+    s.Frame(shaded);
   }
   state.counters["leaves"] = s.planet->Preview()->LeafCount();
   state.counters["deepest"] = s.planet->Preview()->DeepestLevel();
@@ -210,8 +214,12 @@ void BM_CompleteFrame(benchmark::State &state) {
       1e3 * (Setup::Seconds(CLOCK_PROCESS_CPUTIME_ID) - process) / std::max<double>(state.iterations(), 1);
   state.counters["draw_cpu_ms"] = 1e3 * s.drawSeconds / std::max(s.frames, 1);
   state.counters["update_cpu_ms"] = 1e3 * s.updateSeconds / std::max(s.frames, 1);
-  if (const char *path = std::getenv("VASK_BENCH_FRAME")) s.WriteFrame(path);
+  const char *path = std::getenv("VASK_BENCH_FRAME");
+  if (path && !shaded) s.WriteFrame(path);
 }
+
+void BM_CompleteFrame(benchmark::State &state) { CompleteFrame(state, false); }
+void BM_CompleteShadedFrame(benchmark::State &state) { CompleteFrame(state, true); }
 
 // The time from PreparePreview until UpdatePreview answers complete.
 void BM_MeshComplete(benchmark::State &state) {
@@ -232,6 +240,7 @@ void BM_MeshComplete(benchmark::State &state) {
 
 BENCHMARK(BM_FirstUsableFrame)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_CompleteFrame)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_CompleteShadedFrame)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_MeshComplete)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace

@@ -50,8 +50,8 @@ class PatchBuffers {
   static size_t CoordinatesAt();
   static size_t Bytes();
 
-  // Colours as floats: Mesa converts a buffer with byte colours on every
-  // draw.
+  // Colours as floats: with byte colours Mesa drew leaves of different
+  // strides in vertex colours about fifteen times slower.
   struct Attribute {
     float normal[3];
     float colour[3];
