@@ -552,8 +552,15 @@ int PlanetPreview::SkirtMask(const PreviewPatch &p) const {
   const double h = 0.5 * p.size, q = 0.25 * p.size;
   const double beyond[4][2] = {{p.s0 + h, p.t0 - q}, {p.s0 + p.size + q, p.t0 + h}, {p.s0 + h, p.t0 + p.size + q},
                                {p.s0 - q, p.t0 + h}};
+  // Across a cube edge the neighbour's heights come from another block,
+  // whose spacings a fractal may measure differently: always a skirt there.
+  const bool faceEdge[4] = {p.t0 == 0.0, p.s0 + p.size == 1.0, p.t0 + p.size == 1.0, p.s0 == 0.0};
   int mask = 0;
   for (int e = 0; e < 4; ++e) {
+    if (faceEdge[e]) {
+      mask |= 1 << e;
+      continue;
+    }
     const PreviewPatch *n = LeafAt(PreviewPatch::Direction(p.face, beyond[e][0], beyond[e][1]), p.level);
     const bool shared = n && n->level == p.level && n->IsLeaf() &&
                         (n->drawFrame != frame_ || n->drawStride == p.drawStride);
