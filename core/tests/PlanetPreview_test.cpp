@@ -40,6 +40,16 @@ class Stripes : public Function {
   void Eval(double &out, FunContext *ctx) override { out = 0.5 + 0.5 * std::sin(ctx->point.z / 20000.0); }
 };
 
+// A height that also follows the sample spacing, as a fractal's octaves do.
+class SpacingHeight : public Function {
+ public:
+  uint32_t UniqueID() override { return 0x7E2003; }
+  std::string ClassName() override { return "Spacing Height"; }
+  void Eval(double &out, FunContext *ctx) override {
+    out = 1000.0 * std::sin(ctx->point.y / 50000.0) + 0.01 * ctx->dP;
+  }
+};
+
 // Hills and valleys 20 km high a few hundred km across: neighbours of
 // different levels and strides all over the disc.
 constexpr double kBump = 20000.0;
@@ -655,6 +665,31 @@ TEST_F(PlanetPreviewTest, NoCrackBetweenNeighboursOfDifferentDetailOrStride) {
   }
   EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
   globalCore->SetPlanetHeightFunction(nullptr);
+}
+
+// Neighbours of one level draw their common edge without skirts, so its
+// vertices must be the same to the last bit on both sides.
+TEST_F(PlanetPreviewTest, NeighboursOfOneLevelShareTheirEdgeToTheLastBit) {
+  ASSERT_TRUE(ConnectGenerator(planet->params[Planet::kTerrainHeight], new SpacingHeight));
+  Place(Vec3d(1.5 * kR, 0, 0), Vec3d(-1, 0, 0), Vec3d(0, 0, 1));
+  ASSERT_TRUE(Complete());
+  std::vector<const PreviewPatch *> leaves;
+  Mesh()->Leaves(leaves);
+  const int c = PreviewPatch::kCells, n = PreviewPatch::kSkirtVertices;
+  int pairs = 0;
+  for (const PreviewPatch *p : leaves) {
+    // The neighbour across the edge s = 1, on the same face.
+    const PreviewPatch *q =
+        Mesh()->LeafAt(PreviewPatch::Direction(p->face, p->s0 + 1.25 * p->size, p->t0 + 0.5 * p->size), p->level);
+    if (!q || q->face != p->face || q->level != p->level || !q->IsLeaf()) continue;
+    ++pairs;
+    // Its edge s = 0 runs the other way.
+    for (int j = 0; j <= c; ++j) {
+      const Vec3d &a = p->boundary[c + j], &b = q->boundary[(n - j) % n];
+      EXPECT_TRUE(a.x == b.x && a.y == b.y && a.z == b.z) << "face " << p->face << " at " << p->s0 << ", " << p->t0;
+    }
+  }
+  EXPECT_GT(pairs, 10);
 }
 
 // Farther away, fewer and coarser leaves: fewer triangles. A stride is taken
