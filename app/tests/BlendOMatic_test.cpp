@@ -168,6 +168,19 @@ TEST_F(BlenderTest, JumpHandsTheRowsToTheEngineWithIdleStoppedAndASecondJumpDoes
     EXPECT_EQ(CoreSceneStates(), want);
 }
 
+TEST_F(BlenderTest, ARebuildLeavesPendingValuesAndTheLightAsTheyWere)
+{
+    PostLoad({{"a", 0.1}, {"b", 0.2}});
+    DragKnob(0, 20);
+    PostLoad({{"c", 0.3}});
+    EXPECT_TRUE(blender->GetValuesPending());
+    EXPECT_TRUE(blender->GetJumpButton().GetOn());
+    // The jump then hands over the rebuilt rows.
+    Click(&blender->GetJumpButton());
+    EXPECT_EQ(CoreSceneStates(), (States{{"c", 0.3}}));
+    EXPECT_FALSE(blender->GetJumpButton().GetOn());
+}
+
 TEST_F(BlenderTest, SetValuesMatchesNamesExactlyAndTheLastRepeatWins)
 {
     PostLoad({{"a", 0.1}, {"b", 0.2}, {"c", 0.3}});
