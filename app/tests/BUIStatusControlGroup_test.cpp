@@ -98,7 +98,12 @@ TEST_F(StatusGroups, TheNavigationButtonsChooseTheirModesByTheirListsEntries)
     {
         frame->GetGLCanvas()->SetNavMode(c.id == 446 ? NM_FLY1 : NM_WALK);
         if (c.id == 446)
+        {
+            // Walking after the planet load: the button must be off for a click to count.
+            frame->GetWalkButton().SetOn(false);
             Click(&frame->GetWalkButton());
+            EXPECT_TRUE(frame->GetWalkButton().GetOn());
+        }
         else
         {
             VaskNavModeButton &b = c.id == 447 ? frame->GetFlyButton() : frame->GetUFOButton();

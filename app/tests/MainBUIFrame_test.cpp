@@ -127,7 +127,9 @@ TEST_F(MainWindow, ControlsSitWhereTheLayoutPutsThemWithTheirIdsTipsAndGroups)
         EXPECT_EQ(r.control->GetParent(), r.parent) << r.id;
         EXPECT_EQ(r.control->GetPosition(), r.pos) << r.id;
         if (r.skin)
+        {
             EXPECT_EQ(r.control->GetSize(), SkinSize(r.skin)) << r.id;
+        }
         EXPECT_EQ(TipOf(r.control), r.tip ? g_VaskAsset->GetMessage(r.tip) : std::string()) << r.id;
         auto *control = dynamic_cast<VaskControl *>(r.control);
         ASSERT_NE(control, nullptr) << r.id;
