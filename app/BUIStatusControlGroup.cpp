@@ -2,7 +2,9 @@
 
 #include <cstdint>
 
+#include "BUIInterfaceFrame.h"
 #include "MainBUIFrame.h"
+#include "ProcessPanelWidget.h"
 #include "NavHelpers.h"
 #include "VaskGLCanvas.h"
 #include "VaskListBox.h"
@@ -129,8 +131,14 @@ void BUIRenderingControlGroup::ControlUnSelected(unsigned int id, VaskControl *)
         m_pOwner->SelectNewFileName();
 }
 
-void BUIBatchRendControlGroup::ControlUnSelected(unsigned int, VaskControl *)
+void BUIBatchRendControlGroup::ControlUnSelected(unsigned int id, VaskControl *)
 {
-    // Stopping the whole batch (465) and skipping its current item (466)
-    // come with the render queue's batch render.
+    BUIInterfaceFrame *band = m_pOwner ? m_pOwner->GetInterfaceFrame() : nullptr;
+    VaskProcessPanelWidget *queue = band ? band->GetProcessPanel() : nullptr;
+    if (!queue)
+        return;
+    if (id == 465)
+        queue->StopAll();
+    else if (id == 466)
+        queue->SkipCurrent();
 }

@@ -52,6 +52,12 @@ void ProcessPanelControlGroup::ControlUnSelected(unsigned int id, VaskControl *)
     case VaskProcessPanelWidget::kDuplicateButton:
         m_pPanel->DuplicateProcessEntry();
         break;
+    case VaskProcessPanelWidget::kStartButton:
+        m_pPanel->StartProcessing();
+        break;
+    case VaskProcessPanelWidget::kJumpButton:
+        m_pPanel->OnJumpBtn();
+        break;
     case VaskProcessPanelWidget::kFileButton:
         m_pPanel->SelectNewFileName();
         break;

@@ -33,7 +33,20 @@ class VaskScrollBar;
 class VaskTextRadioButton;
 class VaskThumbNailWindow;
 class VaskUplinkEntry;
+class ZoomRenderImageWindow;
+class Camera;
+class ImageFileHandler;
 class wxDC;
+
+// An output path split for the image-file handlers: the extension of the
+// file's own name and the path without it (both the whole path when the
+// name has no '.').
+struct BatchOutputName
+{
+    std::string extension;
+    std::string base;
+    static BatchOutputName Of(const std::string &path);
+};
 
 class VaskProcessPanelWidget : public VaskWindow
 {
@@ -105,6 +118,20 @@ public:
     void UpdateStillEntryType();
     void UpdateEntryShadow();
 
+    // The batch render of the queued, unrendered rows and what it uses.
+    void StartProcessing();
+    bool RenderSingleFrame(VaskUplinkEntry *entry, ImageFileHandler *handler, int frame);
+    bool RenderQTVRImage(VaskUplinkEntry *entry, ImageFileHandler *handler);
+    void SetCameraForRender(Camera *camera);
+    void StopAll();
+    void SkipCurrent();
+    void OnJumpBtn();
+    void CalcRenderWindowSize(int width, int height, wxSize &size, float &scale);
+    void CenterZoomRenderWindow();
+    void SetFrameTimeValue(long milliseconds);
+    static std::string FrameTimeText(long milliseconds);
+    ZoomRenderImageWindow *GetZoomWindow() const;
+
     void OnPaint(wxPaintEvent &event);
     void OnEraseBackground(wxEraseEvent &event);
     // The panel's whole face.
@@ -147,6 +174,11 @@ public:
     StatusBtnControlGroup *GetStatusGroup() const { return statusGroup; }
 
 private:
+    bool RenderMovie(VaskUplinkEntry *entry, ImageFileHandler *handler);
+    void SetBatchMode(bool on);
+    void DropZoomWindow();
+    // A failed item's reason on the status line and in the status field.
+    void FailItem(const std::string &why);
     // The three controls of the row showing item at position index.
     VaskProcessEntry MakeRow(VaskUplinkEntry *item, int index);
     // The new last row of an item just added to the queue, selected.
