@@ -11,6 +11,9 @@
 #include "AppAssert.h"
 #include "AssetManager.h"
 #include "BUIInterfaceFrame.h"
+#include "BUIFileMenuControlGroup.h"
+#include "BUIMenuControlGroup.h"
+#include "BUIRenderMenuRadioCG.h"
 #include "BUIStatusControlGroup.h"
 #include "ButtonFrame.h"
 #include "VaskApp.h"
@@ -113,8 +116,8 @@ MainBUIFrame::MainBUIFrame(wxFrame *parent, const wxString &title, const wxPoint
 {
     m_pStatusGroup = new BUIStatusControlGroup(this);
     m_pRadioStatusGroup = new BUIRadioStatusControlGroup(this);
-    m_pFileMenuGroup = new VaskControlGroup;
-    m_pMenuGroup = new VaskControlGroup;
+    m_pFileMenuGroup = new BUIFileMenuControlGroup(this);
+    m_pMenuGroup = new BUIMenuControlGroup(this);
     m_pRenderingGroup = new BUIRenderingControlGroup(this);
     m_pBatchGroup = new BUIBatchRendControlGroup(this);
 
@@ -138,7 +141,7 @@ MainBUIFrame::MainBUIFrame(wxFrame *parent, const wxString &title, const wxPoint
     const wxColour lightgrey = Colour("lightgrey");
     m_pStatusWidget = new VaskStatusWidget(this, lightgrey, white, StatusPos, StatusSize, 0);
 
-    m_pRenderMenuGroup = new VaskControlGroup1ofN;
+    m_pRenderMenuGroup = new BUIRenderMenuRadioCG(this);
     VaskMenu *renderMenu = MakeMenu("render_menu.mnu", 350, 400, 445, m_pRenderMenuGroup, menuHead, menuText);
     m_renderPopUp.Create(Skin("bui_gl_uplinkque_states.sts"), renderMenu, kAlignLeft, kOpenUp, 430, 0,
                          m_pStatusWidget, 445, m_pStatusGroup, 0);

@@ -26,6 +26,7 @@ class VaskControlGroup;
 class VaskControlGroup1ofN;
 class VaskGLCanvas;
 class VaskListBox;
+class VaskMoviePanelWidget;
 class VaskStatusWidget;
 class VaskTitleWidget;
 class wxIdleEvent;
@@ -42,11 +43,12 @@ public:
     VaskGLCanvas *GetGLCanvas() override { return m_pGLCanvas; }
     // Safe to call again: the destructor calls it too.
     void CloseGLWindow() override;
-    // Each start adds one connection of the idle handler; a stop removes them all.
+    // A start while connected adds nothing; a stop removes every connection.
     void DoStartIdleProcessing() override;
     void DoStopIdleProcessing() override;
     void PostLoad() override;
-    void SetDefaultMovement() override {}
+    // Walking, as the walk key.
+    void SetDefaultMovement() override;
     void StatusMessage(wxString text) override;
     // Negative or not a number ends the progress look.
     void StatusPrecentage(float percent) override;
@@ -56,21 +58,23 @@ public:
     void Move(int x, int y);
 
     // Commands and keys.
-    void OnExit(wxCommandEvent &) {}
-    void OnLoad(wxCommandEvent &) {}
-    void OnSave(wxCommandEvent &) {}
-    void OnSaveAs(wxCommandEvent &) {}
-    void OnInfo(wxCommandEvent &) {}
-    void OnKeyDown(VaskWindowKeyEvent &) {}
-    void OnKeyUp(VaskWindowKeyEvent &) {}
-    void OnClose() {}
-    void OnMin() {}
-    void OnWalk() {}
-    void OnPlane() {}
-    void OnUFO() {}
-    void OnRecord() {}
-    void OnStopRecord() {}
-    void OnStopCamera() {}
+    void OnExit(wxCommandEvent &);
+    void OnLoad(wxCommandEvent &);
+    void OnSave(wxCommandEvent &);
+    void OnSaveAs(wxCommandEvent &);
+    void OnInfo(wxCommandEvent &);
+    // Command keys act on release, their presses swallowed; any other key
+    // goes to the view unless the view sent it.
+    void OnKeyDown(VaskWindowKeyEvent &e);
+    void OnKeyUp(VaskWindowKeyEvent &e);
+    void OnClose();
+    void OnMin();
+    void OnWalk();
+    void OnPlane();
+    void OnUFO();
+    void OnRecord();
+    void OnStopRecord();
+    void OnStopCamera();
     // Flips the application's wireframe flag and redraws the view.
     void OnWireFrame();
 
@@ -121,7 +125,12 @@ public:
     VaskPushButton &GetCancelBatchButton() { return m_cancelBatchButton; }
 
 private:
+    // The mode's button alone on, through no group callback.
+    void SetNavigation(int model, VaskControl &button, unsigned int buttonId);
+    VaskMoviePanelWidget *GetMoviePanel() const;
+
     bool m_bImageUnsaved = false;
+    bool m_bShowingQueuedMessage = false;
     int m_lastMouseX = -1;
     int m_lastMouseY = -1;
     VaskGLCanvas *m_pGLCanvas = nullptr;

@@ -85,6 +85,8 @@ public:
     // Status lines to the trace output.
     void DumpStatus();
 
+    // Where the last mouse event put the pointer, in client coordinates.
+    wxPoint GetPointer() const { return wxPoint(m_curX, m_curY); }
     bool IsLeftHeld() const { return m_bLeftHeld; }
     bool IsRightHeld() const { return m_bRightHeld; }
     bool IsFirstPaintPending() const { return m_bFirstPaint; }

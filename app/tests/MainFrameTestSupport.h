@@ -40,6 +40,7 @@ struct MainFrameBoxLog
     int okCancelAnswer = VMD_RESULT_OK;
     std::vector<long> styles;
     std::vector<std::string> messages;
+    std::vector<std::string> captions;
 };
 
 inline MainFrameBoxLog &MainFrameBoxes()
@@ -63,6 +64,7 @@ public:
             MainFrameBoxLog &log = MainFrameBoxes();
             log.styles.push_back(box->GetStyleBits());
             log.messages.push_back(box->GetMessage().utf8_string());
+            log.captions.push_back(box->GetCaption().utf8_string());
             if (!(box->GetStyleBits() & VMD_YES_NO))
             {
                 if ((box->GetStyleBits() & VMD_CANCEL) && log.okCancelAnswer == VMD_RESULT_CANCEL)

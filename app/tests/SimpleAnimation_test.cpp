@@ -1,3 +1,4 @@
+#include "MovieTestSupport.h"
 #include "SimpleAnimation.h"
 
 #include <gtest/gtest.h>
@@ -16,17 +17,6 @@
 namespace {
 
 constexpr double kPi = 3.14159265358979323846;
-
-class ManualClock : public SimpleAnimation::Clock {
- public:
-  explicit ManualClock(long *now) : now_(now) {}
-  void Start(long ms) override { offset_ = ms - *now_; }
-  long Time() override { return *now_ + offset_; }
-
- private:
-  long *now_;
-  long offset_ = 0;
-};
 
 struct Call {
   char kind;  // 'O' TurnOffPlay, 'C' SetCurrentTime, 'D' SetDurationTime, 'P' SetCurrentPlayTime
