@@ -8,7 +8,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
 #include <string>
+#include <vector>
 
 #include <wx/stopwatch.h>
 #include <wx/utils.h>
@@ -21,6 +23,7 @@
 #include "ButtonFrame.h"
 #include "Camera.h"
 #include "Core.h"
+#include "CubePanoramaHandler.h"
 #include "ImageFileHandler.h"
 #include "Light.h"
 #include "MainBUIFrame.h"
@@ -30,6 +33,7 @@
 #include "RenderImageWindow.h"
 #include "Renderer.h"
 #include "Satellite.h"
+#include "StillImageHandler.h"
 #include "VaskApp.h"
 #include "VaskButton.h"
 #include "VaskEdit.h"
@@ -132,6 +136,35 @@ void SetCameraSize(Camera *camera, int width, int height)
     camera->SetAspect(double(width) / double(height), &globalCore->defaultContext);
 }
 
+// The file an item's render writes first (the first frame of a sequence)
+// with the handler it would get; empty when there is none to write with.
+std::string FirstOutputFile(const VaskUplinkEntry &entry)
+{
+    const BatchOutputName name = BatchOutputName::Of(entry.m_outputPath);
+    std::string extension = name.extension;
+    if (entry.m_type == kCubePanorama && extension == "mov")
+        extension = "qtvr";
+    ImageFileHandler *handler = globalCore->GetImageHandler(extension);
+    if (!handler)
+        handler = globalCore->GetImageHandler("png");
+    if (!handler)
+        return {};
+    if (dynamic_cast<CubePanoramaHandler *>(handler))
+        return name.base + ".png";
+    auto *still = dynamic_cast<StillImageHandler *>(handler);
+    if (!still)
+        return {};
+    if (entry.m_type == kStill)
+        return name.base + "." + still->Extension();
+    const int frames = entry.m_type == kCubePanorama ? 6 : std::max(1, entry.m_endFrame - entry.m_startFrame + 2);
+    const int first = entry.m_type == kCubePanorama ? 0 : entry.m_startFrame - 1;
+    // The handler names frames after its own settings: asked with the
+    // item's, then given them again before the item renders.
+    still->SetFileName(name.base);
+    still->SetFrameCount(frames);
+    return still->FramePath(first);
+}
+
 } // namespace
 
 BatchOutputName BatchOutputName::Of(const std::string &path)
@@ -224,11 +257,34 @@ void VaskProcessPanelWidget::StartProcessing()
     if (view)
         view->Show(false);
 
+    auto pending = [](const VaskProcessEntry &row) {
+        return row.entry && !(row.renderedMark && row.renderedMark->GetOn()) &&
+               !(row.queuedToggle && !row.queuedToggle->GetOn());
+    };
+    // A planet file chose the output paths of its items: none replaces an
+    // existing file before the user has agreed.
+    std::vector<char> leftOut(rows.size(), 0);
+    std::string replaced;
+    for (size_t i = 0; i < rows.size(); ++i)
+    {
+        if (!pending(rows[i]) || !rows[i].entry->m_bPathFromFile)
+            continue;
+        const std::string file = FirstOutputFile(*rows[i].entry);
+        std::error_code error;
+        if (file.empty() || !std::filesystem::exists(std::filesystem::path(file), error))
+            continue;
+        leftOut[i] = 1;
+        replaced += "\n" + file;
+    }
+    if (!replaced.empty() &&
+        Ask(this, "These items of the render queue would replace existing files:" + replaced + "\nReplace them?",
+            "ALERT!", VMD_YES_NO) == VMD_RESULT_YES)
+        std::fill(leftOut.begin(), leftOut.end(), 0);
+
     for (size_t i = 0; i < rows.size() && !stopRequested; ++i)
     {
         const VaskProcessEntry row = rows[i];
-        if (!row.entry || (row.renderedMark && row.renderedMark->GetOn()) ||
-            (row.queuedToggle && !row.queuedToggle->GetOn()))
+        if (!pending(row) || leftOut[i])
             continue;
         VaskUplinkEntry *entry = row.entry;
         bool reloaded = false;
