@@ -9,6 +9,7 @@
 #include "ProcessPanelWidget.h"
 #include "VaskAsset.h"
 #include "VaskDefaultPanel.h"
+#include "VaskGaugesPanelWidget.h"
 #include "VaskMoviePanelWidget.h"
 #include "VaskTimePanelWidget.h"
 #include "VaskSettingsPanelWidget.h"
@@ -42,7 +43,7 @@ MenuPanel::MenuPanel(wxWindow *parent, const wxPoint &pos, const wxSize &size, l
     m_log.Placeholder(this, kLogPanelId, at, panelSize);           // "loglightred", "darkgrey", "WHITE_COLOR"
     m_movie.Fill(new VaskMoviePanelWidget(this, kMoviePanelId, "MOVIE_COLOR", "darkgrey", "WHITE_COLOR", at, panelSize, 0));
     m_process.Fill(new VaskProcessPanelWidget(this, kProcessPanelId, "lightgreen", "darkgrey", "WHITE_COLOR", at, panelSize, 0));
-    m_nav.Placeholder(this, kNavPanelId, at, panelSize);           // "GAUGES_COLOR", "darkgrey", "WHITE_COLOR"
+    m_nav.Fill(new VaskGaugesPanelWidget(this, kNavPanelId, "GAUGES_COLOR", "darkgrey", "WHITE_COLOR", at, panelSize, 0));
 
     m_default.Window()->Show(true);
     m_pCurrent = m_default.Window();
