@@ -4,6 +4,8 @@
 // panel selector right) and the panel band. It owns the groups that give its
 // buttons, menus and lists their meaning, and hands status texts, progress
 // and the file name on to the status area and the title strip.
+#include <cstdint>
+
 #include <wx/string.h>
 
 #include "BUILayout.h"
@@ -78,17 +80,20 @@ public:
     // Flips the application's wireframe flag and redraws the view.
     void OnWireFrame();
 
-    // The still render.
-    void OnRender() {}
+    // The still render (MainBUIFrameRender.cpp).
+    void OnRender();
     void RenderImage(int bucketSize, float diceScale, float diceThreshold, float subPixel, bool shadows,
-                     bool landShadows, int width, int height)
-    {
-        (void)bucketSize, (void)diceScale, (void)diceThreshold, (void)subPixel, (void)shadows, (void)landShadows,
-            (void)width, (void)height;
-    }
-    void OnRenderClose() {}
-    void OnRenderReset() {}
-    void SelectNewFileName() {}
+                     bool landShadows, int width, int height);
+    void OnRenderClose();
+    void OnRenderReset();
+    void SelectNewFileName();
+    // Whether a render runs: then commands, keys and quit do nothing.
+    bool IsRenderRunning() const;
+    bool IsImageUnsaved() const { return m_bImageUnsaved; }
+    const wxString &GetLastImagePath() const { return m_lastImagePath; }
+    // The registry id the still render creates its renderer by.
+    void SetRendererID(uint32_t id) { m_rendererID = id; }
+    uint32_t GetRendererID() const { return m_rendererID; }
 
     void OnIdleHdlr(wxIdleEvent &event);
     void OnPaint(wxPaintEvent &event);
@@ -140,6 +145,8 @@ private:
     VaskStatusWidget *m_pStatusWidget = nullptr;
     RenderImageWindow *m_pRenderWindow = nullptr;
     wxString m_lastImagePath;
+    uint32_t m_rendererID = 0x30002;
+    bool m_bRenderRunning = false;
     VaskControlGroup1ofN *m_pRenderMenuGroup = nullptr;
 
     VaskPopUpButton m_renderPopUp;
