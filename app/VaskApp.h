@@ -163,6 +163,7 @@ public:
     int GetLogID() const { return m_logID; }
     int GetQueueID() const { return m_queueID; }
     void SetQueueID(int id) { m_queueID = id; }
+    void SetLogID(int id) { m_logID = id; }
 
     // The application block after the core's planet data. Chunk readers
     // throw AppDataError; LoadLocalAppData shows it under "File Loading".
