@@ -10,6 +10,7 @@
 #include "VaskAsset.h"
 #include "VaskDefaultPanel.h"
 #include "VaskGaugesPanelWidget.h"
+#include "VaskLogPanelWidget.h"
 #include "VaskMoviePanelWidget.h"
 #include "VaskTimePanelWidget.h"
 #include "VaskSettingsPanelWidget.h"
@@ -40,7 +41,7 @@ MenuPanel::MenuPanel(wxWindow *parent, const wxPoint &pos, const wxSize &size, l
     m_default.Window()->SetBackgroundColour(lightgrey);
     m_settings.Fill(new VaskSettingsPanelWidget(this, kSettingsPanelId, "darkgreen", "darkgrey", "WHITE_COLOR", at, panelSize, 0));
     m_time.Fill(new VaskTimePanelWidget(this, kTimePanelId, "TIME_COLOR", "darkgrey", "WHITE_COLOR", at, panelSize, 0));
-    m_log.Placeholder(this, kLogPanelId, at, panelSize);           // "loglightred", "darkgrey", "WHITE_COLOR"
+    m_log.Fill(new VaskLogPanelWidget(this, kLogPanelId, "loglightred", "darkgrey", "WHITE_COLOR", at, panelSize, 0));
     m_movie.Fill(new VaskMoviePanelWidget(this, kMoviePanelId, "MOVIE_COLOR", "darkgrey", "WHITE_COLOR", at, panelSize, 0));
     m_process.Fill(new VaskProcessPanelWidget(this, kProcessPanelId, "lightgreen", "darkgrey", "WHITE_COLOR", at, panelSize, 0));
     m_nav.Fill(new VaskGaugesPanelWidget(this, kNavPanelId, "GAUGES_COLOR", "darkgrey", "WHITE_COLOR", at, panelSize, 0));
