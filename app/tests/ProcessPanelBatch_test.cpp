@@ -1,0 +1,488 @@
+// The render queue's batch render in the main window of the real start-up:
+// a scripted renderer and a recording image-file handler show what is
+// rendered and written, and stop and skip come from inside a render.
+#include "MainFrameTestSupport.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "BUIInterfaceFrame.h"
+#include "BUIStatusControlGroup.h"
+#include "Bitmap.h"
+#include "Camera.h"
+#include "ImageFileHandler.h"
+#include "Plugin.h"
+#include "PlanetSnapshot.h"
+#include "ProcessPanelWidget.h"
+#include "RenderImageWindow.h"
+#include "Renderer.h"
+#include "VaskButton.h"
+#include "VaskPushButton.h"
+#include "VaskEdit.h"
+#include "VaskGLCanvas.h"
+#include "VaskStatusWidget.h"
+#include "VaskUplinkEntry.h"
+
+namespace {
+
+constexpr uint32_t kBatchRendererID = 0x7E5700C1;
+constexpr uint32_t kRecorderID = 0x7E5700C2;
+
+struct Script
+{
+    // Run at the start of each Render with the render's number (0 first).
+    std::function<void(int)> atRender;
+    int renders = 0;
+    std::vector<std::pair<int, int>> sizes;
+    std::vector<std::string> writes; // "image <base>" / "frame <base> <n>" / "finish <n>" / "count <n>"
+    bool failWrites = false;
+};
+
+Script &TheScript()
+{
+    static Script script;
+    return script;
+}
+
+class BatchRenderer : public Renderer
+{
+public:
+    uint32_t UniqueID() override { return kBatchRendererID; }
+    int Prepare(TList<PreviewObject *> *, Camera *, int, int) override { return 1; }
+    void SetCrop(int, int, int, int, int, int) override {}
+    int Render(Bitmap *target, RenderCallback *cb) override
+    {
+        Script &s = TheScript();
+        const int number = s.renders++;
+        s.sizes.emplace_back(target->width, target->height);
+        if (s.atRender)
+            s.atRender(number);
+        for (int y = 0; y < target->height; ++y)
+            if (!cb->UpdateImageBlock(0, y, target->width - 1, y, 1) || !cb->UpdatePercComplete(50.0f, 1))
+                return 0;
+        return 1;
+    }
+    void Finish() override {}
+};
+
+class BatchRendererPlug : public Plugin
+{
+public:
+    uint32_t UniqueID() override { return kBatchRendererID; }
+    OTYPE Type() override { return OTYPE_RENDERER; }
+    Plugged *Create() override { return new BatchRenderer; }
+    std::string Description() override { return "Batch test renderer"; }
+};
+
+// Serves "rec" (stills, movies) and "qtvr" is left to the core.
+class RecordingHandler : public ImageFileHandler
+{
+public:
+    uint32_t UniqueID() override { return kRecorderID; }
+    std::string ClassName() override { return "Recording handler"; }
+    std::vector<std::string> GetExtensions() override { return {"rec"}; }
+    std::vector<std::string> GetDisplayNames() override { return {"Recording"}; }
+    int SelectExtension(const std::string &extension) override
+    {
+        if (extension != "rec")
+            return 0;
+        extension_ = extension;
+        return 1;
+    }
+    void SetFrameCount(int count) override
+    {
+        TheScript().writes.push_back("count " + std::to_string(count));
+        ImageFileHandler::SetFrameCount(count);
+    }
+    int WriteImage(Bitmap *) override
+    {
+        TheScript().writes.push_back("image " + baseName_);
+        return TheScript().failWrites ? 0 : 1;
+    }
+    int WriteFrame(Bitmap *, int frame) override
+    {
+        TheScript().writes.push_back("frame " + baseName_ + " " + std::to_string(frame));
+        return TheScript().failWrites ? 0 : 1;
+    }
+    int FinishSequence(int failed) override
+    {
+        TheScript().writes.push_back("finish " + std::to_string(failed));
+        return 1;
+    }
+};
+
+class RecordingPlug : public Plugin
+{
+public:
+    uint32_t UniqueID() override { return kRecorderID; }
+    OTYPE Type() override { return OTYPE_IMAGEFILEHANDLER; }
+    Plugged *Create() override { return new RecordingHandler; }
+    std::string Description() override { return "Recording handler"; }
+};
+
+// What a release of a batch button in the status area reports to its group.
+void Release(VaskPushButton &button, unsigned int id)
+{
+    MainFrame()->GetBatchGroup()->ControlUnSelected(id, static_cast<VaskControl *>(&button));
+}
+
+class BatchRender : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_NE(MainFrame(), nullptr);
+        static bool registered = false;
+        if (!registered)
+        {
+            globalCore->GetElectrician().Register(new BatchRendererPlug);
+            globalCore->GetElectrician().Register(new RecordingPlug);
+            registered = true;
+        }
+        MainFrame()->SetRendererID(kBatchRendererID);
+        panel = MainFrame()->GetInterfaceFrame()->GetProcessPanel();
+        ASSERT_NE(panel, nullptr);
+        TheScript() = Script();
+        MainFrameBoxes().captions.clear();
+        MainFrameBoxes().messages.clear();
+        ClearQueue();
+        panel->PostLoad();
+    }
+    void TearDown() override
+    {
+        MainFrame()->SetRendererID(0x30002);
+        ClearQueue();
+        panel->PostLoad();
+        globalCore->modified = 0;
+        Settle();
+    }
+    static void ClearQueue()
+    {
+        for (VaskUplinkEntry *e : wxGetApp().GetQueueEntries())
+            delete e;
+        wxGetApp().GetQueueEntries().clear();
+    }
+    VaskUplinkEntry *Add(int type, const std::string &path, int w = 64, int h = 48)
+    {
+        EXPECT_TRUE(panel->CreateProcessEntry(type == 102 ? 100 : type));
+        VaskUplinkEntry *entry = wxGetApp().GetQueueEntries().back();
+        entry->m_type = type;
+        entry->m_outputPath = path;
+        entry->SetWidth(w);
+        entry->SetHeight(h);
+        return entry;
+    }
+    bool Marked(size_t row) const { return panel->GetRows()[row].renderedMark->GetOn(); }
+
+    VaskProcessPanelWidget *panel = nullptr;
+};
+
+TEST(BatchOutputNameTest, OnlyTheFilesOwnNameCarriesTheExtension)
+{
+    struct Case
+    {
+        const char *path, *extension, *base;
+    } cases[] = {
+        {"/data/a.b.tga", "tga", "/data/a.b"},
+        {"/data/picture", "/data/picture", "/data/picture"},
+        {"/data/pics.old/shot", "/data/pics.old/shot", "/data/pics.old/shot"},
+        {"/data/pano.MOV", "MOV", "/data/pano"},
+    };
+    for (const Case &c : cases)
+    {
+        const BatchOutputName name = BatchOutputName::Of(c.path);
+        EXPECT_EQ(name.extension, c.extension) << c.path;
+        EXPECT_EQ(name.base, c.base) << c.path;
+    }
+}
+
+TEST(FrameTimeTextTest, RoundsToHundredthsBeforeSplittingMinutes)
+{
+    struct Case
+    {
+        long ms;
+        const char *text;
+    } cases[] = {{65432, "1:05.43"}, {75000, "1:15.00"}, {9999, "0:10.00"}, {59999, "1:00.00"}, {0, "0:00.00"},
+                 {5250, "0:05.25"}};
+    for (const Case &c : cases)
+        EXPECT_EQ(VaskProcessPanelWidget::FrameTimeText(c.ms), c.text) << c.ms;
+}
+
+TEST_F(BatchRender, AnEmptyQueueEntersAndLeavesBatchModeAndKeepsThePlanet)
+{
+    const std::string before = PlanetSnapshot::Take();
+    bool sawBatch = false;
+    // No render runs: the batch mode is seen only through the state after.
+    panel->StartProcessing();
+    sawBatch = MainFrame()->GetStatusWidget()->GetBatchRendering();
+    EXPECT_FALSE(sawBatch);
+    EXPECT_FALSE(panel->IsProcessing());
+    EXPECT_EQ(panel->GetZoomWindow(), nullptr);
+    EXPECT_EQ(TheScript().renders, 0);
+    EXPECT_EQ(PlanetSnapshot::Take(), before);
+    EXPECT_TRUE(MainFrame()->GetGLCanvas()->IsShown());
+}
+
+TEST_F(BatchRender, AStillIsRenderedWrittenAndMarkedOnceInBatchMode)
+{
+    const std::string before = PlanetSnapshot::Take();
+    Add(100, "/tmp/batch-out/pics.v1/shot.rec");
+    bool batchDuringRender = false, viewHidden = false;
+    TheScript().atRender = [&](int) {
+        batchDuringRender = MainFrame()->GetStatusWidget()->GetBatchRendering() && panel->IsProcessing();
+        viewHidden = !MainFrame()->GetGLCanvas()->IsShown();
+    };
+    panel->StartProcessing();
+    EXPECT_TRUE(batchDuringRender);
+    EXPECT_TRUE(viewHidden);
+    ASSERT_EQ(TheScript().sizes.size(), 1u);
+    EXPECT_EQ(TheScript().sizes[0], std::make_pair(64, 48));
+    ASSERT_EQ(TheScript().writes.size(), 1u);
+    EXPECT_EQ(TheScript().writes[0], "image /tmp/batch-out/pics.v1/shot");
+    EXPECT_TRUE(Marked(0));
+    EXPECT_TRUE(wxGetApp().GetQueueEntries()[0]->m_rendered);
+    EXPECT_FALSE(wxGetApp().GetQueueEntries()[0]->m_queued);
+    EXPECT_EQ(PlanetSnapshot::Take(), before);
+
+    // A second batch renders nothing again.
+    panel->StartProcessing();
+    EXPECT_EQ(TheScript().renders, 1);
+}
+
+TEST_F(BatchRender, ACubePanoramaRendersSixSquareFacesAndKeepsItsSize)
+{
+    VaskUplinkEntry *entry = Add(102, "/tmp/batch-out/pano.rec", 64, 48);
+    panel->StartProcessing();
+    ASSERT_EQ(TheScript().sizes.size(), 6u);
+    for (const auto &size : TheScript().sizes)
+        EXPECT_EQ(size, std::make_pair(64, 64));
+    std::vector<std::string> expected = {"count 6"};
+    for (int f = 0; f < 6; ++f)
+        expected.push_back("frame /tmp/batch-out/pano " + std::to_string(f));
+    expected.push_back("finish 0");
+    EXPECT_EQ(TheScript().writes, expected);
+    EXPECT_EQ(entry->GetWidth(), 64);
+    EXPECT_EQ(entry->GetHeight(), 64);
+    EXPECT_TRUE(Marked(0));
+}
+
+TEST_F(BatchRender, StopDuringTheSecondFaceEndsTheBatchAndRestoresThePlanet)
+{
+    const std::string before = PlanetSnapshot::Take();
+    Add(102, "/tmp/batch-out/pano.rec");
+    Add(100, "/tmp/batch-out/after.rec");
+    TheScript().atRender = [&](int n) {
+        if (n == 1)
+            Release(MainFrame()->GetCancelBatchButton(), 465);
+    };
+    panel->StartProcessing();
+    EXPECT_EQ(TheScript().renders, 2);
+    ASSERT_FALSE(TheScript().writes.empty());
+    EXPECT_EQ(TheScript().writes.back(), "finish 1");
+    EXPECT_FALSE(Marked(0));
+    EXPECT_FALSE(Marked(1));
+    EXPECT_FALSE(panel->IsProcessing());
+    EXPECT_EQ(PlanetSnapshot::Take(), before);
+}
+
+TEST_F(BatchRender, SkipDuringAStillGoesOnWithTheNextRow)
+{
+    Add(100, "/tmp/batch-out/one.rec");
+    Add(100, "/tmp/batch-out/two.rec");
+    TheScript().atRender = [&](int n) {
+        if (n == 0)
+            Release(MainFrame()->GetCancelImageButton(), 466);
+    };
+    panel->StartProcessing();
+    EXPECT_EQ(TheScript().renders, 2);
+    EXPECT_FALSE(Marked(0));
+    EXPECT_TRUE(Marked(1));
+    EXPECT_EQ(TheScript().writes, std::vector<std::string>{"image /tmp/batch-out/two"});
+}
+
+TEST_F(BatchRender, AMovieRendersFramesStartMinusOneToEndAndTellsTheCount)
+{
+    VaskUplinkEntry *entry = Add(101, "/tmp/batch-out/movie.rec", 32, 24);
+    entry->m_startFrame = 10;
+    entry->m_endFrame = 12;
+    panel->StartProcessing();
+    EXPECT_EQ(TheScript().renders, 4);
+    const std::vector<std::string> expected = {"count 4",
+                                               "frame /tmp/batch-out/movie 9",
+                                               "frame /tmp/batch-out/movie 10",
+                                               "frame /tmp/batch-out/movie 11",
+                                               "frame /tmp/batch-out/movie 12",
+                                               "finish 0"};
+    EXPECT_EQ(TheScript().writes, expected);
+    EXPECT_TRUE(Marked(0));
+}
+
+TEST_F(BatchRender, AMovieWithoutFramesOrStartingBelowOneFails)
+{
+    VaskUplinkEntry *empty = Add(101, "/tmp/batch-out/m1.rec", 32, 24);
+    empty->m_startFrame = 10;
+    empty->m_endFrame = 5;
+    VaskUplinkEntry *zero = Add(101, "/tmp/batch-out/m2.rec", 32, 24);
+    zero->m_startFrame = 0;
+    zero->m_endFrame = 3;
+    panel->StartProcessing();
+    EXPECT_EQ(TheScript().renders, 0);
+    EXPECT_FALSE(Marked(0));
+    EXPECT_FALSE(Marked(1));
+}
+
+TEST_F(BatchRender, AFailedWriteShowsAlertAndTheBatchGoesOn)
+{
+    Add(100, "/tmp/batch-out/a.rec");
+    Add(100, "/tmp/batch-out/b.rec");
+    TheScript().failWrites = true;
+    panel->StartProcessing();
+    EXPECT_EQ(TheScript().renders, 2);
+    EXPECT_FALSE(Marked(0));
+    EXPECT_FALSE(Marked(1));
+    int alerts = 0;
+    for (const std::string &caption : MainFrameBoxes().captions)
+        alerts += caption == "Alert!";
+    EXPECT_EQ(alerts, 2);
+}
+
+TEST_F(BatchRender, TheZoomWindowIsSizedAndCentredInTheView)
+{
+    int cw = 0, ch = 0;
+    MainFrame()->GetGLSize(cw, ch);
+    ASSERT_EQ(cw, 1024);
+    ASSERT_EQ(ch, 466);
+    wxSize size;
+    float scale = 0;
+    panel->CalcRenderWindowSize(1024, 768, size, scale);
+    EXPECT_EQ(size, wxSize(512, 384));
+    EXPECT_FLOAT_EQ(scale, 0.5f);
+    panel->CalcRenderWindowSize(64, 48, size, scale);
+    EXPECT_EQ(size, wxSize(64, 48));
+    EXPECT_FLOAT_EQ(scale, 1.0f);
+
+    Add(100, "/tmp/batch-out/big.rec", 1024, 768);
+    wxPoint at;
+    TheScript().atRender = [&](int) { at = panel->GetZoomWindow()->GetPosition(); };
+    panel->StartProcessing();
+    EXPECT_EQ(at, wxPoint(256, 41));
+}
+
+TEST_F(BatchRender, TheCameraClipsFromItsHeightAboveTheGround)
+{
+    Camera *camera = globalCore->camera;
+    const Vec3d keep = camera->GetPosition(&globalCore->defaultContext);
+    const double ground = globalCore->PlanetHeight(keep, 1.0);
+    const Vec3d dir = keep * (1.0 / keep.Length());
+    struct Case
+    {
+        double above;
+        double nearClip;
+    } cases[] = {{100.0, 50.0}, {-10.0, 0.1}};
+    for (const Case &c : cases)
+    {
+        camera->SetPosition(dir * (ground + c.above), &globalCore->defaultContext);
+        panel->SetCameraForRender(camera);
+        const double actualAbove =
+            camera->GetPosition(&globalCore->defaultContext).Length() - globalCore->PlanetHeight(camera->GetPosition(&globalCore->defaultContext), 1.0);
+        const double e = std::max(0.0, actualAbove) * 5.0;
+        EXPECT_NEAR(camera->nearClip, std::max(0.1, e * 0.1), 1e-6) << c.above;
+        EXPECT_TRUE(std::isfinite(camera->farClip));
+        EXPECT_GT(camera->farClip, camera->nearClip);
+    }
+    camera->SetPosition(keep, &globalCore->defaultContext);
+    panel->SetCameraForRender(camera);
+}
+
+std::string ReadAll(const std::string &path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+TEST_F(BatchRender, AFileNamedByAPlanetFileIsReplacedOnlyAfterYes)
+{
+    const std::string dir = "/tmp/batch-out-" + std::to_string(getpid());
+    std::filesystem::create_directories(dir);
+    const std::string kept = dir + "/kept.png";
+    std::ofstream(kept) << "old";
+    VaskUplinkEntry *fromFile = Add(100, kept);
+    fromFile->m_bPathFromFile = true;
+    Add(100, dir + "/other.rec");
+
+    MainFrameBoxes().answer = VMD_RESULT_NO;
+    panel->StartProcessing();
+    EXPECT_FALSE(Marked(0));
+    EXPECT_TRUE(Marked(1));
+    EXPECT_EQ(TheScript().renders, 1);
+    EXPECT_EQ(ReadAll(kept), "old");
+    bool asked = false;
+    for (const std::string &message : MainFrameBoxes().messages)
+        asked = asked || message.find(kept) != std::string::npos;
+    EXPECT_TRUE(asked);
+
+    MainFrameBoxes().answer = VMD_RESULT_YES;
+    panel->StartProcessing();
+    MainFrameBoxes().answer = VMD_RESULT_NO;
+    EXPECT_TRUE(Marked(0));
+    EXPECT_EQ(TheScript().renders, 2);
+    EXPECT_NE(ReadAll(kept), "old");
+    std::filesystem::remove_all(dir);
+}
+
+TEST_F(BatchRender, AnItemWhosePlanetCannotBeLoadedFailsAndTheBatchGoesOn)
+{
+    const std::string before = PlanetSnapshot::Take();
+    VaskUplinkEntry *broken = Add(100, "/tmp/batch-out/broken.rec");
+    broken->m_snapshot = "not a planet";
+    Add(100, "/tmp/batch-out/fine.rec");
+    panel->StartProcessing();
+    EXPECT_EQ(TheScript().renders, 1);
+    EXPECT_FALSE(Marked(0));
+    EXPECT_FALSE(broken->m_rendered);
+    EXPECT_TRUE(Marked(1));
+    EXPECT_EQ(TheScript().writes, std::vector<std::string>{"image /tmp/batch-out/fine"});
+    EXPECT_EQ(PlanetSnapshot::Take(), before);
+}
+
+TEST_F(BatchRender, TheJumpAsksAboutChangesAndCancelKeepsEverything)
+{
+    VaskUplinkEntry *entry = Add(100, "/tmp/batch-out/jump.rec");
+    entry->m_rotationPosition = 0.37f;
+    const float time = globalCore->GetRelativeRotationPosition();
+    ASSERT_NE(time, 0.37f);
+
+    globalCore->modified = 1;
+    MainFrameBoxes().answer = VMD_RESULT_CANCEL;
+    MainFrameBoxes().okCancelAnswer = VMD_RESULT_CANCEL;
+    panel->OnJumpBtn();
+    MainFrameBoxes().okCancelAnswer = VMD_RESULT_OK;
+    MainFrameBoxes().answer = VMD_RESULT_NO;
+    EXPECT_EQ(globalCore->GetRelativeRotationPosition(), time);
+    EXPECT_EQ(globalCore->modified, 1);
+    ASSERT_FALSE(MainFrameBoxes().captions.empty());
+    EXPECT_EQ(MainFrameBoxes().captions.back(), "ALERT!");
+
+    // No: the temporary planet keeps the changes, and the item's planet is shown.
+    panel->OnJumpBtn();
+    EXPECT_FLOAT_EQ(globalCore->GetRelativeRotationPosition(), 0.37f);
+
+    // Unchanged before the jump: unchanged after it, without a question.
+    globalCore->modified = 0;
+    const size_t boxes = MainFrameBoxes().captions.size();
+    panel->OnJumpBtn();
+    EXPECT_EQ(MainFrameBoxes().captions.size(), boxes);
+    EXPECT_EQ(globalCore->modified, 0);
+    globalCore->SetRelativeRotationPosition(time);
+}
+
+} // namespace
