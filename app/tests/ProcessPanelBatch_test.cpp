@@ -18,6 +18,7 @@
 #include "Bitmap.h"
 #include "Camera.h"
 #include "ImageFileHandler.h"
+#include "ImageLoader.h"
 #include "Plugin.h"
 #include "PlanetSnapshot.h"
 #include "ProcessPanelWidget.h"
@@ -34,6 +35,9 @@ namespace {
 
 constexpr uint32_t kBatchRendererID = 0x7E5700C1;
 constexpr uint32_t kRecorderID = 0x7E5700C2;
+
+// Two workers for the engine's own renders, set before the start-up reads it.
+const bool kTwoWorkers = setenv("VASK_RENDER_THREADS", "2", 0) == 0;
 
 struct Script
 {
@@ -483,6 +487,35 @@ TEST_F(BatchRender, TheJumpAsksAboutChangesAndCancelKeepsEverything)
     EXPECT_EQ(MainFrameBoxes().captions.size(), boxes);
     EXPECT_EQ(globalCore->modified, 0);
     globalCore->SetRelativeRotationPosition(time);
+}
+
+TEST_F(BatchRender, TheEnginesRendererWritesARealStillIntoTheFolder)
+{
+    MainFrame()->SetRendererID(0x30002);
+    const std::string dir = std::string(getenv("HOME")) + "/batch-real";
+    std::filesystem::create_directories(dir);
+    Add(100, dir + "/real.png");
+    panel->StartProcessing();
+    EXPECT_TRUE(Marked(0));
+    Bitmap image(1, 1, 3, 0);
+    ASSERT_TRUE(LoadBitmap(dir + "/real.png", image));
+    EXPECT_EQ(image.width, 64);
+    EXPECT_EQ(image.height, 48);
+    EXPECT_NE(panel->GetFrameTimeEdit(), nullptr);
+    std::string shown;
+    panel->GetFrameTimeEdit()->GetText(shown);
+    EXPECT_NE(shown.find(':'), std::string::npos);
+}
+
+TEST_F(BatchRender, AMissingRendererFailsTheFrameAndLeavesTheItemUnmarked)
+{
+    MainFrame()->SetRendererID(0x7E5700FF);
+    Add(100, "/tmp/batch-out/none.rec");
+    panel->StartProcessing();
+    EXPECT_FALSE(Marked(0));
+    EXPECT_TRUE(TheScript().writes.empty());
+    EXPECT_FALSE(panel->IsProcessing());
+    EXPECT_EQ(panel->GetZoomWindow(), nullptr);
 }
 
 } // namespace
