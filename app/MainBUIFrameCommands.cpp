@@ -8,12 +8,38 @@
 #include "VaskApp.h"
 #include "VaskGLCanvas.h"
 
-void MainBUIFrame::OnLoad(wxCommandEvent &) { wxGetApp().Load(); }
-void MainBUIFrame::OnSave(wxCommandEvent &) { wxGetApp().Save(); }
-void MainBUIFrame::OnSaveAs(wxCommandEvent &) { wxGetApp().SaveAs(); }
-void MainBUIFrame::OnInfo(wxCommandEvent &) { wxGetApp().Info(); }
-void MainBUIFrame::OnExit(wxCommandEvent &) { wxGetApp().Quit(); }
-void MainBUIFrame::OnClose() { wxGetApp().Quit(); }
+// A render yields to the GUI library: while it runs, nothing may replace the
+// planet, the view or the render's window under it.
+void MainBUIFrame::OnLoad(wxCommandEvent &)
+{
+    if (!IsRenderRunning())
+        wxGetApp().Load();
+}
+void MainBUIFrame::OnSave(wxCommandEvent &)
+{
+    if (!IsRenderRunning())
+        wxGetApp().Save();
+}
+void MainBUIFrame::OnSaveAs(wxCommandEvent &)
+{
+    if (!IsRenderRunning())
+        wxGetApp().SaveAs();
+}
+void MainBUIFrame::OnInfo(wxCommandEvent &)
+{
+    if (!IsRenderRunning())
+        wxGetApp().Info();
+}
+void MainBUIFrame::OnExit(wxCommandEvent &)
+{
+    if (!IsRenderRunning())
+        wxGetApp().Quit();
+}
+void MainBUIFrame::OnClose()
+{
+    if (!IsRenderRunning())
+        wxGetApp().Quit();
+}
 void MainBUIFrame::OnMin() { Iconize(true); }
 
 void MainBUIFrame::SetNavigation(int model, VaskControl &button, unsigned int buttonId)
@@ -112,6 +138,8 @@ wxKeyEvent ViewKeyEvent(const VaskWindowKeyEvent &e, wxEventType type)
 
 void MainBUIFrame::OnKeyDown(VaskWindowKeyEvent &e)
 {
+    if (IsRenderRunning())
+        return;
     // Command keys act on their release; the press is swallowed.
     if (CommandKey(e.m_keyCode))
         return;
@@ -124,6 +152,8 @@ void MainBUIFrame::OnKeyDown(VaskWindowKeyEvent &e)
 
 void MainBUIFrame::OnKeyUp(VaskWindowKeyEvent &e)
 {
+    if (IsRenderRunning())
+        return;
     switch (CommandKey(e.m_keyCode))
     {
     case ' ':

@@ -591,7 +591,7 @@ TEST_F(StillRender, TheRealRendererFinishesASmallPresetAndItsPngReadsBackUpright
     EXPECT_FALSE(frame->IsImageUnsaved());
 }
 
-TEST_F(StillRender, DISABLED_CommandsDuringARenderDoNothing)
+TEST_F(StillRender, CommandsDuringARenderDoNothing)
 {
     const void *planet = globalCore->planet;
     TheScript().atRender = [&] {
