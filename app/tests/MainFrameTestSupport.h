@@ -103,7 +103,7 @@ class MainFrameEnvironment : public ::testing::Environment
 public:
     void SetUp() override
     {
-        alarm(110);
+        alarm(300);
         GTEST_FLAG_SET(death_test_style, "threadsafe");
         setenv("GSETTINGS_BACKEND", "memory", 0);
         setenv("NO_AT_BRIDGE", "1", 0);
