@@ -17,6 +17,7 @@
 #include "BUIStatusControlGroup.h"
 #include "Bitmap.h"
 #include "Camera.h"
+#include "FileChooser.h"
 #include "ImageFileHandler.h"
 #include "ImageLoader.h"
 #include "Plugin.h"
@@ -516,6 +517,41 @@ TEST_F(BatchRender, AMissingRendererFailsTheFrameAndLeavesTheItemUnmarked)
     EXPECT_TRUE(TheScript().writes.empty());
     EXPECT_FALSE(panel->IsProcessing());
     EXPECT_EQ(panel->GetZoomWindow(), nullptr);
+}
+
+TEST_F(BatchRender, TheJumpsYesJumpsOnlyOnceThePlanetIsSaved)
+{
+    VaskUplinkEntry *entry = Add(100, "/tmp/batch-out/jump-yes.rec");
+    entry->m_rotationPosition = 0.41f;
+    const float time = globalCore->GetRelativeRotationPosition();
+    const std::string fileName = wxGetApp().GetFileName();
+    int chooserCalls = 0;
+    FileChooserFunction previous = SetFileChooser(
+        [&](wxWindow *, const wxString &, const std::string &, const wxString &, long, std::string &) {
+            ++chooserCalls;
+            return false;
+        });
+    MainFrameBoxes().answer = VMD_RESULT_YES;
+
+    // A cancelled name dialog: nothing saved, so nothing is let go.
+    wxGetApp().SetFileName("");
+    globalCore->modified = 1;
+    panel->OnJumpBtn();
+    EXPECT_EQ(chooserCalls, 1);
+    EXPECT_EQ(globalCore->modified, 1);
+    EXPECT_EQ(globalCore->GetRelativeRotationPosition(), time);
+
+    // Saved: the jump goes on.
+    const std::string saved = std::string(getenv("HOME")) + "/jump-yes.vkp";
+    wxGetApp().SetFileName(saved);
+    panel->OnJumpBtn();
+    EXPECT_TRUE(std::filesystem::exists(saved));
+    EXPECT_FLOAT_EQ(globalCore->GetRelativeRotationPosition(), 0.41f);
+
+    MainFrameBoxes().answer = VMD_RESULT_NO;
+    SetFileChooser(previous);
+    wxGetApp().SetFileName(fileName);
+    globalCore->SetRelativeRotationPosition(time);
 }
 
 } // namespace
