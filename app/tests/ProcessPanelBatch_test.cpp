@@ -554,4 +554,19 @@ TEST_F(BatchRender, TheJumpsYesJumpsOnlyOnceThePlanetIsSaved)
     globalCore->SetRelativeRotationPosition(time);
 }
 
+TEST_F(BatchRender, APlanetThatCannotBeKeptStartsNoBatch)
+{
+    Add(100, "/tmp/batch-out/unkept.rec");
+    globalCore->loading = 1;
+    panel->StartProcessing();
+    globalCore->loading = 0;
+    EXPECT_EQ(TheScript().renders, 0);
+    EXPECT_FALSE(Marked(0));
+    EXPECT_FALSE(panel->IsProcessing());
+    EXPECT_FALSE(MainFrame()->GetStatusWidget()->GetBatchRendering());
+    std::string line;
+    MainFrame()->GetStatusWidget()->GetMessageField().GetText(line);
+    EXPECT_NE(line.find("did not start"), std::string::npos) << line;
+}
+
 } // namespace
