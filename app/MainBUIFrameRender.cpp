@@ -11,6 +11,7 @@
 
 #include "AppAssert.h"
 #include "BUIInterfaceFrame.h"
+#include "ProcessPanelWidget.h"
 #include "BUIStatusControlGroup.h"
 #include "Bitmap.h"
 #include "ButtonFrame.h"
@@ -88,7 +89,13 @@ void ScaleCrop(int glW, int glH, int width, int height, int &x, int &y, int &w, 
 
 } // namespace
 
-bool MainBUIFrame::IsRenderRunning() const { return m_bRenderRunning; }
+// The queue's batch render yields to the GUI library as a still render does:
+// the same commands must wait for it.
+bool MainBUIFrame::IsRenderRunning() const
+{
+    const VaskProcessPanelWidget *queue = m_pInterfaceFrame ? m_pInterfaceFrame->GetProcessPanel() : nullptr;
+    return m_bRenderRunning || (queue && queue->IsProcessing());
+}
 
 void MainBUIFrame::OnRender()
 {

@@ -241,11 +241,13 @@ TEST_F(BatchRender, AStillIsRenderedWrittenAndMarkedOnceInBatchMode)
     Add(100, "/tmp/batch-out/pics.v1/shot.rec");
     bool batchDuringRender = false, viewHidden = false;
     TheScript().atRender = [&](int) {
-        batchDuringRender = MainFrame()->GetStatusWidget()->GetBatchRendering() && panel->IsProcessing();
+        batchDuringRender = MainFrame()->GetStatusWidget()->GetBatchRendering() && panel->IsProcessing() &&
+                            MainFrame()->IsRenderRunning();
         viewHidden = !MainFrame()->GetGLCanvas()->IsShown();
     };
     panel->StartProcessing();
     EXPECT_TRUE(batchDuringRender);
+    EXPECT_FALSE(MainFrame()->IsRenderRunning());
     EXPECT_TRUE(viewHidden);
     ASSERT_EQ(TheScript().sizes.size(), 1u);
     EXPECT_EQ(TheScript().sizes[0], std::make_pair(64, 48));
