@@ -12,8 +12,8 @@
 #include "VaskGaugesPanelWidget.h"
 #include "VaskLogPanelWidget.h"
 #include "VaskMoviePanelWidget.h"
-#include "VaskTimePanelWidget.h"
 #include "VaskSettingsPanelWidget.h"
+#include "VaskTimePanelWidget.h"
 
 namespace
 {
