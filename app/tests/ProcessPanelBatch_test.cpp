@@ -571,4 +571,99 @@ TEST_F(BatchRender, APlanetThatCannotBeKeptStartsNoBatch)
     EXPECT_NE(line.find("did not start"), std::string::npos) << line;
 }
 
+TEST_F(BatchRender, AViewOfNoSizeCountsAsTheDefaultViewSize)
+{
+    VaskGLCanvas *view = MainFrame()->GetGLCanvas();
+    const wxSize keep = view->GetSize();
+    view->SetSize(0, 0);
+    int cw = -1, ch = -1;
+    MainFrame()->GetGLSize(cw, ch);
+    if (cw != 0 || ch != 0)
+    {
+        view->SetSize(keep);
+        GTEST_SKIP() << "the toolkit keeps the view at " << cw << " x " << ch;
+    }
+    struct Case
+    {
+        int width, height;
+        wxSize size;
+        float scale;
+    } cases[] = {{64, 48, wxSize(64, 48), 1.0f}, {1024, 768, wxSize(512, 384), 0.5f}, {2048, 466, wxSize(1024, 233), 0.5f}};
+    for (const Case &c : cases)
+    {
+        wxSize size;
+        float scale = 0;
+        panel->CalcRenderWindowSize(c.width, c.height, size, scale);
+        EXPECT_EQ(size, c.size) << c.width << " x " << c.height;
+        EXPECT_FLOAT_EQ(scale, c.scale) << c.width << " x " << c.height;
+    }
+    view->SetSize(keep);
+    MainFrame()->GetGLSize(cw, ch);
+    EXPECT_EQ(wxSize(cw, ch), wxSize(1024, 466));
+}
+
+TEST_F(BatchRender, ASequenceFallingBackToPngWritesUnderItsOwnName)
+{
+    const std::string dir = std::string(getenv("HOME")) + "/batch-fallback";
+    std::filesystem::create_directories(dir);
+    // The still gives the core's png handler its name first.
+    Add(100, dir + "/first.png", 32, 24);
+    VaskUplinkEntry *movie = Add(101, dir + "/movie.zzz", 32, 24);
+    movie->m_startFrame = 1;
+    movie->m_endFrame = 1;
+    Add(102, dir + "/pano.zzz", 32, 24);
+    panel->StartProcessing();
+    EXPECT_TRUE(Marked(0));
+    EXPECT_TRUE(Marked(1));
+    EXPECT_TRUE(Marked(2));
+    std::vector<std::string> files;
+    for (const auto &file : std::filesystem::directory_iterator(dir))
+        files.push_back(file.path().filename().string());
+    std::sort(files.begin(), files.end());
+    const std::vector<std::string> expected = {"first.png", "movie0.png", "movie1.png", "pano0.png", "pano1.png",
+                                               "pano2.png", "pano3.png",  "pano4.png",  "pano5.png"};
+    EXPECT_EQ(files, expected);
+    int warnings = 0;
+    for (const std::string &caption : MainFrameBoxes().captions)
+        warnings += caption == "Image Save Error";
+    EXPECT_EQ(warnings, 2);
+    std::filesystem::remove_all(dir);
+}
+
+TEST_F(BatchRender, TheCubeFacesLookAlongTheTableInItsOrder)
+{
+    Add(102, "/tmp/batch-out/faces.rec", 32, 32);
+    FunContext *context = &globalCore->defaultContext;
+    struct Seen
+    {
+        Vec3d position, direction, up;
+    };
+    std::vector<Seen> seen;
+    TheScript().atRender = [&](int) {
+        Camera *camera = globalCore->camera;
+        seen.push_back({camera->GetPosition(context), camera->GetDirection(context), camera->GetUpVector(context)});
+    };
+    panel->StartProcessing();
+    ASSERT_EQ(seen.size(), 6u);
+    // Faces 0 to 3 around the horizon, then up and down, in the planet frame at the camera.
+    const Vec3d direction[6] = {{0, -1, 0}, {-1, 0, 0}, {0, 1, 0}, {1, 0, 0}, {0, 0, 1}, {0, 0, -1}};
+    const Vec3d up[6] = {{0, 0, 1}, {0, 0, 1}, {0, 0, 1}, {0, 0, 1}, {0, 1, 0}, {0, -1, 0}};
+    for (int f = 0; f < 6; ++f)
+    {
+        const PlanetFrame frame = globalCore->PlanetSpace(seen[size_t(f)].position).frame;
+        const Vec3d d = frame.ToWorld(direction[f]), u = frame.ToWorld(up[f]);
+        const Vec3d gotD = seen[size_t(f)].direction, gotU = seen[size_t(f)].up;
+        EXPECT_NEAR(gotD.x, d.x, 1e-6) << f;
+        EXPECT_NEAR(gotD.y, d.y, 1e-6) << f;
+        EXPECT_NEAR(gotD.z, d.z, 1e-6) << f;
+        EXPECT_NEAR(gotU.x, u.x, 1e-6) << f;
+        EXPECT_NEAR(gotU.y, u.y, 1e-6) << f;
+        EXPECT_NEAR(gotU.z, u.z, 1e-6) << f;
+    }
+    // The six faces are distinct views.
+    for (int a = 0; a < 6; ++a)
+        for (int b = a + 1; b < 6; ++b)
+            EXPECT_LT(seen[size_t(a)].direction.Dot(seen[size_t(b)].direction), 0.5) << a << " " << b;
+}
+
 } // namespace
