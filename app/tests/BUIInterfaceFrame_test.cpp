@@ -354,11 +354,11 @@ TEST_F(BandTest, TheDefaultPanelDrawsItsFrameTopOnItsLightGreyBackground)
     EXPECT_EQ(offBelow, 0);
 }
 
-TEST_F(BandTest, SetEnabledShowsOrHidesTheBlendersPlaceUntilTheBlenderIsThere)
+// Placeholder or blender, the band's SetEnabled shows or hides the place.
+TEST_F(BandTest, SetEnabledShowsOrHidesTheBlendersPlace)
 {
     VaskWindow *place = band->GetBlenderWindow();
-    if (band->GetBlendOMatic() != nullptr)
-        GTEST_SKIP() << "the blender takes SetEnabled itself";
+    ASSERT_NE(place, nullptr);
     band->SetEnabled(true);
     EXPECT_TRUE(place->IsVisible());
     band->SetEnabled(false);
