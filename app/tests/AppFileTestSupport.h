@@ -83,6 +83,9 @@ struct Bytes
 // The program's message boxes also need the font table.
 inline void DialogAssets()
 {
-    static const bool loaded = g_VaskAsset && g_VaskAsset->LoadFontData(FONTRESFILE);
+    // The test process may have read the font database already.
+    wxFont font;
+    static const bool loaded = g_VaskAsset && (g_VaskAsset->GetFont("vui_dialog_mess_font", font) ||
+                                               g_VaskAsset->LoadFontData(FONTRESFILE));
     ASSERT_TRUE(loaded);
 }
