@@ -10,6 +10,7 @@
 #include <fstream>
 #include <sstream>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -24,6 +25,7 @@
 #include "PlanetSnapshot.h"
 #include "ProcessPanelWidget.h"
 #include "RenderImageWindow.h"
+#include "SimpleAnimation.h"
 #include "Renderer.h"
 #include "VaskButton.h"
 #include "VaskPushButton.h"
@@ -664,6 +666,82 @@ TEST_F(BatchRender, TheCubeFacesLookAlongTheTableInItsOrder)
     for (int a = 0; a < 6; ++a)
         for (int b = a + 1; b < 6; ++b)
             EXPECT_LT(seen[size_t(a)].direction.Dot(seen[size_t(b)].direction), 0.5) << a << " " << b;
+}
+
+class SteppedClock : public SimpleAnimation::Clock
+{
+public:
+    explicit SteppedClock(long *now) : now_(now) {}
+    void Start(long ms) override { *now_ = ms; }
+    long Time() override { return *now_; }
+
+private:
+    long *now_;
+};
+
+TEST_F(BatchRender, AMovieFrameIsPosedAtItsTimeAndTheCountersFollow)
+{
+    const std::string before = PlanetSnapshot::Take();
+    FunContext *context = &globalCore->defaultContext;
+    Camera *camera = globalCore->camera;
+    const Vec3d keep = camera->GetPosition(context);
+    const Vec3d east = globalCore->PlanetSpace(keep).frame.ToWorld(Vec3d(1, 0, 0));
+
+    VaskUplinkEntry *entry = Add(101, "/tmp/batch-out/timed.rec", 32, 24);
+    // Keyframes every half second along the horizon, two seconds in all.
+    long now = 0;
+    SimpleAnimation &movie = entry->m_movie;
+    movie.SetClock(std::make_unique<SteppedClock>(&now));
+    movie.StartRecording();
+    for (int k = 1; k <= 4; ++k)
+    {
+        now = 500 * k;
+        camera->SetPosition(keep + east * (20.0 * k + 3.0 * k * k), context);
+        movie.AddKeyFrame(camera);
+    }
+    movie.StopRecording();
+    ASSERT_TRUE(movie.m_bPlayable);
+    movie.SetCurrentDuration(2.0);
+    movie.m_frameRate = 3;
+    entry->m_startFrame = 2;
+    entry->m_endFrame = 5;
+    camera->SetPosition(keep, context);
+
+    struct Seen
+    {
+        Vec3d position;
+        std::string current, total;
+    };
+    std::vector<Seen> seen;
+    TheScript().atRender = [&](int) {
+        // A reloaded planet brings its own camera.
+        Seen s{globalCore->camera->GetPosition(context), "", ""};
+        MainFrame()->GetStatusWidget()->GetCurrentField().GetText(s.current);
+        MainFrame()->GetStatusWidget()->GetTotalField().GetText(s.total);
+        seen.push_back(s);
+    };
+    panel->StartProcessing();
+    EXPECT_TRUE(Marked(0));
+    ASSERT_EQ(seen.size(), 5u);
+    ASSERT_FALSE(TheScript().writes.empty());
+    EXPECT_EQ(TheScript().writes.front(), "count 5");
+
+    // Frames 1 to 5 of a movie of 3 frames a second over 2 seconds (6 frames).
+    std::vector<Vec3d> expected;
+    for (int frame = 1; frame <= 5; ++frame)
+    {
+        movie.GetCamera(globalCore->camera, double(float(frame) * 2.0f / 6.0f));
+        expected.push_back(globalCore->camera->GetPosition(context));
+    }
+    for (size_t i = 0; i < seen.size(); ++i)
+    {
+        EXPECT_NEAR((seen[i].position - expected[i]).Length(), 0.0, 1e-6) << i;
+        EXPECT_EQ(seen[i].current, std::to_string(i)) << i;
+        EXPECT_EQ(seen[i].total, "4") << i;
+        if (i > 0)
+            EXPECT_GT((seen[i].position - seen[i - 1].position).Length(), 1.0) << i;
+    }
+    ASSERT_TRUE(PlanetSnapshot::Load(before));
 }
 
 } // namespace
