@@ -9,6 +9,7 @@
 #include <wx/icon.h>
 
 #include "AppAssert.h"
+#include "AppAssetLookup.h"
 #include "AssetManager.h"
 #include "BUIInterfaceFrame.h"
 #include "BUIFileMenuControlGroup.h"
@@ -42,29 +43,9 @@ const int kAlignLeft = 1;
 const int kOpenUp = 1;
 const int kOpenDown = 0;
 
-wxFont Font(const char *name)
-{
-    wxFont font;
-    const bool found = g_VaskAsset->GetFont(name, font);
-    AppAssert(found);
-    return font;
-}
-
-wxColour Colour(const char *name)
-{
-    wxColour colour;
-    const bool found = g_VaskAsset->GetColour(name, colour);
-    AppAssert(found);
-    return colour;
-}
-
-const VaskwxBitmapCache *Skin(const char *name)
-{
-    const VaskwxBitmapCache *skin = nullptr;
-    const bool loaded = g_VaskAsset->LoadImagesCached(name, skin);
-    AppAssert(loaded && skin);
-    return skin;
-}
+constexpr auto Font = RequiredFont;
+constexpr auto Colour = RequiredColour;
+constexpr auto Skin = RequiredSkin;
 
 VaskListBoxInfo ListSkin(const char *name)
 {

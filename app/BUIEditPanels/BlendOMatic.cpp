@@ -5,6 +5,7 @@
 #include <wx/utils.h>
 
 #include "AppAssert.h"
+#include "AppAssetLookup.h"
 #include "AssetManager.h"
 #include "Core.h"
 #include "IdleBracket.h"
@@ -67,26 +68,9 @@ wxEND_EVENT_TABLE()
 
 namespace {
 
-const wxBitmap *Image(const char *name)
-{
-    const wxBitmap *image = nullptr;
-    g_VaskAsset->LoadImageCached(name, image);
-    return image;
-}
-
-const VaskwxBitmapCache *Skin(const char *name)
-{
-    const VaskwxBitmapCache *skin = nullptr;
-    g_VaskAsset->LoadImagesCached(name, skin);
-    return skin;
-}
-
-wxColour Colour(const char *name)
-{
-    wxColour colour;
-    AppAssert(g_VaskAsset->GetColour(name, colour));
-    return colour;
-}
+constexpr auto Image = FindImage;
+constexpr auto Skin = FindSkin;
+constexpr auto Colour = RequiredColour;
 
 } // namespace
 

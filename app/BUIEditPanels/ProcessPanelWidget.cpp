@@ -14,6 +14,7 @@
 #include <wx/utils.h>
 
 #include "AppAssert.h"
+#include "AppAssetLookup.h"
 #include "AssetManager.h"
 #include "Bitmap.h"
 #include "Core.h"
@@ -193,26 +194,10 @@ const VaskRenderEntry *ChosenPreset()
     return chosen;
 }
 
-const wxBitmap *Image(const char *name)
-{
-    const wxBitmap *image = nullptr;
-    g_VaskAsset->LoadImageCached(name, image);
-    return image;
-}
+constexpr auto Image = FindImage;
+constexpr auto Skin = FindSkin;
 
-const VaskwxBitmapCache *Skin(const char *name)
-{
-    const VaskwxBitmapCache *skin = nullptr;
-    g_VaskAsset->LoadImagesCached(name, skin);
-    return skin;
-}
-
-wxColour Colour(const wxString &name)
-{
-    wxColour colour;
-    g_VaskAsset->GetColour(std::string(name.utf8_str()), colour);
-    return colour;
-}
+wxColour Colour(const wxString &name) { return FindColour(std::string(name.utf8_str())); }
 
 } // namespace
 

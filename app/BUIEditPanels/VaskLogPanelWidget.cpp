@@ -10,6 +10,7 @@
 #include <wx/utils.h>
 
 #include "AppAssert.h"
+#include "AppAssetLookup.h"
 #include "AssetManager.h"
 #include "BUIInterfaceFrame.h"
 #include "BUIPanelLook.h"
@@ -41,39 +42,11 @@ constexpr int kMovieEntry = 101;
 const wxPoint AddBtnPosition(485, 223);
 const wxPoint DeleteBtnPosition(578, 222);
 
-wxColour Colour(const std::string &name)
-{
-    wxColour colour;
-    const bool found = g_VaskAsset->GetColour(name, colour);
-    AppAssert(found);
-    return colour;
-}
-
-wxFont Font(const char *name)
-{
-    wxFont font;
-    const bool found = g_VaskAsset->GetFont(name, font);
-    AppAssert(found);
-    return font;
-}
-
-const VaskwxBitmapCache *Skin(const char *name)
-{
-    const VaskwxBitmapCache *skin = nullptr;
-    g_VaskAsset->LoadImagesCached(name, skin);
-    AppAssert(skin);
-    return skin;
-}
-
-const wxBitmap *Image(const char *name)
-{
-    const wxBitmap *image = nullptr;
-    g_VaskAsset->LoadImageCached(name, image);
-    AppAssert(image);
-    return image;
-}
-
-void ToolTip(VaskWindow &window, const char *key) { window.SetToolTip(g_VaskAsset->GetMessage(key)); }
+constexpr auto Colour = RequiredColour;
+constexpr auto Font = RequiredFont;
+constexpr auto Skin = RequiredSkin;
+constexpr auto Image = RequiredImage;
+constexpr auto ToolTip = SetAssetToolTip;
 
 const wxBitmap *EditSkin(const char *name, VaskEditInfo &info, const char *font)
 {

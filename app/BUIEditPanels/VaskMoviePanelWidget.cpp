@@ -9,6 +9,7 @@
 #include <wx/font.h>
 
 #include "AppAssert.h"
+#include "AppAssetLookup.h"
 #include "AssetManager.h"
 #include "BUIInterfaceFrame.h"
 #include "MenuPanel.h"
@@ -25,38 +26,11 @@
 namespace
 {
 
-wxColour Colour(const std::string &name)
-{
-    wxColour colour;
-    const bool found = g_VaskAsset->GetColour(name, colour);
-    AppAssert(found);
-    return colour;
-}
-
-wxFont Font(const char *name)
-{
-    wxFont font;
-    g_VaskAsset->GetFont(name, font);
-    return font;
-}
-
-const VaskwxBitmapCache *Skin(const char *name)
-{
-    const VaskwxBitmapCache *skin = nullptr;
-    g_VaskAsset->LoadImagesCached(name, skin);
-    AppAssert(skin);
-    return skin;
-}
-
-const wxBitmap *Image(const char *name)
-{
-    const wxBitmap *image = nullptr;
-    g_VaskAsset->LoadImageCached(name, image);
-    AppAssert(image);
-    return image;
-}
-
-void ToolTip(VaskWindow &window, const char *key) { window.SetToolTip(g_VaskAsset->GetMessage(key)); }
+constexpr auto Colour = RequiredColour;
+constexpr auto Font = FindFont;
+constexpr auto Skin = RequiredSkin;
+constexpr auto Image = RequiredImage;
+constexpr auto ToolTip = SetAssetToolTip;
 
 // The seven playback buttons in id order from 102: skin, tool tip, offset
 // from the base point.

@@ -6,6 +6,7 @@
 #include <wx/dcclient.h>
 
 #include "AppAssert.h"
+#include "AppAssetLookup.h"
 #include "AssetManager.h"
 #include "BlendOMatic.h"
 #include "Core.h"
@@ -71,33 +72,10 @@ wxEND_EVENT_TABLE()
 
 namespace {
 
-const wxBitmap *Image(const char *name)
-{
-    const wxBitmap *image = nullptr;
-    g_VaskAsset->LoadImageCached(name, image);
-    return image;
-}
-
-const VaskwxBitmapCache *Skin(const char *name)
-{
-    const VaskwxBitmapCache *skin = nullptr;
-    g_VaskAsset->LoadImagesCached(name, skin);
-    return skin;
-}
-
-wxColour Colour(const std::string &name)
-{
-    wxColour colour;
-    AppAssert(g_VaskAsset->GetColour(name, colour));
-    return colour;
-}
-
-wxFont Font(const char *name)
-{
-    wxFont font;
-    AppAssert(g_VaskAsset->GetFont(name, font));
-    return font;
-}
+constexpr auto Image = FindImage;
+constexpr auto Skin = FindSkin;
+constexpr auto Colour = RequiredColour;
+constexpr auto Font = RequiredFont;
 
 // "01" to "09", then "10", "11" and on.
 std::string Label(int n)

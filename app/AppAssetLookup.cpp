@@ -1,0 +1,67 @@
+#define APP_SOURCE "app/AppAssetLookup"
+#include "AppAssetLookup.h"
+
+#include "AppAssert.h"
+#include "AssetManager.h"
+#include "VaskAsset.h"
+#include "VaskWindow.h"
+
+wxFont FindFont(const std::string &name)
+{
+    wxFont font;
+    g_VaskAsset->GetFont(name, font);
+    return font;
+}
+
+wxFont RequiredFont(const std::string &name)
+{
+    wxFont font;
+    const bool found = g_VaskAsset->GetFont(name, font);
+    AppAssert(found);
+    return font;
+}
+
+wxColour FindColour(const std::string &name)
+{
+    wxColour colour;
+    g_VaskAsset->GetColour(name, colour);
+    return colour;
+}
+
+wxColour RequiredColour(const std::string &name)
+{
+    wxColour colour;
+    const bool found = g_VaskAsset->GetColour(name, colour);
+    AppAssert(found);
+    return colour;
+}
+
+const VaskwxBitmapCache *FindSkin(const char *name)
+{
+    const VaskwxBitmapCache *skin = nullptr;
+    g_VaskAsset->LoadImagesCached(name, skin);
+    return skin;
+}
+
+const VaskwxBitmapCache *RequiredSkin(const char *name)
+{
+    const VaskwxBitmapCache *skin = FindSkin(name);
+    AppAssert(skin);
+    return skin;
+}
+
+const wxBitmap *FindImage(const char *name)
+{
+    const wxBitmap *image = nullptr;
+    g_VaskAsset->LoadImageCached(name, image);
+    return image;
+}
+
+const wxBitmap *RequiredImage(const char *name)
+{
+    const wxBitmap *image = FindImage(name);
+    AppAssert(image);
+    return image;
+}
+
+void SetAssetToolTip(VaskWindow &window, const char *key) { window.SetToolTip(g_VaskAsset->GetMessage(key)); }
