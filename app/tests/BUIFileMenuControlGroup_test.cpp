@@ -14,21 +14,22 @@
 
 namespace {
 
-// Records, whenever a box is open, whether the file menu was showing then.
+// Records, whenever a box is open, whether the file menu's button was still
+// open (on) then: closing the menu resets the button.
 class MenuAtBoxTime : public wxTimer
 {
 public:
-    explicit MenuAtBoxTime(VaskMenu *menu) : m_menu(menu) { Start(5); }
+    explicit MenuAtBoxTime(VaskPopUpButton &button) : m_button(button) { Start(5); }
     void Notify() override
     {
         for (wxWindow *w : wxTopLevelWindows)
             if (dynamic_cast<VaskMessageDialog *>(w) && w->IsShown())
-                shownAtBox.push_back(m_menu->IsShown());
+                openAtBox.push_back(m_button.GetOn());
     }
-    std::vector<bool> shownAtBox;
+    std::vector<bool> openAtBox;
 
 private:
-    VaskMenu *m_menu;
+    VaskPopUpButton &m_button;
 };
 
 class FileMenu : public ::testing::Test
@@ -68,6 +69,8 @@ protected:
     // Chooses an entry of the open menu as the menu reports it.
     void Choose(int id)
     {
+        // Open as the button leaves it: the button on, its menu showing.
+        frame->GetFilePopUpButton().SetOn(true);
         menu->Show(true);
         Settle();
         auto *entry = static_cast<VaskMenuItem *>(Entry(id));
@@ -118,7 +121,7 @@ TEST_F(FileMenu, TheDialogEntriesCloseTheMenuBeforeTheirActionAndStartIdleProces
     std::vector<bool> shownAtChooser;
     std::vector<std::string> titles;
     SetFileChooser([&](wxWindow *, const wxString &title, const std::string &, const wxString &, long, std::string &) {
-        shownAtChooser.push_back(menu->IsShown());
+        shownAtChooser.push_back(frame->GetFilePopUpButton().GetOn());
         titles.push_back(title.utf8_string());
         return false;
     });
@@ -135,7 +138,7 @@ TEST_F(FileMenu, TheDialogEntriesCloseTheMenuBeforeTheirActionAndStartIdleProces
     EXPECT_EQ(titles[1], "Save to...");
     EXPECT_EQ(titles[2], "Save to...");
 
-    MenuAtBoxTime watcher(menu);
+    MenuAtBoxTime watcher(frame->GetFilePopUpButton());
     wxGetApp().StopIdleProcessing();
     Choose(105);
     EXPECT_EQ(wxGetApp().GetIdlePauseCount(), 0);
@@ -147,8 +150,8 @@ TEST_F(FileMenu, TheDialogEntriesCloseTheMenuBeforeTheirActionAndStartIdleProces
     EXPECT_EQ(wxGetApp().GetIdlePauseCount(), 0);
     EXPECT_EQ(MainFrame(), frame);
     EXPECT_EQ(MainFrameBoxes().messages.size(), 2u);
-    ASSERT_FALSE(watcher.shownAtBox.empty());
-    for (bool shown : watcher.shownAtBox)
+    ASSERT_FALSE(watcher.openAtBox.empty());
+    for (bool shown : watcher.openAtBox)
         EXPECT_FALSE(shown);
 }
 
@@ -170,7 +173,7 @@ TEST_F(FileMenu, TheWebEntriesStartTheFirstBrowserThatRunsWithTheAddressAndLeave
     setenv("PATH", dir.c_str(), 1);
     wxGetApp().StopIdleProcessing();
     Choose(107);
-    EXPECT_FALSE(menu->IsShown());
+    EXPECT_FALSE(frame->GetFilePopUpButton().GetOn());
     EXPECT_EQ(wxGetApp().GetIdlePauseCount(), 1);
     EXPECT_EQ(Opened(), RovelHomePageURL);
     EXPECT_TRUE(MainFrameBoxes().messages.empty());

@@ -34,9 +34,10 @@ protected:
         const int pos = menu->FindItem(id);
         return pos >= 0 ? menu->GetEntry(pos) : nullptr;
     }
-    // The menu open, as its button leaves it.
+    // The menu open as its button leaves it: the button on, the menu showing.
     void Open()
     {
+        frame->GetRenderPopUpButton().SetOn(true);
         menu->Show(true);
         Settle();
     }
@@ -67,7 +68,7 @@ TEST_F(RenderMenu, ChoosingAPresetSwitchesEveryOtherOffMakesItTheSelectionAndClo
     {
         Open();
         Click(Entry(chosen));
-        EXPECT_FALSE(menu->IsShown()) << chosen;
+        EXPECT_FALSE(frame->GetRenderPopUpButton().GetOn()) << chosen;
         EXPECT_EQ(group->GetSelected(), static_cast<unsigned>(chosen));
         for (int id : ids)
             EXPECT_EQ(Entry(id)->GetOn(), id == chosen) << "entry " << id << " after choosing " << chosen;
@@ -78,7 +79,7 @@ TEST_F(RenderMenu, TheMenusOwnIdIsNeverAPreset)
 {
     Open();
     group->ControlSelected(445u, static_cast<VirtualControl *>(nullptr));
-    EXPECT_TRUE(menu->IsShown());
+    EXPECT_TRUE(frame->GetRenderPopUpButton().GetOn());
     EXPECT_EQ(group->GetSelected(), first);
 }
 
@@ -92,7 +93,7 @@ TEST_F(RenderMenu, TheTwoTextEntriesCloseTheMenuAndSwitchToAPanelOnlyWhenItMadeT
         VaskWindow *before = panels->GetCurrentPanel();
         Open();
         Click(Entry(id));
-        EXPECT_FALSE(menu->IsShown()) << id;
+        EXPECT_FALSE(frame->GetRenderPopUpButton().GetOn()) << id;
         Settle();
         // A band without the panel makes no entry and stays where it was.
         const bool panelBuilt = id == 105 ? frame->GetInterfaceFrame()->GetLogPanel() != nullptr
