@@ -13,6 +13,7 @@
 
 #include "AssetManager.h"
 #include "Camera.h"
+#include "MovieTestSupport.h"
 #include "VaskButton.h"
 #include "VaskMenu.h"
 #include "VaskMenuItem.h"
@@ -21,18 +22,6 @@
 
 namespace
 {
-
-class TestClock : public SimpleAnimation::Clock
-{
-public:
-    explicit TestClock(long *now) : now_(now) {}
-    void Start(long ms) override { offset_ = ms - *now_; }
-    long Time() override { return *now_ + offset_; }
-
-private:
-    long *now_;
-    long offset_ = 0;
-};
 
 class OtherListener : public AnimationCallBack
 {
@@ -88,8 +77,9 @@ protected:
         frame = new RecordingFrame(true);
         frame->SetSize(720, 420);
         scope = std::make_unique<ScopedMainFrame>(frame);
+        now = 0;
         movie() = SimpleAnimation(33);
-        movie().SetClock(std::make_unique<TestClock>(&now));
+        movie().SetClock(std::make_unique<ManualClock>(&now));
         panel = new VaskMoviePanelWidget(frame, 204, "MOVIE_COLOR", "darkgrey", "WHITE_COLOR", wxPoint(0, 130),
                                          wxSize(689, 260), 0);
         frame->Show();
@@ -140,7 +130,8 @@ protected:
         Focus(&panel->GetDurationSecondsBox(), false);
     }
 
-    long now = 0;
+    // The application's movie keeps its clock past the test: the counter outlives every test.
+    static inline long now = 0;
     RecordingFrame *frame = nullptr;
     std::unique_ptr<ScopedMainFrame> scope;
     VaskMoviePanelWidget *panel = nullptr;

@@ -22,6 +22,8 @@ protected:
     }
     void TearDown() override
     {
+        // The window borrows the test's image, which dies with the test.
+        window->SetThumbNail(nullptr);
         frame->Destroy();
         Pump(2);
     }
