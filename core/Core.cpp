@@ -392,8 +392,9 @@ bool Core::GetQueuedMessage(std::string &caption, std::string &message) {
 
 
 ImageFileHandler *Core::GetImageHandler(const std::string &extension) {
+  // A kept handler serves only while its class is registered.
   for (const auto &h : imageHandlers_)
-    if (h->Extension() == extension) return h.get();
+    if (h->Extension() == extension && electrician_.GetByID(h->UniqueID())) return h.get();
   for (int i = 0; i < electrician_.NumPlugins(); ++i) {
     Plugin *factory = electrician_.GetByIndex(i);
     if (!factory || factory->Type() != OTYPE_IMAGEFILEHANDLER) continue;

@@ -24,6 +24,14 @@ void Electrician::Register(Plugin *factory) {
   if (factory) factories_.push_back(factory);
 }
 
+std::unique_ptr<Plugin> Electrician::Withdraw(uint32_t id) {
+  auto it = std::find_if(factories_.begin(), factories_.end(), [id](Plugin *f) { return f->UniqueID() == id; });
+  if (it == factories_.end()) return nullptr;
+  std::unique_ptr<Plugin> factory(*it);
+  factories_.erase(it);
+  return factory;
+}
+
 bool Electrician::LoadModule(const std::string &path) {
   for (const Module &m : modules_)
     if (m.path == path) return true;

@@ -23,6 +23,10 @@ class Electrician {
   bool LoadModule(const std::string &path);
   // Takes ownership of a built-in factory.
   void Register(Plugin *factory);
+  // Takes the factory of that id out of the registry and hands it over (null
+  // for an unknown id); objects made by it stay valid. A module's factory must
+  // be given back with Register, or freed, before the registry goes.
+  std::unique_ptr<Plugin> Withdraw(uint32_t id);
 
   Plugin *GetByID(uint32_t id) const;
   int NumPlugins() const { return static_cast<int>(factories_.size()); }

@@ -18,13 +18,16 @@
 #include "BUIStatusControlGroup.h"
 #include "Bitmap.h"
 #include "Camera.h"
+#include "Electrician.h"
 #include "FileChooser.h"
 #include "ImageFileHandler.h"
 #include "ImageLoader.h"
 #include "Plugin.h"
+#include "Planet.h"
 #include "PlanetSnapshot.h"
 #include "ProcessPanelWidget.h"
 #include "RenderImageWindow.h"
+#include "Scene.h"
 #include "SimpleAnimation.h"
 #include "Renderer.h"
 #include "VaskButton.h"
@@ -132,6 +135,29 @@ public:
     OTYPE Type() override { return OTYPE_IMAGEFILEHANDLER; }
     Plugged *Create() override { return new RecordingHandler; }
     std::string Description() override { return "Recording handler"; }
+};
+
+// Classes taken out of the core's registry for a test, given back in their
+// order when it ends, whatever the test's outcome.
+class WithdrawnClasses
+{
+public:
+    void Take(uint32_t id)
+    {
+        if (std::unique_ptr<Plugin> factory = globalCore->GetElectrician().Withdraw(id))
+            taken_.push_back(std::move(factory));
+    }
+    size_t Count() const { return taken_.size(); }
+    void GiveBack()
+    {
+        for (std::unique_ptr<Plugin> &factory : taken_)
+            globalCore->GetElectrician().Register(factory.release());
+        taken_.clear();
+    }
+    ~WithdrawnClasses() { GiveBack(); }
+
+private:
+    std::vector<std::unique_ptr<Plugin>> taken_;
 };
 
 // What a release of a batch button in the status area reports to its group.
@@ -742,6 +768,124 @@ TEST_F(BatchRender, AMovieFrameIsPosedAtItsTimeAndTheCountersFollow)
             EXPECT_GT((seen[i].position - seen[i - 1].position).Length(), 1.0) << i;
     }
     ASSERT_TRUE(PlanetSnapshot::Load(before));
+}
+
+TEST_F(BatchRender, AnItemWithoutAnyImageHandlerFailsAndTheBatchGoesOn)
+{
+    WithdrawnClasses handlers;
+    std::vector<uint32_t> ids;
+    Electrician &registry = globalCore->GetElectrician();
+    for (int i = 0; i < registry.NumPlugins(); ++i)
+        if (registry.GetByIndex(i)->Type() == OTYPE_IMAGEFILEHANDLER)
+            ids.push_back(registry.GetByIndex(i)->UniqueID());
+    for (uint32_t id : ids)
+        handlers.Take(id);
+    ASSERT_EQ(globalCore->GetImageHandler("png"), nullptr);
+    Add(100, "/tmp/batch-out/no-handler.zzz");
+    VaskUplinkEntry *movie = Add(101, "/tmp/batch-out/no-handler-movie.zzz", 32, 24);
+    movie->m_startFrame = 1;
+    movie->m_endFrame = 1;
+    Add(102, "/tmp/batch-out/no-handler-pano.zzz", 32, 24);
+    panel->StartProcessing();
+    handlers.GiveBack();
+    ASSERT_NE(globalCore->GetImageHandler("png"), nullptr);
+
+    EXPECT_EQ(TheScript().renders, 0);
+    EXPECT_FALSE(Marked(0));
+    EXPECT_FALSE(Marked(1));
+    EXPECT_FALSE(Marked(2));
+    EXPECT_FALSE(wxGetApp().GetQueueEntries()[0]->m_rendered);
+    std::string line;
+    MainFrame()->GetStatusWidget()->GetMessageField().GetText(line);
+    EXPECT_EQ(line, "No image format to save the item with");
+    // Each item was told of its own fallback before it failed.
+    std::vector<std::string> captions = MainFrameBoxes().captions;
+    EXPECT_EQ(std::count(captions.begin(), captions.end(), "File Format Error"), 1);
+    EXPECT_EQ(std::count(captions.begin(), captions.end(), "Image Save Error"), 2);
+    EXPECT_FALSE(panel->IsProcessing());
+}
+
+TEST_F(BatchRender, ARestoreThatFailsAfterTheBatchIsReportedWithAWarning)
+{
+    const std::string before = PlanetSnapshot::Take();
+    const uint32_t planetClass = globalCore->CurrentScene()->planet->UniqueID();
+    WithdrawnClasses planet;
+    Add(100, "/tmp/batch-out/unrestored.rec");
+    // Without its planet's class the kept planet cannot be read back.
+    TheScript().atRender = [&](int) { planet.Take(planetClass); };
+    panel->StartProcessing();
+    ASSERT_EQ(planet.Count(), 1u);
+    planet.GiveBack();
+
+    EXPECT_TRUE(Marked(0));
+    EXPECT_FALSE(panel->IsProcessing());
+    EXPECT_FALSE(MainFrame()->GetStatusWidget()->GetBatchRendering());
+    std::vector<std::string> captions = MainFrameBoxes().captions;
+    ASSERT_EQ(std::count(captions.begin(), captions.end(), "Batch Render"), 1);
+    bool told = false;
+    for (const std::string &message : MainFrameBoxes().messages)
+        told = told || message.find("Couldn't restore the planet") != std::string::npos;
+    EXPECT_TRUE(told);
+    // Put back for the tests after, which the class being back allows.
+    ASSERT_TRUE(PlanetSnapshot::Load(before));
+    EXPECT_EQ(PlanetSnapshot::Take(), before);
+}
+
+TEST_F(BatchRender, AnImageTooLargeForABitmapFailsItsFrameThroughTheRenderer)
+{
+    MainFrame()->SetRendererID(0x30002);
+    const std::string dir = std::string(getenv("HOME")) + "/batch-huge";
+    std::filesystem::create_directories(dir);
+    // 20000 x 20000 pixels is more than a bitmap may hold.
+    Add(100, dir + "/huge.png", 20000, 20000);
+    panel->StartProcessing();
+    EXPECT_FALSE(Marked(0));
+    EXPECT_FALSE(wxGetApp().GetQueueEntries()[0]->m_rendered);
+    EXPECT_FALSE(std::filesystem::exists(dir + "/huge.png"));
+    EXPECT_EQ(panel->GetZoomWindow(), nullptr);
+    std::string line;
+    MainFrame()->GetStatusWidget()->GetMessageField().GetText(line);
+    EXPECT_EQ(line, "The image to render into could not be made");
+    // The frame ended at the render: nothing was handed on to be written.
+    std::vector<std::string> captions = MainFrameBoxes().captions;
+    EXPECT_EQ(std::count(captions.begin(), captions.end(), "Alert!"), 0);
+
+    // It stays queued, and the batch goes on past it.
+    Add(100, dir + "/small.png");
+    panel->StartProcessing();
+    EXPECT_FALSE(Marked(0));
+    EXPECT_TRUE(Marked(1));
+    EXPECT_TRUE(std::filesystem::exists(dir + "/small.png"));
+    std::filesystem::remove_all(dir);
+}
+
+TEST_F(BatchRender, TheMainWindowsCommandsWaitWhileTheBatchRuns)
+{
+    int chooserCalls = 0;
+    FileChooserFunction previous = SetFileChooser(
+        [&](wxWindow *, const wxString &, const std::string &, const wxString &, long, std::string &) {
+            ++chooserCalls;
+            return false;
+        });
+    Add(100, "/tmp/batch-out/guarded.rec");
+    const std::string before = PlanetSnapshot::Take();
+    // Load and Save As would open their dialogs from the render's yields.
+    TheScript().atRender = [&](int) {
+        for (int id : {100, 103})
+        {
+            wxCommandEvent command(wxEVT_MENU, id);
+            MainFrame()->ProcessWindowEvent(command);
+        }
+    };
+    panel->StartProcessing();
+    const int during = chooserCalls;
+    wxCommandEvent saveAs(wxEVT_MENU, 103);
+    MainFrame()->ProcessWindowEvent(saveAs);
+    SetFileChooser(previous);
+    EXPECT_EQ(during, 0);
+    EXPECT_TRUE(Marked(0));
+    EXPECT_EQ(PlanetSnapshot::Take(), before);
+    EXPECT_EQ(chooserCalls, 1) << "after the batch the command reaches its dialog";
 }
 
 } // namespace

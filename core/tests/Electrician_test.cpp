@@ -86,4 +86,25 @@ TEST(Electrician, DuplicateIdsKeepTheFirstFactory) {
   EXPECT_NE(p, nullptr);
 }
 
+TEST(Electrician, AWithdrawnFactoryMakesNothingUntilItIsBack) {
+  Electrician e;
+  ASSERT_TRUE(e.LoadModule(TestPluginDir() + "/test_plugin.so"));
+  std::unique_ptr<Plugged> before(e.Create(kTestScaleID));
+  ASSERT_NE(before, nullptr);
+  std::unique_ptr<Plugin> factory = e.Withdraw(kTestScaleID);
+  ASSERT_NE(factory, nullptr);
+  EXPECT_EQ(factory->UniqueID(), kTestScaleID);
+  EXPECT_EQ(e.NumPlugins(), 4);
+  EXPECT_EQ(e.GetByID(kTestScaleID), nullptr);
+  EXPECT_EQ(e.Create(kTestScaleID), nullptr);
+  EXPECT_EQ(e.Withdraw(kTestScaleID), nullptr);
+  EXPECT_EQ(e.Withdraw(0xDEADBEEF), nullptr);
+  EXPECT_EQ(before->UniqueID(), kTestScaleID);  // what it made lives on
+  // Given back before the module closes, it is freed with the others.
+  e.Register(factory.release());
+  std::unique_ptr<Plugged> after(e.Create(kTestScaleID));
+  EXPECT_NE(after, nullptr);
+  EXPECT_EQ(e.NumPlugins(), 5);
+}
+
 }  // namespace

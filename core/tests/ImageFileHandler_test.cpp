@@ -92,6 +92,18 @@ TEST(ImageFileHandlerRegistry, CoreFindsTheHandlerOfAnExtension) {
   EXPECT_EQ(nullptr, globalCore->GetImageHandler("old/shot"));
 }
 
+TEST(ImageFileHandlerRegistry, AHandlerWhoseClassIsWithdrawnIsNotHandedOut) {
+  ImageFileHandler *kept = globalCore->GetImageHandler("png");
+  ASSERT_NE(nullptr, kept);
+  std::unique_ptr<Plugin> factory = globalCore->GetElectrician().Withdraw(kept->UniqueID());
+  ASSERT_NE(nullptr, factory);
+  EXPECT_EQ(nullptr, globalCore->GetImageHandler("png"));
+  EXPECT_EQ(nullptr, globalCore->GetImageHandler("jpg"));
+  EXPECT_NE(nullptr, globalCore->GetImageHandler("qtvr"));
+  globalCore->GetElectrician().Register(factory.release());
+  EXPECT_EQ(kept, globalCore->GetImageHandler("png"));
+}
+
 TEST(ImageFileHandlerStill, EveryFormatIsWrittenUpright) {
   ScratchDir dir;
   Bitmap target = RenderTarget(16, 16);
