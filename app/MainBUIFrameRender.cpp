@@ -22,6 +22,7 @@
 #include "Light.h"
 #include "RayEngine.h"
 #include "RenderImageWindow.h"
+#include "RenderSteps.h"
 #include "Renderer.h"
 #include "VaskApp.h"
 #include "VaskGLCanvas.h"
@@ -32,41 +33,6 @@
 #include "VaskText.h"
 
 namespace {
-
-void SetCameraSize(int width, int height)
-{
-    Camera *camera = globalCore ? globalCore->camera : nullptr;
-    if (!camera || width <= 0 || height <= 0)
-        return;
-    camera->imageWidth = width;
-    camera->imageHeight = height;
-    camera->SetAspect(double(width) / double(height), &globalCore->defaultContext);
-}
-
-void FreeAllShadows()
-{
-    TList<Light *> &lights = globalCore->lights;
-    for (int i = 0; i < lights.Count(); ++i)
-        if (lights.Get(i))
-            lights.Get(i)->FreeShadows();
-}
-
-void FinishRenderer(Renderer *renderer)
-{
-    if (!renderer)
-        return;
-    renderer->Finish();
-    delete renderer;
-}
-
-int Ask(wxWindow *parent, const std::string &message, const std::string &caption, long style)
-{
-    auto *box = new VaskMessageDialog(parent, ToWx(message), ToWx(caption), style, wxDefaultPosition);
-    const int answer = box->ShowModal();
-    box->Destroy();
-    wxGetApp().DeletePendingObjectsNow();
-    return answer;
-}
 
 // The crop rectangle of the view (its pixels) in pixels of a width x height
 // image of the same picture: left and top rounded down, right and bottom up,
@@ -145,11 +111,11 @@ void MainBUIFrame::RenderImage(int bucketSize, float diceScale, float diceThresh
     // A registry without the renderer is a renderer that cannot be initialised.
     if (!renderer)
     {
-        SetCameraSize(glW, glH);
+        RenderSteps::SetCameraSize(globalCore->camera, glW, glH);
         OnRenderReset();
         return;
     }
-    SetCameraSize(width, height);
+    RenderSteps::SetCameraSize(globalCore->camera, width, height);
 
     renderer->diceScale = double(diceScale);
     renderer->diceThreshold = double(diceThreshold);
@@ -161,9 +127,9 @@ void MainBUIFrame::RenderImage(int bucketSize, float diceScale, float diceThresh
     RayEngine::InitRayEngine();
     if (!renderer->Prepare(&globalCore->previewObjects, globalCore->camera, 0, 0))
     {
-        FinishRenderer(renderer);
+        RenderSteps::FinishRenderer(renderer);
         RayEngine::CloseRayEngine();
-        SetCameraSize(glW, glH);
+        RenderSteps::SetCameraSize(globalCore->camera, glW, glH);
         OnRenderReset();
         return;
     }
@@ -221,10 +187,10 @@ void MainBUIFrame::RenderImage(int bucketSize, float diceScale, float diceThresh
     if (!stopped && m_pRenderWindow)
         rendered = renderer->Render(m_pRenderWindow->m_pBitmap, &renderCallback);
 
-    FreeAllShadows();
-    FinishRenderer(renderer);
+    RenderSteps::FreeAllShadows();
+    RenderSteps::FinishRenderer(renderer);
     RayEngine::CloseRayEngine();
-    SetCameraSize(glW, glH);
+    RenderSteps::SetCameraSize(globalCore->camera, glW, glH);
     m_bRenderRunning = false;
     if (m_pGLCanvas)
         m_pGLCanvas->Enable(true);
@@ -261,8 +227,9 @@ void MainBUIFrame::OnRenderClose()
     }
     if (m_bImageUnsaved)
     {
-        const int answer = Ask(this, "You haven't saved this image. Are you sure you want to close the window?",
-                               "ALERT!", VMD_YES_NO | VMD_STATIC_TEXT | 0x001);
+        const int answer =
+            RenderSteps::Ask(this, "You haven't saved this image. Are you sure you want to close the window?",
+                             "ALERT!", VMD_YES_NO | VMD_STATIC_TEXT | 0x001);
         if (answer == VMD_RESULT_NO || answer == VMD_RESULT_CANCEL)
             return;
     }
@@ -308,8 +275,9 @@ void MainBUIFrame::SelectNewFileName()
     ImageFileHandler *handler = globalCore->GetImageHandler(extension);
     if (!handler)
     {
-        const int answer = Ask(this, "Couldn't identify format \"" + extension + "\". Saving to PNG format instead",
-                               "File Format Error", VMD_OK | VMD_CANCEL);
+        const int answer =
+            RenderSteps::Ask(this, "Couldn't identify format \"" + extension + "\". Saving to PNG format instead",
+                             "File Format Error", VMD_OK | VMD_CANCEL);
         if (answer != VMD_RESULT_OK)
             return;
         handler = globalCore->GetImageHandler("png");
@@ -320,8 +288,9 @@ void MainBUIFrame::SelectNewFileName()
         std::error_code error;
         if (std::filesystem::exists(std::filesystem::path(target), error))
         {
-            const int replace = Ask(this, "The file \"" + target + "\" already exists. Do you want to replace it?",
-                                    "File Format Error", VMD_YES_NO | VMD_STATIC_TEXT);
+            const int replace =
+                RenderSteps::Ask(this, "The file \"" + target + "\" already exists. Do you want to replace it?",
+                                 "File Format Error", VMD_YES_NO | VMD_STATIC_TEXT);
             if (replace != VMD_RESULT_YES)
                 return;
         }

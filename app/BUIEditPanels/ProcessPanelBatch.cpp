@@ -31,6 +31,7 @@
 #include "ProcessPanelControlGroup.h"
 #include "RayEngine.h"
 #include "RenderImageWindow.h"
+#include "RenderSteps.h"
 #include "Renderer.h"
 #include "Satellite.h"
 #include "StillImageHandler.h"
@@ -70,35 +71,10 @@ constexpr int kFaceOrder[6] = {3, 2, 1, 0, 4, 5};
 
 MainBUIFrame *MainWindow() { return dynamic_cast<MainBUIFrame *>(wxGetApp().GetMainFrame()); }
 
-int Ask(wxWindow *parent, const std::string &message, const std::string &caption, long style)
-{
-    auto *box = new VaskMessageDialog(parent, ToWx(message), ToWx(caption), style, wxDefaultPosition);
-    const int answer = box->ShowModal();
-    box->Destroy();
-    wxGetApp().DeletePendingObjectsNow();
-    return answer;
-}
-
 void Yield()
 {
     if (wxTheApp)
         wxTheApp->Yield(true);
-}
-
-void FreeAllShadows()
-{
-    TList<Light *> &lights = globalCore->lights;
-    for (int i = 0; i < lights.Count(); ++i)
-        if (lights.Get(i))
-            lights.Get(i)->FreeShadows();
-}
-
-void FinishRenderer(Renderer *renderer)
-{
-    if (!renderer)
-        return;
-    renderer->Finish();
-    delete renderer;
 }
 
 void SetBatchValues(int current, int total)
@@ -125,15 +101,6 @@ void RefreshPreviews(Camera *camera)
             if (object->UpdatePreview(camera, &core->defaultContext))
                 break;
     }
-}
-
-void SetCameraSize(Camera *camera, int width, int height)
-{
-    if (!camera || width <= 0 || height <= 0)
-        return;
-    camera->imageWidth = width;
-    camera->imageHeight = height;
-    camera->SetAspect(double(width) / double(height), &globalCore->defaultContext);
 }
 
 // The file an item's render writes first (the first frame of a sequence)
@@ -277,8 +244,10 @@ void VaskProcessPanelWidget::StartProcessing()
         replaced += "\n" + file;
     }
     if (!replaced.empty() &&
-        Ask(this, "These items of the render queue would replace existing files:" + replaced + "\nReplace them?",
-            "ALERT!", VMD_YES_NO) == VMD_RESULT_YES)
+        RenderSteps::Ask(this,
+                         "These items of the render queue would replace existing files:" + replaced +
+                             "\nReplace them?",
+                         "ALERT!", VMD_YES_NO) == VMD_RESULT_YES)
         std::fill(leftOut.begin(), leftOut.end(), 0);
 
     for (size_t i = 0; i < rows.size() && !stopRequested; ++i)
@@ -300,7 +269,7 @@ void VaskProcessPanelWidget::StartProcessing()
             selectedRow = int(i);
             reloaded = entry->ReloadEntryData();
             if (reloaded)
-                SetCameraSize(core->camera, entry->GetWidth(), entry->GetHeight());
+                RenderSteps::SetCameraSize(core->camera, entry->GetWidth(), entry->GetHeight());
         }
         // Rendering the previous item's planet under this item's name would
         // pass for this item done.
@@ -318,7 +287,7 @@ void VaskProcessPanelWidget::StartProcessing()
             ImageFileHandler *handler = core->GetImageHandler(extension);
             if (!handler)
             {
-                Ask(this, "Couldn't identify format \"" + extension + "\". Saving to PNG format instead",
+                RenderSteps::Ask(this, "Couldn't identify format \"" + extension + "\". Saving to PNG format instead",
                     "File Format Error", VMD_OK);
                 handler = core->GetImageHandler("png");
             }
@@ -387,7 +356,7 @@ void VaskProcessPanelWidget::StartProcessing()
         int glW = 0, glH = 0;
         if (main)
             main->GetGLSize(glW, glH);
-        SetCameraSize(core->camera, glW, glH);
+        RenderSteps::SetCameraSize(core->camera, glW, glH);
         SetCameraForRender(core->camera);
     }
 
@@ -500,11 +469,11 @@ bool VaskProcessPanelWidget::RenderSingleFrame(VaskUplinkEntry *entry, ImageFile
 
     auto fail = [&](bool shadowsMade) {
         if (shadowsMade)
-            FreeAllShadows();
+            RenderSteps::FreeAllShadows();
         if (GetZoomWindow())
             GetZoomWindow()->SetRenderCallBack(nullptr);
         DropZoomWindow();
-        FinishRenderer(renderer);
+        RenderSteps::FinishRenderer(renderer);
         RayEngine::CloseRayEngine();
         SetFrameTimeValue(watch.Time());
         return false;
@@ -551,8 +520,8 @@ bool VaskProcessPanelWidget::RenderSingleFrame(VaskUplinkEntry *entry, ImageFile
         return fail(true);
     zoom->SetRenderCallBack(nullptr);
 
-    FreeAllShadows();
-    FinishRenderer(renderer);
+    RenderSteps::FreeAllShadows();
+    RenderSteps::FinishRenderer(renderer);
     RayEngine::CloseRayEngine();
 
     if (handler)
@@ -561,7 +530,7 @@ bool VaskProcessPanelWidget::RenderSingleFrame(VaskUplinkEntry *entry, ImageFile
                                         : handler->WriteFrame(zoom->GetBitmap(), frame);
         if (!written)
         {
-            Ask(nullptr, "Fatal Error has occurred while writing file", "Alert!", VMD_OK);
+            RenderSteps::Ask(nullptr, "Fatal Error has occurred while writing file", "Alert!", VMD_OK);
             DropZoomWindow();
             SetFrameTimeValue(watch.Time());
             return false;
@@ -636,8 +605,9 @@ void VaskProcessPanelWidget::OnJumpBtn()
     const bool wasModified = core->modified != 0;
     if (wasModified)
     {
-        const int answer = Ask(nullptr, "Do you wish to save the changes you have made to the current planet?",
-                               "ALERT!", VMD_YES_NO | VMD_CANCEL);
+        const int answer =
+            RenderSteps::Ask(nullptr, "Do you wish to save the changes you have made to the current planet?",
+                             "ALERT!", VMD_YES_NO | VMD_CANCEL);
         if (answer == VMD_RESULT_CANCEL)
             return;
         // The changes are only let go once they are saved.

@@ -308,11 +308,17 @@ TEST_F(AppBlock, TruncatedBlocksKeepWhatWasReadAndSaySo)
                       "The application data of this file is incomplete; the entries read before the damage were kept");
             const size_t end0 = 4 + chunks[0].size(), end1 = end0 + chunks[1].size();
             if (cut >= end0)
+            {
                 EXPECT_EQ(app().GetSettingsEntries().size(), 2u);
+            }
             if (cut >= end1)
+            {
                 EXPECT_EQ(app().GetLogEntries().size(), 1u);
+            }
             if (cut == end1 + chunks[2].size())
+            {
                 EXPECT_EQ(app().GetQueueEntries().size(), 2u);
+            }
             app().PreLoadClean();
         }
         at += chunks[k].size();
