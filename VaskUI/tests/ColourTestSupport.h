@@ -10,36 +10,6 @@
 
 #include "ColourPickerAux.h"
 
-// A key-down, the character event a GUI library makes of a key-down no
-// handler took, and the key-up.
-inline void TypeKey(wxWindow *w, int keyCode, int charCode, bool ctrl = false)
-{
-    auto make = [&](wxEventType type, int code) {
-        wxKeyEvent e(type);
-        e.SetEventObject(w);
-        e.m_keyCode = code;
-        e.m_uniChar = code;
-        e.m_controlDown = ctrl;
-        return e;
-    };
-    wxKeyEvent down = make(wxEVT_KEY_DOWN, keyCode);
-    const bool taken = w->ProcessWindowEvent(down);
-    if (!taken && charCode != 0)
-    {
-        wxKeyEvent ch = make(wxEVT_CHAR, charCode);
-        w->ProcessWindowEvent(ch);
-    }
-    wxKeyEvent up = make(wxEVT_KEY_UP, keyCode);
-    w->ProcessWindowEvent(up);
-}
-
-inline void SendFocus(wxWindow *w, bool gained)
-{
-    wxFocusEvent e(gained ? wxEVT_SET_FOCUS : wxEVT_KILL_FOCUS, w->GetId());
-    e.SetEventObject(w);
-    w->ProcessWindowEvent(e);
-}
-
 // Focus, select all, type the text, leave.
 inline void TypeInto(wxWindow *w, const std::string &text)
 {

@@ -208,6 +208,39 @@ inline std::unique_ptr<VaskwxBitmapCache> SolidSkin(std::initializer_list<int> s
     return skin;
 }
 
+// A key-down as wx 3.2 GTK sends it, the character wx makes of a key-down no
+// handler took, then the key-up; answers whether the key-down was taken.
+inline bool TypeKey(wxWindow *w, int keyCode, int charCode, bool ctrl = false, bool shift = false)
+{
+    auto make = [&](wxEventType type, int code) {
+        wxKeyEvent e(type);
+        e.SetEventObject(w);
+        e.m_keyCode = code;
+        e.m_uniChar = code;
+        e.m_controlDown = ctrl;
+        e.m_shiftDown = shift;
+        return e;
+    };
+    wxKeyEvent down = make(wxEVT_KEY_DOWN, keyCode);
+    const bool taken = w->ProcessWindowEvent(down);
+    if (!taken && charCode != 0)
+    {
+        wxKeyEvent ch = make(wxEVT_CHAR, charCode);
+        w->ProcessWindowEvent(ch);
+    }
+    wxKeyEvent up = make(wxEVT_KEY_UP, keyCode);
+    w->ProcessWindowEvent(up);
+    return taken;
+}
+
+// Focus arriving at (or leaving) the window, through its handlers.
+inline void SendFocus(wxWindow *w, bool gained)
+{
+    wxFocusEvent e(gained ? wxEVT_SET_FOCUS : wxEVT_KILL_FOCUS, w->GetId());
+    e.SetEventObject(w);
+    w->ProcessWindowEvent(e);
+}
+
 // Sends a synthesised mouse event of `type` at (x, y) through the window's handlers.
 inline bool SendMouse(wxWindow *window, wxEventType type, int x, int y, bool alt = false, bool shift = false)
 {

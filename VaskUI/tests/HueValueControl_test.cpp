@@ -122,7 +122,9 @@ TEST_F(HueValueControlTest, ClicksPickHueAndValue)
         Click(c.x, c.y);
         EXPECT_EQ(field->GetHSV().r, c.hue) << c.x << "," << c.y;
         if (c.value >= 0)
+        {
             EXPECT_EQ(field->GetHSV().b, c.value) << c.x << "," << c.y;
+        }
         EXPECT_EQ(field->GetHSV().g, 1.0);
     }
     for (int y = 50; y <= 60; ++y)

@@ -39,11 +39,6 @@ protected:
         return box;
     }
     void Send(VaskControlHint *hint) { group.Update(0, &sender, hint); }
-    void Show(VaskControl *box, double v)
-    {
-        RealValChanged hint(v);
-        group.Update(0, &sender, &hint);
-    }
     // Typing, as wx makes characters of unclaimed key-downs.
     void Type(wxWindow *w, const std::string &s)
     {
@@ -55,12 +50,6 @@ protected:
             ch.m_uniChar = c;
             w->ProcessWindowEvent(ch);
         }
-    }
-    void Focus(wxWindow *w, bool gained)
-    {
-        wxFocusEvent e(gained ? wxEVT_SET_FOCUS : wxEVT_KILL_FOCUS, w->GetId());
-        e.SetEventObject(w);
-        w->ProcessWindowEvent(e);
     }
     void Return(wxWindow *w)
     {
@@ -199,12 +188,12 @@ TEST_F(SubControls, AnEditBoxShowsRealsIntegersAndTextsByItsStyle)
 TEST_F(SubControls, ABoxWithTheFocusKeepsTheTypedText)
 {
     VUITreeSubEditBox *box = Make<VUITreeSubEditBox>(2);
-    Focus(box, true);
+    SendFocus(box, true);
     Type(box, "12");
     RealValChanged hint(4.0);
     Send(&hint);
     EXPECT_EQ(GetText(box), "12");
-    Focus(box, false);
+    SendFocus(box, false);
     ASSERT_EQ(commits.size(), 1u);
     EXPECT_EQ(commits[0], "12");
 }
@@ -222,14 +211,14 @@ TEST_F(SubControls, AScaleBoxShowsTheFractionInItsRangeAndCommitsFractions)
     Send(&one);
     EXPECT_EQ(GetText(box), "360.000000");
 
-    Focus(box, true);
+    SendFocus(box, true);
     SelectAll(box);
     Type(box, "270");
     Return(box);
     ASSERT_EQ(commits.size(), 1u);
     EXPECT_EQ(commits[0], "0.750000");
     EXPECT_EQ(GetText(box), "270.000000");
-    Focus(box, false);
+    SendFocus(box, false);
 
     ScaleEditBox *whole = Make<ScaleEditBox>(0);
     RealValChanged quarter(0.25);
@@ -242,7 +231,7 @@ TEST_F(SubControls, AScaleBoxOfAnEmptyRangeCommitsZero)
     ScaleEditBox *box = Make<ScaleEditBox>(1);
     box->m_min = 5.0;
     box->m_max = 5.0;
-    Focus(box, true);
+    SendFocus(box, true);
     Type(box, "7");
     Return(box);
     ASSERT_EQ(commits.size(), 1u);
@@ -270,10 +259,10 @@ TEST_F(SubControls, DateAndTimeBoxesShowTheEnginesTextsAndTakeNoTyping)
     group.Update(0, &sender, &text);
     EXPECT_EQ(GetText(time), "12:00");
 
-    Focus(date, true);
+    SendFocus(date, true);
     Type(date, "9");
     Return(date);
-    Focus(date, false);
+    SendFocus(date, false);
     EXPECT_EQ(GetText(date), MakeDate(0.5));
     EXPECT_EQ(commits.size(), 1u); // the test's own text hint only
 }
@@ -284,7 +273,7 @@ TEST_F(SubControls, UnderACommaDecimalLocaleTextsStillReadAsTyped)
     if (setlocale(LC_ALL, "de_DE.UTF-8") == nullptr)
         GTEST_SKIP() << "de_DE.UTF-8 is not generated on this machine";
     ScaleEditBox *box = Make<ScaleEditBox>(1);
-    Focus(box, true);
+    SendFocus(box, true);
     Type(box, "50.5");
     Return(box);
     ASSERT_EQ(commits.size(), 1u);

@@ -23,10 +23,10 @@ namespace {
 
 void TypeOver(wxWindow *w, const std::string &text)
 {
-    Focus(w, true);
-    Key(w, 'A', 1, true);
+    SendFocus(w, true);
+    TypeKey(w, 'A', 1, true);
     for (char c : text)
-        Key(w, c, static_cast<unsigned char>(c));
+        TypeKey(w, c, static_cast<unsigned char>(c));
 }
 
 std::string Text(VUITreeSubEditBox *box)
@@ -198,7 +198,7 @@ TEST_F(ExpandRows, ACommitInTheCollapsedFieldSetsTheWheel)
     Toggle(row);
     VUITreeSubEditBox *box = row->GetCollapsedField();
     TypeOver(box, "2.5");
-    Key(box, WXK_RETURN, WXK_RETURN);
+    TypeKey(box, WXK_RETURN, WXK_RETURN);
     EXPECT_EQ(Count(typeid(NodeChangedHint)), 1);
     EXPECT_EQ(recorder.hints.size(), 1u);
     EXPECT_EQ(row->GetWheel()->GetCurrentValue(), 2.5f);
@@ -216,8 +216,8 @@ TEST_F(ExpandRows, ExpandedEveryComponentCommitSendsOneChangedHint)
     row->SetValue(Vec4d(1, 2, 3, 4));
     VUITreeSubEditBox *box = row->GetField(2);
     TypeOver(box, "-7");
-    Key(box, WXK_RETURN, WXK_RETURN);
-    Focus(box, false);
+    TypeKey(box, WXK_RETURN, WXK_RETURN);
+    SendFocus(box, false);
     EXPECT_EQ(Count(typeid(NodeChangedHint)), 1);
     EXPECT_EQ(Text(row->GetField(0)), "1.000000") << "a field's text reaches no other field";
     EXPECT_EQ(Text(box), "-7.000000");

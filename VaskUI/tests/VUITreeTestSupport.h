@@ -104,35 +104,6 @@ public:
     wxWindow *holder;
 };
 
-// A key-down as wx 3.2 GTK sends it, the character wx makes of a key-down no
-// handler took, then the key-up.
-inline void Key(wxWindow *w, int keyCode, int charCode, bool ctrl = false)
-{
-    auto make = [&](wxEventType type, int code) {
-        wxKeyEvent e(type);
-        e.SetEventObject(w);
-        e.m_keyCode = code;
-        e.m_uniChar = code;
-        e.m_controlDown = ctrl;
-        return e;
-    };
-    wxKeyEvent down = make(wxEVT_KEY_DOWN, keyCode);
-    if (!w->ProcessWindowEvent(down) && charCode != 0)
-    {
-        wxKeyEvent ch = make(wxEVT_CHAR, charCode);
-        w->ProcessWindowEvent(ch);
-    }
-    wxKeyEvent up = make(wxEVT_KEY_UP, keyCode);
-    w->ProcessWindowEvent(up);
-}
-
-inline void Focus(wxWindow *w, bool gained)
-{
-    wxFocusEvent e(gained ? wxEVT_SET_FOCUS : wxEVT_KILL_FOCUS, w->GetId());
-    e.SetEventObject(w);
-    w->ProcessWindowEvent(e);
-}
-
 // A tree window 600 x 500 with the rows' column at 300, on a shown frame, its
 // group heard by a recorder; InTree adds a row at the end and lays out.
 class TreeRowTest : public ::testing::Test

@@ -20,13 +20,13 @@ namespace {
 // Focuses the box and replaces its whole text by typing.
 void TypeOver(wxWindow *w, const std::string &text)
 {
-    Focus(w, true);
-    Key(w, 'A', 1, true);
+    SendFocus(w, true);
+    TypeKey(w, 'A', 1, true);
     for (char c : text)
-        Key(w, c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c, static_cast<unsigned char>(c));
+        TypeKey(w, c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c, static_cast<unsigned char>(c));
 }
 
-void Enter(wxWindow *w) { Key(w, WXK_RETURN, WXK_RETURN); }
+void Enter(wxWindow *w) { TypeKey(w, WXK_RETURN, WXK_RETURN); }
 
 std::string Text(VUITreeSubEditBox *box)
 {
@@ -261,7 +261,7 @@ TEST_F(TextRows, ACommittedIntIsReformattedAndSendsOneChangedHint)
 
     // Text without a number reads 0 and is rewritten as 0 when committed.
     TypeOver(box, "abc");
-    Focus(box, false);
+    SendFocus(box, false);
     EXPECT_EQ(Text(box), "0");
     row->GetValue(n);
     EXPECT_EQ(n, 0);
@@ -272,18 +272,18 @@ TEST_F(TextRows, EnterInAnUnchangedFieldSendsAHintLeavingItDoesNot)
 {
     auto *row = InTree(PTYPE_VEC2D);
     VUITreeSubEditBox *box = row->GetField(1);
-    Focus(box, true);
-    Focus(box, false);
+    SendFocus(box, true);
+    SendFocus(box, false);
     EXPECT_EQ(Changed(), 0);
-    Focus(box, true);
+    SendFocus(box, true);
     Enter(box);
     EXPECT_EQ(Changed(), 1);
-    Focus(box, false);
+    SendFocus(box, false);
     EXPECT_EQ(Changed(), 1);
 
     // A changed field committed by leaving it; the other field is left alone.
     TypeOver(row->GetField(0), "2.5e1");
-    Focus(row->GetField(0), false);
+    SendFocus(row->GetField(0), false);
     EXPECT_EQ(Changed(), 2);
     EXPECT_EQ(Text(row->GetField(0)), "25.000000");
     Vec2d v;

@@ -111,52 +111,20 @@ std::string Calls(const std::vector<Report> &reports)
     return all;
 }
 
-// A key-down as wx 3.2 GTK sends it; the character that wx makes of a
-// key-down no handler took; then the key-up. Answers whether the key-down was taken.
-bool Key(wxWindow *w, int keyCode, int charCode, bool ctrl = false, bool shift = false)
-{
-    auto make = [&](wxEventType type, int code) {
-        wxKeyEvent e(type);
-        e.SetEventObject(w);
-        e.m_keyCode = code;
-        e.m_uniChar = code;
-        e.m_controlDown = ctrl;
-        e.m_shiftDown = shift;
-        return e;
-    };
-    wxKeyEvent down = make(wxEVT_KEY_DOWN, keyCode);
-    const bool taken = w->ProcessWindowEvent(down);
-    if (!taken && charCode != 0)
-    {
-        wxKeyEvent ch = make(wxEVT_CHAR, charCode);
-        w->ProcessWindowEvent(ch);
-    }
-    wxKeyEvent up = make(wxEVT_KEY_UP, keyCode);
-    w->ProcessWindowEvent(up);
-    return taken;
-}
-
 void Type(wxWindow *w, const std::string &s)
 {
     for (char c : s)
-        Key(w, c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c, c);
+        TypeKey(w, c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c, c);
 }
 void Ctrl(wxWindow *w, char letter)
 {
-    Key(w, letter - 'a' + 'A', letter - 'a' + 1, true);
+    TypeKey(w, letter - 'a' + 'A', letter - 'a' + 1, true);
 }
-void Left(wxWindow *w, bool shift = false) { Key(w, WXK_LEFT, 0, false, shift); }
-void Right(wxWindow *w, bool shift = false) { Key(w, WXK_RIGHT, 0, false, shift); }
-void Return(wxWindow *w) { Key(w, WXK_RETURN, WXK_RETURN); }
-void Backspace(wxWindow *w) { Key(w, WXK_BACK, WXK_BACK); }
-void Delete(wxWindow *w) { Key(w, WXK_DELETE, WXK_DELETE); }
-
-void Focus(wxWindow *w, bool gained)
-{
-    wxFocusEvent e(gained ? wxEVT_SET_FOCUS : wxEVT_KILL_FOCUS, w->GetId());
-    e.SetEventObject(w);
-    w->ProcessWindowEvent(e);
-}
+void Left(wxWindow *w, bool shift = false) { TypeKey(w, WXK_LEFT, 0, false, shift); }
+void Right(wxWindow *w, bool shift = false) { TypeKey(w, WXK_RIGHT, 0, false, shift); }
+void Return(wxWindow *w) { TypeKey(w, WXK_RETURN, WXK_RETURN); }
+void Backspace(wxWindow *w) { TypeKey(w, WXK_BACK, WXK_BACK); }
+void Delete(wxWindow *w) { TypeKey(w, WXK_DELETE, WXK_DELETE); }
 
 std::string ClipboardText()
 {
@@ -289,23 +257,23 @@ TEST_F(VaskEditTest, ReturnAndAFocusLossAfterAnEditReport)
     PlainGroup group;
     Box *box = Make(VaskEdit::kInteger, &group);
     box->SetText("12abc", false);
-    Focus(box, true);
+    SendFocus(box, true);
     Return(box); // unchanged text
     EXPECT_EQ(Calls(group.reports), "ControlSelected 7 [12]; Update 0 [12]");
     EXPECT_FALSE(box->modified);
 
     group.reports.clear();
     Type(box, "3x");
-    Focus(box, false);
+    SendFocus(box, false);
     EXPECT_EQ(box->Text(), "3");  // "3x" typed at the caret (0), then reformatted
     EXPECT_EQ(Calls(group.reports), "ControlSelected 7 [3]; Update 0 [3]");
 
     // Caret moves only: nothing.
     group.reports.clear();
-    Focus(box, true);
+    SendFocus(box, true);
     Right(box);
     Left(box);
-    Focus(box, false);
+    SendFocus(box, false);
     EXPECT_EQ(Calls(group.reports), "");
 }
 
@@ -322,7 +290,7 @@ TEST_F(VaskEditTest, SetTextReportsAsTheProgramsChange)
     EXPECT_TRUE(inPlain->modified);
 
     // Dropped while the box has the focus ...
-    Focus(inPlain, true);
+    SendFocus(inPlain, true);
     inPlain->SetText("dropped", true);
     EXPECT_EQ(inPlain->Text(), "p");
     // ... but kept from inside the Return notification.
@@ -340,7 +308,7 @@ TEST_F(VaskEditTest, ArrowsWithAndWithoutShift)
 {
     Box *box = Make();
     box->SetText("abcd", false);
-    Focus(box, true);
+    SendFocus(box, true);
     struct Step
     {
         int key;
@@ -357,7 +325,7 @@ TEST_F(VaskEditTest, ArrowsWithAndWithoutShift)
     int n = 0;
     for (const Step &s : steps)
     {
-        EXPECT_TRUE(Key(box, s.key, 0, false, s.shift)); // taken at key-down
+        EXPECT_TRUE(TypeKey(box, s.key, 0, false, s.shift)); // taken at key-down
         EXPECT_EQ(box->caret, s.caret) << "step " << n;
         EXPECT_EQ(box->selStart, s.selStart) << "step " << n;
         EXPECT_EQ(box->selEnd, s.selEnd) << "step " << n;
@@ -371,24 +339,24 @@ TEST_F(VaskEditTest, DeleteAndBackspaceAtTheEndsOnlyMarkTheEdit)
     PlainGroup group;
     Box *box = Make(VaskEdit::kText, &group);
     box->SetText("ab", false);
-    Focus(box, true);
+    SendFocus(box, true);
     Backspace(box); // at the start
     EXPECT_EQ(box->Text(), "ab");
     EXPECT_TRUE(box->modified);
-    Focus(box, false);
+    SendFocus(box, false);
     EXPECT_EQ(Calls(group.reports), "ControlSelected 7 [ab]; Update 0 [ab]");
 
     group.reports.clear();
-    Focus(box, true);
+    SendFocus(box, true);
     Right(box);
     Right(box);
     Delete(box); // at the end
     EXPECT_EQ(box->Text(), "ab");
-    Focus(box, false);
+    SendFocus(box, false);
     EXPECT_EQ(Calls(group.reports), "ControlSelected 7 [ab]; Update 0 [ab]");
 
     // In the middle, and over a selection.
-    Focus(box, true);
+    SendFocus(box, true);
     Left(box);
     Delete(box);
     EXPECT_EQ(box->Text(), "a");
@@ -404,7 +372,7 @@ TEST_F(VaskEditTest, ATwoByteCharacterIsSteppedOverAndDeletedWhole)
 {
     Box *box = Make();
     box->SetText("a\xC3\xA9" "b", false);
-    Focus(box, true);
+    SendFocus(box, true);
     Right(box);
     Right(box);
     EXPECT_EQ(box->caret, 3);
@@ -415,9 +383,9 @@ TEST_F(VaskEditTest, ATwoByteCharacterIsSteppedOverAndDeletedWhole)
     Backspace(box);
     EXPECT_EQ(box->Text(), "ab");
     EXPECT_EQ(box->caret, 1);
-    Focus(box, false);
+    SendFocus(box, false);
     box->SetText("\xC3\xA9\xC3\xA9", false);
-    Focus(box, true);
+    SendFocus(box, true);
     Delete(box);
     EXPECT_EQ(box->Text(), "\xC3\xA9");
 }
@@ -426,7 +394,7 @@ TEST_F(VaskEditTest, SelectAllCutCopyAndPaste)
 {
     Box *box = Make();
     box->SetText("hello", false);
-    Focus(box, true);
+    SendFocus(box, true);
     Ctrl(box, 'a');
     EXPECT_EQ(box->selStart, 0);
     EXPECT_EQ(box->selEnd, 5);
@@ -458,7 +426,7 @@ TEST_F(VaskEditTest, AMaskedBoxNeitherCopiesNorCutsButPastes)
     Box *box = Make(VaskEdit::kMasked);
     box->SetText("secret", false);
     SetClipboard("other");
-    Focus(box, true);
+    SendFocus(box, true);
     Ctrl(box, 'a');
     Ctrl(box, 'c');
     Ctrl(box, 'x');
@@ -473,7 +441,7 @@ TEST_F(VaskEditTest, AClipboardThatWillNotOpen)
     Box *box = Make();
     box->SetText("text", false);
     SetClipboard("kept");
-    Focus(box, true);
+    SendFocus(box, true);
     Ctrl(box, 'a');
     ASSERT_TRUE(wxTheClipboard->Open()); // held by the test
     {
@@ -505,8 +473,8 @@ TEST_F(VaskEditTest, TabReleaseAndBoxesThatPassKeysOn)
     TabHandler tab;
     Box *box = Make();
     box->SetCallBackHandler(&tab);
-    Focus(box, true);
-    Key(box, WXK_TAB, WXK_TAB);
+    SendFocus(box, true);
+    TypeKey(box, WXK_TAB, WXK_TAB);
     EXPECT_EQ(tab.boxes, std::vector<VaskEdit *>{box});
     Type(box, "ok");
     EXPECT_EQ(box->Text(), "ok");
@@ -520,7 +488,7 @@ TEST_F(VaskEditTest, TabReleaseAndBoxesThatPassKeysOn)
     {
         keys.downs = keys.ups = 0;
         Type(b, "q");
-        Key(b, WXK_TAB, 0);
+        TypeKey(b, WXK_TAB, 0);
         wxKeyEvent ch(wxEVT_CHAR);
         ch.m_keyCode = 'z';
         b->ProcessWindowEvent(ch);
@@ -535,7 +503,7 @@ TEST_F(VaskEditTest, TabReleaseAndBoxesThatPassKeysOn)
 TEST_F(VaskEditTest, TypingPastTheRightEdgeScrollsAndTheStartScrollsBack)
 {
     Box *box = Make(VaskEdit::kText, nullptr, 40);
-    Focus(box, true);
+    SendFocus(box, true);
     Type(box, "abcdefghij");
     const int x = box->scroll + box->Measure("abcdefghij");
     EXPECT_LT(box->scroll, 0);
@@ -560,7 +528,7 @@ TEST_F(VaskEditTest, RealTyping)
     for (int attempt = 0; attempt < 5 && !typed; ++attempt)
     {
         box->SetText("", false);
-        Focus(box, false);
+        SendFocus(box, false);
         box->SetText("", false);
         keys.downs = keys.ups = 0;
         frame->Raise();
@@ -604,7 +572,7 @@ TEST_F(VaskEditTest, RealTyping)
 TEST_F(VaskEditTest, CaretBlinksWhileFocused)
 {
     Box *box = Make();
-    Focus(box, true);
+    SendFocus(box, true);
     wxTimer timer;
     wxTimerEvent tick(timer);
     box->LocalTimer(tick);
@@ -613,11 +581,11 @@ TEST_F(VaskEditTest, CaretBlinksWhileFocused)
     EXPECT_FALSE(box->caretVisible);
     // One real tick.
     ASSERT_TRUE(PumpUntil([&] { return box->caretVisible; }, 3000));
-    Focus(box, false);
+    SendFocus(box, false);
     EXPECT_FALSE(box->hasFocus);
     // A disabled box ignores both focus events.
     box->SetEnabled(false);
-    Focus(box, true);
+    SendFocus(box, true);
     EXPECT_FALSE(box->hasFocus);
 }
 
@@ -717,7 +685,7 @@ TEST_F(VaskEditTest, RemovingASelectionAroundTheDragAnchorKeepsTheCaretInTheText
     ASSERT_EQ(box->selStart, 0);
     ASSERT_EQ(box->selEnd, 5);
     ASSERT_EQ(box->caret, 2);
-    Focus(box, true);
+    SendFocus(box, true);
     Delete(box);
     EXPECT_EQ(box->Text(), "f");
     EXPECT_EQ(box->caret, 0);
@@ -745,7 +713,9 @@ TEST_F(VaskEditTest, HoldingPastTheRightEdgeScrollsToTheEnd)
         box->dragTimer.Stop();
         ++ticks;
         if (box->selEnd < 16)
+        {
             EXPECT_EQ(box->scroll, before - 8);
+        }
     }
     EXPECT_EQ(box->selEnd, 16);
     EXPECT_EQ(box->caret, 0);
@@ -846,7 +816,7 @@ TEST_F(VaskEditTest, CaretLineAndSelectionWhereTheWidthsSay)
 {
     Box *box = Make();
     box->SetText("mmmm", false);
-    Focus(box, true);
+    SendFocus(box, true);
     Right(box);
     Right(box);
     wxTimer timer;

@@ -77,41 +77,12 @@ public:
     std::vector<std::string> log;
 };
 
-bool Key(wxWindow *w, int keyCode, int charCode, bool ctrl = false, bool shift = false)
-{
-    auto make = [&](wxEventType type, int code) {
-        wxKeyEvent e(type);
-        e.SetEventObject(w);
-        e.m_keyCode = code;
-        e.m_uniChar = code;
-        e.m_controlDown = ctrl;
-        e.m_shiftDown = shift;
-        return e;
-    };
-    wxKeyEvent down = make(wxEVT_KEY_DOWN, keyCode);
-    const bool taken = w->ProcessWindowEvent(down);
-    if (!taken && charCode != 0)
-    {
-        wxKeyEvent ch = make(wxEVT_CHAR, charCode);
-        w->ProcessWindowEvent(ch);
-    }
-    wxKeyEvent up = make(wxEVT_KEY_UP, keyCode);
-    w->ProcessWindowEvent(up);
-    return taken;
-}
 void Type(wxWindow *w, const std::string &s)
 {
     for (char c : s)
-        Key(w, c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c, c);
+        TypeKey(w, c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c, c);
 }
-void Ctrl(wxWindow *w, char letter) { Key(w, letter - 'a' + 'A', letter - 'a' + 1, true); }
-
-void Focus(wxWindow *w, bool gained)
-{
-    wxFocusEvent e(gained ? wxEVT_SET_FOCUS : wxEVT_KILL_FOCUS, w->GetId());
-    e.SetEventObject(w);
-    w->ProcessWindowEvent(e);
-}
+void Ctrl(wxWindow *w, char letter) { TypeKey(w, letter - 'a' + 'A', letter - 'a' + 1, true); }
 
 std::string ClipboardText()
 {
@@ -298,7 +269,7 @@ TEST_F(VaskMultiEditTest, CaretAndAReversedSelectionAreDrawnWhereTheWidthsSay)
 {
     Box *box = Make(40, 3);
     box->SetText("mmm\nmmm", false);
-    Focus(box, true);
+    SendFocus(box, true);
     box->caret = box->selStart = box->selEnd = 2;
     wxTimer timer;
     wxTimerEvent tick(timer);
@@ -373,13 +344,13 @@ TEST_F(VaskMultiEditTest, InsertPastTheEndAndReturn)
     box->Insert('c');
     EXPECT_EQ(box->Text(), "abc");
     EXPECT_EQ(box->caret, 3);
-    Focus(box, true);
-    Key(box, WXK_RETURN, WXK_RETURN);
+    SendFocus(box, true);
+    TypeKey(box, WXK_RETURN, WXK_RETURN);
     Type(box, "d");
     EXPECT_EQ(box->Text(), "abc\nd");
     EXPECT_EQ(box->LineCount(), 2);
     // Tab and other characters that are not printable do nothing.
-    Key(box, WXK_TAB, WXK_TAB);
+    TypeKey(box, WXK_TAB, WXK_TAB);
     EXPECT_EQ(box->Text(), "abc\nd");
 }
 
@@ -387,30 +358,30 @@ TEST_F(VaskMultiEditTest, UpAndDown)
 {
     Box *box = Make(40, 3);
     box->SetText("ab\ncd\nef", false);
-    Focus(box, true);
+    SendFocus(box, true);
     box->caret = 2; // on the break: the end of line 0
-    Key(box, WXK_UP, 0);
+    TypeKey(box, WXK_UP, 0);
     EXPECT_EQ(box->caret, 0); // the start of the same line
     box->caret = 2;
-    Key(box, WXK_DOWN, 0);
+    TypeKey(box, WXK_DOWN, 0);
     EXPECT_EQ(box->caret, 6); // the start of the line after the next
     box->caret = 1;
-    Key(box, WXK_UP, 0);
+    TypeKey(box, WXK_UP, 0);
     EXPECT_EQ(box->caret, 0); // from the first visible line: the text's start
     box->caret = 7;
-    Key(box, WXK_DOWN, 0);
+    TypeKey(box, WXK_DOWN, 0);
     EXPECT_EQ(box->caret, 8); // from the last visible line: the text's end
     box->caret = box->selStart = box->selEnd = 4;
-    Key(box, WXK_UP, 0, false, true);
+    TypeKey(box, WXK_UP, 0, false, true);
     EXPECT_EQ(box->caret, 1);
     EXPECT_EQ(box->selStart, 1);
     EXPECT_EQ(box->selEnd, 4);
     // Shift with Left at the start and Right at the end change nothing.
     box->caret = box->selStart = box->selEnd = 0;
-    Key(box, WXK_LEFT, 0, false, true);
+    TypeKey(box, WXK_LEFT, 0, false, true);
     EXPECT_EQ(box->selEnd, 0);
     box->caret = box->selStart = box->selEnd = 8;
-    Key(box, WXK_RIGHT, 0, false, true);
+    TypeKey(box, WXK_RIGHT, 0, false, true);
     EXPECT_EQ(box->selStart, 8);
     EXPECT_EQ(box->selEnd, 8);
 }
@@ -448,12 +419,12 @@ TEST_F(VaskMultiEditTest, FocusLossReportsOnlyAChange)
     Group group;
     Box *box = Make(40, 4, false, &group);
     box->SetText("text", false);
-    Focus(box, true);
-    Focus(box, false);
+    SendFocus(box, true);
+    SendFocus(box, false);
     EXPECT_EQ(group.log, (std::vector<std::string>{"ControlSelected 9", "Update 0 [text]"}));
     group.log.clear();
-    Focus(box, true);
-    Focus(box, false);
+    SendFocus(box, true);
+    SendFocus(box, false);
     EXPECT_TRUE(group.log.empty());
     // SetText with notify reports as the program's change.
     box->SetText("new", true);
@@ -465,7 +436,7 @@ TEST_F(VaskMultiEditTest, CopyAndCutWithoutASelectionLeaveTheClipboardClosed)
 {
     Box *box = Make(40);
     box->SetText("abc", false);
-    Focus(box, true);
+    SendFocus(box, true);
     ASSERT_TRUE(wxTheClipboard->Open()); // any Open of the box would assert
     {
         ExpectWxAsserts opened;
@@ -493,8 +464,8 @@ TEST_F(VaskMultiEditTest, AReadOnlyBoxIgnoresInputButShowsTheIBeam)
     SendMouse(box, wxEVT_LEFT_DOWN, box->textLeft + 2 * cw, box->textTop + 2);
     SendMouse(box, wxEVT_LEFT_DCLICK, box->textLeft + 2 * cw, box->textTop + 2);
     Type(box, "x");
-    Key(box, WXK_RIGHT, 0);
-    Key(box, WXK_DELETE, 0);
+    TypeKey(box, WXK_RIGHT, 0);
+    TypeKey(box, WXK_DELETE, 0);
     EXPECT_EQ(box->Text(), "abc");
     EXPECT_EQ(box->caret, 0);
     EXPECT_FALSE(box->dragging);
@@ -521,7 +492,7 @@ TEST_F(VaskMultiEditTest, PositionsAreBroughtWithinTheText)
 
     // A reversed selection, as Shift with Up can leave it.
     box->SetText("abcdef", false);
-    Focus(box, true);
+    SendFocus(box, true);
     box->selStart = 4;
     box->selEnd = 1;
     box->caret = 1;
@@ -545,15 +516,15 @@ TEST_F(VaskMultiEditTest, UTF8CharactersAreSteppedWhole)
 {
     Box *box = Make(40);
     box->SetText("a\xC3\xA9" "b", false);
-    Focus(box, true);
-    Key(box, WXK_RIGHT, 0);
-    Key(box, WXK_RIGHT, 0);
+    SendFocus(box, true);
+    TypeKey(box, WXK_RIGHT, 0);
+    TypeKey(box, WXK_RIGHT, 0);
     EXPECT_EQ(box->caret, 3);
-    Key(box, WXK_BACK, WXK_BACK);
+    TypeKey(box, WXK_BACK, WXK_BACK);
     EXPECT_EQ(box->Text(), "ab");
     box->SetText("\xC3\xA9\xC3\xA9", false);
     box->caret = box->selStart = box->selEnd = 0;
-    Key(box, WXK_DELETE, 0);
+    TypeKey(box, WXK_DELETE, 0);
     EXPECT_EQ(box->Text(), "\xC3\xA9");
     EXPECT_EQ(box->Map(300, 1), 2);
 }
@@ -566,9 +537,9 @@ TEST_F(VaskMultiEditTest, StyleBit31MakesNoNativeBarAndStillScrolls)
     EXPECT_EQ(box->GetWindowStyleFlag() & wxVSCROLL, 0);
     EXPECT_EQ(box->textWidth, 40 * cw); // no strip
     box->SetText("0\n1\n2\n3", false);
-    Focus(box, true);
+    SendFocus(box, true);
     for (int i = 0; i < 3; ++i)
-        Key(box, WXK_DOWN, 0);
+        TypeKey(box, WXK_DOWN, 0);
     EXPECT_GT(box->topLine, 0);
     EXPECT_LE(box->topLine, 2);
     box->SetScrollPos(-100 * lh);
@@ -593,8 +564,8 @@ TEST_F(VaskMultiEditTest, TheBarFollowsTheScrollChecks)
     Box *box = Make(40, 3);
     box->SetText(Lines(2), false);
     EXPECT_EQ(box->GetScrollBar(), nullptr); // no check yet
-    Focus(box, true);
-    Key(box, WXK_RIGHT, 0);
+    SendFocus(box, true);
+    TypeKey(box, WXK_RIGHT, 0);
     VaskMultiEditScrollBar *bar = box->GetScrollBar();
     ASSERT_NE(bar, nullptr);
     EXPECT_FALSE(bar->IsShown());
@@ -604,7 +575,7 @@ TEST_F(VaskMultiEditTest, TheBarFollowsTheScrollChecks)
 
     box->SetText(Lines(6), false);
     EXPECT_FALSE(bar->IsShown()); // SetText runs no check
-    Key(box, WXK_RIGHT, 0);
+    TypeKey(box, WXK_RIGHT, 0);
     EXPECT_TRUE(bar->IsShown());
     EXPECT_DOUBLE_EQ(bar->GetFractionVal(), 3.0 / 6.0);
     EXPECT_DOUBLE_EQ(bar->GetSliderVal(), static_cast<double>(box->GetCurrentLineNo()) / 6);
@@ -613,7 +584,7 @@ TEST_F(VaskMultiEditTest, TheBarFollowsTheScrollChecks)
     box->SetScrollPos(2 * lh);
     ASSERT_EQ(box->topLine, 2);
     box->SetText(Lines(3), false);
-    Key(box, WXK_LEFT, 0);
+    TypeKey(box, WXK_LEFT, 0);
     EXPECT_FALSE(bar->IsShown());
     EXPECT_EQ(box->topLine, 0);
 }
@@ -622,8 +593,8 @@ TEST_F(VaskMultiEditTest, SliderValuesPlaceTheViewAndLeaveTheCaret)
 {
     Box *box = Make(40, 3);
     box->SetText(Lines(10), false); // 10 lines, 3 visible
-    Focus(box, true);
-    Key(box, WXK_RIGHT, 0);
+    SendFocus(box, true);
+    TypeKey(box, WXK_RIGHT, 0);
     VaskMultiEditScrollBar *bar = box->GetScrollBar();
     ASSERT_NE(bar, nullptr);
     ASSERT_TRUE(bar->IsShown());
@@ -639,13 +610,13 @@ TEST_F(VaskMultiEditTest, SliderValuesPlaceTheViewAndLeaveTheCaret)
     EXPECT_EQ(box->caret, caret);
     // The next caret move scrolls by at most one line from there.
     const float dragged = box->topLine;
-    Key(box, WXK_DOWN, 0);
+    TypeKey(box, WXK_DOWN, 0);
     EXPECT_LE(std::fabs(box->topLine - dragged), 1.0f);
 
     // The caret scrolled the view: 1 still shows the end.
     bar->SetSliderVal(0.0, true);
     for (int i = 0; i < 4; ++i)
-        Key(box, WXK_DOWN, 0);
+        TypeKey(box, WXK_DOWN, 0);
     ASSERT_GT(box->topLine, 0);
     bar->SetSliderVal(1.0, true);
     EXPECT_EQ(box->topLine, 7);
@@ -655,8 +626,8 @@ TEST_F(VaskMultiEditTest, TheArrowButtonsScrollTheView)
 {
     Box *box = Make(40, 3);
     box->SetText(Lines(10), false);
-    Focus(box, true);
-    Key(box, WXK_RIGHT, 0);
+    SendFocus(box, true);
+    TypeKey(box, WXK_RIGHT, 0);
     VaskMultiEditScrollBar *bar = box->GetScrollBar();
     ASSERT_NE(bar, nullptr);
     bar->SetSliderVal(0.0, true);
