@@ -149,9 +149,13 @@ TEST_F(BandTest, EveryPlaceHoldsItsPanelOrAPlaceholderWithThePanelsId)
     }
     EXPECT_EQ(container->GetPanelWindow(207), nullptr);
     if (band->GetLogPanel() == nullptr)
+    {
         EXPECT_FALSE(band->CreateLogEntry(100));
+    }
     if (band->GetProcessPanel() == nullptr)
+    {
         EXPECT_FALSE(band->CreateProcessEntry(100));
+    }
 }
 
 TEST_F(BandTest, AfterStartUpOnlyTheDefaultPanelShowsAndNoButtonIsOn)

@@ -25,6 +25,7 @@
 #include <wx/toplevel.h>
 
 #include "Core.h"
+#include "GuiTestProcess.h"
 #include "MainBUIFrame.h"
 #include "VaskApp.h"
 #include "VaskControl.h"
@@ -103,15 +104,8 @@ class MainFrameEnvironment : public ::testing::Environment
 public:
     void SetUp() override
     {
-        alarm(300);
-        GTEST_FLAG_SET(death_test_style, "threadsafe");
-        setenv("GSETTINGS_BACKEND", "memory", 0);
-        setenv("NO_AT_BRIDGE", "1", 0);
-        wxSetAssertHandler([](const wxString &file, int line, const wxString &, const wxString &cond,
-                              const wxString &msg) {
-            ADD_FAILURE() << "wx assertion " << cond.utf8_str() << " (" << msg.utf8_str() << ") at "
-                          << file.utf8_str() << ":" << line;
-        });
+        PrepareGuiTestProcess(300);
+        FailTestsOnWxAssert();
         std::string home = std::filesystem::temp_directory_path().string() + "/rovel-mainframe-XXXXXX";
         ASSERT_NE(mkdtemp(home.data()), nullptr);
         m_home = home;

@@ -765,7 +765,9 @@ TEST_F(BatchRender, AMovieFrameIsPosedAtItsTimeAndTheCountersFollow)
         EXPECT_EQ(seen[i].current, std::to_string(i)) << i;
         EXPECT_EQ(seen[i].total, "4") << i;
         if (i > 0)
+        {
             EXPECT_GT((seen[i].position - seen[i - 1].position).Length(), 1.0) << i;
+        }
     }
     ASSERT_TRUE(PlanetSnapshot::Load(before));
 }

@@ -18,6 +18,7 @@
 #include "AssetManager.h"
 #include "Core.h"
 #include "FileAssetLoader.h"
+#include "GuiTestProcess.h"
 #include "InterfaceFrame.h"
 #include "PreviewObject.h"
 #include "VaskApp.h"
@@ -31,16 +32,8 @@ class ShellEnvironment : public ::testing::Environment
 public:
     void SetUp() override
     {
-        alarm(90);
-        // A forked child must not share the X connection: death tests re-run the binary.
-        GTEST_FLAG_SET(death_test_style, "threadsafe");
-        setenv("GSETTINGS_BACKEND", "memory", 0);
-        setenv("NO_AT_BRIDGE", "1", 0);
-        wxSetAssertHandler([](const wxString &file, int line, const wxString &, const wxString &cond,
-                              const wxString &msg) {
-            ADD_FAILURE() << "wx assertion " << cond.utf8_str() << " (" << msg.utf8_str() << ") at "
-                          << file.utf8_str() << ":" << line;
-        });
+        PrepareGuiTestProcess(90);
+        FailTestsOnWxAssert();
         VaskInitialize();
         wxApp::SetInstance(new VaskApp);
         static int argc = 1;

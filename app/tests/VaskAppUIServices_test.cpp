@@ -56,7 +56,7 @@ TEST(VaskAppUIServices, DisplayCursorSetsAndRestoresTheBusyCursor)
 {
     constexpr int kGdkWatch = 150;
     wxFrame *frame = new wxFrame(nullptr, wxID_ANY, "cursor", wxPoint(0, 0), wxSize(200, 200));
-    wxPanel *panel = new wxPanel(frame, wxID_ANY, wxPoint(0, 0), wxSize(200, 200));
+    new wxPanel(frame, wxID_ANY, wxPoint(0, 0), wxSize(200, 200));
     frame->Show();
     Pump();
     const int normal = CursorTypeOver(frame);

@@ -161,7 +161,9 @@ TEST_F(TimePanelTest, TypingNinetyIntoTheDayFieldSetsAQuarterTurn)
     // The lights follow at once; the year stays.
     EXPECT_FLOAT_EQ(scene->yearTime, 0.5f);
     if (sun != nullptr)
+    {
         EXPECT_NE(TowardSun(), before);
+    }
     Enter(panel->GetYearField(), "270");
     EXPECT_FLOAT_EQ(panel->GetTimeOfYear(), 0.75f);
     EXPECT_FLOAT_EQ(scene->yearTime, 0.75f);
@@ -303,7 +305,9 @@ TEST_F(TimePanelTest, ALostCaptureEndsTheDragLikeARelease)
     EXPECT_FALSE(panel->IsDragging());
     EXPECT_EQ(globalCore->TextureUpdateEnabled(), 1);
     if (sun != nullptr)
+    {
         EXPECT_NE(TowardSun(), before);
+    }
 }
 
 TEST_F(TimePanelTest, AHiddenPanelIgnoresIdleHintsButPostLoadUpdatesIt)
@@ -366,7 +370,9 @@ TEST_F(TimePanelTest, AnotherPanelListensToIdleHintsUntilItIsDestroyedOrDeleted)
         EXPECT_FALSE(other->IsVisible());
         EXPECT_TRUE(group.CurrentlyRegistered(static_cast<MessageReceiver *>(other)));
         if (destroy)
+        {
             EXPECT_TRUE(other->Destroy());
+        }
         else
             delete other;
         EXPECT_FALSE(group.CurrentlyRegistered(static_cast<MessageReceiver *>(other)));

@@ -8,6 +8,7 @@
 #include <wx/timer.h>
 #include <wx/toplevel.h>
 
+#include "../GuiTestProcess.h"
 #include "Core.h"
 #include "VaskApp.h"
 
@@ -41,10 +42,7 @@ class StartupEnvironment : public ::testing::Environment
 public:
     void SetUp() override
     {
-        alarm(300);
-        GTEST_FLAG_SET(death_test_style, "threadsafe");
-        setenv("GSETTINGS_BACKEND", "memory", 0);
-        setenv("NO_AT_BRIDGE", "1", 0);
+        PrepareGuiTestProcess(300);
         wxSetAssertHandler([](const wxString &file, int line, const wxString &, const wxString &cond,
                               const wxString &) {
             std::fprintf(stderr, "wx assertion %s at %s:%d\n", cond.utf8_str().data(), file.utf8_str().data(), line);
@@ -393,7 +391,9 @@ TEST_F(Startup, CrashWritesTheTemporaryPlanetAndEndsKilledBySignal)
         std::filesystem::remove(temp);
     EXPECT_EXIT(StartAndCrash(home, SIGSEGV, true), ::testing::KilledBySignal(SIGSEGV), "segmentation fault");
     if (InParent())
+    {
         ASSERT_GT(FileBytes(temp).size(), 8u);
+    }
     // The temporary planet opens with its block (no box) and its time of year.
     EXPECT_EXIT(
         {
@@ -435,7 +435,9 @@ TEST_F(Startup, CrashHandlerBeforeArmingAndAFaultInTheSaver)
         },
         ::testing::KilledBySignal(SIGSEGV), "");
     if (InParent())
+    {
         EXPECT_FALSE(std::filesystem::exists(marker));
+    }
     EXPECT_EXIT(
         {
             CrashHandler::Install([] { raise(SIGSEGV); });
