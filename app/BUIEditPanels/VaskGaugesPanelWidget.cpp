@@ -13,6 +13,7 @@
 #include "Core.h"
 #include "IdleHint.h"
 #include "MenuPanel.h"
+#include "NavHelpers.h"
 #include "VaskApp.h"
 #include "VaskAsset.h"
 #include "VaskGLCanvas.h"
@@ -178,11 +179,7 @@ void VaskGaugesPanelWidget::OnUpdate(unsigned int, VaskControl *, VaskControlHin
     if (camera == nullptr)
         return;
     const Vec3d position = camera->GetPosition(&globalCore->defaultContext);
-    const double r = std::sqrt(position.x * position.x + position.y * position.y + position.z * position.z);
-    double ground = globalCore->PlanetHeight(position, 1.0);
-    if (globalCore->HasSea())
-        ground = std::max(ground, globalCore->PlanetRadius() + globalCore->SeaLevel());
-    SetAltitude(r - ground);
+    SetAltitude(position.Length() - GroundRadius(globalCore, position, globalCore->HasSea() != 0));
     double longitude = 0.0, latitude = 0.0;
     camera->GetLongLat(longitude, latitude);
     SetLatLongText(latitude, longitude);

@@ -10,6 +10,7 @@
 
 #include "BUIInterfaceFrame.h"
 #include "Camera.h"
+#include "GaugesTestSupport.h"
 #include "IdleHint.h"
 #include "MenuPanel.h"
 #include "VaskDefaultPanel.h"
@@ -28,21 +29,6 @@ std::string Text(VaskEdit &box)
     std::string text;
     box.GetText(text);
     return text;
-}
-
-void Idle()
-{
-    IdleHint hint;
-    wxGetApp().GetControlGroup().Update(0, nullptr, &hint);
-}
-
-double CameraAltitude()
-{
-    const Vec3d p = globalCore->camera->GetPosition(&globalCore->defaultContext);
-    double ground = globalCore->PlanetHeight(p, 1.0);
-    if (globalCore->HasSea())
-        ground = std::max(ground, globalCore->PlanetRadius() + globalCore->SeaLevel());
-    return p.Length() - ground;
 }
 
 class NavPanelInMainWindow : public ::testing::Test

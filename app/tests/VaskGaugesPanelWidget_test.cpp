@@ -14,6 +14,7 @@
 
 #include "Bitmap.h"
 #include "Camera.h"
+#include "GaugesTestSupport.h"
 #include "IdleHint.h"
 #include "VaskGPS.h"
 #include "VaskGaugesPanelWidget.h"
@@ -41,22 +42,6 @@ void Mouse(VaskControl &control, wxEventType type, int x, int y, bool shift = fa
     e.SetShiftDown(shift);
     e.SetLeftDown(type == wxEVT_LEFT_DOWN || (type == wxEVT_MOTION && control.GetMouseDownLeft()));
     control.GetEventHandler()->ProcessEvent(e);
-}
-
-void Idle()
-{
-    IdleHint hint;
-    wxGetApp().GetControlGroup().Update(0, nullptr, &hint);
-}
-
-// The camera's height above the ground or sea, as the panel reckons it.
-double CameraAltitude()
-{
-    const Vec3d p = globalCore->camera->GetPosition(&globalCore->defaultContext);
-    double ground = globalCore->PlanetHeight(p, 1.0);
-    if (globalCore->HasSea())
-        ground = std::max(ground, globalCore->PlanetRadius() + globalCore->SeaLevel());
-    return p.Length() - ground;
 }
 
 class GaugesTest : public ::testing::Test
