@@ -2,6 +2,7 @@
 // The render-queue panel's four control groups. Each keeps a plain pointer to
 // the panel that owns it and turns its controls' reports, by control id, into
 // the panel's operations.
+#include "PanelControlGroup.h"
 #include "VaskControlGroup.h"
 
 class VaskProcessPanelWidget;
@@ -9,60 +10,48 @@ class VaskProcessPanelWidget;
 // The edit area and the push buttons. A press runs the field commit for every
 // id without an operation of its own, so a push button's press commits the
 // frame range before the button's release acts.
-class ProcessPanelControlGroup : public VaskControlGroup
+class ProcessPanelControlGroup : public PanelControlGroup<VaskProcessPanelWidget, VaskControlGroup>
 {
 public:
-    explicit ProcessPanelControlGroup(VaskProcessPanelWidget *panel) : m_pPanel(panel) {}
+    using PanelControlGroup::PanelControlGroup;
     ~ProcessPanelControlGroup() override;
 
     using VaskControlGroup::ControlSelected;
     using VaskControlGroup::ControlUnSelected;
     void ControlSelected(unsigned int id, VaskControl *control) override;
     void ControlUnSelected(unsigned int id, VaskControl *control) override;
-
-private:
-    VaskProcessPanelWidget *m_pPanel; // the owner
 };
 
 // The list's scroll bar.
-class ProcessDragControlGroup : public VaskControlGroupValue
+class ProcessDragControlGroup : public PanelControlGroup<VaskProcessPanelWidget, VaskControlGroupValue>
 {
 public:
-    explicit ProcessDragControlGroup(VaskProcessPanelWidget *panel) : m_pPanel(panel) {}
+    using PanelControlGroup::PanelControlGroup;
     ~ProcessDragControlGroup() override;
 
     void ControlDrag(unsigned int id, VaskControl *control) override;
-
-private:
-    VaskProcessPanelWidget *m_pPanel;
 };
 
 // The rows' name buttons, one of which is on: the selection.
-class ProcessBtnControlGroup : public VaskControlGroup1ofN
+class ProcessBtnControlGroup : public PanelControlGroup<VaskProcessPanelWidget, VaskControlGroup1ofN>
 {
 public:
-    explicit ProcessBtnControlGroup(VaskProcessPanelWidget *panel) : m_pPanel(panel) {}
+    using PanelControlGroup::PanelControlGroup;
     ~ProcessBtnControlGroup() override;
 
     using VaskControlGroup::ControlSelected;
     void ControlSelected(unsigned int id, VaskControl *control) override;
-
-private:
-    VaskProcessPanelWidget *m_pPanel;
 };
 
 // The rows' queued toggles: both directions refresh the status field.
-class StatusBtnControlGroup : public VaskControlGroup
+class StatusBtnControlGroup : public PanelControlGroup<VaskProcessPanelWidget, VaskControlGroup>
 {
 public:
-    explicit StatusBtnControlGroup(VaskProcessPanelWidget *panel) : m_pPanel(panel) {}
+    using PanelControlGroup::PanelControlGroup;
     ~StatusBtnControlGroup() override;
 
     using VaskControlGroup::ControlSelected;
     using VaskControlGroup::ControlUnSelected;
     void ControlSelected(unsigned int id, VaskControl *control) override;
     void ControlUnSelected(unsigned int id, VaskControl *control) override;
-
-private:
-    VaskProcessPanelWidget *m_pPanel;
 };

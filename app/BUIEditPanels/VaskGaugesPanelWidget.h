@@ -11,6 +11,7 @@
 #include <wx/string.h>
 
 #include "BUIPanelLook.h"
+#include "PanelControlGroup.h"
 #include "VaskAHorizonControl.h"
 #include "VaskCompassControl.h"
 #include "VaskControlGroup.h"
@@ -24,33 +25,27 @@ class VaskGPS;
 class VaskGaugesPanelWidget;
 class wxDC;
 
-class GaugesPanelControlGroup : public VaskControlGroup
+class GaugesPanelControlGroup : public PanelControlGroup<VaskGaugesPanelWidget, VaskControlGroup>
 {
 public:
-    explicit GaugesPanelControlGroup(VaskGaugesPanelWidget *panel) : m_pPanel(panel) {}
+    using PanelControlGroup::PanelControlGroup;
 
     void ControlSelected(unsigned int id, VaskControl *control) override;
     void ControlUnSelected(unsigned int id, VaskControl *control) override;
     using VaskControlGroup::ControlSelected;
     using VaskControlGroup::ControlUnSelected;
-
-private:
-    VaskGaugesPanelWidget *m_pPanel; // owns the group
 };
 
-class GaugesDragControlGroup : public VaskControlGroupValue
+class GaugesDragControlGroup : public PanelControlGroup<VaskGaugesPanelWidget, VaskControlGroupValue>
 {
 public:
-    explicit GaugesDragControlGroup(VaskGaugesPanelWidget *panel) : m_pPanel(panel) {}
+    using PanelControlGroup::PanelControlGroup;
 
     void ControlSelected(unsigned int id, VaskControl *control) override;
     void ControlDrag(unsigned int id, VaskControl *control) override;
     void ControlUnSelected(unsigned int id, VaskControl *control) override;
     using VaskControlGroup::ControlSelected;
     using VaskControlGroup::ControlUnSelected;
-
-private:
-    VaskGaugesPanelWidget *m_pPanel; // owns the group
 };
 
 class VaskGaugesPanelWidget : public VaskWindow, public MessageReceiver

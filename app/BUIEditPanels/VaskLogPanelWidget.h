@@ -10,6 +10,7 @@
 #include <wx/string.h>
 
 #include "BUIPanelLook.h"
+#include "PanelControlGroup.h"
 #include "SimpleAnimation.h"
 #include "VaskControlGroup.h"
 #include "VaskEdit.h"
@@ -25,67 +26,52 @@ class VaskLogPanelWidget;
 class VaskThumbNailWindow;
 
 // Close (103), add (101), remove (102) and jump (109).
-class LogPanelControlGroup : public VaskControlGroup
+class LogPanelControlGroup : public PanelControlGroup<VaskLogPanelWidget, VaskControlGroup>
 {
 public:
-    explicit LogPanelControlGroup(VaskLogPanelWidget *panel) : m_pPanel(panel) {}
+    using PanelControlGroup::PanelControlGroup;
     using VaskControlGroup::ControlUnSelected;
     void ControlUnSelected(unsigned int id, VaskControl *control) override;
-
-private:
-    VaskLogPanelWidget *m_pPanel;
 };
 
 // The entry scroll bar (104).
-class LogDragControlGroup : public VaskControlGroupValue
+class LogDragControlGroup : public PanelControlGroup<VaskLogPanelWidget, VaskControlGroupValue>
 {
 public:
-    explicit LogDragControlGroup(VaskLogPanelWidget *panel) : m_pPanel(panel) {}
+    using PanelControlGroup::PanelControlGroup;
     using VaskControlGroup::ControlSelected;
     using VaskControlGroup::ControlUnSelected;
     void ControlSelected(unsigned int id, VaskControl *control) override;
     void ControlDrag(unsigned int id, VaskControl *control) override;
     void ControlUnSelected(unsigned int id, VaskControl *control) override;
-
-private:
-    VaskLogPanelWidget *m_pPanel;
 };
 
 // Go to start (106), play (107), go to end (108).
-class LogMovieControlGroup : public VaskControlGroup
+class LogMovieControlGroup : public PanelControlGroup<VaskLogPanelWidget, VaskControlGroup>
 {
 public:
-    explicit LogMovieControlGroup(VaskLogPanelWidget *panel) : m_pPanel(panel) {}
+    using PanelControlGroup::PanelControlGroup;
     using VaskControlGroup::ControlSelected;
     using VaskControlGroup::ControlUnSelected;
     void ControlSelected(unsigned int id, VaskControl *control) override;
     void ControlUnSelected(unsigned int id, VaskControl *control) override;
-
-private:
-    VaskLogPanelWidget *m_pPanel;
 };
 
 // The title, the description and the play time.
-class LogEditControlGroup : public VaskControlGroup
+class LogEditControlGroup : public PanelControlGroup<VaskLogPanelWidget, VaskControlGroup>
 {
 public:
-    explicit LogEditControlGroup(VaskLogPanelWidget *panel) : m_pPanel(panel) {}
+    using PanelControlGroup::PanelControlGroup;
     using VaskControlGroup::ControlSelected;
     void ControlSelected(unsigned int id, VaskControl *control) override;
-
-private:
-    VaskLogPanelWidget *m_pPanel;
 };
 
 // The movie slider.
-class BUILogMovieSliderCG : public VaskControlGroupValue
+class BUILogMovieSliderCG : public PanelControlGroup<VaskLogPanelWidget, VaskControlGroupValue>
 {
 public:
-    explicit BUILogMovieSliderCG(VaskLogPanelWidget *panel) : m_pPanel(panel) {}
+    using PanelControlGroup::PanelControlGroup;
     void ControlDrag(unsigned int id, VaskControl *control) override;
-
-private:
-    VaskLogPanelWidget *m_pPanel;
 };
 
 class VaskLogPanelWidget : public VaskWindow, public AnimationCallBack

@@ -10,6 +10,7 @@
 #include <wx/string.h>
 
 #include "BUIPanelLook.h"
+#include "PanelControlGroup.h"
 #include "SimpleAnimation.h"
 #include "VaskControlGroup.h"
 #include "VaskEdit.h"
@@ -22,38 +23,32 @@ class VaskButton;
 class VaskMoviePanelWidget;
 
 // The close (101) and clear (110) buttons.
-class MovieControlGroup : public VaskControlGroup
+class MovieControlGroup : public PanelControlGroup<VaskMoviePanelWidget, VaskControlGroup>
 {
 public:
-    explicit MovieControlGroup(VaskMoviePanelWidget *panel) : m_pPanel(panel) {}
+    using PanelControlGroup::PanelControlGroup;
     using VaskControlGroup::ControlSelected;
     using VaskControlGroup::ControlUnSelected;
     void ControlSelected(unsigned int id, VaskControl *control) override;
     void ControlUnSelected(unsigned int id, VaskControl *control) override;
-
-private:
-    VaskMoviePanelWidget *m_pPanel;
 };
 
 // The menu button (109) and the entries of its menu.
-class MovieMenuControlGroup : public VaskControlGroup
+class MovieMenuControlGroup : public PanelControlGroup<VaskMoviePanelWidget, VaskControlGroup>
 {
 public:
-    explicit MovieMenuControlGroup(VaskMoviePanelWidget *panel) : m_pPanel(panel) {}
+    using PanelControlGroup::PanelControlGroup;
     using VaskControlGroup::ControlSelected;
     using VaskControlGroup::ControlUnSelected;
     void ControlSelected(unsigned int id, VirtualControl *control) override;
     void ControlUnSelected(unsigned int id, VirtualControl *control) override;
-
-private:
-    VaskMoviePanelWidget *m_pPanel;
 };
 
 // The seven playback buttons and the two duration boxes.
-class MovieButtonsControlGroup : public VaskControlGroup
+class MovieButtonsControlGroup : public PanelControlGroup<VaskMoviePanelWidget, VaskControlGroup>
 {
 public:
-    explicit MovieButtonsControlGroup(VaskMoviePanelWidget *panel) : m_pPanel(panel) {}
+    using PanelControlGroup::PanelControlGroup;
     using VaskControlGroup::ControlSelected;
     using VaskControlGroup::ControlUnSelected;
     void ControlSelected(unsigned int id, VaskControl *control) override;
@@ -62,16 +57,13 @@ public:
     // Which of Record and Play this group last switched on.
     bool m_bRecording = false;
     bool m_bPlaying = false;
-
-private:
-    VaskMoviePanelWidget *m_pPanel;
 };
 
 // The time bar's markers.
-class MovieBarControlGroup : public VaskMovieBarCG
+class MovieBarControlGroup : public PanelControlGroup<VaskMoviePanelWidget, VaskMovieBarCG>
 {
 public:
-    explicit MovieBarControlGroup(VaskMoviePanelWidget *panel) : m_pPanel(panel) {}
+    using PanelControlGroup::PanelControlGroup;
     using VaskControlGroup::ControlSelected;
     using VaskControlGroup::ControlUnSelected;
     void ControlSelected(unsigned int id, VaskControl *control) override;
@@ -79,9 +71,6 @@ public:
     void TimeDrag(unsigned int id, VaskControl *control) override;
     void StartTimeDrag(unsigned int id, VaskControl *control) override;
     void EndTimeDrag(unsigned int id, VaskControl *control) override;
-
-private:
-    VaskMoviePanelWidget *m_pPanel;
 };
 
 class VaskMoviePanelWidget : public VaskWindow, public AnimationCallBack
