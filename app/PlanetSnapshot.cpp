@@ -44,29 +44,35 @@ bool PlanetSnapshot::Load(const std::string &snapshot)
     return loaded != 0;
 }
 
-void PlanetSnapshot::PreparePreviews()
+void PlanetSnapshot::UpdatePreviews(Camera *camera, bool showProgress)
 {
     Core *core = globalCore;
     VaskApp &app = wxGetApp();
     if (PreviewObject *main = core->GetMainPreviewObject())
         main->previewFactor = 1.0;
-    app.StatusMessage("Initialising Planet.....");
-    app.StatusPercentage(0.0f);
+    if (showProgress)
+    {
+        app.StatusMessage("Initialising Planet.....");
+        app.StatusPercentage(0.0f);
+    }
     TList<PreviewObject *> &list = core->previewObjects;
     const int n = list.Count();
     for (int i = 0; i < n; ++i)
     {
-        app.StatusPercentage(float(i) / float(n) * 100.0f);
+        if (showProgress)
+            app.StatusPercentage(float(i) / float(n) * 100.0f);
         PreviewObject *object = list.Get(i);
         if (!object)
             continue;
-        if (object->UpdatePreview(core->camera, &core->defaultContext))
+        if (object->UpdatePreview(camera, &core->defaultContext))
             continue;
         for (int more = 0; more < 20; ++more)
-            if (object->UpdatePreview(core->camera, &core->defaultContext))
+            if (object->UpdatePreview(camera, &core->defaultContext))
                 break;
     }
 }
+
+void PlanetSnapshot::PreparePreviews() { UpdatePreviews(globalCore->camera, true); }
 
 bool PlanetSnapshot::Jump(const std::string &snapshot, float timeOfDay, float timeOfYear)
 {

@@ -3,6 +3,8 @@
 // ways an entry puts it back in place of the current planet.
 #include <string>
 
+class Camera;
+
 class PlanetSnapshot
 {
 public:
@@ -17,8 +19,10 @@ public:
     // and answers false when the core refuses it; idle processing runs again
     // either way. Needs a main window with a view.
     static bool Jump(const std::string &snapshot, float timeOfDay, float timeOfYear);
-    // Preview detail 1.0, then every preview object updated once and again
-    // until complete, at most 20 more times, with "Initialising Planet....."
-    // and the percentages.
+    // Preview detail 1.0, then every preview object updated for the camera
+    // once and again until complete, at most 20 more times; with progress,
+    // "Initialising Planet....." and the percentages.
+    static void UpdatePreviews(Camera *camera, bool showProgress);
+    // UpdatePreviews for the core's camera, with progress.
     static void PreparePreviews();
 };

@@ -110,15 +110,20 @@ void VaskCameraNavigation::UpdateCamera(Core *core) {
   const double ground = GroundRadius(core, position, sea);
   const double eye = (position.Length() - ground) * 5.0;
   if (!std::isfinite(eye)) return;
-  double nearClip = eye * 0.1;
-  double farClip = std::pow(eye, kFarPower) * kFarScale;
-  if (nearClip <= 0.1) nearClip = 0.1;
-  if (farClip >= 1e50) farClip = 1e50;
-  if (farClip - nearClip <= 0) farClip = nearClip + 100000.0;
+  double nearClip = 0, farClip = 0;
+  ClipsForEye(eye, nearClip, farClip);
   core->CurrentScene()->eyeHeight = eye;
   // Straight into the camera: the view does not redraw for them.
   camera->nearClip = nearClip;
   camera->farClip = farClip;
+}
+
+void VaskCameraNavigation::ClipsForEye(double eye, double &nearClip, double &farClip) {
+  nearClip = eye * 0.1;
+  farClip = std::pow(eye, kFarPower) * kFarScale;
+  if (nearClip <= 0.1) nearClip = 0.1;
+  if (farClip >= 1e50) farClip = 1e50;
+  if (farClip - nearClip <= 0) farClip = nearClip + 100000.0;
 }
 
 unsigned VaskCameraNavigation::GetTime() {

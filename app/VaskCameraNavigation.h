@@ -100,6 +100,9 @@ class VaskCameraNavigation {
   // The far clipping distance of an eye height, before the corrections.
   static constexpr double kFarScale = 13987.388;
   static constexpr double kFarPower = 0.42713;
+  // The clipping distances of a finite eye height, corrected: near at least
+  // 0.1, far at most 1e50 and beyond near.
+  static void ClipsForEye(double eye, double &nearClip, double &farClip);
 
  protected:
   NavV2 *m_pNav = nullptr;

@@ -36,6 +36,7 @@
 #include "Satellite.h"
 #include "StillImageHandler.h"
 #include "VaskApp.h"
+#include "VaskCameraNavigation.h"
 #include "VaskButton.h"
 #include "VaskEdit.h"
 #include "VaskGLCanvas.h"
@@ -71,6 +72,18 @@ constexpr int kFaceOrder[6] = {3, 2, 1, 0, 4, 5};
 
 MainBUIFrame *MainWindow() { return dynamic_cast<MainBUIFrame *>(wxGetApp().GetMainFrame()); }
 
+// The view's size; a view of no size (or none) counts as the planned one,
+// which keeps an image from being halved to nothing.
+wxSize ViewSize()
+{
+    int cw = 0, ch = 0;
+    if (MainBUIFrame *main = MainWindow())
+        main->GetGLSize(cw, ch);
+    if (cw <= 0 || ch <= 0)
+        return GLWindowSize;
+    return wxSize(cw, ch);
+}
+
 void Yield()
 {
     if (wxTheApp)
@@ -82,25 +95,6 @@ void SetBatchValues(int current, int total)
     if (MainBUIFrame *main = MainWindow())
         if (main->GetStatusWidget())
             main->GetStatusWidget()->SetBatchValues(current, total);
-}
-
-// Main preview detail 1.0, then every preview object updated for the camera
-// until it is complete, at most 20 more times.
-void RefreshPreviews(Camera *camera)
-{
-    Core *core = globalCore;
-    if (PreviewObject *main = core->GetMainPreviewObject())
-        main->previewFactor = 1.0;
-    TList<PreviewObject *> &list = core->previewObjects;
-    for (int i = 0; i < list.Count(); ++i)
-    {
-        PreviewObject *object = list.Get(i);
-        if (!object || object->UpdatePreview(camera, &core->defaultContext))
-            continue;
-        for (int more = 0; more < 20; ++more)
-            if (object->UpdatePreview(camera, &core->defaultContext))
-                break;
-    }
 }
 
 // The file an item's render writes first (the first frame of a sequence)
@@ -217,7 +211,6 @@ void VaskProcessPanelWidget::StartProcessing()
     EnablePanel(false);
     app.StopIdleProcessing();
 
-    stopRequested = false;
     DropZoomWindow();
     MainBUIFrame *main = MainWindow();
     VaskGLCanvas *view = main ? main->GetGLCanvas() : nullptr;
@@ -432,7 +425,7 @@ bool VaskProcessPanelWidget::RenderQTVRImage(VaskUplinkEntry *entry, ImageFileHa
         camera->SetFOV(1.5707963267948966, context);
         camera->Update(-1, context);
         camera->Invalidate();
-        RefreshPreviews(camera);
+        PlanetSnapshot::UpdatePreviews(camera, false);
         ok = RenderSingleFrame(entry, handler, f);
     }
     if (handler)
@@ -557,19 +550,9 @@ void VaskProcessPanelWidget::SetCameraForRender(Camera *camera)
     double height = p.Length() - core->PlanetHeight(p, 1.0);
     if (!(height > 0))
         height = 0;
-    const double eye = 5.0 * height;
-    double nearClip = eye * 0.1;
-    double farClip = 13987.388 * std::pow(eye, 0.42713);
-    if (!(nearClip > 0.1))
-        nearClip = 0.1;
-    if (!(farClip < 1e50))
-        farClip = 1e50;
-    if (farClip - nearClip <= 0)
-        farClip = nearClip + 100000.0;
-    camera->nearClip = nearClip;
-    camera->farClip = farClip;
+    VaskCameraNavigation::ClipsForEye(5.0 * height, camera->nearClip, camera->farClip);
 
-    RefreshPreviews(camera);
+    PlanetSnapshot::UpdatePreviews(camera, false);
     TList<Satellite *> &satellites = core->satellites;
     for (int i = 0; i < satellites.Count(); ++i)
         if (satellites.Get(i))
@@ -638,15 +621,8 @@ void VaskProcessPanelWidget::OnJumpBtn()
 
 void VaskProcessPanelWidget::CalcRenderWindowSize(int width, int height, wxSize &size, float &scale)
 {
-    int cw = 0, ch = 0;
-    if (MainBUIFrame *main = MainWindow())
-        main->GetGLSize(cw, ch);
-    // A view of no size would halve the image to nothing.
-    if (cw <= 0 || ch <= 0)
-    {
-        cw = GLWindowSize.x;
-        ch = GLWindowSize.y;
-    }
+    const wxSize view = ViewSize();
+    const int cw = view.x, ch = view.y;
     float w = float(width), h = float(height), s = 1.0f;
     while (w > float(cw) || h > float(ch))
     {
@@ -663,14 +639,8 @@ void VaskProcessPanelWidget::CenterZoomRenderWindow()
     ZoomRenderImageWindow *zoom = GetZoomWindow();
     if (!zoom)
         return;
-    int cw = 0, ch = 0;
-    if (MainBUIFrame *main = MainWindow())
-        main->GetGLSize(cw, ch);
-    if (cw <= 0 || ch <= 0)
-    {
-        cw = GLWindowSize.x;
-        ch = GLWindowSize.y;
-    }
+    const wxSize view = ViewSize();
+    const int cw = view.x, ch = view.y;
     const wxSize zs = zoom->GetSize();
     const int x = int(float(cw) / 2.0f - float(zs.x) / 2.0f + 0.5f);
     int y = int(float(ch) / 2.0f - float(zs.y) / 2.0f + 0.5f);
