@@ -22,6 +22,7 @@
 #include "GraphicsFunctions.h"
 #include "MainBUIFrame.h"
 #include "ProcessPanelControlGroup.h"
+#include "VUITextConversions.h"
 #include "VaskApp.h"
 #include "VaskEdit.h"
 #include "VaskEditInfo.h"
@@ -81,49 +82,6 @@ std::string Decimal(long long value)
     return CFormat("%lld", value);
 }
 
-std::string Text(VaskEdit *edit)
-{
-    std::string text;
-    edit->GetText(text);
-    return text;
-}
-
-// A decimal integer as the C locale reads it: sign and digits, none read as
-// 0, beyond the int range clamped to it.
-int ReadInteger(VaskEdit *edit)
-{
-    const std::string text = Text(edit);
-    long value = 0;
-    CReadLong(text.c_str(), value, 10);
-    if (value > INT_MAX)
-        return INT_MAX;
-    if (value < INT_MIN)
-        return INT_MIN;
-    return static_cast<int>(value);
-}
-
-// The longest prefix that reads as a real number; none reads as 0.
-double ReadReal(VaskEdit *edit)
-{
-    const std::string text = Text(edit);
-    double value = 0.0;
-    if (CReadDouble(text.c_str(), value) == 0)
-        return 0.0;
-    return value;
-}
-
-// Truncated towards zero and saturated at the int range (not a number: 0).
-int SaturatingInt(double value)
-{
-    if (std::isnan(value))
-        return 0;
-    if (value >= static_cast<double>(INT_MAX))
-        return INT_MAX;
-    if (value <= static_cast<double>(INT_MIN))
-        return INT_MIN;
-    return static_cast<int>(value);
-}
-
 // The frame rates a movie keeps: a stored rate outside these reads back as 30.
 const int kMinFrameRate = 1;
 const int kMaxFrameRate = 1000;
@@ -131,7 +89,7 @@ const int kMaxFrameRate = 1000;
 // Sizes are at least 1; beyond the int range they stop at its end.
 int ReadSize(VaskEdit *edit)
 {
-    return std::max(ReadInteger(edit), 1);
+    return std::max(MakeInt(GetText(edit)), 1);
 }
 
 // The folder new items are written to: HOME, else the user's home from the
@@ -395,7 +353,7 @@ VaskEdit *VaskProcessPanelWidget::MakeEdit(const char *skin, const char *font, i
 
 int VaskProcessPanelWidget::RowTop(int index) const
 {
-    return index * rowHeight - SaturatingInt(scrollBar->GetValue());
+    return index * rowHeight - TruncToInt(scrollBar->GetValue());
 }
 
 VaskProcessPanelWidget::VaskProcessEntry VaskProcessPanelWidget::MakeRow(VaskUplinkEntry *item, int index)
@@ -551,7 +509,7 @@ void VaskProcessPanelWidget::DisplayProcessEntry(int index)
         fpsEdit->SetText(Decimal(movie.m_frameRate), false);
         startFrameEdit->SetText(Decimal(item->m_startFrame), false);
         endFrameEdit->SetText(Decimal(item->m_endFrame), false);
-        totalFramesEdit->SetText(Decimal(SaturatingInt(movie.m_frameRate * movie.m_sectionDuration)), false);
+        totalFramesEdit->SetText(Decimal(TruncToInt(movie.m_frameRate * movie.m_sectionDuration)), false);
     }
     else
     {
@@ -581,7 +539,7 @@ void VaskProcessPanelWidget::UpdateEditField(int id)
 
     if (id == kDurationEdit || id == kFpsEdit)
     {
-        const double duration = ReadReal(durationEdit);
+        const double duration = MakeDouble(GetText(durationEdit));
         // The movie ignores such a duration, and the range would follow
         // from a text it never took.
         if (!(duration > 0) || !std::isfinite(duration))
@@ -591,11 +549,11 @@ void VaskProcessPanelWidget::UpdateEditField(int id)
         }
         movie.SetCurrentDuration(duration);
         // A rate outside these would be stored and read back as 30.
-        int rate = SaturatingInt(ReadReal(fpsEdit));
+        int rate = TruncToInt(MakeDouble(GetText(fpsEdit)));
         rate = std::min(std::max(rate, kMinFrameRate), kMaxFrameRate);
         movie.m_frameRate = rate;
         fpsEdit->SetText(Decimal(rate), false);
-        const int total = SaturatingInt(rate * duration);
+        const int total = TruncToInt(rate * duration);
         totalFramesEdit->SetText(Decimal(total), false);
         item->m_startFrame = 1;
         startFrameEdit->SetText("1", false);
@@ -605,12 +563,12 @@ void VaskProcessPanelWidget::UpdateEditField(int id)
     }
 
     const double frames = movie.m_frameRate * movie.m_sectionDuration;
-    long long end = ReadInteger(endFrameEdit);
+    long long end = MakeInt(GetText(endFrameEdit));
     if (end > frames || end < static_cast<long long>(item->m_startFrame) + 1)
-        end = SaturatingInt(frames);
+        end = TruncToInt(frames);
     item->m_endFrame = static_cast<int>(end);
     endFrameEdit->SetText(Decimal(end), true);
-    long long start = ReadInteger(startFrameEdit);
+    long long start = MakeInt(GetText(startFrameEdit));
     if (start <= 0 || start > end - 1)
         start = 1;
     item->m_startFrame = static_cast<int>(start);
@@ -639,7 +597,7 @@ void VaskProcessPanelWidget::EnablePanel(bool enable)
 
 void VaskProcessPanelWidget::OnScrollChange()
 {
-    const int pos = SaturatingInt(scrollBar->GetValue());
+    const int pos = TruncToInt(scrollBar->GetValue());
     rowsWindow->ScrollWindow(0, scrollOffset - pos);
     scrollOffset = pos;
 }
@@ -692,7 +650,7 @@ bool VaskProcessPanelWidget::CreateProcessEntry(int type)
     if (type == VaskUplinkEntry::kMovie)
     {
         const SimpleAnimation &movie = app.GetAnimation();
-        item->m_endFrame = SaturatingInt(movie.m_frameRate * movie.m_sectionDuration);
+        item->m_endFrame = TruncToInt(movie.m_frameRate * movie.m_sectionDuration);
         item->m_startFrame = 1;
         item->m_movie = movie;
         // The copy is the item's: no panel listens to it.
@@ -807,7 +765,7 @@ void VaskProcessPanelWidget::SelectNewFileName()
     default: break;
     }
     std::string chosen;
-    if (!ChooseFile(app.GetMainFrame(), "Save to...", Text(fileNameEdit), wxString::FromUTF8(wildcard),
+    if (!ChooseFile(app.GetMainFrame(), "Save to...", GetText(fileNameEdit), wxString::FromUTF8(wildcard),
                     wxFD_SAVE | wxFD_OVERWRITE_PROMPT, chosen))
         return;
     const size_t slash = chosen.rfind('/');
@@ -852,7 +810,7 @@ void VaskProcessPanelWidget::UpdateEntryFileName()
     if (row == nullptr)
         return;
     VaskUplinkEntry *item = row->entry;
-    const std::string name = Text(fileNameEdit);
+    const std::string name = GetText(fileNameEdit);
     // An empty name would leave the path ending in its folder.
     if (name.empty())
     {

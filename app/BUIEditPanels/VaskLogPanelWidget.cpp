@@ -21,6 +21,7 @@
 #include "BlendOMatic.h"
 #include "MainBUIFrame.h"
 #include "MenuPanel.h"
+#include "VUITextConversions.h"
 #include "VaskApp.h"
 #include "VaskAsset.h"
 #include "VaskEntryObjects.h"
@@ -63,13 +64,6 @@ void MakeEdit(VaskEdit &box, const char *skin, const char *font, int x, int y, w
     VaskEditInfo info;
     const wxBitmap *image = EditSkin(skin, info, font);
     box.Create(image, info, x, y, parent, id, false, format, group, style);
-}
-
-std::string Text(VaskEdit &box)
-{
-    std::string text;
-    box.GetText(text);
-    return text;
 }
 
 std::string Text(VaskMultiEdit &box)
@@ -309,7 +303,7 @@ void VaskLogPanelWidget::DisplayEntry(int index)
 {
     if (m_pCurrentEntry != nullptr)
     {
-        m_pCurrentEntry->m_title = Text(m_title);
+        m_pCurrentEntry->m_title = GetText(&m_title);
         m_pCurrentEntry->m_description = Text(m_description);
         if (m_pCurrentEntry->m_type == kMovieEntry)
         {
@@ -499,7 +493,7 @@ void VaskLogPanelWidget::EditUpdated()
 {
     if (m_pCurrentEntry == nullptr)
         return;
-    m_pCurrentEntry->m_title = Text(m_title);
+    m_pCurrentEntry->m_title = GetText(&m_title);
     m_pCurrentEntry->m_description = Text(m_description);
     globalCore->modified = 1;
 }

@@ -13,6 +13,7 @@
 #include "AssetManager.h"
 #include "BUIInterfaceFrame.h"
 #include "MenuPanel.h"
+#include "VUITextConversions.h"
 #include "VaskApp.h"
 #include "VaskAsset.h"
 #include "VaskButton.h"
@@ -87,13 +88,6 @@ void AddMovieToBand(wxWindow *container, bool toLog)
         band->ShowLogPanel();
     else
         band->ShowProcessPanel();
-}
-
-std::string Text(VaskEdit &box)
-{
-    std::string text;
-    box.GetText(text);
-    return text;
 }
 
 } // namespace
@@ -426,8 +420,8 @@ double VaskMoviePanelWidget::ReadDuration()
 {
     long minutes = 0;
     double seconds = 0;
-    CReadLong(Text(m_durationMinutes).c_str(), minutes, 10);
-    CReadDouble(Text(m_durationSeconds).c_str(), seconds);
+    CReadLong(GetText(&m_durationMinutes).c_str(), minutes, 10);
+    CReadDouble(GetText(&m_durationSeconds).c_str(), seconds);
     return double(minutes) * 60.0 + seconds;
 }
 
