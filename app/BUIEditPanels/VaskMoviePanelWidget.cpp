@@ -376,13 +376,7 @@ void VaskMoviePanelWidget::NextFrame()
     const double t = m_pMovie->m_currentTime + 1.0 / m_pMovie->m_frameRate;
     if (!(t > m_pMovie->m_endTime))
         m_pMovie->SetCurrentTime(t);
-    const double span = m_timeBar.GetEnd() - m_timeBar.GetStart();
-    const double f = (t / m_pMovie->m_recordedDuration - m_timeBar.GetStart()) / span;
-    // Touching markers (or a recording of no length) give no place on the bar.
-    if (!std::isfinite(f))
-        return;
-    m_timeBar.SetValue(f);
-    SetCurrentTime(f * m_pMovie->m_sectionDuration);
+    ShowSteppedTime(t);
 }
 
 void VaskMoviePanelWidget::PrevFrame()
@@ -393,8 +387,14 @@ void VaskMoviePanelWidget::PrevFrame()
     const double t = m_pMovie->m_currentTime - 1.0 / m_pMovie->m_frameRate;
     if (!(t < m_pMovie->m_startTime))
         m_pMovie->SetCurrentTime(t);
+    ShowSteppedTime(t);
+}
+
+void VaskMoviePanelWidget::ShowSteppedTime(double t)
+{
     const double span = m_timeBar.GetEnd() - m_timeBar.GetStart();
     const double f = (t / m_pMovie->m_recordedDuration - m_timeBar.GetStart()) / span;
+    // Touching markers (or a recording of no length) give no place on the bar.
     if (!std::isfinite(f))
         return;
     m_timeBar.SetValue(f);

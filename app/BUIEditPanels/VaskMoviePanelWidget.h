@@ -150,6 +150,8 @@ private:
     double ReadDuration();
     void BindMovie();
     void SetRecordMark(bool on);
+    // The bar and the time field follow a frame step to movie time t.
+    void ShowSteppedTime(double t);
 
     BUIPanelLook m_look;
     wxColour m_backgroundColour;
