@@ -61,7 +61,8 @@ public:
     virtual bool Create(int x, int y, int w, int h, wxWindow *parent, const wxColour &textColour,
                         const wxColour &backColour, int id, VaskControlGroup *group, long windowStyle);
     // Dropped while the box has the focus; otherwise reformats, puts the caret
-    // at 0, reports with notify, and draws at once.
+    // at 0, reports with notify, and draws at once when on screen (else at
+    // its first paint).
     virtual void SetText(const std::string &value, bool notify);
     virtual void GetText(std::string &out);
     virtual void SetEditable(bool editable);

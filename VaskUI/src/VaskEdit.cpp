@@ -164,8 +164,14 @@ void VaskEdit::SetText(const std::string &value, bool notify)
             group->Update(0, this, &hint);
         }
     }
-    wxClientDC dc(this);
-    OnDraw(&dc);
+    // Before its frame is realised a client DC reaches the screen's root
+    // window; a box not on screen yet draws at its first paint (CheckFormating
+    // asked for it).
+    if (IsShownOnScreen())
+    {
+        wxClientDC dc(this);
+        OnDraw(&dc);
+    }
 }
 
 void VaskEdit::GetText(std::string &out)
@@ -657,10 +663,12 @@ void VaskEdit::LocalLeftDown(wxMouseEvent &event)
 {
     if (!GetEnabled())
         return;
-    // wx focuses a clicked window only when its press handler skips the event.
-    SetFocus();
     if (editable)
     {
+        // wx focuses a clicked window only when its press handler skips the
+        // event. A read-only box never takes the keys: a box with the focus
+        // drops the texts its owner sets.
+        SetFocus();
         if (!InTextRect(event.GetX(), event.GetY()))
             return;
         caret = selStart = selEnd = MapPoint(event.GetX());

@@ -12,6 +12,7 @@
 
 #include <wx/clipbrd.h>
 #include <wx/dataobj.h>
+#include <wx/dcclient.h>
 #include <wx/dcmemory.h>
 #include <wx/app.h>
 #include <wx/uiaction.h>
@@ -644,6 +645,101 @@ TEST_F(VaskEditTest, ReadOnlyPressesAndDoubleClicksReport)
     SendMouse(box, wxEVT_LEFT_DCLICK, 1, 1);
     EXPECT_EQ(Calls(group.reports), "ControlSelected 7; ControlDoubleClick 7");
     EXPECT_FALSE(box->IsMouseCaptive());
+}
+
+// A click on a read-only box leaves the keys where they were, so the texts its
+// owner keeps setting still show; an editable box takes them.
+TEST_F(VaskEditTest, OnlyAnEditableBoxTakesTheFocusOnAClick)
+{
+    PlainGroup group;
+    struct Case
+    {
+        const char *what;
+        bool editable;
+        long windowStyle;
+        bool enabled;
+    };
+    const Case cases[] = {
+        {"read-only", false, 0, true},
+        {"read-only right-aligned number", false, VaskEdit::kRightAlign, true},
+        {"disabled", true, 0, false},
+        {"editable", true, 0, true},
+    };
+    for (const Case &c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        Box *other = Make();
+        other->SetPosition(wxPoint(10, 100));
+        Box *box = Make(VaskEdit::kTwoDecimals, &group, 120, "DejaVu Sans Mono", c.windowStyle, c.editable);
+        box->SetEnabled(c.enabled);
+        box->SetText("936.05", false);
+        frame->Raise();
+        other->SetFocus();
+        ASSERT_TRUE(PumpUntil([&] { return wxWindow::FindFocus() == other; }));
+        SendMouse(box, wxEVT_LEFT_DOWN, 8, 8);
+        SendMouse(box, wxEVT_LEFT_UP, 8, 8);
+        const bool takes = c.editable && c.enabled;
+        PumpUntil([&] { return wxWindow::FindFocus() == box; }, takes ? 2000 : 200);
+        Pump();
+        EXPECT_EQ(wxWindow::FindFocus() == box, takes);
+        EXPECT_EQ(box->hasFocus, takes);
+        box->SetText("0.94", false);
+        EXPECT_EQ(box->Text(), takes ? "936.05" : "0.94");
+        other->SetFocus();
+        PumpUntil([&] { return wxWindow::FindFocus() == other; });
+        box->Destroy();
+        other->Destroy();
+        Pump();
+    }
+}
+
+// Drawn before the frame is on screen, a client DC would reach the screen's
+// root window: the text waits for the box's first paint.
+TEST_F(VaskEditTest, SetTextBeforeTheFrameIsShownDrawsAtTheFirstPaint)
+{
+    class Recorder : public Box
+    {
+    public:
+        using Box::Box;
+        using VaskEdit::backBuffer;
+        void OnDraw(wxDC *dc) override
+        {
+            draws.push_back(dynamic_cast<wxPaintDC *>(dc) != nullptr ? "paint" : "other");
+            Box::OnDraw(dc);
+        }
+        std::vector<std::string> draws;
+    };
+    auto *hidden = new wxFrame(nullptr, wxID_ANY, "not shown yet", wxPoint(0, 0), wxSize(300, 100));
+    auto *panel = new wxWindow(hidden, wxID_ANY, wxPoint(0, 0), wxSize(300, 100));
+    VaskEditInfo info;
+    info.left = 4;
+    info.top = 3;
+    info.width = 200;
+    info.height = 20;
+    info.textColour = wxColour(200, 0, 0);
+    info.selectColour = wxColour(0, 0, 255);
+    info.backColour = wxColour(255, 255, 255);
+    info.font = wxFont(wxFontInfo(11).FaceName("DejaVu Sans Mono"));
+    auto *box = new Recorder(nullptr, info, 10, 10, panel, 7, false, VaskEdit::kText, nullptr, 0);
+    ASSERT_FALSE(box->IsShownOnScreen());
+    box->SetText("No Settings Selected", false);
+    EXPECT_EQ(box->Text(), "No Settings Selected");
+    EXPECT_TRUE(box->draws.empty());
+
+    hidden->Show();
+    ASSERT_TRUE(PumpUntil([&] { return !box->draws.empty(); }));
+    EXPECT_EQ(box->draws.front(), "paint");
+    const std::vector<int> ink =
+        InkColumns(box->backBuffer, info.left, info.left + info.width, info.top, info.top + info.height,
+                   info.backColour);
+    ASSERT_FALSE(ink.empty());
+    EXPECT_GE(ink.front(), info.left);
+    // On screen it draws at once again.
+    box->draws.clear();
+    box->SetText("1.20", false);
+    EXPECT_EQ(box->draws, std::vector<std::string>{"other"});
+    hidden->Destroy();
+    Pump();
 }
 
 TEST_F(VaskEditTest, DraggingSelectsAndLostCaptureEndsIt)
