@@ -596,10 +596,13 @@ int VaskMultiEdit::MapPoint(int x, int y)
 void VaskMultiEdit::LocalLeftDown(wxMouseEvent &event)
 {
     // wx focuses a clicked window only when its press handler skips the
-    // event; a read-only box with a group must still reach its focus loss.
+    // event. A read-only box never takes the keys, so a click on it reports
+    // nothing at a focus loss.
+    if (!editable)
+        return;
     SetFocus();
     const int x = event.GetX(), y = event.GetY();
-    if (!editable || !InTextRect(x, y))
+    if (!InTextRect(x, y))
         return;
     UpdateCaretPos(MapPoint(x, y));
     if (event.ShiftDown())

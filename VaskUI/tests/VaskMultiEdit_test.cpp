@@ -432,6 +432,39 @@ TEST_F(VaskMultiEditTest, FocusLossReportsOnlyAChange)
     EXPECT_FALSE(box->changed);
 }
 
+// A read-only description that is clicked keeps the keys away from itself, so
+// no focus loss reports its text as an edit; an editable box takes them.
+TEST_F(VaskMultiEditTest, OnlyAnEditableBoxTakesTheFocusOnAClick)
+{
+    for (bool isEditable : {false, true})
+    {
+        SCOPED_TRACE(isEditable ? "editable" : "read-only");
+        Group group;
+        Box *other = Make(10, 2);
+        other->SetPosition(wxPoint(5, 300));
+        Box *box = Make(40, 4, isEditable, &group);
+        box->SetText("a description", false);
+        frame->Raise();
+        other->SetFocus();
+        ASSERT_TRUE(PumpUntil([&] { return wxWindow::FindFocus() == other; }));
+        SendMouse(box, wxEVT_LEFT_DOWN, box->textLeft + 2, box->textTop + 2);
+        SendMouse(box, wxEVT_LEFT_UP, box->textLeft + 2, box->textTop + 2);
+        PumpUntil([&] { return wxWindow::FindFocus() == box; }, isEditable ? 2000 : 200);
+        Pump();
+        EXPECT_EQ(wxWindow::FindFocus() == box, isEditable);
+        other->SetFocus();
+        PumpUntil([&] { return wxWindow::FindFocus() == other; });
+        Pump();
+        if (isEditable)
+            EXPECT_EQ(group.log, (std::vector<std::string>{"ControlSelected 9", "Update 0 [a description]"}));
+        else
+            EXPECT_TRUE(group.log.empty());
+        box->Destroy();
+        other->Destroy();
+        Pump();
+    }
+}
+
 TEST_F(VaskMultiEditTest, CopyAndCutWithoutASelectionLeaveTheClipboardClosed)
 {
     Box *box = Make(40);
