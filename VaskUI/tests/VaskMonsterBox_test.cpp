@@ -206,6 +206,29 @@ TEST_F(VaskMonsterBoxTest, FindRowColumnFindsACellsControlAndNotAForeignOne)
     EXPECT_EQ(column, -1);
 }
 
+// A clicked text cell reports the click and keeps no focus, so the texts the
+// list's owner sets later still show.
+TEST_F(VaskMonsterBoxTest, AClickedTextCellReportsAndStillTakesNewTexts)
+{
+    VaskMonsterBox *list = Filled(2);
+    auto *cell = dynamic_cast<VaskEdit *>(list->GetRowColumn(1, 0));
+    ASSERT_NE(cell, nullptr);
+    frame->Raise();
+    list->SetFocus();
+    ASSERT_TRUE(PumpUntil([&] { return wxWindow::FindFocus() == list; }));
+    SendMouse(cell, wxEVT_LEFT_DOWN, 3, 3);
+    SendMouse(cell, wxEVT_LEFT_UP, 3, 3);
+    PumpUntil([&] { return wxWindow::FindFocus() == cell; }, 200);
+    Pump();
+    ASSERT_EQ(group.Calls("ControlSelected").size(), 1u);
+    EXPECT_EQ(group.Calls("ControlSelected")[0].sender, cell);
+    EXPECT_NE(wxWindow::FindFocus(), cell);
+    cell->SetText("Gm", false);
+    std::string shown;
+    cell->GetText(shown);
+    EXPECT_EQ(shown, "Gm");
+}
+
 TEST_F(VaskMonsterBoxTest, LineDataFollowsTheRows)
 {
     int a = 1, b = 2, c = 3;
