@@ -33,8 +33,8 @@ void ARadialFog2::CalcFog(const Vec3d &a, const Vec3d &b, const Vec3d &dir, doub
                           double w, double &acc) {
   const double delta = te - ts;
   if (!(delta > kMinPiece)) return;
-  const double fa = Fog(a.Length());
-  const double fb = Fog(b.Length());
+  const double fa = Fog(std::min(a.Length(), rim_));
+  const double fb = Fog(std::min(b.Length(), rim_));
   const double xa = fa * fogScale_ * delta, xb = fb * fogScale_ * delta;
   const double Ea = std::exp(-(xa * xa)), Eb = std::exp(-(xb * xb));
   // Long rays ask for a tolerance that no piece longer than kMinPiece meets;
@@ -86,6 +86,12 @@ void ARadialFog2::Fog(FunContext *ctx, ColorA &out) {
   const Vec3d B = -N;
 
   double total = 0.0;
+  // Every point of the chord lies inside the outer sphere. Its far end is on
+  // that sphere, and its distance, worked out again, rounds to either side:
+  // just outside, its density would drop to 0 and a ray that meets nothing
+  // would be halved to the bottom and get the whole fog colour, while its
+  // neighbour got none. So no point of the chord is taken beyond the sphere.
+  rim_ = Rt;
   if (s0 >= 0.0 || s1 <= 0.0) {
     const double lo = std::min(std::fabs(s0), std::fabs(s1));
     const double hi = std::max(std::fabs(s0), std::fabs(s1));
@@ -96,6 +102,7 @@ void ARadialFog2::Fog(FunContext *ctx, ColorA &out) {
     FirstPiece(B, B + D * u1, D, 0.0, u1, tol, 2.0, total);
     FirstPiece(B + D * u1, B + D * u2, D, u1, u2, tol, 1.0, total);
   }
+  rim_ = HUGE_VAL;
   const double E = std::exp(-total);
   out.r = colour_.r * (1.0 - E) + out.r * E;
   out.g = colour_.g * (1.0 - E) + out.g * E;

@@ -4,6 +4,7 @@
 // ray's part inside that outer sphere by an adaptive trapezoid rule. Only
 // distances from the centre matter, so the two sides of the ray's nearest
 // point to the centre are integrated over the same distances.
+#include <cmath>
 #include <cstdint>
 #include <string>
 #include "Atmosphere.h"
@@ -53,6 +54,9 @@ class ARadialFog2 : public Atmosphere {
 
  private:
   int depth_ = 0;  // halving levels below the current first piece
+  // While Fog integrates a chord, the outer sphere's radius: no point of the
+  // chord is taken farther out. A piece given directly keeps its distances.
+  double rim_ = HUGE_VAL;
   void FirstPiece(const Vec3d &a, const Vec3d &b, const Vec3d &dir, double ts, double te, double tol, double w,
                   double &acc);
 };

@@ -248,6 +248,34 @@ TEST(ARadialFog2, DeepHalvingStopsAtSixteenLevels) {
   }
 }
 
+// Rays that meet nothing, straight up from 2 km above the floor at 2,000
+// places spread over the planet: the far end of each chord lies on the outer
+// sphere however its distance rounds, so every ray gives the same sky. With
+// the default fog that sky is the one behind: the whole chord is one piece
+// whose two ends both give exp(-(f fs length)^2) = 0, so it adds nothing.
+TEST(ARadialFog2, MissRaysUpwardAllGiveTheSameSky) {
+  ARadialFog2 f;
+  Fog2Scene s;
+  const ColorA in(0.9, 0.8, 0.7, 0.25);
+  const int kRays = 2000;
+  int full = 0, none = 0;
+  for (int i = 0; i < kRays; ++i) {
+    // A spiral over the sphere: heights evenly spaced, longitudes by the golden angle.
+    const double z = 1.0 - (2.0 * i + 1.0) / kRays, rho = std::sqrt(1.0 - z * z), lon = 2.399963229728653 * i;
+    const Vec3d up(rho * std::cos(lon), rho * std::sin(lon), z);
+    s.camera.eye = up * (kFloor + 2000.0);
+    s.ctx.dir = up;
+    s.ctx.point = Vec3d(FunContext::kMiss, FunContext::kMiss, FunContext::kMiss);
+    const ColorA col = s.Fog(f, in);
+    SCOPED_TRACE(i);
+    ExpectColour(col, in.r, in.g, in.b, in.a, 0.0);
+    full += col.r == kColour.r && col.g == kColour.g && col.b == kColour.b;
+    none += col == in;
+  }
+  EXPECT_FALSE(full > 0 && none > 0) << full << " rays with the whole fog colour, " << none << " with none";
+  EXPECT_EQ(none, kRays);
+}
+
 // What the program must survive: each leaves a finite colour, unchanged
 // where there is no fog to give.
 TEST(ARadialFog2, RaysWithoutFog) {
