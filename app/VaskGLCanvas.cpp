@@ -280,6 +280,10 @@ void VaskGLCanvas::OnMouseHdlr(wxMouseEvent &e)
     m_curY = y;
     if (e.Entering() || e.Leaving())
         return;
+    // The view takes its presses itself, so wx would not focus it: a left
+    // click takes the keys back from a text box for navigation.
+    if (e.LeftDown() && FindFocus() != this)
+        SetFocus();
     if (m_pNavigation)
     {
         if (e.IsButton())

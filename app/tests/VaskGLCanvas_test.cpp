@@ -8,6 +8,7 @@
 #include <set>
 
 #include "Bitmap.h"
+#include "VaskEdit.h"
 
 namespace {
 
@@ -496,6 +497,57 @@ TEST_F(ViewMouse, EnteringAndLeavingTouchNoNavigation)
     EXPECT_EQ(Velocity(FL_ROLL), 0.0);
     EXPECT_TRUE(view->IsLeftHeld());
     Send(wxEVT_LEFT_UP, 100, 100);
+}
+
+// A text box keeps the keys after Return; a left press on the view takes them
+// back for navigation, a right press leaves them.
+TEST_F(ViewMouse, ALeftPressTakesTheKeysBackFromATextBox)
+{
+    VaskEditInfo info;
+    info.width = 200;
+    info.height = 20;
+    info.textColour = *wxBLACK;
+    info.backColour = *wxWHITE;
+    info.selectColour = *wxBLUE;
+    auto *box = new VaskEdit(nullptr, info, 0, size_.GetHeight(), frame, wxID_ANY, true, VaskEdit::kText, nullptr, 0);
+    frame->Raise();
+    box->SetFocus();
+    // Until wx has the focus where it was asked and the box has heard of it.
+    auto focusIs = [&](wxWindow *w) {
+        auto there = [&] { return wxWindow::FindFocus() == w && box->IThinkIHaveFocus() == (w == box); };
+        for (int i = 0; i < 400 && !there(); ++i)
+        {
+            Pump(1);
+            wxMilliSleep(5);
+        }
+        return there();
+    };
+    ASSERT_TRUE(focusIs(box));
+    auto press = [&](wxEventType type, bool left, bool right) {
+        wxMouseEvent e = Mouse(type, 300, 200, left, right);
+        view->GetEventHandler()->ProcessEvent(e);
+    };
+    for (const char *key : {"Coast from orbit", "\r"})
+        for (const char *c = key; *c; ++c)
+        {
+            wxKeyEvent ch(wxEVT_CHAR);
+            ch.m_keyCode = *c;
+            ch.m_uniChar = *c;
+            box->GetEventHandler()->ProcessEvent(ch);
+        }
+    ASSERT_TRUE(box->IThinkIHaveFocus());
+    std::string text;
+    box->GetText(text);
+    EXPECT_EQ(text, "Coast from orbit");
+
+    press(wxEVT_RIGHT_DOWN, false, true);
+    press(wxEVT_RIGHT_UP, false, false);
+    Pump();
+    EXPECT_EQ(wxWindow::FindFocus(), box);
+
+    press(wxEVT_LEFT_DOWN, true, false);
+    press(wxEVT_LEFT_UP, false, false);
+    EXPECT_TRUE(focusIs(view));
 }
 
 // ---- keys
