@@ -1,11 +1,14 @@
 #include "BenchSupport.h"
 
+#include <unistd.h>
+
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <random>
 
-#include "FSamplePosition.h"
+#include "VaskStream.h"
 
 #ifndef BENCH_PLUGIN_DIR
 #define BENCH_PLUGIN_DIR "plugins"
@@ -23,12 +26,47 @@ void LoadPlugins() {
   static bool loaded = false;
   if (loaded) return;
   loaded = true;
-  Electrician &e = globalCore->GetElectrician();
-  // Built-ins first, so their ids stay theirs.
-  if (!e.GetByID(FSamplePosition::kUniqueID)) e.Register(new FSamplePositionPlug);
+  VaskInitialize();
+  // The core reads the directory from the environment; the build's is the
+  // benches' default wherever the program lies.
   const std::string dir = PluginDirectory();
-  const int modules = e.LoadDirectory(dir);
-  std::fprintf(stderr, "plug-ins: %d modules, %d classes from %s\n", modules, e.NumPlugins(), dir.c_str());
+  setenv("VASK_PLUGIN_DIR", dir.c_str(), 0);
+  globalCore->Initialize(nullptr);
+  std::fprintf(stderr, "plug-ins: %d classes from %s\n", globalCore->GetElectrician().NumPlugins(), dir.c_str());
+}
+
+std::string BenchPlanetPath() {
+  if (const char *env = std::getenv("VASK_BENCH_PLANET"))
+    if (*env) return env;
+  char buf[4096];
+  const ssize_t n = readlink("/proc/self/exe", buf, sizeof buf - 1);
+  std::string dir = ".";
+  if (n > 0) {
+    const std::string self(buf, static_cast<size_t>(n));
+    const size_t slash = self.rfind('/');
+    if (slash != std::string::npos) dir = self.substr(0, slash);
+  }
+  return dir + "/vaskdata/default.vkg";
+}
+
+std::string LoadPlanet(const std::string &path) {
+  LoadPlugins();
+  std::ifstream file(path, std::ios::binary);
+  if (!file) return "cannot open the planet " + path;
+  // Only the load's own messages count.
+  std::string caption, message;
+  while (globalCore->GetQueuedMessage(caption, message)) {
+  }
+  VaskInputStream in(file);
+  globalCore->loading = 1;
+  const int loaded = globalCore->LoadTheFile(in);
+  globalCore->loading = 0;
+  std::string problems;
+  while (globalCore->GetQueuedMessage(caption, message)) problems += "\n  " + caption + ": " + message;
+  if (!loaded) return "the planet did not load: " + path + problems;
+  if (!problems.empty()) return "the planet's load reported problems, so it is not timed: " + path + problems;
+  if (!globalCore->camera) return "the planet has no camera: " + path;
+  return std::string();
 }
 
 std::string Hex(uint32_t id) {

@@ -16,10 +16,19 @@ namespace bench {
 constexpr int kBlockSide = 64;
 constexpr int kBlockSamples = kBlockSide * kBlockSide;
 
-// Registers the engine's built-ins and loads every module of the plug-in
-// directory (VASK_PLUGIN_DIR when set, else the build's); once per process.
+// Starts the engine as the program does (Core::Initialize: the built-in
+// leaves, then every module of the plug-in directory, VASK_PLUGIN_DIR when
+// set, else the build's); once per process.
 void LoadPlugins();
 std::string PluginDirectory();
+
+// The planet the renderer and preview benches measure: VASK_BENCH_PLANET when
+// set, else vaskdata/default.vkg beside the program.
+std::string BenchPlanetPath();
+// Starts the engine and loads the planet at path into the core. Empty when it
+// loaded without a reported problem; else the reason (a planet whose load
+// reported problems is not the planet asked for, so it is not timed).
+std::string LoadPlanet(const std::string &path);
 
 // A new object of the class with that id, when the registry offers it and it
 // is of type T; null otherwise.

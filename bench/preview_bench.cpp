@@ -30,15 +30,6 @@ namespace {
 
 constexpr int kWidth = 1024, kHeight = 768;
 
-std::string ProgramDirectory() {
-  char buf[4096];
-  ssize_t n = readlink("/proc/self/exe", buf, sizeof buf - 1);
-  if (n <= 0) return ".";
-  std::string path(buf, static_cast<size_t>(n));
-  size_t slash = path.rfind('/');
-  return slash == std::string::npos ? "." : path.substr(0, slash);
-}
-
 struct Setup {
   GLTestContext gl;
   std::string error;
@@ -48,24 +39,11 @@ struct Setup {
   bool ok = false;
 
   Setup() {
-    const char *env = std::getenv("VASK_BENCH_PLANET");
-    planetPath = env ? env : ProgramDirectory() + "/vaskdata/default.vkg";
-    VaskInitialize();
+    planetPath = bench::BenchPlanetPath();
     bench::LoadPlugins();
     InitVUITextureEngine();
-    std::ifstream file(planetPath, std::ios::binary);
-    if (!file) {
-      error = "cannot open the planet " + planetPath;
-      return;
-    }
-    VaskInputStream in(file);
-    globalCore->loading = 1;
-    int loaded = globalCore->LoadTheFile(in);
-    globalCore->loading = 0;
-    if (!loaded) {
-      error = "the planet did not load: " + planetPath;
-      return;
-    }
+    error = bench::LoadPlanet(planetPath);
+    if (!error.empty()) return;
     if (!gl.Open(kWidth, kHeight)) {
       error = gl.error;
       return;

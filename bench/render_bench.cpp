@@ -1,13 +1,13 @@
 // Speed of the renderer on the default planet (vaskdata/default.vkg beside
 // the program, or VASK_BENCH_PLANET) with its own camera at 640 x 480, with
 // the settings of the presets "1. Low" and "3. Normal", on 1, 2, 4 and all
+// workers; and the start view as a 1024 x 768 still at "3. Normal" on 8
 // workers. Counters: pixels per second, terrain evaluations per primary ray
 // (a sub-pixel sample is one) and the speed-up over one worker.
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
-#include <fstream>
 #include <map>
 #include <string>
 #include <thread>
@@ -17,43 +17,22 @@
 #include "Camera.h"
 #include "Core.h"
 #include "Renderer.h"
-#include "VaskStream.h"
 
 namespace {
 
 constexpr int kWidth = 640, kHeight = 480;
 
-std::string ProgramDirectory() {
-  char buf[4096];
-  ssize_t n = readlink("/proc/self/exe", buf, sizeof buf - 1);
-  if (n <= 0) return ".";
-  std::string path(buf, static_cast<size_t>(n));
-  size_t slash = path.rfind('/');
-  return slash == std::string::npos ? "." : path.substr(0, slash);
-}
-
 // The planet, loaded once.
 const std::string &Load() {
-  static std::string error = [] {
-    const char *env = std::getenv("VASK_BENCH_PLANET");
-    const std::string path = env ? env : ProgramDirectory() + "/vaskdata/default.vkg";
-    VaskInitialize();
-    bench::LoadPlugins();
-    std::ifstream file(path, std::ios::binary);
-    if (!file) return "cannot open the planet " + path;
-    VaskInputStream in(file);
-    globalCore->loading = 1;
-    const int loaded = globalCore->LoadTheFile(in);
-    globalCore->loading = 0;
-    if (!loaded) return "the planet did not load: " + path;
-    Camera *camera = globalCore->camera;
-    if (!camera) return std::string("the planet has no camera");
-    camera->imageWidth = kWidth;
-    camera->imageHeight = kHeight;
-    camera->SetAspect(double(kWidth) / kHeight, &globalCore->defaultContext);
-    return std::string();
-  }();
+  static const std::string error = bench::LoadPlanet(bench::BenchPlanetPath());
   return error;
+}
+
+void SetImageSize(int width, int height) {
+  Camera *camera = globalCore->camera;
+  camera->imageWidth = width;
+  camera->imageHeight = height;
+  camera->SetAspect(double(width) / height, &globalCore->defaultContext);
 }
 
 struct Preset {
@@ -69,14 +48,14 @@ std::map<int, double> &OneWorker() {
   return t;
 }
 
-void BM_Render(benchmark::State &state) {
+// Renders the camera's view at width x height with a preset on that many
+// workers, once per iteration.
+void Render(benchmark::State &state, int preset, int workers, int width, int height) {
   if (!Load().empty()) {
     state.SkipWithError(Load().c_str());
     return;
   }
-  const int preset = static_cast<int>(state.range(0));
-  int workers = static_cast<int>(state.range(1));
-  if (workers == 0) workers = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+  SetImageSize(width, height);
   setenv("VASK_RENDER_THREADS", std::to_string(workers).c_str(), 1);
   RayEngine::CloseRayEngine();
   RayEngine::InitRayEngine();
@@ -90,7 +69,7 @@ void BM_Render(benchmark::State &state) {
     state.SkipWithError(r.Status().c_str());
     return;
   }
-  Bitmap image(kWidth, kHeight, 3, 0);
+  Bitmap image(width, height, 3, 0);
   RenderStatistics total;
   int renders = 0;
   const auto start = std::chrono::steady_clock::now();
@@ -104,18 +83,32 @@ void BM_Render(benchmark::State &state) {
   }
   const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() /
                          std::max(1, renders);
-  if (workers == 1) OneWorker()[preset] = seconds;
+  // The speed-up compares renders of the same size.
+  const bool standard = width == kWidth && height == kHeight;
+  if (standard && workers == 1) OneWorker()[preset] = seconds;
   state.SetLabel(std::string(p.name) + ", " + std::to_string(workers) + " workers");
-  state.counters["pixels_per_s"] = benchmark::Counter(double(kWidth) * kHeight * renders, benchmark::Counter::kIsRate);
+  state.counters["pixels_per_s"] = benchmark::Counter(double(width) * height * renders, benchmark::Counter::kIsRate);
   if (total.primaryRays)
     state.counters["evals_per_ray"] = double(total.terrainEvaluations) / double(total.primaryRays);
-  if (OneWorker().count(preset)) state.counters["speedup"] = OneWorker()[preset] / seconds;
+  if (standard && OneWorker().count(preset)) state.counters["speedup"] = OneWorker()[preset] / seconds;
   r.Finish();
   RayEngine::CloseRayEngine();
 }
 
+void BM_Render(benchmark::State &state) {
+  int workers = static_cast<int>(state.range(1));
+  if (workers == 0) workers = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+  Render(state, static_cast<int>(state.range(0)), workers, kWidth, kHeight);
+}
+
+// The start view as a still of the size a user renders, "3. Normal".
+void BM_StartViewStill(benchmark::State &state) {
+  Render(state, 1, static_cast<int>(state.range(0)), 1024, 768);
+}
+
 // One worker first, so the others have its time to compare with.
 BENCHMARK(BM_Render)->ArgsProduct({{0, 1}, {1, 2, 4, 0}})->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
+BENCHMARK(BM_StartViewStill)->Arg(8)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 
 }  // namespace
 
