@@ -112,7 +112,8 @@ void MainBUIFrame::OnIdleHdlr(wxIdleEvent &event)
 
     if (m_pGLCanvas)
         m_pGLCanvas->Redraw();
-    // Without more idle events wxGTK falls silent until the next input event,
-    // and the view would stop moving.
-    event.RequestMore();
+    // Only what moves on its own asks for the next pass; anything else waits
+    // for input, which brings its own idle event.
+    if (movie.m_bRecording || movie.m_bPlaying || (m_pGLCanvas && m_pGLCanvas->WantsAnotherFrame()))
+        event.RequestMore();
 }

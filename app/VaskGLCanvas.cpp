@@ -21,6 +21,7 @@
 #include "Light.h"
 #include "PreviewObject.h"
 #include "Satellite.h"
+#include "preview/TextureEngine.h"
 #include "VaskApp.h"
 #include "VaskAsset.h"
 #include "VaskCameraNavigation.h"
@@ -538,6 +539,8 @@ void VaskGLCanvas::OneTimeDisplayInit()
     m_cropWindow.LoadColours(*g_VaskAsset);
     CheckGL("VaskGLCanvas constructor", __FILE__, __LINE__);
     wxGetApp().CreateGLObjects(globalCore, globalCore->camera);
+    // The preparation's progress ends with it.
+    wxGetApp().StatusPercentage(-1.0f);
     // The application may have made the main window's view current instead.
     MakeCurrent();
     CheckGL("VaskGLCanvas constructor", __FILE__, __LINE__);
@@ -553,17 +556,53 @@ void VaskGLCanvas::UpdateForKeyPress()
         m_pNavigation->Step(globalCore);
 }
 
+namespace
+{
+struct Pose
+{
+    Vec3d position, direction, up;
+    bool operator==(const Pose &o) const
+    {
+        return position == o.position && direction == o.direction && up == o.up;
+    }
+};
+
+Pose PoseOf(const Camera *camera, FunContext *ctx)
+{
+    if (!camera)
+        return Pose();
+    return Pose{camera->GetPosition(ctx), camera->GetDirection(ctx), camera->GetUpVector(ctx)};
+}
+
+uint64_t TexturesBuilt(Core *core)
+{
+    TextureEngine *engine = core ? core->GetTextureEngine() : nullptr;
+    return engine ? engine->BuiltCount() : 0;
+}
+} // namespace
+
 void VaskGLCanvas::Redraw()
 {
+    m_bMoreFrames = false;
     if (m_bFirstPaint || !MakeCurrent())
         return;
+    Core *core = globalCore;
+    FunContext *ctx = core ? &core->defaultContext : nullptr;
+    const Pose before = PoseOf(core ? core->camera : nullptr, ctx);
+    const uint64_t texturesBefore = TexturesBuilt(core);
+    m_bPreviewRefining = false;
     SetMaterial();
     if (!m_bFrozen)
         Recalc();
+    const bool moved = !(PoseOf(core ? core->camera : nullptr, ctx) == before);
     RedrawNodes();
     Prepare2D();
     DrawGLWindows();
     SwapBuffers();
+    // A frozen view waits for its thaw; a settled one for the next input.
+    const bool driven = m_bAnyHeld || (m_pNavigation && !m_pNavigation->KeyNavs().empty());
+    const bool texturing = TexturesBuilt(core) != texturesBefore;
+    m_bMoreFrames = !m_bFrozen && (moved || driven || m_bPreviewRefining || texturing);
 }
 
 void VaskGLCanvas::InitializeBGTexture()
@@ -674,8 +713,8 @@ void VaskGLCanvas::DrawPreviewObject(PreviewObject *object)
     if (!object)
         return;
     Core *core = globalCore;
-    if (!m_bFrozen)
-        object->UpdatePreview(core->camera, &core->defaultContext);
+    if (!m_bFrozen && !object->UpdatePreview(core->camera, &core->defaultContext))
+        m_bPreviewRefining = true;
     if (!object->IsVisible())
         return;
     core->drawingContext.highlight = 0;

@@ -43,6 +43,9 @@ public:
     virtual void RedrawNodes();
     // One navigation step and one frame; nothing before the first paint.
     virtual void Redraw();
+    // Whether the last frame left more to show: the camera moved or is driven
+    // (a key or a mouse button held), or a preview is still being refined.
+    bool WantsAnotherFrame() const { return m_bMoreFrames; }
     virtual void OneTimeDisplayInit();
     virtual void Recalc();
     virtual void Prepare2D();
@@ -130,6 +133,8 @@ protected:
     unsigned char *m_pSkyPixels = nullptr;
     bool m_bFirstPaint = true;
     bool m_bFrozen = false;
+    bool m_bMoreFrames = false;
+    bool m_bPreviewRefining = false;
     bool m_bRecording = true;
 
     int m_prevX = -1, m_prevY = -1;

@@ -8,6 +8,7 @@
 #include "Camera.h"
 #include "IdleHint.h"
 #include "MovieTestSupport.h"
+#include "VaskCameraNavigation.h"
 #include "VaskControlGroup.h"
 #include "VaskGLCanvas.h"
 
@@ -219,6 +220,62 @@ TEST_F(IdlePass, TwoStartsAndOneStopLeaveNoConnectionAndEachIdleEventRunsOnePass
     frame->ProcessWindowEvent(again);
     EXPECT_EQ(counter.hints, 1);
     frame->DoStartIdleProcessing();
+}
+
+// Passes until one asks for no more: the preview refined and the camera at
+// rest. False when none does.
+bool PassUntilRest(MainBUIFrame *frame)
+{
+    for (int i = 0; i < 3000; ++i)
+    {
+        wxIdleEvent idle;
+        frame->OnIdleHdlr(idle);
+        if (!idle.MoreRequested())
+            return true;
+    }
+    return false;
+}
+
+bool PassAsksForMore(MainBUIFrame *frame)
+{
+    wxIdleEvent idle;
+    frame->OnIdleHdlr(idle);
+    return idle.MoreRequested();
+}
+
+TEST_F(IdlePass, AViewAtRestAsksForNoMorePassesAndOnlyWhatMovesOnItsOwnDoes)
+{
+    VaskGLCanvas *view = frame->GetGLCanvas();
+    ASSERT_NE(view, nullptr);
+    for (int i = 0; i < 200 && (view->IsFirstPaintPending() || !view->IsShownOnScreen()); ++i)
+    {
+        Settle(1);
+        wxMilliSleep(10);
+    }
+    ASSERT_FALSE(view->IsFirstPaintPending()) << "the view was never painted";
+    ASSERT_TRUE(PassUntilRest(frame)) << "the idle view asks for passes without end";
+    EXPECT_FALSE(PassAsksForMore(frame));
+
+    SimpleAnimation &movie = wxGetApp().GetAnimation();
+    movie.SetClock(std::make_unique<ManualClock>(&now));
+    movie.Clear();
+    movie.StartRecording();
+    EXPECT_TRUE(PassAsksForMore(frame)) << "recording";
+    movie.m_bRecording = false;
+    movie.Clear();
+
+    // A key held drives the camera; let go, it comes to rest again.
+    view->GetNavigationThing()->KeyDownForward();
+    EXPECT_TRUE(PassAsksForMore(frame)) << "key held";
+    EXPECT_TRUE(PassAsksForMore(frame)) << "key still held";
+    view->GetNavigationThing()->KeyUpForward();
+    EXPECT_TRUE(PassUntilRest(frame)) << "the camera never came to rest after the key";
+
+    // Playing, with the view paused: the movie alone asks.
+    PlayAt(AboveTerrain(1000.0));
+    EXPECT_TRUE(PassAsksForMore(frame)) << "playing";
+    movie.m_bPlaying = false;
+    EXPECT_FALSE(PassAsksForMore(frame)) << "a paused view waits";
 }
 
 // Last: it closes the view for the rest of the process.
