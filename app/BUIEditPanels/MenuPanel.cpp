@@ -9,6 +9,7 @@
 #include "ProcessPanelWidget.h"
 #include "VaskAsset.h"
 #include "VaskDefaultPanel.h"
+#include "VaskGLCanvas.h"
 #include "VaskGaugesPanelWidget.h"
 #include "VaskLogPanelWidget.h"
 #include "VaskMoviePanelWidget.h"
@@ -17,12 +18,24 @@
 
 namespace
 {
-// The panel selector of the main window the container lies in, if any.
-ButtonFrame *SelectorOf(wxWindow *container)
+// The main window the container lies in, if any.
+MainBUIFrame *MainFrameOf(wxWindow *container)
 {
     wxWindow *band = container->GetParent();
-    auto *frame = band != nullptr ? dynamic_cast<MainBUIFrame *>(band->GetParent()) : nullptr;
+    return band != nullptr ? dynamic_cast<MainBUIFrame *>(band->GetParent()) : nullptr;
+}
+
+// The panel selector of that main window, if any.
+ButtonFrame *SelectorOf(wxWindow *container)
+{
+    MainBUIFrame *frame = MainFrameOf(container);
     return frame != nullptr ? frame->GetButtonFrame() : nullptr;
+}
+
+bool HoldsTheKeys(wxWindow *panel)
+{
+    wxWindow *focus = wxWindow::FindFocus();
+    return focus != nullptr && (focus == panel || panel->IsDescendant(focus));
 }
 } // namespace
 
@@ -81,7 +94,15 @@ void MenuPanel::ShowPanel(VaskWindow *panel, bool show)
         return;
     panel->Show(true);
     if (m_pCurrent != nullptr)
+    {
+        // A text box of a hidden panel would keep the keys: they go back to
+        // the view's navigation.
+        const bool hadKeys = HoldsTheKeys(m_pCurrent);
         m_pCurrent->Show(false);
+        MainBUIFrame *frame = MainFrameOf(this);
+        if (hadKeys && frame != nullptr && frame->GetGLCanvas() != nullptr)
+            frame->GetGLCanvas()->SetFocus();
+    }
     m_pCurrent = panel;
 }
 

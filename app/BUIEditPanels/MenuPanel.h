@@ -33,8 +33,9 @@ public:
     ~MenuPanel() override;
 
     // Makes the panel current and visible: the new one is shown before the
-    // old one is hidden; the current one again changes nothing. With false a
-    // current panel gives way to the default panel; otherwise nothing.
+    // old one is hidden, and keys held by a box of the old one go back to
+    // the view; the current one again changes nothing. With false a current
+    // panel gives way to the default panel; otherwise nothing.
     void ShowSettingsPanel(bool show);
     void ShowTimePanel(bool show);
     void ShowLogPanel(bool show);

@@ -2,6 +2,7 @@
 // the panel selector, the default panel and the band's shortcuts.
 #include "MainFrameTestSupport.h"
 
+#include <set>
 #include <typeinfo>
 #include <utility>
 
@@ -13,6 +14,9 @@
 #include "MenuPanel.h"
 #include "VaskAsset.h"
 #include "VaskDefaultPanel.h"
+#include "VaskEdit.h"
+#include "VaskGLCanvas.h"
+#include "VaskLogPanelWidget.h"
 #include "VaskPushButton.h"
 #include "VaskRadioButton.h"
 
@@ -225,6 +229,90 @@ TEST_F(BandTest, EveryCloseButtonGivesTheDefaultPanelWithAllButtonsOff)
         ++closed;
     }
     EXPECT_GE(closed, 1);  // the time panel's at least
+}
+
+// The first editable box of a panel that takes typing, if any.
+VaskEdit *EditableBoxOf(wxWindow *window)
+{
+    for (wxWindow *child : window->GetChildren())
+    {
+        auto *box = dynamic_cast<VaskEdit *>(child);
+        if (box != nullptr && box->IsEditable() && box->GetEnabled() && box->IsShown())
+            return box;
+        if (VaskEdit *inner = EditableBoxOf(child))
+            return inner;
+    }
+    return nullptr;
+}
+
+// Until wx has the focus on the window (the box's own flag follows).
+bool FocusComesTo(wxWindow *window)
+{
+    for (int i = 0; i < 400 && wxWindow::FindFocus() != window; ++i)
+    {
+        Settle();
+        wxMilliSleep(5);
+    }
+    return wxWindow::FindFocus() == window;
+}
+
+// A box of a panel keeps the keys after Return; when its panel is closed, or
+// another panel takes its place, the keys go back to the view.
+TEST_F(BandTest, HidingThePanelOfTheFocusedBoxGivesTheKeysToTheView)
+{
+    wxWindow *view = frame->GetGLCanvas();
+    ASSERT_NE(view, nullptr);
+    // An entry makes the log panel's title a box to type in.
+    VaskLogPanelWidget *log = container->GetLogPanel();
+    ASSERT_NE(log, nullptr);
+    ASSERT_TRUE(log->CreateLogEntry(0));
+    std::set<int> panelsWithBoxes;
+    for (int k = 0; k < ButtonFrame::kButtons; ++k)
+    {
+        VaskWindow *panel = container->GetPanelWindow(201 + k);
+        VaskPushButton *close = CloseButtonOf(panel);
+        if (close == nullptr)
+            continue; // a placeholder
+        SCOPED_TRACE(201 + k);
+        for (bool byClose : {true, false})
+        {
+            Click(selector->GetButton(kButtonIds[k]));
+            Settle();
+            ASSERT_TRUE(panel->IsVisible());
+            VaskEdit *box = EditableBoxOf(panel);
+            if (box == nullptr)
+                break;
+            frame->Raise();
+            box->SetFocus();
+            ASSERT_TRUE(FocusComesTo(box));
+            wxKeyEvent enter(wxEVT_CHAR);
+            enter.m_keyCode = WXK_RETURN;
+            enter.m_uniChar = WXK_RETURN;
+            box->GetEventHandler()->ProcessEvent(enter);
+            ASSERT_EQ(wxWindow::FindFocus(), box);
+            if (byClose)
+                Click(close);
+            else
+                Click(selector->GetButton(kButtonIds[(k + 1) % ButtonFrame::kButtons]));
+            Settle();
+            EXPECT_FALSE(panel->IsVisible());
+            EXPECT_TRUE(FocusComesTo(view)) << (byClose ? "closed" : "replaced");
+            EXPECT_FALSE(box->IThinkIHaveFocus());
+            panelsWithBoxes.insert(201 + k);
+        }
+    }
+    EXPECT_TRUE(panelsWithBoxes.count(202) && panelsWithBoxes.count(203));
+    log->DeleteLogEntry();
+    globalCore->modified = 0;
+    // Keys outside the band stay where they are when a panel goes.
+    container->ShowNavPanel(true);
+    Settle();
+    frame->Raise();
+    view->SetFocus();
+    ASSERT_TRUE(FocusComesTo(view));
+    container->ShowNavPanel(false);
+    Settle();
+    EXPECT_EQ(wxWindow::FindFocus(), view);
 }
 
 TEST_F(BandTest, ShowingAPanelWithFalseHidesItOnlyWhenItIsCurrent)
