@@ -8,6 +8,7 @@
 #include "ParamConvert.h"
 #include "ParamMaker.h"
 #include "TileWrap.h"
+#include "VaskOhNo.h"
 #include "VaskStrings.h"
 
 namespace {
@@ -34,6 +35,12 @@ void FBitmapHeight::ClearGrid() {
   heights = nullptr;
   gridWidth = 0;
   gridHeight = 0;
+}
+
+void FBitmapHeight::ReportLoadFailure(const std::string &message) {
+  globalCore->SetStableState(0);
+  WarningMessage("Couldn't load file", message);
+  globalCore->SetStableState(1);
 }
 
 void FBitmapHeight::Reload() {

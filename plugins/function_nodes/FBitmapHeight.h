@@ -51,6 +51,9 @@ class FBitmapHeight : public Function {
   // Empties the grid and hands fileName to the loader its ending names.
   void Reload();
   void ClearGrid();
+  // The elevation loaders' one warning, "Couldn't load file", shown while the
+  // core is marked unstable.
+  static void ReportLoadFailure(const std::string &message);
 
  private:
   template <class T>

@@ -78,10 +78,10 @@ bool ReadInt(std::istream &in, int32_t &value) {
   return true;
 }
 
-bool ReadReals(std::istream &in, double *values, int count) {
-  for (int k = 0; k < count; ++k)
-    if (!FLoadDEM::ReadDEMDouble(in, values[k])) return false;
-  return true;
+// A word that is no number reads as 0.0 and the file goes on; a real that is
+// missing altogether shows in the integers that must follow it.
+void ReadReals(std::istream &in, double *values, int count) {
+  for (int k = 0; k < count; ++k) FLoadDEM::ReadDEMDouble(in, values[k]);
 }
 
 bool SkipInts(std::istream &in, int count) {
@@ -166,10 +166,12 @@ bool FLoadDEM::LoadFile(std::ifstream &file) {
     double projection[15], corners[8], ignoredReals[3];
     std::string accuracy;
     int32_t profileRows = 0, profiles = 0;
-    if (!SkipInts(header, 4) || !ReadReals(header, projection, 15) || !SkipInts(header, 3) ||
-        !ReadReals(header, corners, 8) || !ReadReals(header, ignoredReals, 3) || !ReadWord(header, accuracy) ||
-        !ReadInt(header, profileRows) || !ReadInt(header, profiles))
-      return false;
+    if (!SkipInts(header, 4)) return false;
+    ReadReals(header, projection, 15);
+    if (!SkipInts(header, 3)) return false;
+    ReadReals(header, corners, 8);
+    ReadReals(header, ignoredReals, 3);
+    if (!ReadWord(header, accuracy) || !ReadInt(header, profileRows) || !ReadInt(header, profiles)) return false;
     if (profiles < 0 || profiles > FBitmapHeight::kMaxGridCells) return false;
 
     // Profiles, collected as they come: only their own records tell their
@@ -181,9 +183,10 @@ bool FLoadDEM::LoadFile(std::ifstream &file) {
       int32_t count = 0;
       double ignored[3];
       Profile p;
-      if (!SkipInts(file, 2) || !ReadInt(file, count) || !SkipInts(file, 1) || !ReadDEMDouble(file, p.x) ||
-          !ReadDEMDouble(file, p.y) || !ReadReals(file, ignored, 3))
-        return false;
+      if (!SkipInts(file, 2) || !ReadInt(file, count) || !SkipInts(file, 1)) return false;
+      ReadDEMDouble(file, p.x);
+      ReadDEMDouble(file, p.y);
+      ReadReals(file, ignored, 3);
       const int32_t k = count > 0 ? count : 0;
       total += k;
       if (total > FBitmapHeight::kMaxGridCells) return false;

@@ -10,10 +10,8 @@
 #include <fstream>
 #include <string>
 
-#include "Core.h"
 #include "FBitmapHeight.h"
 #include "FLoadDEM.h"
-#include "VaskOhNo.h"
 
 namespace {
 
@@ -64,20 +62,15 @@ void WriteDump(const double *grid, int width, int height) {
 void FBitmapHeight::LoadDEMFile(std::string &name) {
   std::ifstream file(name);
   FLoadDEM reader;
-  // A file that is damaged or no model at all is reported as one that cannot be read.
-  bool ok = file.is_open() && reader.LoadFile(file);
+  if (!file.is_open()) return ReportLoadFailure("Unable to open the file " + name);
+  // A file that opened but whose counts or elevations cannot be read (cut
+  // short, damaged, or no model at all) is not loaded, and the box says so.
+  const bool ok = reader.LoadFile(file);
   file.close();
-  double *grid = nullptr;
-  if (ok) {
-    grid = reader.GetData();
-    if (!grid && int64_t(reader.NumberProfiles()) * reader.MaxProfile() > 0) ok = false;
-  }
-  if (!ok) {
-    globalCore->SetStableState(0);
-    WarningMessage("Couldn't load file", "Unable to open the file " + name);
-    globalCore->SetStableState(1);
-    return;
-  }
+  if (!ok) return ReportLoadFailure("The file " + name + " is damaged or holds no elevation model");
+  double *grid = reader.GetData();
+  if (!grid && int64_t(reader.NumberProfiles()) * reader.MaxProfile() > 0)
+    return ReportLoadFailure("Not enough memory to load the file " + name);
   // A grid without cells stays the node's empty grid.
   if (grid) {
     heights = grid;

@@ -7,22 +7,18 @@
 #include <new>
 #include <string>
 
-#include "Core.h"
 #include "FBitmapHeight.h"
 #include "ISO8211Reader.h"
-#include "VaskOhNo.h"
 
 namespace {
 
-void Report(const std::string &name) {
-  globalCore->SetStableState(0);
-  WarningMessage("Couldn't load file", "Unable to open the file " + name);
-  globalCore->SetStableState(1);
-}
-
-// The catalog's names are the transfer's own: they are looked for beside the
-// catalog, then in the current directory (where older planets kept them), and
-// a name that leaves its directory is refused.
+// The catalog's names are plain names within the transfer, and a transfer's
+// modules travel with its catalog: a planet names the catalog by its path, so
+// the modules are looked for beside it first; a transfer anywhere but the
+// working directory would otherwise never load. The working directory comes
+// second, where transfers kept beside the program were found before. The
+// names come from a file, so one that is absolute or climbs out with ".." is
+// refused rather than let a transfer reach any file on the machine.
 bool ModulePath(const std::filesystem::path &catalogDir, const std::string &stored, std::string &path) {
   if (stored.empty() || stored.find('\0') != std::string::npos) return false;
   const std::filesystem::path p(stored);
@@ -37,18 +33,25 @@ bool ModulePath(const std::filesystem::path &catalogDir, const std::string &stor
   return true;
 }
 
-// Reads a module through, field by field. False when it cannot be opened or
-// is damaged; a transfer missing part of a module is not loaded.
+// A directory opens as a stream on some systems but is no module.
+bool OpenModule(const std::string &path, std::ifstream &in) {
+  std::error_code ec;
+  if (std::filesystem::is_directory(path, ec)) return false;
+  in.open(path, std::ios::binary);
+  return in.is_open();
+}
+
+// Reads a module through, field by field. A record the reader cannot parse
+// ends the module there: the records before it stand, and the caller judges
+// whether they give it what it needs.
 template <class Visit>
-bool ReadModule(std::ifstream &in, const sio_8211_converter_dictionary &converters, Visit visit) {
+void ReadModule(std::ifstream &in, const sio_8211_converter_dictionary &converters, Visit visit) {
   sio_8211Reader reader(in, &converters);
   sc_Record record;
   for (sio_8211ForwardIterator i(reader); i; ++i) {
-    if (!i.get(record)) return false;
-    for (const sc_Field &field : record)
-      if (!visit(field)) return false;
+    if (!i.get(record)) break;
+    for (const sc_Field &field : record) visit(field);
   }
-  return !reader.bad();
 }
 
 std::string CharacterValue(const sc_Subfield &sub) {
@@ -95,12 +98,14 @@ void FBitmapHeight::LoadSTDSDEMFile(std::string &name) {
   converters["Y"] = &converter_bi32;
   converters["ELEVATION"] = &converter_bi16;
   converters["DVAL"] = &converter_bi16;
+  auto Report = [](const std::string &file) { ReportLoadFailure("Unable to open the file " + file); };
 
   // Catalog: each field lists one module, its name before its file.
   std::string domainFile, layoutFile, cellFile;
   {
-    std::ifstream in(name, std::ios::binary);
-    bool ok = in.is_open() && ReadModule(in, converters, [&](const sc_Field &field) {
+    std::ifstream in;
+    if (!OpenModule(name, in)) return Report(name);
+    ReadModule(in, converters, [&](const sc_Field &field) {
       std::string module;
       for (const sc_Subfield &sub : field) {
         if (sub.getMnemonic() == "NAME") {
@@ -114,9 +119,7 @@ void FBitmapHeight::LoadSTDSDEMFile(std::string &name) {
             cellFile = CharacterValue(sub);
         }
       }
-      return true;
     });
-    if (!ok) return Report(name);
   }
   const std::filesystem::path catalogDir = std::filesystem::path(name).parent_path();
 
@@ -124,9 +127,8 @@ void FBitmapHeight::LoadSTDSDEMFile(std::string &name) {
   {
     std::string path;
     std::ifstream in;
-    if (ModulePath(catalogDir, domainFile, path)) in.open(path, std::ios::binary);
-    if (!in.is_open() || !ReadModule(in, converters, [](const sc_Field &) { return true; }))
-      return Report(domainFile);
+    if (!ModulePath(catalogDir, domainFile, path) || !OpenModule(path, in)) return Report(domainFile);
+    ReadModule(in, converters, [](const sc_Field &) {});
   }
 
   // Layout: the last row and column counts read win.
@@ -134,52 +136,53 @@ void FBitmapHeight::LoadSTDSDEMFile(std::string &name) {
   {
     std::string path;
     std::ifstream in;
-    if (ModulePath(catalogDir, layoutFile, path)) in.open(path, std::ios::binary);
-    bool ok = in.is_open() && ReadModule(in, converters, [&](const sc_Field &field) {
+    if (!ModulePath(catalogDir, layoutFile, path) || !OpenModule(path, in)) return Report(layoutFile);
+    ReadModule(in, converters, [&](const sc_Field &field) {
       for (const sc_Subfield &sub : field) {
         if (sub.getMnemonic() == "NROW")
           sub.getI(rows);
         else if (sub.getMnemonic() == "NCOL")
           sub.getI(columns);
       }
-      return true;
     });
-    if (!ok || rows <= 0 || columns <= 0 || rows > kMaxGridCells || columns > kMaxGridCells ||
+    if (rows <= 0 || columns <= 0 || rows > kMaxGridCells || columns > kMaxGridCells ||
         int64_t(rows) * columns > kMaxGridCells)
-      return Report(layoutFile);
+      return ReportLoadFailure("The layout module " + layoutFile + " gives no grid size that can be loaded");
   }
 
-  // Cells: the values in stored order fill the grid row after row; the file
-  // must hold exactly one value per cell.
+  // Cells: the values in stored order fill the grid row after row; the module
+  // must hold exactly one value per cell, or the grid would be a guess.
   const int64_t cells = int64_t(rows) * columns;
+  const std::string wrongCount = "The cell module " + cellFile + " does not hold the " + std::to_string(cells) +
+                                 " values of its layout's " + std::to_string(rows) + " rows of " +
+                                 std::to_string(columns);
   double *grid = nullptr;
   {
     std::string path;
     std::ifstream in;
-    if (ModulePath(catalogDir, cellFile, path)) in.open(path, std::ios::binary);
-    if (!in.is_open()) return Report(cellFile);
+    if (!ModulePath(catalogDir, cellFile, path) || !OpenModule(path, in)) return Report(cellFile);
     // A layout that claims more cells than the file could hold is refused before it costs memory.
     in.seekg(0, std::ios::end);
     const std::streamoff size = in.tellg();
     in.seekg(0, std::ios::beg);
-    if (size < 0 || !in || cells > size / kBytesPerCell) return Report(cellFile);
+    if (size < 0 || !in) return Report(cellFile);
+    if (cells > size / kBytesPerCell) return ReportLoadFailure(wrongCount);
     grid = new (std::nothrow) double[static_cast<size_t>(cells)];
-    if (!grid) return Report(cellFile);
-    int64_t next = 0;
-    bool ok = ReadModule(in, converters, [&](const sc_Field &field) {
+    if (!grid) return ReportLoadFailure("Not enough memory to load the file " + cellFile);
+    int64_t next = 0;  // counts on past the grid, to tell a module holding too many
+    ReadModule(in, converters, [&](const sc_Field &field) {
       for (const sc_Subfield &sub : field) {
         if (sub.getMnemonic() != "ELEVATION") continue;
-        if (next >= cells) return false;
         long v = 0;
         // A value written in characters counts as written; any other form as 0.
         if (!sub.getBI16(v) && !sub.getI(v)) v = 0;
-        grid[next++] = static_cast<double>(v);
+        if (next < cells) grid[next] = static_cast<double>(v);
+        ++next;
       }
-      return true;
     });
-    if (!ok || next != cells) {
+    if (next != cells) {
       delete[] grid;
-      return Report(cellFile);
+      return ReportLoadFailure(wrongCount);
     }
   }
 

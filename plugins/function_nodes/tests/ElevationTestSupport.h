@@ -33,11 +33,13 @@ struct LoadResult {
   std::vector<std::string> captions, messages;
   std::vector<int> stableAtBox;
 
-  bool Failed(const std::string &name) const {
+  // One warning box with this message, shown while the core was unstable, and no grid.
+  bool FailedWith(const std::string &message) const {
     return captions == std::vector<std::string>{"Couldn't load file"} &&
-           messages == std::vector<std::string>{"Unable to open the file " + name} && stableAtBox == std::vector<int>{0} &&
-           width == 0 && height == 0 && !hasArray;
+           messages == std::vector<std::string>{message} && stableAtBox == std::vector<int>{0} && width == 0 &&
+           height == 0 && !hasArray;
   }
+  bool Failed(const std::string &name) const { return FailedWith("Unable to open the file " + name); }
 };
 
 class ElevationTest : public ::testing::Test {

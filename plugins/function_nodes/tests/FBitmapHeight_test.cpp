@@ -211,8 +211,9 @@ TEST_F(HeightTest, ImagePixelMeansWithTheTopRowFirst) {
 
 struct Dispatch {
   std::string name;
-  bool image;       // read by the image loader
-  bool warned;      // handed to one of the elevation loaders, which report it
+  bool image;           // read by the image loader
+  bool warned;          // handed to one of the elevation loaders, which report it
+  std::string message;  // what they say; empty: "Unable to open the file " and the name
 };
 
 TEST_F(HeightTest, TheNameEndingChoosesTheLoader) {
@@ -227,10 +228,13 @@ TEST_F(HeightTest, TheNameEndingChoosesTheLoader) {
   WritePng(dir.File("a.ddf"), picture);
   WritePng(dir.File("a.DEM"), picture);
   const Dispatch cases[] = {
-      {dir.File("a.PNG"), true, false},   {dir.File("a.Tga"), true, false},  {dir.File("a.BMP"), true, false},
-      {dir.File("a.jpg"), true, false},   {dir.File("a.tif"), true, false},  {dir.File("a.jpeg"), false, true},
-      {dir.File("a.ddf"), false, true},   {dir.File("a.DEM"), false, true},  {"ab", false, true},
-      {"x", false, true},                 {dir.File("gone.png"), false, false},
+      {dir.File("a.PNG"), true, false, ""},  {dir.File("a.Tga"), true, false, ""}, {dir.File("a.BMP"), true, false, ""},
+      {dir.File("a.jpg"), true, false, ""},  {dir.File("a.tif"), true, false, ""},
+      // Image bytes name no module of a transfer and hold no elevation model.
+      {dir.File("a.jpeg"), false, true, "Unable to open the file "},
+      {dir.File("a.ddf"), false, true, "Unable to open the file "},
+      {dir.File("a.DEM"), false, true, "The file " + dir.File("a.DEM") + " is damaged or holds no elevation model"},
+      {"ab", false, true, ""},               {"x", false, true, ""},               {dir.File("gone.png"), false, false, ""},
   };
   for (const Dispatch &c : cases) {
     FBitmapHeight n;
@@ -249,7 +253,8 @@ TEST_F(HeightTest, TheNameEndingChoosesTheLoader) {
     }
     if (c.warned) {
       EXPECT_EQ(ui.captions, std::vector<std::string>{"Couldn't load file"}) << c.name;
-      EXPECT_EQ(ui.messages, std::vector<std::string>{"Unable to open the file " + c.name}) << c.name;
+      EXPECT_EQ(ui.messages, std::vector<std::string>{c.message.empty() ? "Unable to open the file " + c.name : c.message})
+          << c.name;
     } else {
       EXPECT_TRUE(ui.log.empty()) << c.name << ": an image that cannot be read shows nothing";
     }

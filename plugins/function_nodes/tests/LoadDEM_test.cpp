@@ -28,6 +28,9 @@ Dem ThreeProfiles() {
 
 class LoadDEMTest : public ElevationTest {};
 
+// The warning for a file that opened but could not be read.
+std::string Damaged(const std::string &name) { return "The file " + name + " is damaged or holds no elevation model"; }
+
 struct NumberCase {
   const char *text;
   double first;
@@ -227,7 +230,7 @@ TEST_F(LoadDEMTest, TruncatedFilesFailAtEveryCut) {
     Write("cut.dem", text.substr(0, cut));
     std::filesystem::remove("dem3.dat");
     LoadResult r = Load(node, cut % 2 ? "cut.dem" : "./cut.dem");
-    ASSERT_TRUE(r.Failed(cut % 2 ? "cut.dem" : "./cut.dem")) << "cut at " << cut;
+    ASSERT_TRUE(r.FailedWith(Damaged(cut % 2 ? "cut.dem" : "./cut.dem"))) << "cut at " << cut;
     EXPECT_FALSE(Exists("dem3.dat")) << "cut at " << cut;
     ++cuts;
   }
@@ -257,7 +260,6 @@ std::vector<DamageCase> DamagedFiles() {
   cases.push_back({"binary zeros", std::string(2000, '\0')});
   std::string header = good.HeaderText();
   cases.push_back({"level code not a number", Replace(text, header.substr(144, 6), "   abc")});
-  cases.push_back({"projection not a number", Replace(text, Real(0.0), std::string(20, ' ') + "nope")});
   Dem d = good;
   d.profileCount = "    -1";
   cases.push_back({"negative profile count", d.Text()});
@@ -281,7 +283,6 @@ std::vector<DamageCase> DamagedFiles() {
   cases.push_back({"elevation not a number", Replace(text, Int(8), "    8a")});
   cases.push_back({"elevation past int", Replace(text, Int(8), "99999999999")});
   cases.push_back({"elevation a real", Replace(text, Int(8), "   8.5")});
-  cases.push_back({"profile y not a number", Replace(text, good.ProfileText(1).substr(24, 48), std::string(44, ' ') + "y???")});
   cases.push_back({"zero byte in a profile", Replace(text, Int(8), std::string("  \0  8", 6))});
   // A few thousand samples that ask for a grid of more than 2^26 cells.
   d = Dem();
@@ -289,6 +290,42 @@ std::vector<DamageCase> DamagedFiles() {
   d.profiles[0].samples.assign(8200, 5);
   cases.push_back({"grid far larger than its samples", d.Text()});
   return cases;
+}
+
+struct NoNumberCase {
+  const char *what;
+  std::string real;  // the first real written so is replaced by a word that is no number
+  std::vector<double> second;  // the second row then
+};
+
+// A real that is no number reads as 0.0; the file loads without a word said.
+TEST_F(LoadDEMTest, RealsThatAreNoNumberReadAsZero) {
+  Dem d;
+  d.profiles = {{0, {1, 2, 3, 4}}, {600, {21, 22}}};
+  const std::string text = d.Text();
+  const std::vector<double> asWritten = {0, 0, 21, 22};
+  const NoNumberCase cases[] = {
+      {"a projection parameter", Real(0.0), asWritten},
+      {"the header's highest elevation", Real(5000.0), asWritten},
+      {"a profile's x", Real(100.0), asWritten},
+      {"a profile's y: it starts at the corner", Real(600.0), {21, 22, 0, 0}},
+      // The north-east corner at x = 0: the mean edge grows to 640 long.
+      {"a corner: the profile is 3.75 spacings from the corner", Real(1000.0), {21, 22, 0, 0}},
+  };
+  for (const NoNumberCase &c : cases) {
+    SCOPED_TRACE(c.what);
+    for (const char *word : {"nope", "--", "D+02"}) {
+      Write("words.dem", Replace(text, c.real, std::string(20, ' ') + word));
+      std::filesystem::remove("dem3.dat");
+      LoadResult r = Load("words.dem");
+      EXPECT_TRUE(r.messages.empty()) << word << ": " << (r.messages.empty() ? "" : r.messages[0]);
+      ASSERT_EQ(r.width, 4) << word;
+      ASSERT_EQ(r.height, 2) << word;
+      EXPECT_EQ(std::vector<double>(r.heights.begin(), r.heights.begin() + 4), (std::vector<double>{1, 2, 3, 4}));
+      EXPECT_EQ(std::vector<double>(r.heights.begin() + 4, r.heights.end()), c.second) << word;
+      EXPECT_TRUE(Exists("dem3.dat")) << word;
+    }
+  }
 }
 
 TEST_F(LoadDEMTest, DamagedFilesFailWithTheWarning) {
@@ -299,7 +336,7 @@ TEST_F(LoadDEMTest, DamagedFilesFailWithTheWarning) {
     std::filesystem::remove("dem3.dat");
     Write("bad.dem", c.text);
     LoadResult r = Load(node, "bad.dem");
-    EXPECT_TRUE(r.Failed("bad.dem")) << c.what;
+    EXPECT_TRUE(r.FailedWith(Damaged("bad.dem"))) << c.what << ": " << (r.messages.empty() ? "-" : r.messages[0]);
     EXPECT_FALSE(Exists("dem3.dat")) << c.what;
     // The node evaluates its empty grid.
     double v = 1;

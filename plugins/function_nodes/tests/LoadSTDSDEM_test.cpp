@@ -29,6 +29,15 @@ std::vector<int> Ramp(int rows, int columns) {
 
 std::vector<double> Doubles(const std::vector<int> &v) { return std::vector<double>(v.begin(), v.end()); }
 
+// The warnings for a module that opened but does not give what the grid needs.
+std::string BadLayout(const std::string &file) {
+  return "The layout module " + file + " gives no grid size that can be loaded";
+}
+std::string WrongCount(const std::string &file, int rows, int columns) {
+  return "The cell module " + file + " does not hold the " + std::to_string(rows * columns) + " values of its layout's " +
+         std::to_string(rows) + " rows of " + std::to_string(columns);
+}
+
 class LoadSTDSDEMTest : public ElevationTest {
  protected:
   // A whole transfer in `sub` (the working directory when empty); returns the catalog's name.
@@ -106,14 +115,15 @@ TEST_F(LoadSTDSDEMTest, CatalogNamesTheModules) {
   // The second cell entry's own values are read.
   Write("CASE.DDF", Catalog({{"DDOM", "DDOM.DDF"}, {"LDEF", "LDEF.DDF"}, {"CEL0", "CEL0.DDF"}, {"CEL0", "SECOND.DDF"}}).Bytes());
   EXPECT_EQ(Load("CASE.DDF").heights, Doubles(second));
-  // No catalog at all, and files that are no transfer.
+  // No catalog at all, or a directory in its place.
   EXPECT_TRUE(Load("NOCATALOG.DDF").Failed("NOCATALOG.DDF"));
-  Write("TEXT.DDF", "plain text, not a transfer\n");
-  EXPECT_TRUE(Load("TEXT.DDF").Failed("TEXT.DDF"));
-  Write("EMPTY.DDF", "");
-  EXPECT_TRUE(Load("EMPTY.DDF").Failed("EMPTY.DDF"));
   std::filesystem::create_directory(dir.File("DIR.DDF"));
   EXPECT_TRUE(Load("DIR.DDF").Failed("DIR.DDF"));
+  // Files that are no transfer open but name no module: the domain module is the first missing.
+  Write("TEXT.DDF", "plain text, not a transfer\n");
+  EXPECT_TRUE(Load("TEXT.DDF").Failed(""));
+  Write("EMPTY.DDF", "");
+  EXPECT_TRUE(Load("EMPTY.DDF").Failed(""));
 }
 
 struct PathCase {
@@ -232,37 +242,38 @@ struct CountCase {
   const char *what;
   std::vector<std::pair<std::string, std::string>> layout;
   std::vector<int> values;
-  const char *failsWith;  // null: a 4 x 5 grid of the values
+  std::string failsWith;  // empty: a 4 x 5 grid of the values
 };
 
 TEST_F(LoadSTDSDEMTest, LayoutAndCellsMustAgree) {
   const std::vector<int> twenty = Ramp(4, 5);
   std::vector<int> nineteen(twenty.begin(), twenty.end() - 1), twentyOne = twenty;
   twentyOne.push_back(5);
+  const std::string layout = BadLayout("LDEF.DDF");
   const CountCase cases[] = {
-      {"agreeing", {{"4", "5"}}, twenty, nullptr},
-      {"last counts win", {{"99", "99"}, {"4", "5"}}, twenty, nullptr},
-      {"blank-padded counts", {{"   4", "5  "}}, twenty, nullptr},
-      {"a value short", {{"4", "5"}}, nineteen, "CEL0.DDF"},
-      {"a value over", {{"4", "5"}}, twentyOne, "CEL0.DDF"},
-      {"no values", {{"4", "5"}}, {}, "CEL0.DDF"},
-      {"zero rows", {{"0", "5"}}, twenty, "LDEF.DDF"},
-      {"negative columns", {{"4", "-5"}}, twenty, "LDEF.DDF"},
-      {"rows not a number", {{"4x", "5"}}, twenty, "LDEF.DDF"},
-      {"no counts", {}, twenty, "LDEF.DDF"},
-      {"counts past 32 bits", {{"4294967300", "5"}}, twenty, "LDEF.DDF"},
-      {"huge counts", {{"2000000000", "2000000000"}}, twenty, "LDEF.DDF"},
-      {"more cells than any grid", {{"10000", "10000"}}, twenty, "LDEF.DDF"},
-      {"more cells than the file holds", {{"1000", "1000"}}, twenty, "CEL0.DDF"},
-      {"one row too many", {{"5", "5"}}, twenty, "CEL0.DDF"},
+      {"agreeing", {{"4", "5"}}, twenty, ""},
+      {"last counts win", {{"99", "99"}, {"4", "5"}}, twenty, ""},
+      {"blank-padded counts", {{"   4", "5  "}}, twenty, ""},
+      {"a value short", {{"4", "5"}}, nineteen, WrongCount("CEL0.DDF", 4, 5)},
+      {"a value over", {{"4", "5"}}, twentyOne, WrongCount("CEL0.DDF", 4, 5)},
+      {"no values", {{"4", "5"}}, {}, WrongCount("CEL0.DDF", 4, 5)},
+      {"zero rows", {{"0", "5"}}, twenty, layout},
+      {"negative columns", {{"4", "-5"}}, twenty, layout},
+      {"rows not a number", {{"4x", "5"}}, twenty, layout},
+      {"no counts", {}, twenty, layout},
+      {"counts past 32 bits", {{"4294967300", "5"}}, twenty, layout},
+      {"huge counts", {{"2000000000", "2000000000"}}, twenty, layout},
+      {"more cells than any grid", {{"10000", "10000"}}, twenty, layout},
+      {"more cells than the file holds", {{"1000", "1000"}}, twenty, WrongCount("CEL0.DDF", 1000, 1000)},
+      {"one row too many", {{"5", "5"}}, twenty, WrongCount("CEL0.DDF", 5, 5)},
   };
   for (const CountCase &c : cases) {
     WriteTransfer(4, 5, twenty);
     Write("LDEF.DDF", Layout(c.layout).Bytes());
     Write("CEL0.DDF", Cells(c.values, 5).Bytes());
     LoadResult r = Load("CATD.DDF");
-    if (c.failsWith) {
-      EXPECT_TRUE(r.Failed(c.failsWith)) << c.what << ": " << (r.messages.empty() ? "-" : r.messages[0]);
+    if (!c.failsWith.empty()) {
+      EXPECT_TRUE(r.FailedWith(c.failsWith)) << c.what << ": " << (r.messages.empty() ? "-" : r.messages[0]);
     } else {
       EXPECT_TRUE(r.messages.empty()) << c.what;
       EXPECT_EQ(r.width, 5) << c.what;
@@ -283,44 +294,88 @@ TEST_F(LoadSTDSDEMTest, ValuesInOtherForms) {
   EXPECT_EQ(Load("CATD.DDF").heights, std::vector<double>(25, 0.0));
 }
 
-// Each module cut at every byte: a cut inside a record is damage, named after
-// its module; a cut between records leaves the module short of what it must hold.
-TEST_F(LoadSTDSDEMTest, TruncatedModulesFail) {
+// Each module cut at every byte: what it held before the cut is read and the
+// load goes on with it. The catalog must still name the three modules, the
+// layout still give its counts and the cell module all its values; the
+// domain module is only opened.
+TEST_F(LoadSTDSDEMTest, ModulesCutShortGiveWhatTheyHeldBeforeTheCut) {
   const std::vector<int> values = Ramp(4, 5);
+  const Module catalog = Catalog(StandardEntries());
+  // Its data records: CATD, IDEN, DDOM, LDEF, CEL0, RSDF; it names all three once CEL0 is whole.
+  const size_t catalogComplete = catalog.Boundaries()[5];
   struct CutModule {
     std::string file;
     Module module;
-    const char *atBoundary;  // the name a cut between records fails with; null: loads
+    std::string failsWith;  // empty: loads at every cut
   };
-  const CutModule records[] = {
-      {"CATD.DDF", Catalog(StandardEntries()), nullptr},
-      {"DDOM.DDF", Domain(), nullptr},
-      {"LDEF.DDF", Layout({{"4", "5"}}), "LDEF.DDF"},
-      {"CEL0.DDF", Cells(values, 5), "CEL0.DDF"},
+  const CutModule modules[] = {
+      {"CATD.DDF", catalog, ""},
+      {"DDOM.DDF", Domain(), ""},
+      {"LDEF.DDF", Layout({{"4", "5"}}), BadLayout("LDEF.DDF")},
+      {"CEL0.DDF", Cells(values, 5), WrongCount("CEL0.DDF", 4, 5)},
   };
   int loads = 0;
-  for (const CutModule &p : records) {
+  for (const CutModule &p : modules) {
     const std::string bytes = p.module.Bytes();
-    const std::vector<size_t> bounds = p.module.Boundaries();
     for (size_t cut = 0; cut < bytes.size(); ++cut) {
       WriteTransfer(4, 5, values);
       Write(p.file, bytes.substr(0, cut));
       LoadResult r = Load("CATD.DDF");
-      const bool boundary = std::find(bounds.begin(), bounds.end(), cut) != bounds.end();
-      if (!boundary) {
-        ASSERT_TRUE(r.Failed(p.file)) << p.file << " cut at " << cut;
-      } else if (p.file == "CATD.DDF" && cut < bounds[5]) {
-        // Records cut off the catalog's end: the first module it no longer names.
+      const bool unnamed = p.file == "CATD.DDF" && cut < catalogComplete;
+      if (unnamed) {
         ASSERT_TRUE(r.Failed("")) << p.file << " cut at " << cut;
-      } else if (p.atBoundary) {
-        ASSERT_TRUE(r.Failed(p.atBoundary)) << p.file << " cut at " << cut;
+      } else if (!p.failsWith.empty()) {
+        ASSERT_TRUE(r.FailedWith(p.failsWith)) << p.file << " cut at " << cut << ": "
+                                               << (r.messages.empty() ? "-" : r.messages[0]);
       } else {
-        ASSERT_EQ(r.heights, Doubles(values)) << p.file << " cut at " << cut << ": nothing of it is used";
+        ASSERT_TRUE(r.messages.empty()) << p.file << " cut at " << cut << ": " << r.messages[0];
+        ASSERT_EQ(r.heights, Doubles(values)) << p.file << " cut at " << cut;
         ++loads;
       }
     }
   }
-  EXPECT_EQ(loads, 2) << "the catalog without its last entry, the domain module without its record";
+  EXPECT_EQ(loads, int(catalog.Bytes().size() - catalogComplete + Domain().Bytes().size()));
+}
+
+struct DamageCase {
+  const char *what;
+  std::string file;
+  Module module;
+  bool beforeLast;  // the damage stands before the module's last record, else after all of them
+  std::string failsWith;  // empty: loads
+};
+
+// A record that cannot be read ends its module where it stands; the records
+// before it count and the load goes on.
+TEST_F(LoadSTDSDEMTest, ADamagedRecordEndsItsModuleThere) {
+  const std::vector<int> values = Ramp(4, 5);
+  const std::string garbage = "00087D     00037   4" + std::string(30, '\x7f');
+  const DamageCase cases[] = {
+      {"catalog, after its entries", "CATD.DDF", Catalog(StandardEntries()), false, ""},
+      {"catalog, before its last entry", "CATD.DDF", Catalog(StandardEntries()), true, ""},
+      {"catalog, before the cell module's entry", "CATD.DDF",
+       Catalog({{"DDOM", "DDOM.DDF"}, {"LDEF", "LDEF.DDF"}, {"CEL0", "CEL0.DDF"}}), true, "Unable to open the file "},
+      {"domain", "DDOM.DDF", Domain(), false, ""},
+      {"domain, its only record", "DDOM.DDF", Domain(), true, ""},
+      {"layout, after the counts", "LDEF.DDF", Layout({{"4", "5"}}), false, ""},
+      {"layout, before the counts", "LDEF.DDF", Layout({{"4", "5"}}), true, BadLayout("LDEF.DDF")},
+      {"layout, before the last counts", "LDEF.DDF", Layout({{"4", "5"}, {"9", "9"}}), true, ""},
+      {"cells, after the values", "CEL0.DDF", Cells(values, 5), false, ""},
+      {"cells, before the last row", "CEL0.DDF", Cells(values, 5), true, WrongCount("CEL0.DDF", 4, 5)},
+  };
+  for (const DamageCase &c : cases) {
+    WriteTransfer(4, 5, values);
+    Module damaged = c.module;
+    damaged.records.insert(c.beforeLast ? damaged.records.end() - 1 : damaged.records.end(), garbage);
+    Write(c.file, damaged.Bytes());
+    LoadResult r = Load("CATD.DDF");
+    if (c.failsWith.empty()) {
+      EXPECT_TRUE(r.messages.empty()) << c.what << ": " << r.messages[0];
+      EXPECT_EQ(r.heights, Doubles(values)) << c.what;
+    } else {
+      EXPECT_TRUE(r.FailedWith(c.failsWith)) << c.what << ": " << (r.messages.empty() ? "-" : r.messages[0]);
+    }
+  }
 }
 
 // Bytes of each module overwritten with garbage: the load either stands with
