@@ -20,6 +20,7 @@
 #include "MenuPanel.h"
 #include "PreviewObject.h"
 #include "VaskEntryObjects.h"
+#include "VaskGLCanvas.h"
 #include "VaskLogPanelWidget.h"
 #include "VaskMenu.h"
 #include "VaskMoviePanelWidget.h"
@@ -377,6 +378,27 @@ TEST_F(LogPanel, ATitleEditIsStoredAndMarksThePlanetModified)
     LoseFocus(&panel->GetTitleBox());
     EXPECT_EQ(entries()[0]->m_title, "Crater rim");
     EXPECT_EQ(globalCore->modified, 1);
+}
+
+// With no entry the description is read-only: a click on it takes no keys,
+// so when an entry comes and the view takes the keys, nothing was edited.
+TEST_F(LogPanel, AClickOnTheReadOnlyDescriptionLeavesThePlanetUnmodified)
+{
+    VaskMultiEdit &description = panel->GetDescriptionBox();
+    ASSERT_FALSE(description.IsEditable());
+    wxWindow *view = MainFrame()->GetGLCanvas();
+    ASSERT_NE(view, nullptr);
+    MainFrame()->Raise();
+    view->SetFocus();
+    Settle();
+    Click(&description, wxPoint(20, 20));
+    Settle();
+    EXPECT_NE(wxWindow::FindFocus(), &description);
+    panel->CreateLogEntry(0);
+    globalCore->modified = 0;
+    view->SetFocus();
+    Settle();
+    EXPECT_EQ(globalCore->modified, 0);
 }
 
 TEST_F(LogPanel, AJumpWithoutUnsavedChangesLeavesThePlanetUnmodified)
