@@ -86,6 +86,30 @@ TEST_F(NavPanelInMainWindow, LiesHiddenInPlace206AndFollowsTheCameraOnlyWhileSho
     EXPECT_FLOAT_EQ(panel->GetAltitudeWheel().GetCurrentValue(), static_cast<float>(CameraAltitude()));
 }
 
+// The read-only readings take no keys when clicked, so they go on following
+// the camera.
+TEST_F(NavPanelInMainWindow, ClickedReadingsGoOnFollowingTheCamera)
+{
+    container->ShowNavPanel(true);
+    ASSERT_TRUE(panel->IsVisible());
+    MainFrame()->Raise();
+    for (VaskEdit *box : {&panel->GetAltitudeBox(), &panel->GetUnitBox(), &panel->GetLatitudeBox(),
+                          &panel->GetLongitudeBox(), &panel->GetPitchBox(), &panel->GetRollBox()})
+    {
+        ASSERT_FALSE(box->IsEditable());
+        Click(box, wxPoint(5, 5));
+        Settle();
+        EXPECT_NE(wxWindow::FindFocus(), box);
+        EXPECT_FALSE(box->IThinkIHaveFocus());
+    }
+    camera->SetLongLat(0.3, 0.2);
+    Idle();
+    double lon = 0, lat = 0;
+    camera->GetLongLat(lon, lat);
+    EXPECT_EQ(Text(panel->GetLatitudeBox()), MakeLat(lat));
+    EXPECT_EQ(Text(panel->GetLongitudeBox()), MakeLong(lon));
+}
+
 TEST_F(NavPanelInMainWindow, TheCloseButtonShowsTheDefaultPanel)
 {
     container->ShowNavPanel(true);
