@@ -1,7 +1,8 @@
 #include "AMutantTestFog.h"
 
+#include <cassert>
+
 #include "AtmosParam.h"
-#include "dprintf.h"
 
 using atmos::Attr;
 
@@ -19,10 +20,9 @@ AMutantTestFog::~AMutantTestFog() = default;
 void AMutantTestFog::Update(int index, FunContext *ctx) { ParamObj::Update(index, ctx); }
 
 void AMutantTestFog::UpdateRayParameters(FunContext *fc) {
-  if (!fc) {
-    dprintf("fc");
-    return;
-  }
+  // A programming error: stops a debug build; a release build reads nothing.
+  assert(fc && "fc");
+  if (!fc) return;
   radius = params[kAtmosphereRadius]->GetDouble(fc);
   scale = params[kAtmosphereScale]->GetDouble(fc);
   atmosphereColor = params[kAtmosphereColor]->GetColor(fc);

@@ -497,7 +497,11 @@ namespace {
 
 // Simulations shared by every atmosphere of the same six values (a render
 // worker's copy reuses its original's): the first caller builds one under
-// the value set's lock, the others wait for it and then only read.
+// the value set's lock, the others wait for it and then only read. The
+// render's workers each shade with their own copy on their own thread, all
+// at once; a simulation is costly and the same for the same values, so
+// without the lock each worker would build its own and all but one be waste,
+// and a half-built one must never be read.
 class SharedSimulations {
  public:
   using Key = std::array<uint64_t, 8>;

@@ -1,6 +1,7 @@
 #include "AWavelengthDepFog.h"
 
 #include <algorithm>
+#include <cassert>
 
 #include "FixedGLFog.h"
 #include "Light.h"
@@ -55,12 +56,13 @@ void AWavelengthDepFog::ConvertSimple(const ColorA &c, PHYSICALLIGHT &s) const {
 void AWavelengthDepFog::ConvertSimple(const PHYSICALLIGHT &s, ColorA &c) const { FromSpectrum(s, c); }
 
 void AWavelengthDepFog::Fog(FunContext *fc, ColorA &color) {
-  // The engine never breaks these; were it to, the render goes on and this
-  // ray keeps its colour.
-  if (!fc) {
-    dprintf("fc");
-    return;
-  }
+  // A programming error: stops a debug build; a release build leaves the colour.
+  assert(fc && "fc");
+  if (!fc) return;
+  // The point is the planet's own answer for this ray, and the planet's
+  // functions are the user's: one that gives a height beyond all bounds or
+  // not a number reaches here as ordinary input, so the render must go on.
+  // Such a ray keeps the colour it came with.
   if (!(fc->point.x < 1e+40 || fc->point.x == 1.0e50)) {
     dprintf("fc->point.x < 1e+40 || fc->point.x == 1.0e50");
     return;
@@ -80,10 +82,10 @@ void AWavelengthDepFog::Fog(FunContext *fc, ColorA &color) {
   std::vector<double> I(n, 0.0);
   for (int k = 0; fc->lights && k < fc->lights->count; ++k) {
     Light *light = fc->lights->Get(k);
-    if (!light) {
-      dprintf("light");
-      continue;
-    }
+    // The list's count and its items disagree: a programming error, as above;
+    // a release build passes over the missing light.
+    assert(light && "light");
+    if (!light) continue;
     if (light->Kind() != 2) continue;
     CalcScatterToStart(fc, 0.0, 1.0, light, S, L);
     for (int i = 0; i < n; ++i) I[i] += At(L, i, 0.0);
@@ -96,9 +98,7 @@ void AWavelengthDepFog::Fog(FunContext *fc, ColorA &color) {
 }
 
 void AWavelengthDepFog::GLSetup(FunContext *fc) {
-  if (!fc) {
-    dprintf("fc");
-    return;
-  }
+  assert(fc && "fc");
+  if (!fc) return;
   atmos::FixedGLFog(params[2]->GetColor(fc));
 }

@@ -98,6 +98,12 @@ class NSparseConvolution : public Noise, public SeedTable {
  private:
   // The working values live in each evaluation, so one object may serve
   // several threads at once.
+  //
+  // A position that is not finite gives 0, not NaN: its fractions are NaN,
+  // so no neighbour is visited and the strict radius test counts no seed of
+  // the centre cell. That is what the evaluation's own steps give, and it
+  // keeps one bad position from turning the whole octave sum of a fractal
+  // built on this basis into NaN.
   template <int D>
   float Sum(const double (&pos)[D]) const {
     Axis axis[D];

@@ -75,15 +75,16 @@ TEST(AMutantTestFog, ReadsItsFourParametersAtEachCall) {
   EXPECT_EQ(radius.points.size(), 3u);
   EXPECT_EQ(colour.points.size(), 3u);
   for (int i = 0; i < f.numParams; ++i) f.params[i]->SetFunction(nullptr);
-  // No context: nothing is read, nothing stops.
-  f.UpdateRayParameters(nullptr);
+  // No context is a programming error: it stops a debug build; a release
+  // build reads nothing.
+  EXPECT_DEBUG_DEATH(f.UpdateRayParameters(nullptr), "fc");
   EXPECT_EQ(f.radius, 2.0 * 8.0);
 }
 
 using AMutantTestFogGL = AtmosGLTest;
 
 // GL_EXP of the fixed density in the "Atmosphere Color" with alpha 1; without
-// a context nothing is set.
+// a context a debug build stops and a release build sets nothing.
 TEST_F(AMutantTestFogGL, FixedExponentialFogInTheAtmosphereColour) {
   AMutantTestFog f;
   ScrambleFog();
@@ -92,7 +93,7 @@ TEST_F(AMutantTestFogGL, FixedExponentialFogInTheAtmosphereColour) {
   ExpectFog(GL_EXP, 1.3862944e-9f, defaults);
   ExpectFixedFog(f, AMutantTestFog::kAtmosphereColor, Color(0.25, 0.5, 1.0));
   ScrambleFog();
-  f.GLSetup(nullptr);
+  EXPECT_DEBUG_DEATH(f.GLSetup(nullptr), "fc");
   const float scrambled[4] = {0.5f, 0.25f, 0.125f, 0.0f};
   ExpectFog(GL_LINEAR, 3.0f, scrambled);
 }

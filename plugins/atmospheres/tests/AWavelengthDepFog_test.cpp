@@ -131,22 +131,27 @@ TEST(AWavelengthDepFog, WithoutLightsOnlyTheAttenuationActs) {
   }
 }
 
-// A null list entry is skipped, the lights after it still count.
-TEST(AWavelengthDepFog, ANullLightIsSkipped) {
+// A null list entry is a programming error: it stops a debug build; a
+// release build skips it and the lights after it still count.
+TEST(AWavelengthDepFog, ANullLightStopsADebugBuild) {
   SpectralScene s;
   s.Add(2, 0.01);
   s.lights.Append(nullptr);
   TestLight *last = s.Add(2, 0.02);
   ProbeFog f;
   ColorA col(0.4, 0.6, 0.8, 0.3);
-  f.Fog(&s.ctx, col);
+  EXPECT_DEBUG_DEATH(f.Fog(&s.ctx, col), "light");
+#ifdef NDEBUG
   ASSERT_EQ(f.scattered.size(), 2u);
   EXPECT_EQ(f.scattered[1], last);
+#else
+  (void)last;
+#endif
 }
 
 // The precondition on the point: below 1e+40 or exactly the miss mark. A
-// point that breaks it, or no context, leaves the colour as it came and
-// runs no hook.
+// point that breaks it leaves the colour as it came and runs no hook; no
+// context stops a debug build and does the same in a release build.
 TEST(AWavelengthDepFog, PointsThatBreakThePreconditionLeaveTheColour) {
   struct Case {
     double x;
@@ -171,7 +176,7 @@ TEST(AWavelengthDepFog, PointsThatBreakThePreconditionLeaveTheColour) {
   }
   ProbeFog f;
   ColorA col(0.4, 0.6, 0.8, 0.3);
-  f.Fog(nullptr, col);
+  EXPECT_DEBUG_DEATH(f.Fog(nullptr, col), "fc");
   EXPECT_TRUE(f.log.empty());
   EXPECT_EQ(col, ColorA(0.4, 0.6, 0.8, 0.3));
 }

@@ -246,15 +246,21 @@ TEST(NSparseConvolution, OneDimensionVectorFormsMirrorAndPeriod) {
   EXPECT_EQ(f, s.Eval(Vec3d(1, 2, 3)));
 }
 
+// A position that is not finite gives 0 with every kernel: no distance to it
+// is below the radius.
 TEST(NSparseConvolution, PositionsThatAreNotFiniteStayInTheTables) {
-  NSparseConvolution s;
-  Choose(s, "Disk", 1.0, "4 Seeds per Cell");
   const double nan = std::numeric_limits<double>::quiet_NaN(), inf = std::numeric_limits<double>::infinity();
-  for (double bad : {nan, inf, -inf}) {
-    EXPECT_EQ(s.Eval(Vec2d(bad, 0.5)), 0.0);  // no distance to a NaN position is below the radius
-    EXPECT_EQ(s.Eval(Vec4d(1, bad, 2, bad)), 0.0);
+  for (const char *kernel : Kernel::kChoices) {
+    SCOPED_TRACE(kernel);
+    NSparseConvolution s;
+    Choose(s, kernel, 1.0, "4 Seeds per Cell");
+    for (double bad : {nan, inf, -inf}) {
+      EXPECT_EQ(s.Eval(Vec2d(bad, 0.5)), 0.0);
+      EXPECT_EQ(s.Eval(Vec3d(0.5, 1.5, bad)), 0.0);
+      EXPECT_EQ(s.Eval(Vec4d(1, bad, 2, bad)), 0.0);
+    }
+    EXPECT_TRUE(std::isfinite(s.Eval(Vec3d(1e300, -1e300, 3))));
   }
-  EXPECT_TRUE(std::isfinite(s.Eval(Vec3d(1e300, -1e300, 3))));
 }
 
 TEST(NSparseConvolution, DamagedOptionsAndRadiiStayHarmless) {
