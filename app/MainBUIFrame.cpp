@@ -90,6 +90,7 @@ wxBEGIN_EVENT_TABLE(MainBUIFrame, InterfaceFrame)
     EVT_VASK_WINDOW_KEY_UP(MainBUIFrame::OnKeyUp)
     EVT_PAINT(MainBUIFrame::OnPaint)
     EVT_MOVE(MainBUIFrame::OnMove)
+    EVT_CLOSE(MainBUIFrame::OnCloseWindow)
 wxEND_EVENT_TABLE()
 
 MainBUIFrame::MainBUIFrame(wxFrame *parent, const wxString &title, const wxPoint &pos, const wxSize &size,
@@ -210,6 +211,14 @@ MainBUIFrame::MainBUIFrame(wxFrame *parent, const wxString &title, const wxPoint
 
 MainBUIFrame::~MainBUIFrame()
 {
+    // Quit lets go of its window before destroying it; a window that goes
+    // any other way must not leave the process running without one.
+    VaskApp &application = wxGetApp();
+    if (application.GetMainFrame() == this)
+    {
+        application.SetMainFrame(nullptr);
+        application.ExitMainLoop();
+    }
     CloseGLWindow();
     if (m_pRealTimeList)
     {

@@ -31,6 +31,7 @@ class VaskListBox;
 class VaskMoviePanelWidget;
 class VaskStatusWidget;
 class VaskTitleWidget;
+class wxCloseEvent;
 class wxIdleEvent;
 class wxMoveEvent;
 class wxPaintEvent;
@@ -70,6 +71,14 @@ public:
     void OnKeyDown(VaskWindowKeyEvent &e);
     void OnKeyUp(VaskWindowKeyEvent &e);
     void OnClose();
+    // The window manager's close request (WM_DELETE_WINDOW): vetoed, and
+    // quitting asked for instead; ignored while a modal box is open.
+    void OnCloseWindow(wxCloseEvent &e);
+    // Quitting as the close button does, once a still over the view is
+    // closed. A running still render or batch is stopped first (as its close
+    // or cancel button does) and the quit follows when it has ended.
+    void RequestQuit();
+    bool IsQuitPending() const { return m_bQuitPending; }
     void OnMin();
     void OnWalk();
     void OnPlane();
@@ -136,6 +145,7 @@ private:
 
     bool m_bImageUnsaved = false;
     bool m_bShowingQueuedMessage = false;
+    bool m_bQuitPending = false;
     int m_lastMouseX = -1;
     int m_lastMouseY = -1;
     VaskGLCanvas *m_pGLCanvas = nullptr;

@@ -2,11 +2,14 @@
 // navigation modes, the camera-movie keys and the keys handed to the view.
 #include "BUIEditPanels/BUIInterfaceFrame.h"
 #include "BUIEditPanels/VaskMoviePanelWidget.h"
+#include "BUIEditPanels/ProcessPanelWidget.h"
 #include "BUIStatusControlGroup.h"
 #include "MainBUIFrame.h"
 #include "NavHelpers.h"
 #include "VaskApp.h"
 #include "VaskGLCanvas.h"
+
+#include <wx/dialog.h>
 
 // A render yields to the GUI library: while it runs, nothing may replace the
 // planet, the view or the render's window under it.
@@ -40,6 +43,54 @@ void MainBUIFrame::OnClose()
     if (!IsRenderRunning())
         wxGetApp().Quit();
 }
+namespace
+{
+bool ModalBoxOpen()
+{
+    for (wxWindow *window : wxTopLevelWindows)
+        if (auto *dialog = dynamic_cast<wxDialog *>(window); dialog && dialog->IsModal())
+            return true;
+    return false;
+}
+} // namespace
+
+void MainBUIFrame::OnCloseWindow(wxCloseEvent &e)
+{
+    // A window that is not (or no longer) the application's closes as any.
+    if (!e.CanVeto() || wxGetApp().GetMainFrame() != this)
+    {
+        e.Skip();
+        return;
+    }
+    e.Veto();
+    if (!ModalBoxOpen())
+        RequestQuit();
+}
+
+void MainBUIFrame::RequestQuit()
+{
+    if (IsRenderRunning())
+    {
+        // The render unwinds first; the idle pass after it quits.
+        m_bQuitPending = true;
+        VaskProcessPanelWidget *queue = m_pInterfaceFrame ? m_pInterfaceFrame->GetProcessPanel() : nullptr;
+        if (m_bRenderRunning && m_pRenderWindow)
+            OnRenderClose();
+        else if (queue)
+            queue->StopAll();
+        return;
+    }
+    m_bQuitPending = false;
+    if (m_pRenderWindow)
+    {
+        // A finished still asks before it goes; kept, it keeps the program.
+        OnRenderClose();
+        if (m_pRenderWindow)
+            return;
+    }
+    wxGetApp().Quit();
+}
+
 void MainBUIFrame::OnMin() { Iconize(true); }
 
 void MainBUIFrame::SetNavigation(int model, VaskControl &button, unsigned int buttonId)

@@ -63,6 +63,12 @@ void SetPlaybackClips(Camera &camera, Core &core)
 
 void MainBUIFrame::OnIdleHdlr(wxIdleEvent &event)
 {
+    // A close request that waited for a render: the render has ended.
+    if (m_bQuitPending && !IsRenderRunning())
+    {
+        RequestQuit();
+        return;
+    }
     const wxPoint mouse = wxGetMousePosition();
     if ((mouse.x != m_lastMouseX || mouse.y != m_lastMouseY) && m_pGLCanvas)
     {

@@ -210,6 +210,10 @@ void MainBUIFrame::RenderImage(int bucketSize, float diceScale, float diceThresh
     }
     m_saveRenderButton.SetEnabled(true);
     m_bImageUnsaved = true;
+    // A close request the render finished in spite of: the finished still
+    // is closed (it asks first), then the quit goes on.
+    if (m_bQuitPending)
+        CallAfter([this] { RequestQuit(); });
     m_pRenderWindow->Refresh(true);
 }
 

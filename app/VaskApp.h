@@ -63,8 +63,9 @@ public:
     // Start-up: the engine, the assets, the settings, the main window and the
     // planet (the first argument, else the default planet), in a fixed order.
     bool OnInit() override;
-    // Asks about unsaved changes; Cancel, or a save that fails, keeps the
-    // program running. Otherwise takes the main window down and ends the loop.
+    // Asks about unsaved changes; Cancel, or a planet the save could not
+    // write, keeps the program running. Otherwise takes the main window down
+    // and ends the loop.
     void Quit();
     void ExitPreparation();
     // After the loop: cursor, assets and presets freed, then the core.
@@ -245,6 +246,9 @@ private:
     void ShowFileLoadingBox(const std::string &message);
     void ClearQueue();
     void SetUpAssetManager();
+    // Start-up's read of a planet file and its block; false (the core's
+    // message of the refusal dropped, no block read) when the core refuses it.
+    bool ReadStartupPlanet(const std::string &fileName);
     // The crash saver's work: the temporary planet, no window touched.
     void SaveTempPlanetFromSaver();
     VaskglobeSplashScreen *m_splash = nullptr;

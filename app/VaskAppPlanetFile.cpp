@@ -113,8 +113,11 @@ bool VaskApp::LoadFromFile(const std::string &fileName)
     std::ifstream file(fileName, std::ios::in | std::ios::binary);
     VaskInputStream in(file);
     core->loading = 1;
+    const int queued = core->QueuedMessageCount();
     if (!core->LoadTheFile(in))
     {
+        // One box for a refused file: the core's own words of it go unshown.
+        core->DiscardMessagesFrom(queued);
         WarningMessage("File Load Error", "An error occured loading the file");
         StartIdleProcessing();
         core->loading = 0;

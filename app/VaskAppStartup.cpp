@@ -5,6 +5,7 @@
 #include <fstream>
 
 #include <wx/image.h>
+#include <wx/log.h>
 #include <wx/stattext.h>
 #include <wx/utils.h>
 
@@ -67,6 +68,9 @@ void VaskApp::SetUpAssetManager()
 
 bool VaskApp::OnInit()
 {
+    // The GUI library's debug lines are for its own developers: the terminal
+    // of a user stays quiet.
+    wxLog::SetLogLevel(wxLOG_Info);
     wxInitAllImageHandlers();
     CrashHandler::Install([this] { SaveTempPlanetFromSaver(); });
 
@@ -104,13 +108,14 @@ bool VaskApp::OnInit()
     Init_Noise();
     app.Init();
 
+    const std::string defaultPlanet = m_applicationPath + "/vaskdata/default.vkg";
     std::string planet;
     std::string shown;
     const bool named = argc > 1;
     if (!named)
     {
         callback.Message("Loading default Planet");
-        planet = m_applicationPath + "/vaskdata/default.vkg";
+        planet = defaultPlanet;
     }
     else
     {
@@ -129,19 +134,12 @@ bool VaskApp::OnInit()
     m_interfaceMode = 1;
     m_mainFrame->Centre(wxBOTH);
 
-    bool refused = false;
-    {
-        std::ifstream file(planet, std::ios::in | std::ios::binary);
-        VaskInputStream in(file);
-        globalCore->loading = 1;
-        const bool loaded = globalCore->LoadTheFile(in) != 0;
-        // A named planet the core refused keeps no name, so no later save
-        // writes another planet over the file that failed.
-        m_fileName = named && loaded ? planet : std::string();
-        refused = named && !loaded;
-        LoadLocalAppData(in);
-        globalCore->loading = 0;
-    }
+    // A named planet the core refused keeps no name, so no later save writes
+    // another planet over the file that failed; the default planet stands in.
+    const bool refused = !ReadStartupPlanet(planet);
+    if (refused && named)
+        ReadStartupPlanet(defaultPlanet);
+    m_fileName = named && !refused ? planet : std::string();
     SetUpCameraForView();
     callback.Message(named ? "Preparing " + shown : std::string("Preparing Default Planet..."));
 
@@ -167,6 +165,23 @@ bool VaskApp::OnInit()
     return true;
 }
 
+bool VaskApp::ReadStartupPlanet(const std::string &fileName)
+{
+    std::ifstream file(fileName, std::ios::in | std::ios::binary);
+    VaskInputStream in(file);
+    globalCore->loading = 1;
+    const int queued = globalCore->QueuedMessageCount();
+    const bool loaded = globalCore->LoadTheFile(in) != 0;
+    // A refused file holds no block of ours either; its one report is the
+    // caller's box, so the core's own words of the refusal go unshown.
+    if (loaded)
+        LoadLocalAppData(in);
+    else
+        globalCore->DiscardMessagesFrom(queued);
+    globalCore->loading = 0;
+    return loaded;
+}
+
 void VaskApp::SaveTempPlanetFromSaver()
 {
     if (!GetTempFileEnabled())
@@ -185,8 +200,10 @@ void VaskApp::Quit()
         StartIdleProcessing();
         if (answer == VMD_RESULT_YES)
         {
-            // A failed or cancelled save keeps the program and the changes.
-            if (!Save())
+            // A planet not written (a failed or cancelled save) keeps the
+            // program and the changes; an unwritten settings file does not.
+            m_lastSavePlaced = false;
+            if (!Save() && !m_lastSavePlaced)
                 return;
         }
         else if (answer == VMD_RESULT_NO)

@@ -194,6 +194,35 @@ TEST_F(PlanetFile, FailedLoadKeepsThePreviousNameAndTheFlag)
     EXPECT_EQ(frame->titles.back(), "Vaskglobe - [previous.vkg]");
 }
 
+TEST_F(PlanetFile, ARefusedFileIsOneBoxAndLeavesNoEngineMessageForTheIdleLoop)
+{
+    const struct
+    {
+        const char *name, *bytes;
+    } cases[] = {{"text.vkg", "a text file, not a planet\n"}, {"empty.vkg", ""}};
+    for (const auto &c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        std::string caption, message;
+        while (globalCore->GetQueuedMessage(caption, message))
+        {
+        }
+        // A message queued before the load is not the load's to drop.
+        globalCore->AddErrorMessage("Earlier", "queued before the load");
+        WriteFileBytes(Path(c.name), c.bytes);
+        ChooserScope chooser;
+        chooser.answers = {Path(c.name)};
+        RecordingServices services;
+        EXPECT_FALSE(app().Load());
+        ASSERT_EQ(services.boxes.size(), 1u);
+        EXPECT_EQ(services.boxes[0].caption, "File Load Error");
+        EXPECT_EQ(services.boxes[0].message, "An error occured loading the file");
+        ASSERT_EQ(globalCore->QueuedMessageCount(), 1);
+        ASSERT_TRUE(globalCore->GetQueuedMessage(caption, message));
+        EXPECT_EQ(caption, "Earlier");
+    }
+}
+
 TEST_F(PlanetFile, LoadQuestionCancelNoAndYes)
 {
     ChooserScope chooser;

@@ -12,12 +12,15 @@
 #include "Core.h"
 #include "VaskApp.h"
 
+#include <fcntl.h>
 #include <signal.h>
+#include <time.h>
 #include <sys/stat.h>
 
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 
 #include "AppAssert.h"
 #include "AssetManager.h"
@@ -26,10 +29,13 @@
 #include "FileChooser.h"
 #include "MainBUIFrame.h"
 #include "VaskTitleWidget.h"
+#include "VaskGLCanvas.h"
+#include "VaskStatusWidget.h"
 #include "VaskAsset.h"
 #include "VaskEntryObjects.h"
 #include "VaskMessageDialog.h"
 #include "VaskRenderObj.h"
+#include "VaskStream.h"
 #include "VaskUplinkEntry.h"
 #include "wxc.h"
 
@@ -116,6 +122,7 @@ struct BoxLog
 {
     int answer = VMD_RESULT_CANCEL;
     std::vector<long> styles;
+    std::vector<std::string> messages;
     bool active = true;
 };
 
@@ -132,6 +139,7 @@ public:
             if (!box || !box->IsModal())
                 continue;
             log_->styles.push_back(box->GetStyleBits());
+            log_->messages.push_back(box->GetMessage().utf8_string());
             if (!(box->GetStyleBits() & VMD_YES_NO))
                 box->OnOkButton();
             else if (log_->answer == VMD_RESULT_YES)
@@ -252,28 +260,54 @@ TEST_F(Startup, NamedPlanetKeepsItsNameAndShowsItInTheTexts)
         ::testing::ExitedWithCode(0), "");
 }
 
-TEST_F(Startup, RefusedNamedPlanetLosesItsNameAndIsReported)
+// The core's data of the current planet, as a save writes it.
+std::string CoreBytes()
 {
-    const std::string home = TestHome("Refused");
-    const std::string junk = home + "/junk.vkg";
+    std::ostringstream bytes(std::ios::out | std::ios::binary);
+    VaskOutputStream out(bytes);
+    globalCore->SaveTheFile(out);
+    return bytes.str();
+}
+
+TEST_F(Startup, RefusedNamedPlanetIsOneBoxAndLeavesTheDefaultPlanetUnnamed)
+{
+    const struct
     {
-        std::ofstream(junk) << "not a planet at all";
+        const char *name, *bytes;
+    } cases[] = {{"Text", "not a planet at all\n"}, {"Empty", ""}};
+    for (const auto &c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        const std::string home = TestHome((std::string("Refused") + c.name).c_str());
+        const std::string junk = home + "/junk.vkg";
+        std::ofstream(junk) << c.bytes;
+        EXPECT_EXIT(
+            {
+                Checks checks;
+                BoxLog boxes;
+                KeepAnswering(&boxes);
+                CHECK(StartUp(home, {junk}));
+                VaskApp &a = wxGetApp();
+                const std::string shown = CoreBytes();
+                // Idle passes: an engine message left queued would open its box here.
+                Pump(5);
+                CHECK(a.GetFileName().empty());
+                CHECK(Shell()->GetTitleWidget()->GetTitleText() == "Vaskglobe - [Default Planet]");
+                CHECK(boxes.styles == (std::vector<long>{5}));
+                CHECK(boxes.messages == (std::vector<std::string>{"An error occured loading the file"}));
+                CHECK(globalCore->QueuedMessageCount() == 0);
+                CHECK(Shell()->GetIdleConnections() >= 1);
+                // The default planet, ready to draw, as start-up set it up.
+                CHECK(globalCore->drawReady == 1);
+                std::ifstream file(Core::GetApplicationPath() + "vaskdata/default.vkg", std::ios::binary);
+                VaskInputStream in(file);
+                CHECK(globalCore->LoadTheFile(in) == 1);
+                a.SetUpCameraForView();
+                CHECK(!shown.empty() && CoreBytes() == shown);
+                checks.End();
+            },
+            ::testing::ExitedWithCode(0), "");
     }
-    EXPECT_EXIT(
-        {
-            Checks checks;
-            BoxLog boxes;
-            KeepAnswering(&boxes);
-            CHECK(StartUp(home, {junk}));
-            VaskApp &a = wxGetApp();
-            CHECK(a.GetFileName().empty());
-            CHECK(Shell()->GetTitleWidget()->GetTitleText() == "Vaskglobe - [Default Planet]");
-            // The block's box over the main window, then the load error through the services.
-            CHECK(boxes.styles == (std::vector<long>{4, 5}));
-            CHECK(Shell()->GetIdleConnections() >= 1);
-            checks.End();
-        },
-        ::testing::ExitedWithCode(0), "");
 }
 
 TEST_F(Startup, PerUserSettingsFileIsReadFirstAndTheModeIsAlwaysOne)
@@ -307,12 +341,15 @@ TEST_F(Startup, QuitQuestion)
         const char *name;
         int answer;
         bool failingSave;
+        bool settingsUnwritable;
         bool quits;
     } cases[] = {
-        {"Cancel", VMD_RESULT_CANCEL, false, false},
-        {"No", VMD_RESULT_NO, false, true},
-        {"YesFails", VMD_RESULT_YES, true, false},
-        {"Yes", VMD_RESULT_YES, false, true},
+        {"Cancel", VMD_RESULT_CANCEL, false, false, false},
+        {"No", VMD_RESULT_NO, false, false, true},
+        {"YesFails", VMD_RESULT_YES, true, false, false},
+        {"Yes", VMD_RESULT_YES, false, false, true},
+        // The planet is written; the settings file's failure is told, not a reason to stay.
+        {"YesSettingsUnwritable", VMD_RESULT_YES, false, true, true},
     };
     for (const Case &c : cases)
     {
@@ -330,6 +367,12 @@ TEST_F(Startup, QuitQuestion)
                 globalCore->modified = 1;
                 const std::string target = c.failingSave ? home + "/file/planet.vkg" : home + "/saved.vkg";
                 std::ofstream(home + "/file") << "x";
+                if (c.settingsUnwritable)
+                {
+                    // A directory where the settings file should be.
+                    mkdir((home + "/settings.ini").c_str(), 0777);
+                    a.SetSettingsPath(home + "/settings.ini");
+                }
                 SetFileChooser([target](wxWindow *, const wxString &, const std::string &, const wxString &, long,
                                         std::string &chosen) {
                     chosen = target;
@@ -353,10 +396,194 @@ TEST_F(Startup, QuitQuestion)
                     CHECK(FileBytes(a.TempPlanetPath()).size() > 8);
                 if (c.answer == VMD_RESULT_YES && !c.failingSave)
                     CHECK(FileBytes(target).size() > 8);
+                if (c.settingsUnwritable)
+                    CHECK(boxes.styles.size() == 2 && boxes.messages.size() == 2 &&
+                          boxes.messages[1].find("the interface settings file could not be written") !=
+                              std::string::npos);
                 checks.End();
             },
             ::testing::ExitedWithCode(0), "");
     }
+}
+
+// Runs the main loop until the program ends it, or for `seconds` at most;
+// true when the program ended it.
+bool RunUntilTheProgramEnds(int seconds)
+{
+    bool timedOut = false;
+    wxTimer guard;
+    guard.Bind(wxEVT_TIMER, [&timedOut](wxTimerEvent &) {
+        timedOut = true;
+        wxTheApp->ExitMainLoop();
+    });
+    guard.StartOnce(seconds * 1000);
+    wxTheApp->MainLoop();
+    return !timedOut;
+}
+
+TEST_F(Startup, AWindowManagerCloseRequestQuitsAsTheCloseButtonDoes)
+{
+    struct Case
+    {
+        const char *name;
+        bool modified;
+        int answer;
+        bool quits;
+    } cases[] = {
+        {"Unchanged", false, VMD_RESULT_CANCEL, true},
+        {"ChangedNo", true, VMD_RESULT_NO, true},
+        {"ChangedCancel", true, VMD_RESULT_CANCEL, false},
+    };
+    for (const Case &c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        const std::string home = TestHome((std::string("Close") + c.name).c_str());
+        EXPECT_EXIT(
+            {
+                Checks checks;
+                BoxLog boxes;
+                boxes.answer = c.answer;
+                KeepAnswering(&boxes);
+                CHECK(StartUp(home));
+                VaskApp &a = wxGetApp();
+                globalCore->modified = c.modified ? 1 : 0;
+                MainBUIFrame *frame = Shell();
+                // What the GUI library makes of the window manager's WM_DELETE_WINDOW.
+                a.CallAfter([frame] {
+                    wxCloseEvent close(wxEVT_CLOSE_WINDOW, frame->GetId());
+                    close.SetEventObject(frame);
+                    close.SetCanVeto(true);
+                    frame->GetEventHandler()->ProcessEvent(close);
+                });
+                CHECK(RunUntilTheProgramEnds(20) == c.quits);
+                CHECK((a.GetMainFrame() == nullptr) == c.quits);
+                CHECK(boxes.styles.size() == (c.modified ? 1u : 0u));
+                if (!c.quits)
+                {
+                    CHECK(frame->IsShown());
+                    CHECK(a.GetIdlePauseCount() == 0);
+                }
+                checks.End();
+            },
+            ::testing::ExitedWithCode(0), "");
+    }
+}
+
+TEST_F(Startup, ACloseRequestDuringAStillRenderStopsTheRenderThenQuits)
+{
+    const std::string home = TestHome("CloseRendering");
+    EXPECT_EXIT(
+        {
+            Checks checks;
+            BoxLog boxes;
+            boxes.answer = VMD_RESULT_YES;
+            KeepAnswering(&boxes);
+            CHECK(StartUp(home));
+            VaskApp &a = wxGetApp();
+            MainBUIFrame *frame = Shell();
+            bool sentDuringRender = false;
+            bool rendering = false;
+            // A timer fires in the render's own yields, as the window manager's request comes.
+            wxTimer closer;
+            closer.Bind(wxEVT_TIMER, [&](wxTimerEvent &) {
+                if (!frame->IsRenderRunning() || sentDuringRender)
+                    return;
+                sentDuringRender = true;
+                frame->Close();
+                rendering = frame->IsRenderRunning();
+            });
+            closer.Start(20);
+            a.CallAfter([frame] { frame->OnRender(); });
+            CHECK(RunUntilTheProgramEnds(120));
+            CHECK(sentDuringRender);
+            // The request only marked the render: it ended it, and the quit came after.
+            CHECK(rendering);
+            CHECK(a.GetMainFrame() == nullptr);
+            // Stopped, not finished: no question about an unsaved image.
+            CHECK(boxes.styles.empty());
+            checks.End();
+        },
+        ::testing::ExitedWithCode(0), "");
+}
+
+TEST_F(Startup, TheMainWindowGoingAnyOtherWayEndsTheProgram)
+{
+    const std::string home = TestHome("Destroyed");
+    EXPECT_EXIT(
+        {
+            Checks checks;
+            BoxLog boxes;
+            KeepAnswering(&boxes);
+            CHECK(StartUp(home));
+            VaskApp &a = wxGetApp();
+            a.CallAfter([] { Shell()->Destroy(); });
+            CHECK(RunUntilTheProgramEnds(20));
+            CHECK(a.GetMainFrame() == nullptr);
+            checks.End();
+        },
+        ::testing::ExitedWithCode(0), "");
+}
+
+double ProcessSeconds()
+{
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
+}
+
+// The program as a user leaves it alone after start-up: from 5 s after the
+// view's first frame, for 10 s, with no input at all.
+TEST_F(Startup, TheIdleProgramRestsQuietlyInItsIdleLook)
+{
+    const std::string home = TestHome("Idle");
+    EXPECT_EXIT(
+        {
+            Checks checks;
+            // What the program writes to the terminal, kept in a file; no box
+            // answerer, whose timer would wake the program itself.
+            const std::string terminal = home + "/terminal.txt";
+            std::fflush(stdout);
+            std::fflush(stderr);
+            const int keptErr = dup(2);
+            const int file = open(terminal.c_str(), O_CREAT | O_WRONLY | O_TRUNC, 0644);
+            dup2(file, 1);
+            dup2(file, 2);
+            const bool started = StartUp(home);
+            VaskGLCanvas *view = Shell() ? Shell()->GetGLCanvas() : nullptr;
+            for (int i = 0; i < 500 && view && view->IsFirstPaintPending(); ++i)
+            {
+                Pump(1);
+                wxMilliSleep(10);
+            }
+            const bool painted = view && !view->IsFirstPaintPending();
+            double before = 0.0;
+            double after = 0.0;
+            wxTimer start;
+            wxTimer stop;
+            start.Bind(wxEVT_TIMER, [&before](wxTimerEvent &) { before = ProcessSeconds(); });
+            stop.Bind(wxEVT_TIMER, [&after](wxTimerEvent &) {
+                after = ProcessSeconds();
+                wxTheApp->ExitMainLoop();
+            });
+            start.StartOnce(5000);
+            stop.StartOnce(15000);
+            wxTheApp->MainLoop();
+            const bool idleLook = Shell() && !Shell()->GetStatusWidget()->GetStatus();
+            std::fflush(stdout);
+            std::fflush(stderr);
+            dup2(keptErr, 2);
+            CHECK(started);
+            CHECK(painted);
+            CHECK(idleLook);
+            std::fprintf(stderr, "processor time in 10 s of rest: %.3f s\n", after - before);
+            CHECK(before > 0.0 && after - before < 0.2);
+            const std::string printed = FileBytes(terminal);
+            if (!printed.empty())
+                std::fprintf(stderr, "printed:\n%s\n", printed.c_str());
+            CHECK(printed.empty());
+            checks.End();
+        },
+        ::testing::ExitedWithCode(0), "");
 }
 
 // The crash cases: a changed planet, then the signal.
