@@ -9,7 +9,6 @@
 #include <wx/brush.h>
 #include <wx/clipbrd.h>
 #include <wx/dataobj.h>
-#include <wx/dcclient.h>
 #include <wx/dcmemory.h>
 #include <wx/pen.h>
 
@@ -164,14 +163,12 @@ void VaskEdit::SetText(const std::string &value, bool notify)
             group->Update(0, this, &hint);
         }
     }
-    // Before its frame is realised a client DC reaches the screen's root
-    // window; a box not on screen yet draws at its first paint (CheckFormating
-    // asked for it).
+    // The repaint CheckFormating asked for, at once. A client DC would draw a
+    // box whose window is not mapped yet (its frame not realised, or a child
+    // wx maps at the next idle) onto the screen's root window; such a box
+    // draws at its first paint.
     if (IsShownOnScreen())
-    {
-        wxClientDC dc(this);
-        OnDraw(&dc);
-    }
+        Update();
 }
 
 void VaskEdit::GetText(std::string &out)

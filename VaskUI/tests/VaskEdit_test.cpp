@@ -693,7 +693,7 @@ TEST_F(VaskEditTest, OnlyAnEditableBoxTakesTheFocusOnAClick)
     }
 }
 
-// Drawn before the frame is on screen, a client DC would reach the screen's
+// Drawn before its window is mapped, a client DC would reach the screen's
 // root window: the text waits for the box's first paint.
 TEST_F(VaskEditTest, SetTextBeforeTheFrameIsShownDrawsAtTheFirstPaint)
 {
@@ -735,9 +735,18 @@ TEST_F(VaskEditTest, SetTextBeforeTheFrameIsShownDrawsAtTheFirstPaint)
     ASSERT_FALSE(ink.empty());
     EXPECT_GE(ink.front(), info.left);
     // On screen it draws at once again.
+    Pump();
     box->draws.clear();
     box->SetText("1.20", false);
-    EXPECT_EQ(box->draws, std::vector<std::string>{"other"});
+    EXPECT_EQ(box->draws, std::vector<std::string>{"paint"});
+
+    // A box made in a shown frame is mapped by wx at the next idle: until then
+    // it is not on screen either, whatever its flags say.
+    auto *late = new Recorder(nullptr, info, 10, 40, panel, 8, false, VaskEdit::kText, nullptr, 0);
+    late->SetText("Dusk", false);
+    EXPECT_TRUE(late->draws.empty());
+    ASSERT_TRUE(PumpUntil([&] { return !late->draws.empty(); }));
+    EXPECT_EQ(late->draws.front(), "paint");
     hidden->Destroy();
     Pump();
 }
