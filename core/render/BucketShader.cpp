@@ -169,7 +169,11 @@ void BucketShader::Render(const Bucket &b, unsigned char *rgb) {
         c.dir = dir_[k];
         c.shadows = setup_.shadowSwitch;
         if (active_[k]) {
-          c.point = points_[k];
+          // On the terrain under the hit: the march stops within a spacing
+          // along the ray, which from far away is kilometres of height, and
+          // the colour graphs read the altitude of the point.
+          Vec3d up;
+          c.point = UnitVector(points_[k], up) ? up * h_[k] : points_[k];
           c.normal = normal_[k];
           c.dP = spacing_[k];
         }

@@ -42,6 +42,8 @@ struct RenderLog {
   std::atomic<uint64_t> terrainSamples{0};
   // The contexts a probe was handed, with their lights and cameras.
   std::set<const void *> probeContexts, probeLights, probeCameras;
+  // Where a colour node was evaluated, with the context's sample spacing.
+  std::vector<std::pair<Vec3d, double>> colourSamples;
   void Clear() {
     std::lock_guard<std::mutex> lock(m);
     fog.clear();
@@ -51,6 +53,7 @@ struct RenderLog {
     probeContexts.clear();
     probeLights.clear();
     probeCameras.clear();
+    colourSamples.clear();
   }
   static RenderLog &Get() {
     static RenderLog log;
@@ -159,7 +162,14 @@ class TColourNode : public Function {
   uint32_t UniqueID() override { return kID; }
   std::string ClassName() override { return "Test Colour"; }
   void Eval(double &out, FunContext *ctx) override { out = params[0]->GetColor(ctx).r; }
-  void Eval(Color &out, FunContext *ctx) override { out = params[0]->GetColor(ctx); }
+  void Eval(Color &out, FunContext *ctx) override {
+    RenderLog &log = RenderLog::Get();
+    {
+      std::lock_guard<std::mutex> lock(log.m);
+      log.colourSamples.emplace_back(ctx->point, ctx->dP);
+    }
+    out = params[0]->GetColor(ctx);
+  }
 };
 
 // A distant light travelling along Direction with Color.

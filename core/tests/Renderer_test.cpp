@@ -487,6 +487,27 @@ TEST_F(PlanetRenderTest, TheAtmosphereSeesEveryMissMarkAndEveryHitOnTheTerrain) 
   EXPECT_NE(*cameras.begin(), static_cast<const void *>(core.camera));
 }
 
+TEST_F(PlanetRenderTest, TheSurfaceColourIsEvaluatedOnTheTerrainUnderEveryHit) {
+  // The march stops within a spacing along the ray; the colour graphs, which
+  // read the point's altitude, are handed the terrain's own point there.
+  AddBump(300.0, 0.4, Vec3d(0.6, 0.3, 1.0));
+  AddSurfaceColour(Color(0.2, 0.6, 0.3));
+  RenderLog::Get().Clear();
+  Settings s;
+  s.dice = 0.05;  // a coarse march, far from the surface
+  Result r = Render(s);
+  ASSERT_EQ(r.ok, 1);
+  const auto &samples = RenderLog::Get().colourSamples;
+  ASSERT_GT(samples.size(), 100u);
+  int onTheBump = 0;
+  for (const auto &sample : samples) {
+    const Vec3d &p = sample.first;
+    EXPECT_NEAR(p.Length(), core.PlanetHeight(p, sample.second), 1e-9 * kR);
+    onTheBump += p.Length() - kR > 1.0;
+  }
+  EXPECT_GT(onTheBump, 0);
+}
+
 TEST_F(PlanetRenderTest, TheSeaShowsWhereTheTerrainLiesBelowItAndTheTerrainWhereItRises) {
   core.SetSimplePlanet(kR, 100.0, 1);
   core.planet->params[Planet::kSeaColor]->Set(Color(0, 0, 1), &core.defaultContext);
