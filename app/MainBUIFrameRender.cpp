@@ -20,6 +20,7 @@
 #include "FileChooser.h"
 #include "ImageFileHandler.h"
 #include "Light.h"
+#include "OutputName.h"
 #include "RayEngine.h"
 #include "RenderImageWindow.h"
 #include "RenderSteps.h"
@@ -268,14 +269,8 @@ void MainBUIFrame::SelectNewFileName()
     if (!m_pRenderWindow || !m_pRenderWindow->m_pBitmap)
         return;
 
-    // The format is the extension of the file's own name; a '.' in a folder
-    // name does not count.
-    const size_t slash = chosen.find_last_of('/');
-    const size_t dot = chosen.find_last_of('.');
-    const bool hasExtension = dot != std::string::npos && (slash == std::string::npos || dot > slash);
-    const std::string extension = hasExtension ? chosen.substr(dot + 1) : chosen;
-    const std::string base = hasExtension ? chosen.substr(0, dot) : chosen;
-
+    const OutputName name = OutputName::Of(chosen);
+    const std::string &extension = name.extension;
     ImageFileHandler *handler = globalCore->GetImageHandler(extension);
     if (!handler)
     {
@@ -288,7 +283,7 @@ void MainBUIFrame::SelectNewFileName()
         if (!handler)
             return;
         // The overwrite prompt asked about the chosen name, not this one.
-        const std::string target = base + ".png";
+        const std::string target = OutputName::WithExtension(chosen, "png");
         std::error_code error;
         if (std::filesystem::exists(std::filesystem::path(target), error))
         {
@@ -299,7 +294,7 @@ void MainBUIFrame::SelectNewFileName()
                 return;
         }
     }
-    handler->SetFileName(base);
+    handler->SetFileName(name.base);
     if (!handler->WriteImage(m_pRenderWindow->m_pBitmap))
     {
         // The image stays unsaved: closing it still asks.

@@ -27,6 +27,7 @@
 #include "ImageFileHandler.h"
 #include "Light.h"
 #include "MainBUIFrame.h"
+#include "OutputName.h"
 #include "PlanetSnapshot.h"
 #include "ProcessPanelControlGroup.h"
 #include "RayEngine.h"
@@ -101,7 +102,7 @@ void SetBatchValues(int current, int total)
 // with the handler it would get; empty when there is none to write with.
 std::string FirstOutputFile(const VaskUplinkEntry &entry)
 {
-    const BatchOutputName name = BatchOutputName::Of(entry.m_outputPath);
+    const OutputName name = OutputName::Of(entry.m_outputPath);
     std::string extension = name.extension;
     if (entry.m_type == kCubePanorama && extension == "mov")
         extension = "qtvr";
@@ -127,26 +128,6 @@ std::string FirstOutputFile(const VaskUplinkEntry &entry)
 }
 
 } // namespace
-
-BatchOutputName BatchOutputName::Of(const std::string &path)
-{
-    // Only the file's own name can carry the extension: a '.' in a folder
-    // name would otherwise turn the rest of the path into the extension.
-    const size_t slash = path.find_last_of('/');
-    const size_t dot = path.find_last_of('.');
-    BatchOutputName name;
-    if (dot != std::string::npos && (slash == std::string::npos || dot > slash))
-    {
-        name.extension = path.substr(dot + 1);
-        name.base = path.substr(0, dot);
-    }
-    else
-    {
-        name.extension = path;
-        name.base = path;
-    }
-    return name;
-}
 
 ZoomRenderImageWindow *VaskProcessPanelWidget::GetZoomWindow() const
 {
@@ -273,7 +254,7 @@ void VaskProcessPanelWidget::StartProcessing()
         }
 
         bool ok = true;
-        const BatchOutputName name = BatchOutputName::Of(entry->m_outputPath);
+        const OutputName name = OutputName::Of(entry->m_outputPath);
         std::string extension = name.extension;
         if (entry->m_type == kStill)
         {

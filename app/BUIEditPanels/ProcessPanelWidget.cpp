@@ -21,6 +21,7 @@
 #include "FileChooser.h"
 #include "GraphicsFunctions.h"
 #include "MainBUIFrame.h"
+#include "OutputName.h"
 #include "ProcessPanelControlGroup.h"
 #include "VUITextConversions.h"
 #include "VaskApp.h"
@@ -116,15 +117,6 @@ void GiveDefaultName(VaskUplinkEntry &item)
     item.m_fileName = "Untitled" + Decimal(item.GetID()) + Extension(item.m_type);
     item.m_outputPath = DefaultFolder() + "/" + item.m_fileName;
     item.m_bPathFromFile = false;
-}
-
-// Everything after the last '.' replaced by ext; without a '.', just ext.
-std::string WithExtension(const std::string &name, const char *ext)
-{
-    const size_t dot = name.rfind('.');
-    if (dot == std::string::npos)
-        return ext;
-    return name.substr(0, dot + 1) + ext;
 }
 
 MainBUIFrame *MainWindow()
@@ -854,8 +846,8 @@ void VaskProcessPanelWidget::UpdateStillEntryType()
     if (wxGetApp().IsQTSupported())
     {
         const char *ext = item->m_type == VaskUplinkEntry::kCubePanorama ? "mov" : "png";
-        item->m_outputPath = WithExtension(item->m_outputPath, ext);
-        item->m_fileName = WithExtension(item->m_fileName, ext);
+        item->m_outputPath = OutputName::WithExtension(item->m_outputPath, ext);
+        item->m_fileName = OutputName::WithExtension(item->m_fileName, ext);
         outputFolder = item->m_outputPath;
         row->nameButton->SetText2(item->m_fileName);
         fileNameEdit->SetText(item->m_fileName, false);

@@ -38,16 +38,6 @@ class Camera;
 class ImageFileHandler;
 class wxDC;
 
-// An output path split for the image-file handlers: the extension of the
-// file's own name and the path without it (both the whole path when the
-// name has no '.').
-struct BatchOutputName
-{
-    std::string extension;
-    std::string base;
-    static BatchOutputName Of(const std::string &path);
-};
-
 class VaskProcessPanelWidget : public VaskWindow
 {
 public:

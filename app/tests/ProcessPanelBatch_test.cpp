@@ -217,25 +217,6 @@ protected:
     VaskProcessPanelWidget *panel = nullptr;
 };
 
-TEST(BatchOutputNameTest, OnlyTheFilesOwnNameCarriesTheExtension)
-{
-    struct Case
-    {
-        const char *path, *extension, *base;
-    } cases[] = {
-        {"/data/a.b.tga", "tga", "/data/a.b"},
-        {"/data/picture", "/data/picture", "/data/picture"},
-        {"/data/pics.old/shot", "/data/pics.old/shot", "/data/pics.old/shot"},
-        {"/data/pano.MOV", "MOV", "/data/pano"},
-    };
-    for (const Case &c : cases)
-    {
-        const BatchOutputName name = BatchOutputName::Of(c.path);
-        EXPECT_EQ(name.extension, c.extension) << c.path;
-        EXPECT_EQ(name.base, c.base) << c.path;
-    }
-}
-
 TEST(FrameTimeTextTest, RoundsToHundredthsBeforeSplittingMinutes)
 {
     struct Case

@@ -850,11 +850,14 @@ TEST_F(ProcessItemsTest, WithTheMovieHandlerMoviesAndPanoramasAreMovFiles)
     panel->GetPanelGroup()->ControlUnSelected(Panel::kCubicToggle, panel->GetCubicToggle());
     EXPECT_EQ(still->m_type, VaskUplinkEntry::kStill);
     EXPECT_EQ(still->m_fileName, "Untitled2.png");
-    // A name without '.' becomes the extension alone.
+    // A name without '.' gains the extension, and a '.' in a folder's name
+    // is not the file's: the output stays in its folder.
     still->m_fileName = "noext";
+    still->m_outputPath = "/home/ann/shots.v2/noext";
     panel->GetCubicToggle()->SetOn(true);
     panel->UpdateStillEntryType();
-    EXPECT_EQ(still->m_fileName, "mov");
+    EXPECT_EQ(still->m_fileName, "noext.mov");
+    EXPECT_EQ(still->m_outputPath, "/home/ann/shots.v2/noext.mov");
 }
 
 TEST_F(ProcessItemsTest, WithoutTheMovieHandlerTheTypeSwitchKeepsTheNames)
