@@ -4,14 +4,15 @@
 // view, status row and panel band, so every position below follows from these.
 #include <wx/gdicmn.h>
 
-inline const wxSize TotalSize(1024, 768);
 inline const wxSize GLWindowSize(1024, 466);
 inline const wxSize TitleSize(1024, 16);
 inline const wxSize ButtonFrameSize(545, 42);
-// What the view and the status row leave of the window.
-inline const wxSize BUIInterfaceFrameSize(1024, 768 - 466 - 42);
-inline const wxSize BlenderSize(314, 768 - 466 - 42);
-inline const wxSize EditFrameSize(689, 768 - 466 - 42);
+inline const wxSize BUIInterfaceFrameSize(1024, 260);
+inline const wxSize BlenderSize(314, BUIInterfaceFrameSize.y);
+inline const wxSize EditFrameSize(689, BUIInterfaceFrameSize.y);
+// The four rows stacked: 16 + 466 + 42 + 260 = 784 high, so the band ends
+// at the window's bottom edge.
+inline const wxSize TotalSize(1024, TitleSize.y + GLWindowSize.y + ButtonFrameSize.y + BUIInterfaceFrameSize.y);
 inline const wxSize ButtonSize(67, 30);
 // The panel container sits at the band's right end.
 inline const wxPoint EditFramePos(1024 - 689, 0);

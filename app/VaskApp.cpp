@@ -7,6 +7,7 @@
 #include <cstdlib>
 
 #include "AppAssert.h"
+#include "BUILayout.h"
 #include "Core.h"
 #include "InterfaceFrame.h"
 #include "PreviewObject.h"
@@ -14,7 +15,8 @@
 
 wxIMPLEMENT_APP_NO_MAIN(VaskApp);
 
-const wxSize BUIAppSize(1024, 768);
+// The main window is exactly as high as its four stacked rows.
+const wxSize BUIAppSize(TotalSize);
 
 std::string UserDataDirectory()
 {

@@ -9,7 +9,10 @@
 #include <wx/tooltip.h>
 
 #include "AssetManager.h"
+#include "BUIInterfaceFrame.h"
+#include "BUILayout.h"
 #include "BUIStatusControlGroup.h"
+#include "ButtonFrame.h"
 #include "Camera.h"
 #include "VaskAsset.h"
 #include "VaskCameraNavigation.h"
@@ -61,7 +64,15 @@ TEST_F(MainWindow, ControlsSitWhereTheLayoutPutsThemWithTheirIdsTipsAndGroups)
     VaskTitleWidget *title = frame->GetTitleWidget();
     ASSERT_NE(status, nullptr);
     ASSERT_NE(title, nullptr);
-    EXPECT_EQ(frame->GetSize(), wxSize(1024, 768));
+    // The rows stack to 16 + 466 + 42 + 260: the panel band's last row is
+    // the window's last.
+    EXPECT_EQ(frame->GetSize(), wxSize(1024, 784));
+    EXPECT_EQ(frame->GetClientSize(), wxSize(1024, 784));
+    ASSERT_NE(frame->GetInterfaceFrame(), nullptr);
+    EXPECT_EQ(frame->GetInterfaceFrame()->GetRect(), wxRect(wxPoint(0, 524), BUIInterfaceFrameSize));
+    EXPECT_EQ(frame->GetInterfaceFrame()->GetRect().GetBottom() + 1, frame->GetClientSize().y);
+    ASSERT_NE(frame->GetButtonFrame(), nullptr);
+    EXPECT_EQ(frame->GetButtonFrame()->GetRect(), wxRect(wxPoint(479, 482), ButtonFrameSize));
     EXPECT_EQ(title->GetParent(), frame);
     EXPECT_EQ(title->GetPosition(), wxPoint(0, 0));
     EXPECT_EQ(title->GetSize(), TitleSize);

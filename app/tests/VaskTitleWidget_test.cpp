@@ -2,6 +2,7 @@
 
 #include <wx/uiaction.h>
 
+#include "BUILayout.h"
 #include "VaskTitleWidget.h"
 
 namespace {
@@ -63,7 +64,7 @@ TEST_F(TitleBar, DraggingMovesTheWindowByExactlyThePointersWayWithIdleStoppedThr
     EXPECT_FALSE(title->HasCapture());
     EXPECT_EQ(wxGetApp().GetIdlePauseCount(), pauses);
     EXPECT_EQ(frame->GetPosition(), start + wxPoint(31, 16));
-    EXPECT_EQ(frame->GetSize(), wxSize(1024, 768)) << "moving keeps the size";
+    EXPECT_EQ(frame->GetSize(), TotalSize) << "moving keeps the size";
     // Motion after the release moves nothing.
     At(wxEVT_MOTION, pointer + wxPoint(50, 50));
     EXPECT_EQ(frame->GetPosition(), start + wxPoint(31, 16));
