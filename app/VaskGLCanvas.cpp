@@ -20,6 +20,7 @@
 #include "Core.h"
 #include "Light.h"
 #include "PreviewObject.h"
+#include "RenderImageWindow.h"
 #include "Satellite.h"
 #include "preview/TextureEngine.h"
 #include "VaskApp.h"
@@ -224,6 +225,17 @@ void VaskGLCanvas::OnPaint(wxPaintEvent &)
         OneTimeDisplayInit();
     if (m_context && MakeCurrent() && globalCore && globalCore->drawReady)
         Redraw();
+    // A finished still stays on screen until it is saved or closed; it has
+    // no window of its own, so the swap above covered it: draw it again now.
+    for (wxWindow *child : GetChildren())
+    {
+        auto *still = dynamic_cast<RenderImageWindow *>(child);
+        if (still && still->IsShown() && !still->m_bRendering)
+        {
+            wxClientDC over(still);
+            still->Draw(over);
+        }
+    }
 }
 
 void VaskGLCanvas::OnSize(wxSizeEvent &event)

@@ -1,0 +1,86 @@
+#pragma once
+// The program as a user meets it: started as a process of its own on the
+// test's display, under the window manager that display runs, driven with
+// synthetic input (xdotool) and read back from its own windows (xwd -id).
+#include <sys/types.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+typedef unsigned long XWindowId;
+
+// A window's pixels, rows top-down, three bytes a pixel.
+struct Picture
+{
+    int width = 0;
+    int height = 0;
+    std::vector<uint8_t> rgb;
+
+    bool Empty() const { return width <= 0 || height <= 0; }
+    bool operator==(const Picture &o) const { return width == o.width && height == o.height && rgb == o.rgb; }
+    bool operator!=(const Picture &o) const { return !(*this == o); }
+    // The number of pixels that differ; every pixel when the sizes differ.
+    long Differences(const Picture &o) const;
+};
+
+// The window's own contents (xwd -id), an empty picture when it has none.
+Picture CaptureWindow(XWindowId window);
+// An eight-bit PNG file as RGB; an empty picture when it cannot be read.
+Picture ReadPng(const std::string &path);
+
+// Runs xdotool with the arguments (shell words); true when it succeeded.
+bool Xdo(const std::string &arguments);
+void Pause(double seconds);
+
+class DesktopSession
+{
+public:
+    DesktopSession();
+    ~DesktopSession();
+    DesktopSession(const DesktopSession &) = delete;
+    DesktopSession &operator=(const DesktopSession &) = delete;
+
+    // Starts the program in its application directory with a fresh HOME,
+    // and waits for its main window to be mapped; false when it does not come.
+    bool Start();
+    pid_t Pid() const { return m_pid; }
+    const std::string &Home() const { return m_home; }
+    // The program's printed output so far.
+    std::string Output() const;
+    // Whether the process ends within the time; its wait status in status.
+    bool WaitForExit(double seconds, int &status);
+
+    XWindowId MainWindow() const { return m_main; }
+    // The view: the main window's child window of the view's size.
+    XWindowId View() const;
+    // The program's mapped top-level windows, bottom of the stack first.
+    std::vector<XWindowId> TopLevels() const;
+    // A top-level window of the program not in before, mapped within the
+    // time, whose name begins with prefix; 0 if none. Tool tips are
+    // top-level windows too: name what is awaited where one may show.
+    XWindowId WaitForNewTopLevel(const std::vector<XWindowId> &before, double seconds,
+                                 const std::string &prefix = "") const;
+    bool IsMapped(XWindowId window) const;
+    // Where the window's frame stands in the screen's stacking order, 0 the
+    // bottom; -1 when it is not on the screen.
+    int StackingIndex(XWindowId window) const;
+    std::string Name(XWindowId window) const;
+
+    // Pointer and keys, in the window's own pixels.
+    void Click(XWindowId window, int x, int y) const;
+    void HoldKey(const std::string &key, double seconds) const;
+    void Key(const std::string &key) const;
+    void Type(const std::string &text) const;
+
+    // The window's picture once two captures a moment apart agree.
+    Picture Settled(XWindowId window, double seconds = 30) const;
+
+private:
+    void Stop();
+
+    void *m_display = nullptr; // the test's own connection, to read the window tree
+    pid_t m_pid = -1;
+    std::string m_home;
+    XWindowId m_main = 0;
+};

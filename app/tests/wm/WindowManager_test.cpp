@@ -1,0 +1,193 @@
+// The program under a window manager, used as a user uses it: each case
+// starts it afresh, drives it with the pointer and the keyboard and reads
+// the pixels of its own windows.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+#include "DesktopSession.h"
+
+namespace {
+
+// Places in the main window's pixels: the title strip (16 high), the view
+// below it (466), the status row at y 482 and the panel band at y 524.
+const int kViewX = 512, kViewY = 250;            // in the view's own pixels
+const int kFileMenuX = 57, kFileMenuY = 8;       // the file pop-up button
+const int kRenderX = 397, kRenderY = 495;        // the render button
+const int kSaveRenderX = 257, kSaveRenderY = 495; // the save-render button
+// The panel selector's buttons: the first at (479 + 103, 482 + 12), 67 apart;
+// the third opens the travel log, the fourth the movie panel.
+int SelectorX(int index) { return 479 + 103 + 67 * index + 33; }
+const int kSelectorY = 482 + 12 + 15;
+// The travel log, at (335, 524): its New button and its title box.
+const int kLogNewX = 335 + 485 + 30, kLogNewY = 524 + 223 + 12;
+const int kLogTitleX = 335 + 216 + 100, kLogTitleY = 524 + 61 + 8;
+// The file menu's rows are 15 pixels high: the header, three entries, a
+// separator, then "Information...".
+const int kMenuEntryX = 40, kMenuInformationY = 15 * 5 + 7;
+// The information box's Ok button, in the box's pixels.
+const int kBoxOkX = 358, kBoxOkY = 42;
+
+class UnderWindowManager : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(session.Start()) << session.Output();
+        ASSERT_NE(session.View(), 0ul);
+        view = session.View();
+        // Started, drawn and still.
+        session.Settled(view);
+    }
+    void TearDown() override
+    {
+        if (HasFailure())
+            std::fprintf(stderr, "program output:\n%s\n", session.Output().c_str());
+    }
+
+    // Whether holding W walks the camera: the settled view changes.
+    bool WMovesTheCamera()
+    {
+        const Picture before = session.Settled(view);
+        session.HoldKey("w", 1.5);
+        const Picture after = session.Settled(view);
+        return !before.Empty() && before != after;
+    }
+
+    // Renders a still with the selected preset and saves it to path once
+    // finished (the save button answers only then); false if it never does.
+    bool RenderAndSave(const std::string &path)
+    {
+        session.Click(session.MainWindow(), kRenderX, kRenderY);
+        for (int i = 0; i < 240; ++i)
+        {
+            const std::vector<XWindowId> before = session.TopLevels();
+            session.Click(session.MainWindow(), kSaveRenderX, kSaveRenderY);
+            const XWindowId dialog = session.WaitForNewTopLevel(before, 1.0, "Save to...");
+            if (!dialog)
+                continue;
+            // The chooser reads its folder before its name field takes keys.
+            Pause(2.0);
+            session.Key("ctrl+a");
+            session.Type(path);
+            // A completion the name field offers takes the first Return.
+            for (int k = 0; k < 3 && session.IsMapped(dialog); ++k)
+            {
+                Pause(0.7);
+                session.Key("Return");
+            }
+            for (int j = 0; j < 100 && !std::filesystem::exists(path); ++j)
+                Pause(0.1);
+            Pause(0.5);
+            return std::filesystem::exists(path);
+        }
+        return false;
+    }
+
+    DesktopSession session;
+    XWindowId view = 0;
+};
+
+TEST_F(UnderWindowManager, AClickOnTheViewGivesItTheKeys)
+{
+    session.Click(view, kViewX, kViewY);
+    EXPECT_TRUE(WMovesTheCamera());
+}
+
+TEST_F(UnderWindowManager, AfterATitleTypedAndReturnAClickOnTheViewGivesTheKeysBack)
+{
+    const XWindowId main = session.MainWindow();
+    session.Click(main, SelectorX(2), kSelectorY);
+    session.Click(main, kLogNewX, kLogNewY);
+    Pause(1.0);
+    session.Click(main, kLogTitleX, kLogTitleY);
+    session.Type("Coast");
+    session.Key("Return");
+    session.Click(view, kViewX, kViewY);
+    EXPECT_TRUE(WMovesTheCamera());
+}
+
+TEST_F(UnderWindowManager, APopUpMenuComesAboveTheMainWindowAndTakesItsInput)
+{
+    const XWindowId main = session.MainWindow();
+    const std::vector<XWindowId> before = session.TopLevels();
+    session.Click(main, kFileMenuX, kFileMenuY);
+    const XWindowId menu = session.WaitForNewTopLevel(before, 5);
+    ASSERT_NE(menu, 0ul) << "no menu";
+    EXPECT_GT(session.StackingIndex(menu), session.StackingIndex(main));
+    // Its entry answers the pointer: the information box opens above all.
+    const std::vector<XWindowId> withMenu = session.TopLevels();
+    session.Click(menu, kMenuEntryX, kMenuInformationY);
+    const XWindowId box = session.WaitForNewTopLevel(withMenu, 5);
+    ASSERT_NE(box, 0ul) << "the menu's entry opened nothing";
+    EXPECT_GT(session.StackingIndex(box), session.StackingIndex(main));
+    EXPECT_FALSE(session.IsMapped(menu)) << "the menu stays open";
+}
+
+TEST_F(UnderWindowManager, AMessageBoxComesAboveTheMainWindowAndTakesItsInput)
+{
+    const XWindowId main = session.MainWindow();
+    const std::vector<XWindowId> before = session.TopLevels();
+    session.Click(view, kViewX, kViewY);
+    session.Key("ctrl+i");
+    const XWindowId box = session.WaitForNewTopLevel(before, 5);
+    ASSERT_NE(box, 0ul) << "no information box";
+    EXPECT_GT(session.StackingIndex(box), session.StackingIndex(main));
+    // The box answers the pointer: its Ok closes it, and the view has the keys again.
+    session.Click(box, kBoxOkX, kBoxOkY);
+    for (int i = 0; i < 50 && session.IsMapped(box); ++i)
+        Pause(0.1);
+    EXPECT_FALSE(session.IsMapped(box)) << "Ok did not reach the box";
+    session.Click(view, kViewX, kViewY);
+    EXPECT_TRUE(WMovesTheCamera());
+}
+
+TEST_F(UnderWindowManager, TheFinishedStillStaysOnScreenThroughExposesMovesAndPanels)
+{
+    const std::string path = session.Home() + "/still.png";
+    ASSERT_TRUE(RenderAndSave(path));
+    const Picture still = ReadPng(path);
+    ASSERT_FALSE(still.Empty());
+    EXPECT_EQ(CaptureWindow(view).Differences(still), 0) << "after the render";
+
+    // An expose: another window over the view, then gone.
+    const pid_t cover = fork();
+    if (cover == 0)
+    {
+        execlp("xlogo", "xlogo", "-geometry", "700x350+150+150", static_cast<char *>(nullptr));
+        _exit(127);
+    }
+    ASSERT_GT(cover, 0);
+    Pause(1.5);
+    kill(cover, SIGTERM);
+    waitpid(cover, nullptr, 0);
+    Pause(1.0);
+    EXPECT_EQ(CaptureWindow(view).Differences(still), 0) << "after an expose";
+
+    ASSERT_TRUE(Xdo("windowmove --sync " + std::to_string(session.MainWindow()) + " 40 30"));
+    Pause(1.0);
+    EXPECT_EQ(CaptureWindow(view).Differences(still), 0) << "after a move";
+
+    session.Click(session.MainWindow(), SelectorX(3), kSelectorY);
+    Pause(1.0);
+    EXPECT_EQ(CaptureWindow(view).Differences(still), 0) << "after a tool panel opened";
+}
+
+TEST_F(UnderWindowManager, AWindowManagerCloseOfTheIdleProgramEndsIt)
+{
+    // The manager's own close (its Alt+F4) sends the window its close request.
+    ASSERT_TRUE(Xdo("windowactivate --sync " + std::to_string(session.MainWindow())));
+    Pause(0.5);
+    session.Key("alt+F4");
+    int status = 0;
+    ASSERT_TRUE(session.WaitForExit(20, status)) << "still running after the close request";
+    EXPECT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+}
+
+} // namespace
