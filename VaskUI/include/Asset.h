@@ -22,6 +22,9 @@ public:
     bool IsEqual(const char *name, const char *platform, const char *language,
                  const char *sublanguage) const;
 
+    // A key given as a null pointer reads as the empty key.
+    static const char *OrEmpty(const char *key) { return key ? key : ""; }
+
     // The text form of a block: CR LF and a lone CR (also the last byte) become
     // LF; every other byte, NUL included, is kept.
     static std::string TextFromBytes(const unsigned char *data, int size);

@@ -62,6 +62,9 @@ public:
     VaskListButton *GetFunctionButton() const { return m_funcButton; }
 
 protected:
+    // The id of the row's node; -1 for a row not on a tree.
+    int NodeID() const;
+
     VaskListButton *m_funcButton = nullptr; // owned
     VUITreeFuncCG m_funcCG;
     bool m_functionable;

@@ -48,8 +48,6 @@ public:
     VaskListBox *GetListBox() const { return m_pListBox; }
 
 protected:
-    int NodeID() const;
-
     VaskListBox *m_pListBox = nullptr; // owned
     VaskTreeLBCG *m_pListGroup;        // owned
 };

@@ -57,7 +57,6 @@ public:
 protected:
     // The image set of the script as the row's image cache.
     void UseSkin(const char *script);
-    int NodeID() const;
 
     VaskPushButton *m_pButton = nullptr;             // owned
     const VaskwxBitmapCache *m_ImageCache = nullptr; // borrowed

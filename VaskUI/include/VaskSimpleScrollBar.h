@@ -72,6 +72,14 @@ public:
     // entry, or the program stops.
     static void MakeBaseTabImages(wxBitmap *&base, wxBitmap *&bottomBase, wxBitmap *&arrow, wxBitmap *&bottomArrow,
                                   const wxColour &line, const wxColour &fill);
+    // The tab's height on a track: track height x visible fraction, truncated;
+    // 28 or less becomes 29.
+    static int TabHeight(int trackHeight, double fraction);
+    // One tab image, 11 wide and height high, at screen depth: the fill, the
+    // two side lines in the pen colour from y = 12 to height - 12, then the
+    // caps at the top and the bottom, without mask.
+    static std::unique_ptr<wxBitmap> MakeTab(int height, const wxColour &pen, const wxColour &fill,
+                                             const wxBitmap &topCap, const wxBitmap &bottomCap);
 
 protected:
     // For subclasses that redraw the arrow images after the base made them.

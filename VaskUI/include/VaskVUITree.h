@@ -135,6 +135,16 @@ public:
     bool AddToEnd(VaskLeafNode *node);
     // Inserts before the entry at pos; false (nothing changed) outside 0..size-1.
     bool AddAtPosition(VaskLeafNode *node, int pos);
+    // Where Place puts a new entry.
+    enum class Where
+    {
+        Begin,
+        End,
+        At
+    };
+    // AddToBegin, AddToEnd or AddAtPosition(node, pos); a position outside
+    // the list stops the program with an assertion naming the caller.
+    void Place(VaskLeafNode *node, Where where, int pos, const char *caller);
     // The removed node is hidden and becomes the caller's; it keeps its id.
     bool RemoveAtPosition(VaskLeafNode *&out, int pos);
     bool RemoveFromBegin(VaskLeafNode *&out);

@@ -2,15 +2,6 @@
 
 #include "VaskStrings.h"
 
-namespace {
-
-const char *OrEmpty(const char *s)
-{
-    return s ? s : "";
-}
-
-} // namespace
-
 bool Asset::IsEqual(const char *n, const char *p, const char *l, const char *s) const
 {
     return ToLower(OrEmpty(n)) == name && ToLower(OrEmpty(p)) == platform &&

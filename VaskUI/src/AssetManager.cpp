@@ -18,15 +18,6 @@
 #include "VaskText.h"
 #include "WallpaperBitmapHolder.h"
 
-namespace {
-
-const char *OrEmpty(const char *s)
-{
-    return s ? s : "";
-}
-
-} // namespace
-
 struct AssetManager::FontTable
 {
     std::map<std::string, wxFont> fonts;
@@ -61,7 +52,7 @@ bool AssetManager::LoadAssets()
 
 void AssetManager::SetPlatform(const char *platform)
 {
-    platform_ = OrEmpty(platform);
+    platform_ = Asset::OrEmpty(platform);
 }
 
 void AssetManager::GetPlatform(std::string &platform) const
@@ -71,8 +62,8 @@ void AssetManager::GetPlatform(std::string &platform) const
 
 void AssetManager::SetLanguage(const char *language, const char *sublanguage)
 {
-    language_ = ToLower(OrEmpty(language));
-    sublanguage_ = ToLower(OrEmpty(sublanguage));
+    language_ = ToLower(Asset::OrEmpty(language));
+    sublanguage_ = ToLower(Asset::OrEmpty(sublanguage));
 }
 
 void AssetManager::GetLanguage(std::string &language, std::string &sublanguage) const
@@ -112,10 +103,10 @@ bool AssetManager::GetAsset(const char *name, Asset *&out) const
 bool AssetManager::GetBestAsset(Asset *&out, const char *name, const char *platform, const char *language,
                                 const char *sublanguage) const
 {
-    const std::string n = ToLower(OrEmpty(name));
-    const std::string p = ToLower(OrEmpty(platform));
-    const std::string l = ToLower(OrEmpty(language));
-    const std::string s = ToLower(OrEmpty(sublanguage));
+    const std::string n = ToLower(Asset::OrEmpty(name));
+    const std::string p = ToLower(Asset::OrEmpty(platform));
+    const std::string l = ToLower(Asset::OrEmpty(language));
+    const std::string s = ToLower(Asset::OrEmpty(sublanguage));
     static const std::string generic = ToLower("Generic");
     static const std::string none;
     // Most specific language level first; at each level the platform before generic.

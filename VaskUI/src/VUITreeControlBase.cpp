@@ -108,12 +108,17 @@ void VUITreeControlBase::UpDateData(VaskListButton *button)
     button->Append("Function", nullptr);
 }
 
+int VUITreeControlBase::NodeID() const
+{
+    VaskVUIControlNode *node = GetVUIControlNode();
+    return node ? node->GetNodeID() : -1;
+}
+
 void VUITreeControlBase::OnFunctionButtonPush()
 {
     VaskAssert(m_functionable && m_funcButton != nullptr);
     FunctionButtonPushHint hint;
-    VaskVUIControlNode *node = GetVUIControlNode();
-    hint.m_nodeID = node ? node->GetNodeID() : -1;
+    hint.m_nodeID = NodeID();
     hint.m_currentMode = 0;
     switch (m_funcButton->GetSelected())
     {
@@ -137,8 +142,7 @@ void VUITreeControlBase::NotifyParentGroup(unsigned int, VaskControl *sender, Va
 {
     if (sender == this || GetGroup() == nullptr || hint == nullptr)
         return;
-    VaskVUIControlNode *node = GetVUIControlNode();
-    const int nodeID = node ? node->GetNodeID() : -1;
+    const int nodeID = NodeID();
     if (dynamic_cast<VUIControlChanging *>(hint) != nullptr)
     {
         NodeChangingHint changing;

@@ -73,12 +73,6 @@ void VUITreeLB::UpDateData(VaskListBox *) {}
 
 void VUITreeLB::OnItemSelected() {}
 
-int VUITreeLB::NodeID() const
-{
-    VaskVUIControlNode *node = GetVUIControlNode();
-    return node ? node->GetNodeID() : -1;
-}
-
 // ---- VUITreeEnumLB --------------------------------------------------------------------
 
 VUITreeEnumLB::VUITreeEnumLB(AssetManager *assetman, std::string name) : VUITreeLB(assetman, std::move(name)) {}

@@ -77,12 +77,6 @@ int VUITreeSubPrimBase::GetMaxHeight()
     return 32;
 }
 
-int VUITreeSubPrimBase::NodeID() const
-{
-    VaskVUIControlNode *node = GetVUIControlNode();
-    return node ? node->GetNodeID() : -1;
-}
-
 void VUITreeSubPrimBase::OnButtonPush()
 {
     if (GetGroup() == nullptr)

@@ -173,31 +173,14 @@ void VaskBranchNode::SetNull(bool null)
 
 namespace {
 
-enum class Where
-{
-    Begin,
-    End,
-    At
-};
+using Where = VaskTreeNode::Where;
 
 VaskBranchNode *AddBranch(VaskNode *node, std::string name, Where where, int pos)
 {
     VaskTreeNode *tree = GetTree(node);
     VaskAssert(tree != nullptr);
     auto *branch = new VaskBranchNode(tree, std::move(name));
-    switch (where)
-    {
-    case Where::Begin:
-        tree->AddToBegin(branch);
-        break;
-    case Where::End:
-        tree->AddToEnd(branch);
-        break;
-    case Where::At:
-        if (!tree->AddAtPosition(branch, pos))
-            VaskAssertFailed(VASK_SOURCE, "AddBranchAtPosition", "0");
-        break;
-    }
+    tree->Place(branch, where, pos, "AddBranchAtPosition");
     return branch;
 }
 

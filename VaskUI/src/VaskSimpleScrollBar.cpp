@@ -298,11 +298,31 @@ void VaskSimpleScrollBar::DeleteTabImages()
     m_pHotTabAtStart.reset();
 }
 
+int VaskSimpleScrollBar::TabHeight(int trackHeight, double fraction)
+{
+    const int height = static_cast<int>(trackHeight * fraction);
+    return height <= kMinTab - 1 ? kMinTab : height;
+}
+
+std::unique_ptr<wxBitmap> VaskSimpleScrollBar::MakeTab(int height, const wxColour &pen, const wxColour &fill,
+                                                       const wxBitmap &topCap, const wxBitmap &bottomCap)
+{
+    auto tab = std::make_unique<wxBitmap>(kWidth, height, wxBITMAP_SCREEN_DEPTH);
+    wxMemoryDC dc(*tab);
+    dc.SetBackground(wxBrush(fill, wxBRUSHSTYLE_SOLID));
+    dc.Clear();
+    dc.SetPen(wxPen(pen, 1, wxPENSTYLE_SOLID));
+    dc.DrawLine(0, kEnd, 0, height - kEnd);
+    dc.DrawLine(kWidth - 1, kEnd, kWidth - 1, height - kEnd);
+    dc.DrawBitmap(topCap, 0, 0, false);
+    dc.DrawBitmap(bottomCap, 0, height - bottomCap.GetHeight(), false);
+    dc.SelectObject(wxNullBitmap);
+    return tab;
+}
+
 void VaskSimpleScrollBar::MakeTabImages()
 {
-    int tabHeight = static_cast<int>(GetScrollHeight() * m_fractionVal);
-    if (tabHeight <= kMinTab - 1)
-        tabHeight = kMinTab;
+    const int tabHeight = TabHeight(GetScrollHeight(), m_fractionVal);
     if (m_pTab && m_pTab->GetHeight() == tabHeight)
         return;
     DeleteTabImages();
@@ -313,17 +333,7 @@ void VaskSimpleScrollBar::MakeTabImages()
                           m_FillColour);
     }
     auto make = [&](const wxColour &pen, const wxBitmap *topCap, const wxBitmap *bottomCap) {
-        auto tab = std::make_unique<wxBitmap>(kWidth, tabHeight, wxBITMAP_SCREEN_DEPTH);
-        wxMemoryDC dc(*tab);
-        dc.SetBackground(wxBrush(m_FillColour, wxBRUSHSTYLE_SOLID));
-        dc.Clear();
-        dc.SetPen(wxPen(pen, 1, wxPENSTYLE_SOLID));
-        dc.DrawLine(0, kEnd, 0, tabHeight - kEnd);
-        dc.DrawLine(kWidth - 1, kEnd, kWidth - 1, tabHeight - kEnd);
-        dc.DrawBitmap(*topCap, 0, 0, false);
-        dc.DrawBitmap(*bottomCap, 0, tabHeight - bottomCap->GetHeight(), false);
-        dc.SelectObject(wxNullBitmap);
-        return tab;
+        return MakeTab(tabHeight, pen, m_FillColour, *topCap, *bottomCap);
     };
     m_pTab = make(m_LineColour, m_pArrow, m_pBottomArrow);
     m_pTabAtEnd = make(m_LineColour, m_pArrow, m_pBottomBase);

@@ -513,39 +513,34 @@ VaskTreeNode *GetTree(VaskMainVUITreeControl *tree)
     return tree->GetTreeRoot();
 }
 
-namespace {
-
-enum class Where
-{
-    Begin,
-    End,
-    At
-};
-
-template <class Leaf>
-Leaf *AddLeaf(VaskTreeNode *tree, Leaf *leaf, Where where, int pos)
+void VaskTreeNode::Place(VaskLeafNode *node, Where where, int pos, const char *caller)
 {
     switch (where)
     {
     case Where::Begin:
-        tree->AddToBegin(leaf);
+        AddToBegin(node);
         break;
     case Where::End:
-        tree->AddToEnd(leaf);
+        AddToEnd(node);
         break;
     case Where::At:
-        if (!tree->AddAtPosition(leaf, pos))
-            VaskAssertFailed(VASK_SOURCE, "AddAtPosition", "0");
+        if (!AddAtPosition(node, pos))
+            VaskAssertFailed(VASK_SOURCE, caller, "0");
         break;
     }
-    return leaf;
 }
+
+namespace {
+
+using Where = VaskTreeNode::Where;
 
 VaskLeafNode *AddRow(VaskNode *node, VaskVUIControl *control, Where where, int pos)
 {
     VaskTreeNode *tree = GetTree(node);
     VaskAssert(tree != nullptr);
-    return AddLeaf<VaskLeafNode>(tree, new VaskVUIControlNode(control, tree, true), where, pos);
+    VaskLeafNode *row = new VaskVUIControlNode(control, tree, true);
+    tree->Place(row, where, pos, "AddAtPosition");
+    return row;
 }
 
 } // namespace

@@ -1,9 +1,14 @@
 #include "NSparseConvolution.h"
 
+#include <algorithm>
 #include <string>
 
 #include "Core.h"
 #include "SParam.h"
+
+namespace {
+constexpr char kCaption[] = "Sparse Convolution";
+}  // namespace
 
 const char *const Kernel::kChoices[kNumProfiles] = {"Disk", "Sharp Dish", "Cone", "Dish", "Hemisphere", "Soft Cone"};
 
@@ -18,16 +23,6 @@ bool Kernel::SetKernel(double r, int index) {
   profile = kProfiles[index];
   return true;
 }
-
-namespace {
-FunContext *DefaultContext() { return globalCore ? &globalCore->defaultContext : nullptr; }
-
-int Clamp(int v, int lo, int hi) { return v < lo ? lo : v > hi ? hi : v; }
-
-void Report(const std::string &what) {
-  if (globalCore) globalCore->AddErrorMessage("Sparse Convolution", what);
-}
-}  // namespace
 
 NSparseConvolution::NSparseConvolution() {
   name = kClassName;
@@ -77,10 +72,10 @@ void NSparseConvolution::Update(int index, FunContext *ctx) {
   // The parsers keep every selection among their choices; the clamps only
   // guard the indices the tables are read with.
   if (Param *p = GetParam(0)) kernelOption.SetSelection(p->GetString(ctx));
-  kernelIndex = Clamp(kernelOption.GetSelection(), 0, Kernel::kNumProfiles - 1);
+  kernelIndex = std::clamp(kernelOption.GetSelection(), 0, Kernel::kNumProfiles - 1);
   if (Param *p = GetParam(1)) kernelRadius = static_cast<float>(p->GetDouble(ctx));
   if (Param *p = GetParam(2)) tableOption.SetSelection(p->GetString(ctx));
-  seedTableIndex = Clamp(tableOption.GetSelection(), 0, kNumTables - 1);
+  seedTableIndex = std::clamp(tableOption.GetSelection(), 0, kNumTables - 1);
   SetTable();
   kernel->SetKernel(kernelRadius, kernelIndex);
   ParamObj::Update(index, ctx);
@@ -107,11 +102,11 @@ int NSparseConvolution::OldVersionParamLoad(int version, VaskInputStream &in) {
     t = stored.GetInt(ctx);
     // A damaged value takes the default choice rather than reach the profiles or tables.
     if (k < 0 || k >= Kernel::kNumProfiles) {
-      Report("stored splat kernel " + std::to_string(k) + " is out of range; \"Soft Cone\" is used");
+      Report(kCaption, "stored splat kernel " + std::to_string(k) + " is out of range; \"Soft Cone\" is used");
       k = 5;
     }
     if (t < 0 || t >= kNumTables) {
-      Report("stored seed table " + std::to_string(t) + " is out of range; \"1 Seed per Cell\" is used");
+      Report(kCaption, "stored seed table " + std::to_string(t) + " is out of range; \"1 Seed per Cell\" is used");
       t = 0;
     }
   } else {

@@ -1,5 +1,6 @@
 #include "NVoronoi.h"
 
+#include <algorithm>
 #include <string>
 
 #include "Core.h"
@@ -13,15 +14,9 @@ const char *const NVoronoi::kModeChoices[kNumModes] = {
 const NVoronoiNormConstants::Pair *const NVoronoi::normTable = NVoronoiNormConstants::normTable;
 
 namespace {
-FunContext *DefaultContext() { return globalCore ? &globalCore->defaultContext : nullptr; }
+constexpr char kCaption[] = "Voronoi";
 
 bool IsPairMode(int mode) { return mode >= 5; }
-
-int Clamp(int v, int lo, int hi) { return v < lo ? lo : v > hi ? hi : v; }
-
-void Report(const std::string &what) {
-  if (globalCore) globalCore->AddErrorMessage("Voronoi", what);
-}
 }  // namespace
 
 NVoronoi::NVoronoi() {
@@ -63,13 +58,14 @@ void NVoronoi::SetTable() {
 
 void NVoronoi::SetNeighbors() {
   static const unsigned kKept[kNumModes] = {1, 2, 3, 4, 2, 3, 4};
-  numVals = kKept[Clamp(neighborMode, 1, kNumModes) - 1];
+  numVals = kKept[std::clamp(neighborMode, 1, kNumModes) - 1];
   lastIndex = numVals - 1;
 }
 
 void NVoronoi::SetNorm() {
-  const NVoronoiNormConstants::Pair &p = normTable[NVoronoiNormConstants::Index(
-      Clamp(voronoiType, 0, 2), Clamp(neighborMode, 1, kNumModes), Clamp(seedTableIndex, 0, kNumTables - 1))];
+  const NVoronoiNormConstants::Pair &p =
+      normTable[NVoronoiNormConstants::Index(std::clamp(voronoiType, 0, 2), std::clamp(neighborMode, 1, kNumModes),
+                                             std::clamp(seedTableIndex, 0, kNumTables - 1))];
   normOffset = p.offset;
   normScale = p.scale;
 }
@@ -130,7 +126,7 @@ void NVoronoi::Update(int index, FunContext *ctx) {
   // The parsers keep every selection among their choices; the clamps only
   // guard the indices the tables are read with.
   if (Param *p = GetParam(0)) neighborOption.SetSelection(p->GetString(ctx));
-  const int m = Clamp(neighborOption.GetSelection() + 1, 1, kNumModes);
+  const int m = std::clamp(neighborOption.GetSelection() + 1, 1, kNumModes);
   if (m != neighborMode) {
     neighborMode = m;
     FillTypeChoices();
@@ -138,10 +134,10 @@ void NVoronoi::Update(int index, FunContext *ctx) {
     ParameterSetChanged();
   }
   if (Param *p = GetParam(1)) typeOption.SetSelection(p->GetString(ctx));
-  voronoiType = IsPairMode(neighborMode) ? Clamp(typeOption.GetSelection() + 1, 1, 2)
-                                         : Clamp(typeOption.GetSelection(), 0, 2);
+  voronoiType = IsPairMode(neighborMode) ? std::clamp(typeOption.GetSelection() + 1, 1, 2)
+                                         : std::clamp(typeOption.GetSelection(), 0, 2);
   if (Param *p = GetParam(2)) tableOption.SetSelection(p->GetString(ctx));
-  seedTableIndex = Clamp(tableOption.GetSelection(), 0, kNumTables - 1);
+  seedTableIndex = std::clamp(tableOption.GetSelection(), 0, kNumTables - 1);
   SetTable();
   SetNeighbors();
   SetNorm();
@@ -151,12 +147,12 @@ void NVoronoi::Update(int index, FunContext *ctx) {
 void NVoronoi::ReadStoredOptions() {
   FunContext *ctx = DefaultContext();
   if (Param *p = GetParam(0)) neighborOption.SetSelection(p->GetString(ctx));
-  neighborMode = Clamp(neighborOption.GetSelection() + 1, 1, kNumModes);
+  neighborMode = std::clamp(neighborOption.GetSelection() + 1, 1, kNumModes);
   // The stored type string names its choice among the lists of the stored mode.
   FillTypeChoices();
   if (Param *p = GetParam(1)) typeOption.SetSelection(p->GetString(ctx));
-  voronoiType = IsPairMode(neighborMode) ? Clamp(typeOption.GetSelection() + 1, 1, 2)
-                                         : Clamp(typeOption.GetSelection(), 0, 2);
+  voronoiType = IsPairMode(neighborMode) ? std::clamp(typeOption.GetSelection() + 1, 1, 2)
+                                         : std::clamp(typeOption.GetSelection(), 0, 2);
 }
 
 int NVoronoi::PostLoad(TList<Plugged *> *objects) {
@@ -184,15 +180,17 @@ int NVoronoi::OldVersionParamLoad(int version, VaskInputStream &in) {
     }
     // A damaged value takes the default choice rather than reach the tables.
     if (type < 0 || type > 2) {
-      Report("stored Voronoi type " + std::to_string(type) + " is out of range; \"Distance\" is used");
+      Report(kCaption, "stored Voronoi type " + std::to_string(type) + " is out of range; \"Distance\" is used");
       type = 1;
     }
     if (mode < 1 || mode > kNumModes) {
-      Report("stored neighbour mode " + std::to_string(mode) + " is out of range; \"Closest Neighbor\" is used");
+      Report(kCaption,
+             "stored neighbour mode " + std::to_string(mode) + " is out of range; \"Closest Neighbor\" is used");
       mode = 1;
     }
     if (tableIndex < 0 || tableIndex >= kNumTables) {
-      Report("stored seed table " + std::to_string(tableIndex) + " is out of range; \"1 Seed per Cell\" is used");
+      Report(kCaption,
+             "stored seed table " + std::to_string(tableIndex) + " is out of range; \"1 Seed per Cell\" is used");
       tableIndex = 0;
     }
   }

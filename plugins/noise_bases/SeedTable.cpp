@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "Core.h"
 #include "VaskRandom.h"
 
 SeedCell SeedTable::seedTable1[1024], SeedTable::seedTable2[1024], SeedTable::seedTable3[1024],
@@ -73,4 +74,10 @@ void SeedTable::InitSeedTables() {
     hashTable[512 + k] = hashTable[k];
     for (SeedCell *table : kTables) table[512 + k] = table[k];
   }
+}
+
+FunContext *SeedTable::DefaultContext() { return globalCore ? &globalCore->defaultContext : nullptr; }
+
+void SeedTable::Report(const char *caption, const std::string &what) {
+  if (globalCore) globalCore->AddErrorMessage(caption, what);
 }

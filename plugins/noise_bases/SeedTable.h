@@ -3,8 +3,11 @@
 // hash table, built once per process from the engine's generator, and the walk
 // over the cells around a position that both cellular bases share.
 #include <cstdint>
+#include <string>
 
 #include "NPerlin.h"
+
+class FunContext;
 
 // One cell's seeds: seed s of a D-dimensional consumer is values D*s .. D*s + D - 1.
 struct SeedCell {
@@ -32,6 +35,10 @@ class SeedTable {
   static int SeedTablesInited;
 
   static void InitSeedTables();
+  // The core's default context; null without a core.
+  static FunContext *DefaultContext();
+  // A message on the core's queue under the base's caption; none without a core.
+  static void Report(const char *caption, const std::string &what);
   // The table of a "Seed Table" choice; null for an index outside the choices.
   static const SeedCell *TableFor(int index);
 
