@@ -602,3 +602,13 @@ void VaskColImageHolder::RefillImageCache()
         imageCache->AssignImageOwn(state.slot, new wxBitmap(image));
     }
 }
+
+void BlitBitmap(wxDC &to, int x, int y, const wxBitmap &bitmap, int fromX)
+{
+    if (!bitmap.IsOk() || bitmap.GetWidth() - fromX < 1 || bitmap.GetHeight() < 1)
+        return;
+    wxMemoryDC source;
+    source.SelectObjectAsSource(bitmap);
+    to.Blit(x, y, bitmap.GetWidth() - fromX, bitmap.GetHeight(), &source, fromX, 0, wxCOPY, false);
+    source.SelectObject(wxNullBitmap);
+}

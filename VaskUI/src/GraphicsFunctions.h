@@ -32,6 +32,9 @@ bool Copy(wxImage &out, const wxImage &in);
 // out becomes base with overlay drawn over it at (x, y); base and overlay stay as they are.
 bool BlitwxImage(wxImage &out, BitmapA &base, BitmapA &overlay, int x, int y);
 bool BlitwxImage(wxImage &out, Bitmap &base, Bitmap &overlay, int x, int y);
+// A plain copy (no mask) of bitmap's columns from fromX on to (x, y) of to;
+// nothing for a bitmap that is not IsOk() or has no such column.
+void BlitBitmap(wxDC &to, int x, int y, const wxBitmap &bitmap, int fromX = 0);
 
 // Colour conversions; alpha is ignored both ways. Engine components become
 // bytes by 255 x component, saturated to 0..255 (NaN gives 0) and truncated,
