@@ -12,7 +12,7 @@
 #include <wx/string.h>
 
 #include "VaskImageCache.h"
-#include "VirtualWindow.h"
+#include "VirtualButton.h"
 
 class wxFocusEvent;
 class wxMemoryDC;

@@ -1,7 +1,7 @@
-// Windowless window, control and button: rectangles inside a host VaskWindow,
-// which draws them into its own device context and tells them about the
-// mouse. They ask the host to repaint when their look changes. Pop-up menu
-// entries are virtual buttons without a host.
+// A windowless window: a rectangle inside a host VaskWindow, which draws it
+// into its own device context and tells it about the mouse. It asks the host
+// to repaint when its look changes. VirtualControl and VirtualButton build on
+// it; pop-up menu entries are virtual buttons without a host.
 #ifndef VASKUI_VIRTUALWINDOW_H
 #define VASKUI_VIRTUALWINDOW_H
 
@@ -10,13 +10,8 @@
 #include <wx/colour.h>
 #include <wx/event.h>
 
-#include "VaskImageCache.h"
-
 struct Color;
-class VaskControlGroup;
-class VaskControlHint;
 class VaskWindow;
-class wxBitmap;
 class wxDC;
 
 class VirtualWindow
@@ -101,118 +96,6 @@ protected:
     bool m_bCaptured = false;
     bool m_bShown = false;
     std::string m_toolTip; // the text last given to SetToolTip
-};
-
-class VirtualControl : public VirtualWindow
-{
-public:
-    VirtualControl();
-    // Leaves its group by pointer, never deleted by it: every entry goes,
-    // whatever id it was stored under and whether or not it was owned.
-    ~VirtualControl() override;
-
-    void OnDraw(wxDC *dc) override;
-
-    virtual bool Create(int x, int y, VirtualWindow *parent, VaskWindow *host, unsigned int id,
-                        VaskControlGroup *group);
-    virtual bool Create(int x, int y, int w, int h, VirtualWindow *parent, VaskWindow *host, unsigned int id,
-                        VaskControlGroup *group);
-    virtual void Reset();
-    // On a change records it, marks the control dirty and repaints; then
-    // always recomputes the look.
-    virtual void SetEnabled(bool enable);
-    virtual bool GetEnabled() const { return m_bEnabled; }
-    // What a group's broadcast delivers to a listener; empty here.
-    virtual void OnUpdate(unsigned int id, void *sender, VaskControlHint *hint);
-    virtual void RecalcState();
-    virtual void SetMouseOver(bool over);
-    virtual void SetMouseDownLeft(bool down);
-    virtual void SetMouseDownRight(bool down);
-    virtual void SetLastMousePos(int x, int y);
-    virtual void SetLastDownPos(int x, int y);
-    virtual void OnMouseMove(int x, int y);
-    virtual void OnMouseOver();
-    virtual void OnMouseDownLeft();
-    virtual void OnMouseDownRight();
-    virtual void OnMouseButton();
-    virtual bool GetMouseDownLeft() const { return m_bMouseDownLeft; }
-    virtual bool GetMouseDownRight() const { return m_bMouseDownRight; }
-    virtual bool GetMouseDown() const { return m_bMouseDownLeft || m_bMouseDownRight; }
-    virtual bool GetMouseOver() const { return m_bMouseOver; }
-    virtual bool GetMetaA() const { return m_bMetaA; }
-    virtual bool GetMetaB() const { return m_bMetaB; }
-    virtual bool GetMetaKey() const { return m_bMetaA || m_bMetaB; }
-    virtual void GetLastMousePos(int &x, int &y);
-    virtual void GetLastDownPos(int &x, int &y);
-
-    VaskControlGroup *GetGroup() const { return m_pControlGroup; }
-    // Stores the group and, when there is one, registers there by id. A group
-    // it was in before is not told: a group that releases it calls this with null.
-    void SetGroup(VaskControlGroup *group);
-    void Bind(VaskControlGroup *group);
-    bool IsDirty() const { return m_bDirty; }
-    void SetDirty() { m_bDirty = true; }
-    void SetDirty(bool dirty) { m_bDirty = dirty; }
-
-    void OnLeftDown(wxMouseEvent &event);
-    void OnLeftUp(wxMouseEvent &event);
-    void OnRightDown(wxMouseEvent &event);
-    void OnRightUp(wxMouseEvent &event);
-    void OnEntering(wxMouseEvent &event);
-    void OnLeaving(wxMouseEvent &event);
-    void OnMouseMoveHdlr(wxMouseEvent &event);
-
-protected:
-    VaskControlGroup *m_pControlGroup = nullptr; // not owned
-    bool m_bEnabled = true;
-    bool m_bMouseOver = false;
-    bool m_bMouseDownLeft = false;
-    bool m_bMouseDownRight = false;
-    bool m_bDirty = true;
-    int m_lastMouseX = 0;
-    int m_lastMouseY = 0;
-    int m_lastDownX = 0;
-    int m_lastDownY = 0;
-    bool m_bMetaA = false; // Alt
-    bool m_bMetaB = false; // Shift
-
-private:
-    void Press(wxMouseEvent &event);
-    void Release(wxMouseEvent &event);
-};
-
-class VirtualButton : public VirtualControl
-{
-public:
-    VirtualButton();
-    // Frees the cache when it was created owning it.
-    ~VirtualButton() override;
-
-    void OnDraw(wxDC *dc) override;
-    void RecalcState() override;
-    void OnMouseButton() override;
-
-    virtual bool Create(VaskwxBitmapCache *cache, bool own, int x, int y, VirtualControl *parent, VaskWindow *host,
-                        unsigned int id, VaskControlGroup *group);
-    virtual bool Create(VaskwxBitmapCache *cache, bool own, int x, int y, int w, int h, VirtualControl *parent,
-                        VaskWindow *host, unsigned int id, VaskControlGroup *group);
-    virtual const wxBitmap *GetImage();
-    // On a change records it, marks the button dirty and repaints.
-    virtual void SetOn(bool on);
-    virtual bool GetOn() const { return m_bOn; }
-    virtual void SetButtonDown(bool down);
-    virtual bool GetButtonDown() const { return m_bButtonDown; }
-    virtual bool GetImage(VASKIMAGETYPE type, const VaskwxBitmapCache &cache, const wxBitmap *&image) const;
-    virtual void OnButtonDown();
-
-    const VaskwxBitmapCache *GetImageCache() const { return m_pImageCache; }
-
-protected:
-    VASKIMAGETYPE m_state = VIT_IMAGE;
-    bool m_bOn = false;
-    bool m_bButtonDown = false;
-    VaskwxBitmapCache *m_pImageCache = nullptr;
-    bool m_bOwnCache = false;
 };
 
 #endif

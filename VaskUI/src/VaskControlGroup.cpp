@@ -7,7 +7,7 @@
 #include "VaskAssert.h"
 #include "VaskButton.h"
 #include "VaskControl.h"
-#include "VirtualWindow.h"
+#include "VirtualButton.h"
 #include "dprintf.h"
 
 namespace {

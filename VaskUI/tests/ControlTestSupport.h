@@ -20,7 +20,7 @@
 #include "VaskControlGroup.h"
 #include "VaskControlHint.h"
 #include "VaskImageCache.h"
-#include "VirtualWindow.h"
+#include "VirtualButton.h"
 
 // One line per call, shared by everything a test wants to see in one order:
 // "<name> <what> <id>".

@@ -7,7 +7,7 @@
 #include <wx/tooltip.h>
 
 #include "VaskWindow.h"
-#include "VirtualWindow.h"
+#include "VirtualButton.h"
 
 namespace {
 
