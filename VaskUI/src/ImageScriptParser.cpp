@@ -46,6 +46,15 @@ const char *const kImagePlaceholder = "pink";
     throw ParseError(message);
 }
 
+// The next word of a command line; without one, the script error message.
+std::string Operand(std::istringstream &words, const std::string &message)
+{
+    std::string word;
+    if (!(words >> word))
+        Raise(message);
+    return word;
+}
+
 } // namespace
 
 bool ImageScriptParser::CreateImage(std::string &script, BitmapA &image)
@@ -84,32 +93,14 @@ bool ImageScriptParser::Run(std::string &script, VaskBitmapACache *cache, Bitmap
     return true;
 }
 
+// The stops stay in ParseFile: a broken size line names it.
 bool ImageScriptParser::ParseFile(std::string &script, VaskBitmapACache *cache, BitmapA *image, VaskEditInfo *editInfo)
 {
     std::istringstream text(script);
     std::string line;
     std::getline(text, line);
-    std::string broken;
-    {
-        std::istringstream words(line);
-        std::string word;
-        if (!(words >> word))
-            broken = "cannot get first word off first line...";
-        else if (word != "size")
-            broken = "first line not size...";
-        else if (!(words >> word))
-            broken = "cannot get second arg off first line...";
-        else if (word != "rgb" && word != "rgba" && word != "gui8")
-            broken = "token not rgb,rgba or gui8";
-        else
-        {
-            kind = word == "rgb" ? kRgb : word == "rgba" ? kRgba : kGui8;
-            if (!(words >> width) || !(words >> height))
-                broken = "Image not same size as specified by Size command";
-            else if (width < 1 || height < 1 || width > kMaxSide || height > kMaxSide)
-                broken = "Image size out of range on first line";
-        }
-    }
+    std::istringstream first(line);
+    const std::string broken = ReadSizeLine(first);
     if (!broken.empty())
     {
         WarningMessage("Error", broken);
@@ -125,87 +116,101 @@ bool ImageScriptParser::ParseFile(std::string &script, VaskBitmapACache *cache, 
         std::getline(text, line);
         std::istringstream words(line);
         std::string command;
-        if (words >> command)
-        {
-            std::string a, b;
-            if (command == "clear")
-            {
-                if (!(words >> a))
-                    Raise("missing arg for clear");
-                Clear(a);
-            }
-            else if (command == "copy")
-            {
-                if (!(words >> a))
-                    Raise("missing arg for copy");
-                Copy(a);
-            }
-            else if (command == "copya")
-            {
-                if (!(words >> a))
-                    Raise("missing arg for copya");
-                CopyA(a);
-            }
-            else if (command == "map")
-            {
-                if (!(words >> a))
-                    Raise("Missing 1st arg for map");
-                if (!(words >> b))
-                    Raise("Missing 2nd arg for map");
-                Map(a, b);
-            }
-            else if (command == "mapmask")
-            {
-                if (kind != kRgba)
-                    Raise("Cannot use mapmask on an image type other than rgba");
-                if (!(words >> a))
-                    Raise("Missing 1st arg for mapmask");
-                if (!(words >> b))
-                    Raise("Missing 2nd arg for mapmask");
-                MapMask(a, b);
-            }
-            else if (command == "setalphafromgrey")
-            {
-                if (kind != kRgba)
-                    Raise("Cannot use setalphafromgrey on an image type other than rgba");
-                if (!(words >> a))
-                    Raise("Missing 1st arg for setalphafromgrey");
-                SetAlphaFromGrey(a);
-            }
-            else if (command == "assign")
-            {
-                if (!(words >> a))
-                    Raise("missing arg for assign");
-                Assign(a, cache, image);
-            }
-            else if (command == "edit")
-            {
-                if (!editInfo)
-                    Raise("Found edit line without an edit class");
-                if (!EditLine(words, editInfo))
-                    Raise("Missing arguments for edit line");
-            }
-            else if (command == "lbText" || command == "lbExpand" || command == "lbSelDot")
-            {
-                auto *info = static_cast<OldVaskListBoxInfo *>(owner->GetSpecialInfo());
-                if (!info)
-                    Raise("No list box info set up for " + command);
-                if (command == "lbText" && !HandleLBTextLine(words, info))
-                    Raise("Error parsing list box text line");
-                if (command == "lbExpand" && !HandleLBExpandLine(words, info))
-                    Raise("Error parsing list box expand line");
-                if (command == "lbSelDot" && !HandleLBSelDotLine(words, info))
-                    Raise("Error parsing list box selDot line");
-            }
-            else if (command == "finish")
-                return Finish();
-            else if (command != "#")
-                Raise("we got something that was not a command in the file...");
-        }
+        if (words >> command && RunCommand(command, words, cache, image, editInfo))
+            return Finish();
         if (!text.good())
             Raise("We've ended without a finish..");
     }
     Raise("We've ended without a finish..");
+}
+
+std::string ImageScriptParser::ReadSizeLine(std::istringstream &words)
+{
+    std::string word;
+    if (!(words >> word))
+        return "cannot get first word off first line...";
+    if (word != "size")
+        return "first line not size...";
+    if (!(words >> word))
+        return "cannot get second arg off first line...";
+    if (word != "rgb" && word != "rgba" && word != "gui8")
+        return "token not rgb,rgba or gui8";
+    kind = word == "rgb" ? kRgb : word == "rgba" ? kRgba : kGui8;
+    if (!(words >> width) || !(words >> height))
+        return "Image not same size as specified by Size command";
+    if (width < 1 || height < 1 || width > kMaxSide || height > kMaxSide)
+        return "Image size out of range on first line";
+    return std::string();
+}
+
+bool ImageScriptParser::RunCommand(const std::string &command, std::istringstream &words, VaskBitmapACache *cache,
+                                   BitmapA *image, VaskEditInfo *editInfo)
+{
+    if (command == "clear")
+    {
+        std::string colour = Operand(words, "missing arg for clear");
+        Clear(colour);
+    }
+    else if (command == "copy")
+    {
+        std::string name = Operand(words, "missing arg for copy");
+        Copy(name);
+    }
+    else if (command == "copya")
+    {
+        std::string name = Operand(words, "missing arg for copya");
+        CopyA(name);
+    }
+    else if (command == "map" || command == "mapmask")
+    {
+        if (command == "mapmask" && kind != kRgba)
+            Raise("Cannot use mapmask on an image type other than rgba");
+        std::string colour = Operand(words, "Missing 1st arg for " + command);
+        std::string name = Operand(words, "Missing 2nd arg for " + command);
+        if (command == "map")
+            Map(colour, name);
+        else
+            MapMask(colour, name);
+    }
+    else if (command == "setalphafromgrey")
+    {
+        if (kind != kRgba)
+            Raise("Cannot use setalphafromgrey on an image type other than rgba");
+        std::string name = Operand(words, "Missing 1st arg for setalphafromgrey");
+        SetAlphaFromGrey(name);
+    }
+    else if (command == "assign")
+    {
+        std::string state = Operand(words, "missing arg for assign");
+        Assign(state, cache, image);
+    }
+    else if (command == "edit")
+    {
+        if (!editInfo)
+            Raise("Found edit line without an edit class");
+        if (!EditLine(words, editInfo))
+            Raise("Missing arguments for edit line");
+    }
+    else if (command == "lbText" || command == "lbExpand" || command == "lbSelDot")
+        ListBoxLine(command, words);
+    else if (command == "finish")
+        return true;
+    else if (command != "#")
+        Raise("we got something that was not a command in the file...");
+    return false;
+}
+
+void ImageScriptParser::ListBoxLine(const std::string &command, std::istringstream &words)
+{
+    auto *info = static_cast<OldVaskListBoxInfo *>(owner->GetSpecialInfo());
+    if (!info)
+        Raise("No list box info set up for " + command);
+    if (command == "lbText" && !HandleLBTextLine(words, info))
+        Raise("Error parsing list box text line");
+    if (command == "lbExpand" && !HandleLBExpandLine(words, info))
+        Raise("Error parsing list box expand line");
+    if (command == "lbSelDot" && !HandleLBSelDotLine(words, info))
+        Raise("Error parsing list box selDot line");
 }
 
 void ImageScriptParser::ClearTo(const std::string &colour)

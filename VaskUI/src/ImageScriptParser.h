@@ -81,7 +81,13 @@ public:
     static constexpr int kMaxSide = 8192;
 
 private:
-    void ReadSizeLine(std::istringstream &words);
+    // Reads kind, width and height off the size line; what is wrong with the
+    // line, empty when nothing.
+    std::string ReadSizeLine(std::istringstream &words);
+    // One command line after its command word; true for "finish".
+    bool RunCommand(const std::string &command, std::istringstream &words, VaskBitmapACache *cache, BitmapA *image,
+                    VaskEditInfo *editInfo);
+    void ListBoxLine(const std::string &command, std::istringstream &words);
     void ClearTo(const std::string &colour);
     void CheckSize(const std::string &word, int sourceWidth, int sourceHeight) const;
     bool Run(std::string &script, VaskBitmapACache *cache, BitmapA *image);

@@ -8,6 +8,7 @@
 #include <locale>
 #include <new>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <locale.h>
@@ -147,83 +148,110 @@ double FLoadDEM::GetDEMDouble(std::istringstream &in) {
   return v;
 }
 
+namespace {
+
+// What the header record tells of the grid.
+struct RecordA {
+  double corners[8];
+  int32_t profiles = 0;
+};
+
+// The header record: the first line, or its first 1023 characters.
+bool ReadRecordA(std::ifstream &file, RecordA &a) {
+  std::string line(static_cast<std::size_t>(kRecordALimit) + 1, '\0');
+  file.get(&line[0], kRecordALimit + 1);
+  if (!file) return false;
+  line.resize(static_cast<std::size_t>(file.gcount()));
+
+  std::istringstream header(line);
+  header.imbue(std::locale::classic());
+  char nameField[kFileNameField];
+  header.read(nameField, kFileNameField);
+  if (header.gcount() != kFileNameField) return false;
+  double projection[15], ignoredReals[3];
+  std::string accuracy;
+  int32_t profileRows = 0;
+  if (!SkipInts(header, 4)) return false;
+  ReadReals(header, projection, 15);
+  if (!SkipInts(header, 3)) return false;
+  ReadReals(header, a.corners, 8);
+  ReadReals(header, ignoredReals, 3);
+  if (!ReadWord(header, accuracy) || !ReadInt(header, profileRows) || !ReadInt(header, a.profiles)) return false;
+  return a.profiles >= 0 && a.profiles <= FBitmapHeight::kMaxGridCells;
+}
+
+// The profiles, collected as they come: only their own records tell their
+// lengths, and a count in the header claims nothing in memory.
+bool ReadProfiles(std::ifstream &file, int32_t profiles, std::vector<Profile> &read, int32_t &longest) {
+  int64_t total = 0;
+  longest = 0;
+  for (int32_t i = 0; i < profiles; ++i) {
+    int32_t count = 0;
+    double ignored[3];
+    Profile p;
+    if (!SkipInts(file, 2) || !ReadInt(file, count) || !SkipInts(file, 1)) return false;
+    FLoadDEM::ReadDEMDouble(file, p.x);
+    FLoadDEM::ReadDEMDouble(file, p.y);
+    ReadReals(file, ignored, 3);
+    const int32_t k = count > 0 ? count : 0;
+    total += k;
+    if (total > FBitmapHeight::kMaxGridCells) return false;
+    for (int32_t j = 0; j < k; ++j) {
+      int32_t v;
+      if (!ReadInt(file, v)) return false;
+      p.samples.push_back(v);
+    }
+    if (k > longest) longest = k;
+    read.push_back(std::move(p));
+  }
+  return true;
+}
+
+// The grid within the cell limit; null (and true) for a grid without cells.
+bool AllocateGrid(int32_t profiles, int32_t longest, int32_t *&grid) {
+  grid = nullptr;
+  const int64_t cells = int64_t(profiles) * longest;
+  if (cells > FBitmapHeight::kMaxGridCells) return false;
+  if (cells > 0) {
+    grid = new (std::nothrow) int32_t[static_cast<std::size_t>(cells)];
+    if (!grid) return false;
+  }
+  return true;
+}
+
+// One row per profile, zero-filled where the profile has no samples.
+void PlaceProfiles(const std::vector<Profile> &read, const double (&corners)[8], int32_t longest, int32_t *grid) {
+  // The mean of the west and east edges gives the length of a whole row.
+  const double nx = ((corners[2] - corners[0]) + (corners[4] - corners[6])) * 0.5;
+  const double ny = ((corners[3] - corners[1]) + (corners[5] - corners[7])) * 0.5;
+  const double edge = std::sqrt(nx * nx + ny * ny);
+  for (std::size_t i = 0; grid && i < read.size(); ++i) {
+    const std::vector<int32_t> &s = read[i].samples;
+    int32_t *row = grid + int64_t(i) * longest;
+    const int32_t k = static_cast<int32_t>(s.size());
+    // Profiles starting more than five spacings off the corner end the row.
+    const int32_t start = StartOffset(read[i].y, corners[1], edge, longest) > 5 ? longest - k : 0;
+    for (int32_t j = 0; j < longest; ++j) row[j] = 0;
+    for (int32_t j = 0; j < k; ++j) row[start + j] = s[static_cast<std::size_t>(j)];
+  }
+}
+
+}  // namespace
+
 bool FLoadDEM::LoadFile(std::ifstream &file) {
   Clear();
   try {
     file.imbue(std::locale::classic());
-
-    // Header record: the first line, or its first 1023 characters.
-    std::string recordA(static_cast<std::size_t>(kRecordALimit) + 1, '\0');
-    file.get(&recordA[0], kRecordALimit + 1);
-    if (!file) return false;
-    recordA.resize(static_cast<std::size_t>(file.gcount()));
-
-    std::istringstream header(recordA);
-    header.imbue(std::locale::classic());
-    char nameField[kFileNameField];
-    header.read(nameField, kFileNameField);
-    if (header.gcount() != kFileNameField) return false;
-    double projection[15], corners[8], ignoredReals[3];
-    std::string accuracy;
-    int32_t profileRows = 0, profiles = 0;
-    if (!SkipInts(header, 4)) return false;
-    ReadReals(header, projection, 15);
-    if (!SkipInts(header, 3)) return false;
-    ReadReals(header, corners, 8);
-    ReadReals(header, ignoredReals, 3);
-    if (!ReadWord(header, accuracy) || !ReadInt(header, profileRows) || !ReadInt(header, profiles)) return false;
-    if (profiles < 0 || profiles > FBitmapHeight::kMaxGridCells) return false;
-
-    // Profiles, collected as they come: only their own records tell their
-    // lengths, and a count in the header claims nothing in memory.
+    RecordA a;
+    if (!ReadRecordA(file, a)) return false;
     std::vector<Profile> read;
-    int64_t total = 0;
     int32_t longest = 0;
-    for (int32_t i = 0; i < profiles; ++i) {
-      int32_t count = 0;
-      double ignored[3];
-      Profile p;
-      if (!SkipInts(file, 2) || !ReadInt(file, count) || !SkipInts(file, 1)) return false;
-      ReadDEMDouble(file, p.x);
-      ReadDEMDouble(file, p.y);
-      ReadReals(file, ignored, 3);
-      const int32_t k = count > 0 ? count : 0;
-      total += k;
-      if (total > FBitmapHeight::kMaxGridCells) return false;
-      for (int32_t j = 0; j < k; ++j) {
-        int32_t v;
-        if (!ReadInt(file, v)) return false;
-        p.samples.push_back(v);
-      }
-      if (k > longest) longest = k;
-      read.push_back(std::move(p));
-    }
-
-    const int64_t cells = int64_t(profiles) * longest;
-    if (cells > FBitmapHeight::kMaxGridCells) return false;
+    if (!ReadProfiles(file, a.profiles, read, longest)) return false;
     int32_t *grid = nullptr;
-    if (cells > 0) {
-      grid = new (std::nothrow) int32_t[static_cast<std::size_t>(cells)];
-      if (!grid) return false;
-    }
-
-    // The mean of the west and east edges gives the length of a whole row.
-    const double nx = ((corners[2] - corners[0]) + (corners[4] - corners[6])) * 0.5;
-    const double ny = ((corners[3] - corners[1]) + (corners[5] - corners[7])) * 0.5;
-    const double edge = std::sqrt(nx * nx + ny * ny);
-    for (int32_t i = 0; grid && i < profiles; ++i) {
-      const std::vector<int32_t> &s = read[static_cast<std::size_t>(i)].samples;
-      int32_t *row = grid + int64_t(i) * longest;
-      const int32_t k = static_cast<int32_t>(s.size());
-      // Profiles starting more than five spacings off the corner end the row.
-      const int32_t start = StartOffset(read[static_cast<std::size_t>(i)].y, corners[1], edge, longest) > 5
-                                ? longest - k
-                                : 0;
-      for (int32_t j = 0; j < longest; ++j) row[j] = 0;
-      for (int32_t j = 0; j < k; ++j) row[start + j] = s[static_cast<std::size_t>(j)];
-    }
+    if (!AllocateGrid(a.profiles, longest, grid)) return false;
+    PlaceProfiles(read, a.corners, longest, grid);
     elevations = grid;
-    numberProfiles = profiles;
+    numberProfiles = a.profiles;
     maxProfile = longest;
     return true;
   } catch (...) {
