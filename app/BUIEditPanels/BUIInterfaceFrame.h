@@ -29,16 +29,15 @@ public:
     // False while the panel is not there.
     bool CreateLogEntry(int type);
     bool CreateProcessEntry(int type);
-    // Enables the blender; while the blender is not there, shows or hides its place.
+    // Enables the blender; a blender without SetEnabled is shown or hidden.
     void SetEnabled(bool enable);
 
     // The blender's post-load refresh, then the container's (log, movie,
-    // time, render queue, settings); places without a panel are skipped.
+    // time, render queue, settings).
     void PostLoad();
 
-    // Null while the blender is not there.
     BlendOMatic *GetBlendOMatic() const { return m_blender.Get(); }
-    // The blender or its placeholder.
+    // The blender as a window.
     VaskWindow *GetBlenderWindow() const { return m_blender.Window(); }
     MenuPanel *GetEditPanel() const { return m_pContainer; }
     VaskTimePanelWidget *GetTimePanel() const;

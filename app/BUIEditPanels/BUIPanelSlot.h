@@ -1,20 +1,12 @@
 #pragma once
 // One place of the tool-panel band: the panel there, both as its own class and
-// as a window. A place whose panel class is not built yet holds a hidden plain
-// VaskWindow with the panel's window id, and its typed pointer is null. Fill
-// records the calls the band makes on a panel without naming its class (the
-// post-load refresh, enabling, entry creation), so callers need only this
-// header; a place without such a call answers false.
+// as a window. Fill records the calls the band makes on a panel without naming
+// its class (the post-load refresh, enabling, entry creation), so callers need
+// only this header; a panel without such a call answers false.
 #include <type_traits>
 #include <utility>
 
-#include <wx/gdicmn.h>
-
 class VaskWindow;
-class wxWindow;
-
-// A hidden plain window holding a panel's place and id.
-VaskWindow *MakePanelPlaceholder(wxWindow *parent, int id, const wxPoint &pos, const wxSize &size);
 
 namespace BUIPanelSlotDetail
 {
@@ -44,12 +36,6 @@ template <class Panel>
 class BUIPanelSlot
 {
 public:
-    void Placeholder(wxWindow *parent, int id, const wxPoint &pos, const wxSize &size)
-    {
-        m_pPanel = nullptr;
-        m_pWindow = MakePanelPlaceholder(parent, id, pos, size);
-    }
-
     // The panel's class must be complete here.
     void Fill(Panel *panel)
     {
@@ -66,9 +52,9 @@ public:
             m_createEntry = [](Panel *p, int type) { return bool(p->CreateProcessEntry(type)); };
     }
 
-    // Null while the place holds a placeholder.
+    // Null before Fill and after Release.
     Panel *Get() const { return m_pPanel; }
-    // The panel or its placeholder; null only before the place is made.
+    // The panel as a window; null before Fill and after Release.
     VaskWindow *Window() const { return m_pWindow; }
 
     // False (nothing done) when the panel has no such operation.

@@ -47,9 +47,7 @@ MenuPanel::MenuPanel(wxWindow *parent, const wxPoint &pos, const wxSize &size, l
     const wxPoint at(GetWidth() - EditFrameSize.x, 0);
     const wxSize panelSize = EditFrameSize;
 
-    // One line a panel. A panel not built yet holds its place and id; its class
-    // takes the line over as m_x.Fill(new Class(this, id, colour names, at,
-    // panelSize, 0)) with the colour names noted beside it.
+    // One line a panel: its window id, its colour names, one place for all.
     m_default.Fill(new VaskDefaultPanel(this, kDefaultPanelId, at, panelSize, 0));
     m_default.Window()->SetBackgroundColour(lightgrey);
     m_settings.Fill(new VaskSettingsPanelWidget(this, kSettingsPanelId, "darkgreen", "darkgrey", "WHITE_COLOR", at, panelSize, 0));

@@ -45,11 +45,11 @@ public:
     // Also switches every panel-selector button of the main window off.
     void ShowDefPanel(bool show);
 
-    // False while the panel is not there.
+    // The log panel's and the render-queue panel's entries.
     bool CreateLogEntry(int type);
     bool CreateProcessEntry(int type);
 
-    // Null while a panel's place holds a placeholder.
+    // The panels, made with the container.
     VaskTimePanelWidget *GetTimePanel() const { return m_time.Get(); }
     VaskGaugesPanelWidget *GetGaugesPanel() const { return m_nav.Get(); }
     VaskMoviePanelWidget *GetMoviePanel() const { return m_movie.Get(); }
@@ -58,13 +58,12 @@ public:
     VaskSettingsPanelWidget *GetSettingsPanel() const { return m_settings.Get(); }
     VaskDefaultPanel *GetDefaultPanel() const { return m_default.Get(); }
 
-    // The windows in the panels' places (a panel or its placeholder), for
-    // callers that need no panel class.
+    // The panels as windows, for callers that need no panel class.
     VaskWindow *GetCurrentPanel() const { return m_pCurrent; }
     VaskWindow *GetPanelWindow(int id) const;
 
     // The post-load refresh of the log, movie, time, render-queue and
-    // settings panels, in that order; places without a panel are skipped.
+    // settings panels, in that order.
     void PostLoadPanels();
 
 private:
