@@ -1,7 +1,10 @@
-// Speed of the planet preview under Mesa on an X display (Xvfb): the first
-// usable frame after PreparePreview, and one frame once the mesh is complete,
-// at 1024 x 768. The planet is the default one beside the program
-// (vaskdata/default.vkg) unless VASK_BENCH_PLANET names another.
+// The planet preview under Mesa on an X display (Xvfb), at 1024 x 768: the
+// first usable frame after PreparePreview, one frame once the mesh is
+// complete, and for each of the five standard views (StandardViews.h) the
+// frame drawn as the view draws it, measured against the terrain and against
+// the "1. Low" still of the same pose (StandardView/<n>, see README). The
+// planet is the default one beside the program (vaskdata/default.vkg) unless
+// VASK_BENCH_PLANET names another.
 #include <benchmark/benchmark.h>
 
 #include <GL/gl.h>
@@ -17,9 +20,18 @@
 #include <vector>
 
 #include "BenchSupport.h"
+#include "Bitmap.h"
+#include "ImageWriter.h"
+#include "RayEngine.h"
+#include "Renderer.h"
+#include "StandardViews.h"
+#include "render/TerrainMarch.h"
 #include "Camera.h"
 #include "Core.h"
 #include "GLTestContext.h"
+// Xlib names a type Status; the renderer has a member of that name.
+#undef Status
+#include "Atmosphere.h"
 #include "Light.h"
 #include "Planet.h"
 #include "Satellite.h"
@@ -66,7 +78,8 @@ struct Setup {
     ok = true;
   }
 
-  // The view's frame: clear, projection, look-at, satellites, lights, objects.
+  // The view's frame as the program draws it: clear, the atmosphere's sky,
+  // satellites without depth, the atmosphere's fog set-up, lights, the planet.
   void Frame(bool shaded = false) {
     FunContext *ctx = &globalCore->defaultContext;
     glViewport(0, 0, kWidth, kHeight);
@@ -76,13 +89,16 @@ struct Setup {
     const float white[4] = {1, 1, 1, 1};
     glMaterialfv(GL_FRONT, GL_DIFFUSE, white);
     glMaterialf(GL_FRONT, GL_SHININESS, 100);
+    glDisable(GL_FOG);
+    Atmosphere *atmosphere = globalCore->CurrentScene()->atmosphere;
+    if (atmosphere) DrawSky(*atmosphere);
     glEnable(GL_CULL_FACE);
     glEnable(GL_DEPTH_TEST);
     const double n = std::max(camera->nearClip, 1.0), f = std::max(camera->farClip, 10000.0);
     const double vw = camera->viewWidth, vh = camera->viewHeight;
     glMatrixMode(GL_PROJECTION);
     glLoadIdentity();
-    glFrustum(-0.5 * vw * n, 0.5 * vw * n, -0.5 * vh * n, 0.5 * vh * n, n, f);
+    glFrustum(-0.5 * vw * n, 0.5 * vw * n, -0.5 * vh * n, 0.5 * vh * n, n, 1e18);
     glMatrixMode(GL_MODELVIEW);
     glLoadIdentity();
     Vec3d e = camera->GetPosition(ctx), d = camera->GetDirection(ctx), u = camera->GetUpVector(ctx);
@@ -94,7 +110,15 @@ struct Setup {
       dc.highlight = 0;
       sats.Get(i)->TextureDraw(&dc);
     }
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    glFrustum(-0.5 * vw * n, 0.5 * vw * n, -0.5 * vh * n, 0.5 * vh * n, n, f);
+    glMatrixMode(GL_MODELVIEW);
     glEnable(GL_DEPTH_TEST);
+    if (atmosphere) {
+      glEnable(GL_FOG);
+      atmosphere->GLSetup(ctx);
+    }
     glEnable(GL_LIGHTING);
     TList<Light *> &lights = globalCore->CurrentScene()->lights;
     for (int i = 0; i < lights.count && i < 8; ++i) {
@@ -118,6 +142,59 @@ struct Setup {
     drawSeconds += t1 - t0;
     ++frames;
   }
+  // The sky as the view draws it: the atmosphere's background colours along
+  // 16 x 16 rays of the camera, stretched over the frame.
+  void DrawSky(Atmosphere &atmosphere) {
+    constexpr int kSide = 16;
+    std::vector<Vec3d> directions(kSide * kSide);
+    std::vector<Color> colours(kSide * kSide);
+    for (int i = 0; i < kSide; ++i)
+      for (int j = 0; j < kSide; ++j) directions[i * kSide + j] = camera->GetRay(j / 15.0, i / 15.0).dir;
+    if (atmosphere.BackgroundColor(&globalCore->defaultContext, directions.data(), kSide * kSide, colours.data()) == 0)
+      return;
+    std::vector<unsigned char> pixels(kSide * kSide * 3);
+    auto byte = [](double c) -> unsigned char { return !(c > 0.0) ? 0 : c >= 1.0 ? 255 : (unsigned char)(c * 255.0); };
+    for (int k = 0; k < kSide * kSide; ++k) {
+      pixels[3 * k] = byte(colours[k].r);
+      pixels[3 * k + 1] = byte(colours[k].g);
+      pixels[3 * k + 2] = byte(colours[k].b);
+    }
+    if (!sky) {
+      glGenTextures(1, &sky);
+      glBindTexture(GL_TEXTURE_2D, sky);
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    }
+    glBindTexture(GL_TEXTURE_2D, sky);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB, kSide, kSide, 0, GL_RGB, GL_UNSIGNED_BYTE, pixels.data());
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_LIGHTING);
+    glColor3d(1, 1, 1);
+    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_REPLACE);
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    gluOrtho2D(0, 1, 0, 1);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    glEnable(GL_TEXTURE_2D);
+    glBegin(GL_QUADS);
+    glTexCoord2d(0, 0);
+    glVertex2d(0, 0);
+    glTexCoord2d(1, 0);
+    glVertex2d(1, 0);
+    glTexCoord2d(1, 1);
+    glVertex2d(1, 1);
+    glTexCoord2d(0, 1);
+    glVertex2d(0, 1);
+    glEnd();
+    glDisable(GL_TEXTURE_2D);
+    glBindTexture(GL_TEXTURE_2D, 0);
+  }
+  unsigned sky = 0;
   static double Seconds(clockid_t clock) {
     timespec t;
     clock_gettime(clock, &t);
@@ -193,7 +270,7 @@ void CompleteFrame(benchmark::State &state, bool shaded) {
   state.counters["draw_cpu_ms"] = 1e3 * s.drawSeconds / std::max(s.frames, 1);
   state.counters["update_cpu_ms"] = 1e3 * s.updateSeconds / std::max(s.frames, 1);
   const char *path = std::getenv("VASK_BENCH_FRAME");
-  if (path && !shaded) s.WriteFrame(path);
+  if (path && !shaded) s.WriteFrame((std::string(path) + "-complete.ppm").c_str());
 }
 
 void BM_CompleteFrame(benchmark::State &state) { CompleteFrame(state, false); }
@@ -216,6 +293,286 @@ void BM_MeshComplete(benchmark::State &state) {
   state.counters["update_calls"] = calls;
 }
 
+// --- The five standard views -------------------------------------------
+
+// The measured pixels: the centres of a 64 x 48 grid over the frame.
+constexpr int kGridX = 64, kGridY = 48;
+// A pixel within this many of a silhouette (surface beside sky) is not judged.
+constexpr int kSilhouettePixels = 2;
+
+double Median(std::vector<double> v) {
+  if (v.empty()) return 0.0;
+  std::sort(v.begin(), v.end());
+  return v[v.size() / 2];
+}
+
+double Percentile(std::vector<double> v, double q) {
+  if (v.empty()) return 0.0;
+  std::sort(v.begin(), v.end());
+  return v[std::min(v.size() - 1, static_cast<size_t>(q * v.size()))];
+}
+
+double LoadAverage() {
+  double load[1] = {0};
+  return getloadavg(load, 1) == 1 ? load[0] : -1.0;
+}
+
+// Screen position (pixels from the bottom left) of a world point; false
+// behind the eye.
+bool Project(const Camera &cam, const Vec3d &world, double &x, double &y) {
+  const Vec3d rel = world - cam.GetPosition();
+  const double depth = rel.Dot(cam.GetDirection());
+  if (!(depth > 0.0)) return false;
+  x = (rel.Dot(cam.GetRightVector()) / depth / cam.viewWidth + 0.5) * kWidth;
+  y = (rel.Dot(cam.GetUpVector()) / depth / cam.viewHeight + 0.5) * kHeight;
+  return true;
+}
+
+// What lies under one pixel, as the renderer's march finds it with the
+// spacing of one pixel's footprint.
+enum class Class { kSky, kTerrain, kSea };
+
+struct Reference {
+  std::vector<Class> centre;   // per grid pixel
+  std::vector<bool> silhouette;  // a neighbour kSilhouettePixels away differs
+};
+
+Reference MarchReference(const Camera &cam) {
+  Core *core = globalCore;
+  const double radius = core->PlanetRadius();
+  const bool sea = core->HasSea() != 0;
+  const double seaRadius = radius + (sea ? core->SeaLevel() : 0.0);
+  // The shell as the renderer estimates it: over the sphere and along the view's rays.
+  std::vector<Vec3d> points;
+  std::vector<double> spacings;
+  for (const Vec3d &d : TerrainMarch::SphereDirections(4096)) {
+    points.push_back(d * radius);
+    spacings.push_back(cam.SampleSpacing(d * radius));
+  }
+  for (int j = 0; j < 64; ++j)
+    for (int i = 0; i < 64; ++i) {
+      const Ray r = cam.GetRay((i + 0.5) / 64, (j + 0.5) / 64);
+      double t0, t1;
+      Vec3d p = r.origin + r.dir * std::max(0.0, -r.origin.Dot(r.dir));
+      if (SphereCrossings(r.origin, r.dir, radius, t0, t1) && t1 >= 0.0) p = r.origin + r.dir * std::max(t0, 0.0);
+      points.push_back(p);
+      spacings.push_back(cam.SampleSpacing(p));
+    }
+  TerrainMarch march;
+  march.core = core;
+  march.shell = TerrainMarch::Estimate(core, points, spacings);
+  march.footprint = cam.SampleSpacing(cam.GetPosition() + cam.GetDirection());
+  march.diceScale = 1.0;
+  march.base = core->CurrentScene()->defaultContext;
+  // Five rays per grid pixel: its centre and the pixels kSilhouettePixels
+  // to each side.
+  const int offsets[5][2] = {{0, 0}, {kSilhouettePixels, 0}, {-kSilhouettePixels, 0}, {0, kSilhouettePixels},
+                             {0, -kSilhouettePixels}};
+  const int n = kGridX * kGridY * 5;
+  std::vector<Vec3d> dirs(n);
+  std::vector<double> limit(n, HUGE_VAL), t(n), h(n);
+  for (int g = 0; g < kGridX * kGridY; ++g) {
+    const int px = (g % kGridX) * (kWidth / kGridX) + kWidth / kGridX / 2;
+    const int py = (g / kGridX) * (kHeight / kGridY) + kHeight / kGridY / 2;
+    for (int k = 0; k < 5; ++k)
+      dirs[g * 5 + k] = cam.GetRay((px + offsets[k][0] + 0.5) / kWidth, (py + offsets[k][1] + 0.5) / kHeight).dir;
+  }
+  const Vec3d eye = cam.GetPosition();
+  march.March(5, kGridX * kGridY, eye, dirs.data(), limit.data(), t.data(), h.data());
+  auto classify = [&](int i) {
+    double s0, s1;
+    const bool wet = sea && SphereCrossings(eye, dirs[i], seaRadius, s0, s1) && s1 >= 0.0 &&
+                     (t[i] < 0.0 || std::max(s0, 0.0) < t[i]);
+    return wet ? Class::kSea : t[i] >= 0.0 ? Class::kTerrain : Class::kSky;
+  };
+  Reference ref;
+  for (int g = 0; g < kGridX * kGridY; ++g) {
+    const Class c = classify(g * 5);
+    bool edge = false;
+    for (int k = 1; k < 5; ++k) edge |= (classify(g * 5 + k) == Class::kSky) != (c == Class::kSky);
+    ref.centre.push_back(c);
+    ref.silhouette.push_back(edge);
+  }
+  return ref;
+}
+
+// The "1. Low" still of the camera (one sample a pixel, dice scale 0.1),
+// row 0 the bottom line; false when the renderer refused.
+bool RenderLowStill(Camera &cam, Bitmap &image, std::string &problem) {
+  Renderer r(globalCore);
+  r.subPixel = 1;
+  r.diceScale = 0.1;
+  r.diceThreshold = 1.5;
+  r.bucketSize = 20;
+  r.shadows = 0;
+  RayEngine::InitRayEngine();
+  image.Create(cam.imageWidth, cam.imageHeight, 3, 0);
+  const bool ok = r.Prepare(&globalCore->previewObjects, &cam, 0, 0) && r.Render(&image, nullptr);
+  if (!ok) problem = r.Status();
+  r.Finish();
+  return ok;
+}
+
+// Every cloud layer's "Enabled?" at 0, as the comparison with the still asks.
+void DisableClouds() {
+  TList<CloudLayer *> *layers = globalCore->CloudLayerList();
+  for (int i = 0; i < layers->Count(); ++i) {
+    CloudLayer *layer = layers->Get(i);
+    Param *enabled = layer ? bench::FindParam(layer, "Enabled?") : nullptr;
+    if (!enabled) continue;
+    enabled->Set(0, &globalCore->defaultContext);
+    bench::Refresh(layer);
+  }
+}
+
+void WriteBottomUp(const std::string &path, const std::vector<uint8_t> &rgb) {
+  Bitmap b(kWidth, kHeight, 3, 0);
+  std::copy(rgb.begin(), rgb.end(), b.data);
+  std::string problem;
+  if (!WriteImageFile(path, b, ImageFormat::PNG, true, &problem))
+    std::fprintf(stderr, "%s: %s\n", path.c_str(), problem.c_str());
+}
+
+void BM_StandardView(benchmark::State &state) {
+  Setup &s = Get();
+  if (!s.ok) {
+    state.SkipWithError(s.error.c_str());
+    return;
+  }
+  const std::vector<bench::ViewPose> poses = bench::StandardViewPoses(*globalCore);
+  const int n = static_cast<int>(state.range(0));
+  if (n >= static_cast<int>(poses.size())) {
+    state.SkipWithError("the planet has no camera or no terrain");
+    return;
+  }
+  DisableClouds();
+  Camera &cam = *s.camera;
+  FunContext *ctx = &globalCore->defaultContext;
+  bench::ApplyPose(cam, poses[n], kWidth, kHeight, *globalCore);
+  // As the view sets the camera up for the eye's height.
+  globalCore->UpdateEyeHeight();
+  cam.nearClip = globalCore->eyeHeight / 10.0;
+  cam.farClip = std::pow(globalCore->eyeHeight, 0.42713) * 13987.388;
+
+  s.planet->DeletePreview();
+  s.planet->PreparePreview(&cam, ctx);
+  int calls = 0;
+  while (!s.planet->UpdatePreview(&cam, ctx) && calls < 100000) ++calls;
+  for (int i = 0; i < 2000; ++i) s.planet->UpdatePreview(&cam, ctx);
+  s.Frame();  // uploads
+  std::vector<double> wall, cpu, process;
+  for (auto _ : state) {
+    for (int run = 0; run < 3; ++run) {
+      s.drawSeconds = 0;
+      const double w0 = Setup::Seconds(CLOCK_MONOTONIC), p0 = Setup::Seconds(CLOCK_PROCESS_CPUTIME_ID);
+      const double c0 = Setup::ThreadSeconds();
+      s.planet->UpdatePreview(&cam, ctx);
+      s.Frame();
+      wall.push_back(1e3 * (Setup::Seconds(CLOCK_MONOTONIC) - w0));
+      cpu.push_back(1e3 * (Setup::ThreadSeconds() - c0));
+      process.push_back(1e3 * (Setup::Seconds(CLOCK_PROCESS_CPUTIME_ID) - p0));
+    }
+  }
+  const double load = LoadAverage();
+  const std::vector<uint8_t> frame = s.gl.ReadPixels();
+  std::vector<float> depth(static_cast<size_t>(kWidth) * kHeight);
+  glReadPixels(0, 0, kWidth, kHeight, GL_DEPTH_COMPONENT, GL_FLOAT, depth.data());
+
+  // Shape: the drawn point under each grid pixel against the terrain radially
+  // above or below it, both projected.
+  const Reference ref = MarchReference(cam);
+  const double near = std::max(cam.nearClip, 1.0), far = std::max(cam.farClip, 10000.0);
+  const Vec3d eye = cam.GetPosition();
+  const double seaRadius = globalCore->PlanetRadius() + (globalCore->HasSea() ? globalCore->SeaLevel() : 0.0);
+  std::vector<double> shape;
+  int judged = 0, disagree = 0;
+  auto drawnAt = [&](int x, int y) {
+    x = std::min(std::max(x, 0), kWidth - 1);
+    y = std::min(std::max(y, 0), kHeight - 1);
+    return depth[static_cast<size_t>(y) * kWidth + x] < 1.0f;
+  };
+  // Per class: the view's and the still's colour sums, and the count.
+  double sums[3][2][3] = {}, counts[3] = {};
+  std::string stillProblem;
+  Bitmap still;
+  if (!RenderLowStill(cam, still, stillProblem)) still.Create(0, 0, 3, 0);
+  for (int g = 0; g < kGridX * kGridY; ++g) {
+    const int px = (g % kGridX) * (kWidth / kGridX) + kWidth / kGridX / 2;
+    const int py = (g / kGridX) * (kHeight / kGridY) + kHeight / kGridY / 2;
+    const bool drawn = drawnAt(px, py);
+    bool edge = ref.silhouette[g];
+    for (int dy = -kSilhouettePixels; dy <= kSilhouettePixels; ++dy)
+      for (int dx = -kSilhouettePixels; dx <= kSilhouettePixels; ++dx) edge |= drawnAt(px + dx, py + dy) != drawn;
+    const bool surface = ref.centre[g] != Class::kSky;
+    if (!edge) {
+      ++judged;
+      if (drawn != surface) ++disagree;
+    }
+    if (!edge && drawn == surface) {
+      const int c = static_cast<int>(ref.centre[g]);
+      const uint8_t *v = &frame[(static_cast<size_t>(py) * kWidth + px) * 3];
+      for (int m = 0; m < 3; ++m) sums[c][0][m] += v[m] / 255.0;
+      if (!still.Empty())
+        for (int m = 0; m < 3; ++m) sums[c][1][m] += still.Pixel(px, py)[m] / 255.0;
+      counts[c] += 1;
+    }
+    if (!drawn) continue;
+    const double zn = 2.0 * depth[static_cast<size_t>(py) * kWidth + px] - 1.0;
+    const double z = 2.0 * far * near / (far + near - zn * (far - near));
+    const Ray r = cam.GetRay((px + 0.5) / kWidth, (py + 0.5) / kHeight);
+    const Vec3d D = eye + r.dir * (z / r.dir.Dot(cam.GetDirection()));
+    const double terrain = std::max(globalCore->PlanetHeight(D, cam.SampleSpacing(D)),
+                                    globalCore->HasSea() ? seaRadius : 0.0);
+    const Vec3d T = D.Normalized() * terrain;
+    double xd, yd, xt, yt;
+    if (Project(cam, D, xd, yd) && Project(cam, T, xt, yt)) shape.push_back(std::hypot(xt - xd, yt - yd));
+    else shape.push_back(HUGE_VAL);
+  }
+  PlanetPreview *preview = s.planet->Preview();
+  state.counters["triangles"] = preview->TrianglesInLastDraw();
+  state.counters["leaves"] = preview->LeafCount();
+  state.counters["wall_ms"] = Median(wall);
+  state.counters["cpu_ms"] = Median(cpu);
+  state.counters["process_cpu_ms"] = Median(process);
+  state.counters["load"] = load;
+  state.counters["shape_p95_px"] = Percentile(shape, 0.95);
+  state.counters["shape_max_px"] = shape.empty() ? 0.0 : *std::max_element(shape.begin(), shape.end());
+  state.counters["disagree_pct"] = judged ? 100.0 * disagree / judged : 0.0;
+  // The sky is judged only from near the planet (within 1.3 radii).
+  const bool skyJudged = eye.Length() <= 1.3 * globalCore->PlanetRadius();
+  const char *names[3] = {"sky", "terrain", "sea"};
+  std::string colourLine;
+  for (int c = 0; c < 3; ++c) {
+    if (counts[c] == 0 || still.Empty() || (c == 0 && !skyJudged)) continue;
+    double worst = 0;
+    char part[160];
+    double d[3];
+    for (int m = 0; m < 3; ++m) {
+      d[m] = (sums[c][0][m] - sums[c][1][m]) / counts[c];
+      worst = std::max(worst, std::fabs(d[m]));
+    }
+    std::snprintf(part, sizeof part, " %s(%d px) %+.3f %+.3f %+.3f", names[c], int(counts[c]), d[0], d[1], d[2]);
+    colourLine += part;
+    state.counters[std::string("d_") + names[c]] = worst;
+  }
+  std::fprintf(stderr,
+               "view %d: %d triangles, %d leaves, frame %.1f ms wall %.1f ms cpu %.1f ms process (load %.1f), "
+               "shape p95 %.2f px max %.2f px, disagree %.2f %% of %d, colour view - still:%s%s\n",
+               n + 1, preview->TrianglesInLastDraw(), preview->LeafCount(), Median(wall), Median(cpu), Median(process),
+               load, Percentile(shape, 0.95), shape.empty() ? 0.0 : *std::max_element(shape.begin(), shape.end()),
+               judged ? 100.0 * disagree / judged : 0.0, judged, colourLine.c_str(),
+               still.Empty() ? (" (no still: " + stillProblem + ")").c_str() : "");
+  const char *path = std::getenv("VASK_BENCH_FRAME");
+  if (path) {
+    const std::string stem = std::string(path) + "-" + std::to_string(n + 1);
+    WriteBottomUp(stem + "-view.png", frame);
+    std::string problem;
+    if (!still.Empty() && !WriteImageFile(stem + "-still.png", still, ImageFormat::PNG, true, &problem))
+      std::fprintf(stderr, "%s-still.png: %s\n", stem.c_str(), problem.c_str());
+  }
+}
+
+BENCHMARK(BM_StandardView)->DenseRange(0, 4)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_FirstUsableFrame)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_CompleteFrame)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_CompleteShadedFrame)->Unit(benchmark::kMillisecond)->MinTime(2.0);
