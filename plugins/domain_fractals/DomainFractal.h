@@ -726,7 +726,15 @@ void BlockEval(F &f, T *out, FunContext *ctx, int columns, int rows) {
         if (j > 0 && ctx[k - columns].active) take(toBelow[i]);
         if (j + 1 < rows && ctx[k + columns].active) take(toBelow[i] = (pos[k + columns] - pos[k]).Length());
       }
-      double octaves = y == 0.0 ? 0.0 : -f.cache.spacingLog(y) / logLacunarity + detail[k] + F::kBlockDetailOffset;
+      // A sample with no neighbour to measure (a block of one, as a single
+      // ray's march asks) takes its context's spacing, as a point does;
+      // the block's detail offset belongs to measured spacings only.
+      double offset = F::kBlockDetailOffset;
+      if (y == 0.0 && !fixed && ctx[k].dP > 0.0 && std::isfinite(ctx[k].dP)) {
+        y = m * ctx[k].dP;
+        offset = 0.0;
+      }
+      double octaves = y == 0.0 ? 0.0 : -f.cache.spacingLog(y) / logLacunarity + detail[k] + offset;
       if (SquaredLength(s) > kFeatureEpsilon && !fixed) {
         double limit = -f.cache.limitLog(m * LargestOf(s, d)) / logLacunarity;
         if (octaves > limit) octaves = limit;

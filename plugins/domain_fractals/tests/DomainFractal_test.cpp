@@ -553,6 +553,27 @@ TYPED_TEST(DomainFractal, NoMeasuredSpacingGivesCountZeroRemapped) {
   EXPECT_NEAR(out[0], ReferenceKernel(f, q, 3, 0.3742006467597279, this->noise.dc), 1e-15);
 }
 
+TYPED_TEST(DomainFractal, ALoneSampleInABlockTakesItsContextsSpacingAsAPointDoes) {
+  // A single ray's march evaluates blocks of one: they must see the detail
+  // the point evaluation sees, not the one large octave of a spacing of 0.
+  TypeParam &f = this->f;
+  this->Plug();
+  f.params[domainfrac::kLargest]->Set(Vec3d(1000, 1000, 1000), &globalCore->defaultContext);
+  for (double dP : {1.0, 0.37, 25.0}) {
+    FunContext c = ContextWithSpacing(dP);
+    c.point = Vec3d(123.25, -48.5, 77.0);
+    f.params[domainfrac::kPosition]->Set(c.point, &globalCore->defaultContext);
+    double point = 0, block = 0;
+    f.Eval(point, &c);
+    const double pointOctaves = f.octaves;
+    FunContext lone[1] = {c};
+    f.SIMDEval(&block, lone, 1, 1);
+    EXPECT_GT(pointOctaves, 3.0) << dP;
+    EXPECT_DOUBLE_EQ(f.octaves, pointOctaves) << dP;
+    EXPECT_NEAR(block, point, 1e-12 * std::max(1.0, std::fabs(point))) << dP;
+  }
+}
+
 TYPED_TEST(DomainFractal, EmptyBlocksArePushedAndPoppedAndBadSizesRefused) {
   TypeParam &f = this->f;
   this->Plug();
