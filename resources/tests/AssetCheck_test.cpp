@@ -16,6 +16,9 @@
 #include <string>
 #include <vector>
 
+#include <wx/bitmap.h>
+#include <wx/dcmemory.h>
+
 #include "ArchiveAssetLoader.h"
 #include "AssetManager.h"
 #include "AssetTestSupport.h"
@@ -410,6 +413,49 @@ TEST(AssetCheck, EveryShippedScriptAndSkinRunsWithoutAWarning)
     EXPECT_GE(scripts, 3u);
     const std::vector<std::string> problems = SkinProblems(manager, ui);
     EXPECT_TRUE(problems.empty()) << Lines(problems);
+    manager.Clear();
+}
+
+// The edit skins whose text rectangle is lower than their font's ascent plus
+// descent: the box clips its text to the rectangle, so the part of a line
+// below the baseline (an underscore, a "g") would not show.
+std::vector<std::string> LowTextRectangles(AssetManager &manager)
+{
+    std::vector<std::string> low;
+    wxBitmap surface(16, 16);
+    wxMemoryDC dc(surface);
+    for (const auto &entry : manager.Assets())
+    {
+        const std::string &name = entry.first;
+        std::string text;
+        if (name.size() <= 4 || name.compare(name.size() - 4, 4, ".sts") != 0 || !manager.LoadText(name.c_str(), text) ||
+            !HasCommand(text, "edit"))
+            continue;
+        const wxBitmap *background = nullptr;
+        VaskEditInfo info;
+        if (!manager.LoadEditWidgetCached(name.c_str(), background, info) || !info.font.IsOk())
+            continue;
+        dc.SetFont(info.font);
+        wxCoord w = 0, h = 0, descent = 0;
+        dc.GetTextExtent("Ag_", &w, &h, &descent);
+        if (info.height < h)
+            low.push_back(name + ": " + std::to_string(info.height) + " high for a font " + std::to_string(h) + " high");
+        else if (background && background->IsOk() && info.top + info.height > background->GetHeight())
+            low.push_back(name + ": the text rectangle ends below the box");
+    }
+    return low;
+}
+
+TEST(AssetCheck, EveryEditSkinsTextRectangleHoldsItsFontsFullHeight)
+{
+    RecordingUIServices ui;
+    ScopedServices installed(&ui);
+    AssetManager manager;
+    SetUpAsAtStartUp(manager, kAppDir);
+    ASSERT_TRUE(manager.LoadColourData("vask_colours.txt"));
+    ASSERT_TRUE(manager.LoadFontData("vask_fonts.txt"));
+    const std::vector<std::string> low = LowTextRectangles(manager);
+    EXPECT_TRUE(low.empty()) << Lines(low);
     manager.Clear();
 }
 
