@@ -39,15 +39,9 @@ constexpr int kVariants = PreviewPatch::kStrides * kMasks;
 constexpr int kLineIndices = 2 * kG * kC * 2;
 // A leaf merges back once it looks smaller than this part of the split size.
 constexpr double kMergeFraction = 0.8;
-// A leaf is drawn with every 2nd, 4th, 8th or 16th vertex while that strays
-// from the whole grid by at most this many pixels and, unless its cells look
-// no larger than kShadingPixels, its normals by at most kNormalError (about
-// 1.5 degrees, a shading change of 2.5 %) and, drawn without a texture, its
-// colours by at most kColourError.
-constexpr double kStrayPixels = 0.5;
-constexpr double kShadingPixels = 2.0;
-constexpr double kNormalError = 0.025;
-constexpr double kColourError = 0.015;
+// The least facing (cosine between the patch's up and the eye) a patch's
+// size is weighed with.
+constexpr double kFacingFloor = 0.25;
 
 double Finite(double v, double fallback) { return std::isfinite(v) ? v : fallback; }
 
@@ -223,9 +217,17 @@ bool PlanetPreview::Visible(const PreviewPatch &p, const View &v) const {
 }
 
 double PlanetPreview::Pixels(const PreviewPatch &p, const View &v) const {
-  const double d = (p.centre - v.eye).Length() - p.boundRadius;
+  const Vec3d toEye = v.eye - p.centre;
+  const double distance = toEye.Length();
+  const double d = distance - p.boundRadius;
   if (!(d > 0.0)) return HUGE_VAL;
-  return p.edgeLength / d * v.pixelsPerUnit;
+  // The side of the square its projected area would have: a patch seen
+  // edge-on is as long across the screen as one facing the eye but much
+  // shallower, so it needs fewer texels and vertices per pixel of its edge.
+  // Never below kFacingFloor of facing, so a grazing patch keeps its detail
+  // along the screen.
+  const double facing = std::max(kFacingFloor, std::fabs(toEye.Dot(p.centreDir)) / distance);
+  return p.edgeLength / d * v.pixelsPerUnit * std::sqrt(facing);
 }
 
 int PlanetPreview::Update(Camera *camera, FunContext *ctx) {

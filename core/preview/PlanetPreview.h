@@ -1,7 +1,8 @@
 #pragma once
 // The planet's preview mesh: six root patches of a cube sphere refined by
 // the camera (split while a patch looks larger than 64 pixels / preview
-// factor, inside the view and above the horizon; at most kMaxDepth deep and
+// factor, its size weighed by how squarely it faces the eye, inside the
+// view and above the horizon; at most kMaxDepth deep and
 // kMaxLeaves leaves, the nearest first), updated progressively within a time
 // budget per call, drawn from a few shared vertex buffers (PatchBuffers)
 // relative to an origin near the eye, textures from one atlas.
@@ -30,6 +31,16 @@ class PlanetPreview {
   static constexpr int kMaxLeaves = 6000;
   static constexpr double kSplitPixels = 64.0;
   static constexpr double kBudgetSeconds = 0.008;
+  // A leaf is drawn with every 2nd, 4th, 8th or 16th vertex while that
+  // strays from the whole grid by at most kStrayPixels / preview factor and,
+  // unless its cells look no larger than kShadingPixels, its normals by at
+  // most kNormalError (about 8.5 degrees: rough terrain seen from afar keeps
+  // its hills, not each vertex's shading) and, drawn without a texture, its
+  // colours by at most kColourError.
+  static constexpr double kStrayPixels = 1.0;
+  static constexpr double kShadingPixels = 4.0;
+  static constexpr double kNormalError = 0.15;
+  static constexpr double kColourError = 0.015;
 
   explicit PlanetPreview(Planet *planet);
   ~PlanetPreview();

@@ -695,7 +695,7 @@ TEST_F(PlanetPreviewTest, NeighboursOfOneLevelShareTheirEdgeToTheLastBit) {
 // Farther away, fewer and coarser leaves: fewer triangles. A stride is taken
 // only while its grid strays less than half a pixel from the whole one and,
 // where its cells look larger than 2 pixels, its shading stays close.
-TEST_F(PlanetPreviewTest, TrianglesFallWithDistanceAndStridesStayWithinHalfAPixel) {
+TEST_F(PlanetPreviewTest, TrianglesFallWithDistanceAndStridesStayWithinTheirPixelBounds) {
   globalCore->SetPlanetHeightFunction(Bumps);
   GLTestContext gl;
   ASSERT_TRUE(gl.Open(kSide, kSide)) << gl.error;
@@ -721,10 +721,10 @@ TEST_F(PlanetPreviewTest, TrianglesFallWithDistanceAndStridesStayWithinHalfAPixe
       whole += k == 0;
       if (k == 0) continue;
       const double perMetre = kSide / ((p->centre - eye).Length() - p->boundRadius);
-      EXPECT_LE(p->positionError[k] * perMetre, 0.5);
-      if (p->edgeLength * PreviewPatch::Stride(k) / PreviewPatch::kCells * perMetre > 2.0) {
-        EXPECT_LE(p->normalError[k], 0.025);
-        EXPECT_LE(p->colourError[k], 0.015);  // drawn with vertex colours
+      EXPECT_LE(p->positionError[k] * perMetre, PlanetPreview::kStrayPixels);
+      if (p->edgeLength * PreviewPatch::Stride(k) / PreviewPatch::kCells * perMetre > PlanetPreview::kShadingPixels) {
+        EXPECT_LE(p->normalError[k], PlanetPreview::kNormalError);
+        EXPECT_LE(p->colourError[k], PlanetPreview::kColourError);  // drawn with vertex colours
       }
     }
     // The hills' shading needs every vertex while they look large; a planet
@@ -737,6 +737,30 @@ TEST_F(PlanetPreviewTest, TrianglesFallWithDistanceAndStridesStayWithinHalfAPixe
     }
   }
   globalCore->SetPlanetHeightFunction(nullptr);
+}
+
+TEST_F(PlanetPreviewTest, ASurfaceSeenEdgeOnIsRefinedLessThanOneFacingTheEyeAtTheSameDistance) {
+  // The same ground point 10 km away, seen from straight above, from 30
+  // degrees up (facing 0.5: the patch's edge counts 0.71 times) and from 5
+  // degrees up (facing 0.09, counted as the floor 0.25: half).
+  const Vec3d ground(kR, 0, 0);
+  const double distance = 10000.0;
+  int levels[3];
+  const double elevations[3] = {90.0, 30.0, 5.0};
+  for (int k = 0; k < 3; ++k) {
+    SCOPED_TRACE(elevations[k]);
+    const double a = elevations[k] * kPi / 180.0;
+    const Vec3d eye = ground + Vec3d(std::sin(a), std::cos(a), 0) * distance;
+    const Vec3d dir = (ground - eye).Normalized();
+    Place(eye, dir, k == 0 ? Vec3d(0, 1, 0) : Vec3d(std::cos(a), -std::sin(a), 0));
+    planet->DeletePreview();
+    ASSERT_TRUE(Complete());
+    levels[k] = Mesh()->LevelAt(ground);
+  }
+  // A level is a factor of 2 in size: 0.71 may or may not cost one, 0.5 does.
+  EXPECT_LE(levels[1], levels[0]);
+  EXPECT_GE(levels[1], levels[0] - 1);
+  EXPECT_EQ(levels[2], levels[0] - 1);
 }
 
 TEST_F(PlanetPreviewTest, HeightsAndColoursThatAreNotFiniteDrawAsNoDisplacementAndBlack) {
