@@ -53,10 +53,13 @@ double RadialAir::DepthFromLogs(double k, double b, double oo, double Rs, double
 
 double RadialAir::Depth(double k, double b, double oo, double Rs, double t0, double t1) {
   if (!std::isfinite(k)) return 0.0;
-  const double e1 = std::erfc(-k * (b + t1));
-  const double e0 = std::erfc(-k * (b + t0));
+  const double x0 = -k * (b + t0), x1 = -k * (b + t1);
+  // Going up, both erfc are 2 less a tail: their difference is that of the
+  // tails, taken directly, or a thin shell's sky (kRs of 10 and more) would
+  // lose it all to rounding.
+  const double diff = x0 <= 0.0 && x1 <= 0.0 ? std::erfc(-x1) - std::erfc(-x0) : std::erfc(x0) - std::erfc(x1);
   const double g = std::exp(-k * k * (oo - b * b - Rs * Rs));
-  const double tau = kHalfRootPi * g * (e0 - e1);
+  const double tau = kHalfRootPi * g * diff;
   if (std::isfinite(tau)) return tau;
   return DepthFromLogs(k, b, oo, Rs, t0, t1);
 }

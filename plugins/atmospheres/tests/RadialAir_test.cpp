@@ -111,6 +111,26 @@ TEST(RadialAir, ThinAirIsTheIntegralNotNaN) {
   }
 }
 
+// A thin shell seen from the ground, looking up: g is finite, but both erfc
+// round to 2, so their plain difference is 0 and the sky would be empty.
+TEST(RadialAir, AThinShellAboveTheEyeKeepsItsDepthLookingUp) {
+  const Vec3d eye(kR + 100, 0, 0);
+  const Ray rays[] = {
+      {"30 degrees up", eye, Unit(0.5, 0.8660254037844386, 0), 0.0, 400000.0, 0.08},
+      {"60 degrees up", eye, Unit(0.8660254037844386, 0.5, 0), 0.0, 400000.0, 0.08},
+      {"straight up", eye, Vec3d(1, 0, 0), 0.0, 400000.0, 0.08},
+      {"straight up, thinner", eye, Vec3d(1, 0, 0), 0.0, 100000.0, 0.04},
+  };
+  for (const Ray &r : rays) {
+    SCOPED_TRACE(r.what);
+    const double k = K(r), b = r.D.Dot(r.O);
+    ASSERT_EQ(std::erfc(-k * (b + r.t0)), std::erfc(-k * (b + r.t1)));  // the plain form cancels
+    const double tau = Depth(r);
+    EXPECT_LT(tau, 0.0);
+    EXPECT_LT(RelErr(-tau, NumericDepth(k, kR, r.O, r.D, r.t0, r.t1)), 1e-9);
+  }
+}
+
 TEST(RadialAir, NoAirWhereKIsNotFinite) {
   for (double k : {kInf, -kInf, std::nan("")}) EXPECT_EQ(RadialAir::Depth(k, -kR, kR * kR, kR, 0.0, 100.0), 0.0);
 }
