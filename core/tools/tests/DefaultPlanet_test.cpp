@@ -3,16 +3,20 @@
 #include <cmath>
 #include <fstream>
 #include <map>
+#include <memory>
 #include <set>
 #include <sstream>
 #include <string>
 #include <vector>
 #include "Atmosphere.h"
+#include "Bitmap.h"
 #include "Camera.h"
 #include "Core.h"
 #include "Moon.h"
 #include "Planet.h"
 #include "PlanetDescription.h"
+#include "RayEngine.h"
+#include "Renderer.h"
 #include "Sun.h"
 
 namespace {
@@ -144,13 +148,180 @@ TEST_F(DefaultPlanet, HoldsTheSceneObjects) {
   EXPECT_EQ(suns, 1);
   ASSERT_EQ(core->satellites.Count(), 1);
   EXPECT_NE(dynamic_cast<Moon *>(core->satellites.Get(0)), nullptr);
-  // The camera about 2000 above land, looking along the horizon.
+  // The camera a few hundred metres above land, looking along the horizon.
   ASSERT_NE(core->camera, nullptr);
   const Vec3d p = core->camera->GetPosition(ctx());
   const double ground = core->PlanetHeight(p, 1.0);
   EXPECT_GT(ground, core->PlanetRadius() + core->SeaLevel());
-  EXPECT_NEAR(p.Length() - ground, 2000.0, 200.0);
+  EXPECT_NEAR(p.Length() - ground, 400.0, 50.0);
   EXPECT_NEAR(core->camera->GetDirection(ctx()).Dot(p.Normalized()), 0.0, 0.05);
+}
+
+// n directions spread evenly over the unit sphere (a spiral of equal areas).
+std::vector<Vec3d> SphereDirections(int n) {
+  std::vector<Vec3d> out;
+  for (int i = 0; i < n; ++i) {
+    const double z = 1.0 - (2.0 * i + 1.0) / n, r = std::sqrt(1.0 - z * z), phi = i * 2.399963229728653;
+    out.emplace_back(r * std::cos(phi), r * std::sin(phi), z);
+  }
+  return out;
+}
+
+TEST_F(DefaultPlanet, AThirdOfTheSphereIsLand) {
+  const double sea = core->PlanetRadius() + core->SeaLevel();
+  int land = 0;
+  for (const Vec3d &d : SphereDirections(10000)) land += core->PlanetHeight(d, 1000.0) > sea;
+  EXPECT_GE(land, 3000);
+  EXPECT_LE(land, 4000);
+}
+
+// The start camera at the view's size, its pixels' rays.
+struct StartView {
+  static constexpr int kWidth = 1024, kHeight = 466;
+  explicit StartView(Core *core) : camera(*core->camera) {
+    camera.imageWidth = kWidth;
+    camera.imageHeight = kHeight;
+    camera.SetAspect(double(kWidth) / kHeight, &core->defaultContext);
+    camera.Invalidate();
+  }
+  Ray PixelRay(int x, int y) const { return camera.GetRay((x + 0.5) / kWidth, (y + 0.5) / kHeight); }
+  Camera &camera;
+};
+
+TEST_F(DefaultPlanet, TheStartViewSpansMountainsAndLowland) {
+  StartView view(core);
+  double lowest = HUGE_VAL, highest = -HUGE_VAL;
+  int hits = 0;
+  for (int j = 0; j < 48; ++j)
+    for (int i = 0; i < 64; ++i) {
+      const Ray ray = view.PixelRay(i * 16 + 8, static_cast<int>((j + 0.5) * StartView::kHeight / 48));
+      const double spacing = view.camera.SampleSpacing(ray.origin + ray.dir * 1000.0);
+      Vec3d hit;
+      if (!TerrainHit(ray.origin, ray.dir, spacing, hit)) continue;
+      ++hits;
+      const double h = hit.Length() - core->PlanetRadius();
+      lowest = std::min(lowest, h);
+      highest = std::max(highest, h);
+    }
+  ASSERT_GT(hits, 64 * 48 / 3);
+  EXPECT_GE(highest - lowest, 800.0) << lowest << " to " << highest;
+}
+
+TEST_F(DefaultPlanet, TheCloudLayerHasBanksAndGaps) {
+  ASSERT_EQ(core->cloudLayers.Count(), 1);
+  CloudLayer *layer = core->cloudLayers.Get(0);
+  Param *density = nullptr;
+  for (int i = 0; i < layer->numParams; ++i)
+    if (layer->params[i] && layer->params[i]->name == "Cloud Density") density = layer->params[i];
+  ASSERT_NE(density, nullptr);
+  ASSERT_NE(density->GetFunction(), nullptr);
+  const double radius = core->PlanetRadius() + layer->GetHeight();
+  int thin = 0, thick = 0;
+  for (const Vec3d &d : SphereDirections(10000)) {
+    FunContext c = *ctx();
+    c.point = d * radius;
+    c.dP = 1000.0;
+    c.StartSample();
+    const double v = density->GetDouble(&c);
+    thin += v < 0.1;
+    thick += v > 0.5;
+  }
+  EXPECT_GE(thin, 2000);
+  EXPECT_GE(thick, 2000);
+}
+
+// The still's colour (0..1) of the centre of a small render from eye along dir.
+Color StillColour(Core *core, const Vec3d &eye, const Vec3d &dir, const Vec3d &up) {
+  std::unique_ptr<Camera> copy(static_cast<Camera *>(core->camera->Clone()));
+  Camera &camera = *copy;
+  camera.SetPosition(eye, &core->defaultContext);
+  camera.SetOrientation(dir, up, &core->defaultContext);
+  camera.imageWidth = camera.imageHeight = 8;
+  camera.SetAspect(1.0, &core->defaultContext);
+  camera.Invalidate();
+  RayEngine::InitRayEngine();
+  Renderer r(core);
+  r.subPixel = 2;
+  r.diceScale = 0.5;
+  Bitmap image(8, 8, 3, 0);
+  EXPECT_TRUE(r.Prepare(&core->previewObjects, &camera, 0, 0)) << r.Status();
+  EXPECT_TRUE(r.Render(&image, nullptr)) << r.Status();
+  r.Finish();
+  Color sum(0, 0, 0);
+  for (int y = 3; y <= 4; ++y)
+    for (int x = 3; x <= 4; ++x) {
+      const unsigned char *px = image.Pixel(x, y);
+      sum.r += px[0] / 255.0 / 4;
+      sum.g += px[1] / 255.0 / 4;
+      sum.b += px[2] / 255.0 / 4;
+    }
+  return sum;
+}
+
+TEST_F(DefaultPlanet, TheSkyIsBlueFromTheGroundAndSpaceIsBlack) {
+  ASSERT_NE(core->atmosphere, nullptr);
+  const Vec3d eye = core->camera->GetPosition(ctx());
+  const Vec3d up = eye.Normalized();
+  Vec3d heading = core->camera->GetDirection(ctx());
+  heading = (heading - up * heading.Dot(up)).Normalized();
+  // 30 degrees above the horizon, as the still and as the view's sky.
+  Vec3d ray = heading * std::cos(kPi / 6) + up * std::sin(kPi / 6);
+  const Vec3d rayUp = up * std::cos(kPi / 6) - heading * std::sin(kPi / 6);
+  Color background;
+  FunContext c = *ctx();
+  ASSERT_EQ(core->atmosphere->BackgroundColor(&c, &ray, 1, &background), 1);
+  const Color still = StillColour(core, eye, ray, rayUp);
+  for (const Color &sky : {background, still}) {
+    EXPECT_GE(sky.b - sky.r, 0.15) << sky.r << " " << sky.g << " " << sky.b;
+    EXPECT_GE(sky.b, 0.4) << sky.r << " " << sky.g << " " << sky.b;
+  }
+  // From three radii out, away from the planet: black.
+  const Vec3d far = up * (3.0 * core->PlanetRadius());
+  const Color space = StillColour(core, far, up, heading);
+  EXPECT_LT(std::max({space.r, space.g, space.b}), 0.03);
+  core->camera->SetPosition(far, ctx());
+  Vec3d away = up;
+  Color viewSky(0, 0, 0);
+  FunContext f = *ctx();
+  // The view clears to black where the atmosphere paints no background.
+  if (core->atmosphere->BackgroundColor(&f, &away, 1, &viewSky))
+    EXPECT_LT(std::max({viewSky.r, viewSky.g, viewSky.b}), 0.03);
+}
+
+// A small still of the start view, as bytes.
+std::vector<unsigned char> StartStill(Core *core) {
+  std::unique_ptr<Camera> copy(static_cast<Camera *>(core->camera->Clone()));
+  Camera &camera = *copy;
+  camera.imageWidth = 96;
+  camera.imageHeight = 44;
+  camera.SetAspect(96.0 / 44.0, &core->defaultContext);
+  camera.Invalidate();
+  RayEngine::InitRayEngine();
+  Renderer r(core);
+  Bitmap image(96, 44, 3, 0);
+  EXPECT_TRUE(r.Prepare(&core->previewObjects, &camera, 0, 0)) << r.Status();
+  EXPECT_TRUE(r.Render(&image, nullptr)) << r.Status();
+  r.Finish();
+  return std::vector<unsigned char>(image.data, image.data + 96 * 44 * 3);
+}
+
+TEST_F(DefaultPlanet, EachStateAtFullWeightChangesTheStartView) {
+  const std::vector<unsigned char> base = StartStill(core);
+  std::vector<SceneState> states;
+  core->GetSceneStateValues(states);
+  ASSERT_EQ(states.size(), 2u);
+  for (const SceneState &s : states) {
+    SCOPED_TRACE(s.name);
+    std::vector<SceneState> on{{s.name, s.index, 1.0}};
+    core->SetSceneStateValues(on);
+    const std::vector<unsigned char> changed = StartStill(core);
+    on[0].weight = 0.0;
+    core->SetSceneStateValues(on);
+    double difference = 0;
+    for (size_t i = 0; i < base.size(); ++i) difference += std::abs(int(base[i]) - int(changed[i]));
+    // On average over four levels a channel: plainly seen.
+    EXPECT_GT(difference / base.size(), 4.0);
+  }
 }
 
 // Every parameter value of every object the states reach, as text.
