@@ -21,6 +21,8 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <thread>
+#include <chrono>
 
 #include "AppAssert.h"
 #include "AssetManager.h"
@@ -31,6 +33,9 @@
 #include "VaskTitleWidget.h"
 #include "VaskGLCanvas.h"
 #include "VaskStatusWidget.h"
+#include "BUIInterfaceFrame.h"
+#include "ProcessPanelWidget.h"
+#include "RenderImageWindow.h"
 #include "VaskAsset.h"
 #include "VaskEntryObjects.h"
 #include "VaskMessageDialog.h"
@@ -455,7 +460,8 @@ TEST_F(Startup, AWindowManagerCloseRequestQuitsAsTheCloseButtonDoes)
                     close.SetCanVeto(true);
                     frame->GetEventHandler()->ProcessEvent(close);
                 });
-                CHECK(RunUntilTheProgramEnds(20) == c.quits);
+                // Staying is seen only as the loop running on: a few seconds of it.
+                CHECK(RunUntilTheProgramEnds(c.quits ? 20 : 3) == c.quits);
                 CHECK((a.GetMainFrame() == nullptr) == c.quits);
                 CHECK(boxes.styles.size() == (c.modified ? 1u : 0u));
                 if (!c.quits)
@@ -506,6 +512,49 @@ TEST_F(Startup, ACloseRequestDuringAStillRenderStopsTheRenderThenQuits)
         ::testing::ExitedWithCode(0), "");
 }
 
+TEST_F(Startup, ACloseRequestDuringABatchRenderCancelsTheBatchThenQuits)
+{
+    const std::string home = TestHome("CloseBatch");
+    EXPECT_EXIT(
+        {
+            Checks checks;
+            BoxLog boxes;
+            boxes.answer = VMD_RESULT_NO;
+            KeepAnswering(&boxes);
+            CHECK(StartUp(home));
+            VaskApp &a = wxGetApp();
+            MainBUIFrame *frame = Shell();
+            VaskProcessPanelWidget *queue = frame->GetInterfaceFrame()->GetProcessPanel();
+            CHECK(queue->CreateProcessEntry(VaskUplinkEntry::kStill));
+            const int queued = int(a.GetQueueEntries().size());
+            for (VaskUplinkEntry *item : a.GetQueueEntries())
+                item->m_outputPath = home + "/batch.png";
+            bool sentDuringBatch = false;
+            wxTimer closer;
+            closer.Bind(wxEVT_TIMER, [&](wxTimerEvent &) {
+                // Once the item's render runs: a stop asked before it is
+                // the batch's to honour after the item.
+                ZoomRenderImageWindow *zoom = queue->GetZoomWindow();
+                if (!queue->IsProcessing() || !zoom || !zoom->GetRenderCallBack() || sentDuringBatch)
+                    return;
+                sentDuringBatch = true;
+                frame->Close();
+            });
+            closer.Start(20);
+            a.CallAfter([queue] { queue->StartProcessing(); });
+            CHECK(queued == 1);
+            CHECK(RunUntilTheProgramEnds(120));
+            CHECK(sentDuringBatch);
+            CHECK(a.GetMainFrame() == nullptr);
+            // Cancelled, not finished.
+            CHECK(!std::filesystem::exists(home + "/batch.png"));
+            // The new item is a change: the quit asks about it, once.
+            CHECK(boxes.styles == (std::vector<long>{0x450}));
+            checks.End();
+        },
+        ::testing::ExitedWithCode(0), "");
+}
+
 TEST_F(Startup, TheMainWindowGoingAnyOtherWayEndsTheProgram)
 {
     const std::string home = TestHome("Destroyed");
@@ -531,8 +580,9 @@ double ProcessSeconds()
     return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
 }
 
-// The program as a user leaves it alone after start-up: from 5 s after the
-// view's first frame, for 10 s, with no input at all.
+// The program as a user leaves it after start-up: from 5 s after the view's
+// first frame has settled (its preview refined, which a loaded machine
+// slows), for 10 s, with no input at all.
 TEST_F(Startup, TheIdleProgramRestsQuietlyInItsIdleLook)
 {
     const std::string home = TestHome("Idle");
@@ -556,18 +606,27 @@ TEST_F(Startup, TheIdleProgramRestsQuietlyInItsIdleLook)
                 wxMilliSleep(10);
             }
             const bool painted = view && !view->IsFirstPaintPending();
-            double before = 0.0;
-            double after = 0.0;
-            wxTimer start;
-            wxTimer stop;
-            start.Bind(wxEVT_TIMER, [&before](wxTimerEvent &) { before = ProcessSeconds(); });
-            stop.Bind(wxEVT_TIMER, [&after](wxTimerEvent &) {
-                after = ProcessSeconds();
-                wxTheApp->ExitMainLoop();
+            // Read from a thread of the test's own, so that no timer wakes
+            // the program: at most two minutes for the first second without
+            // work, 5 s more, then the 10 s measured; then the loop ends.
+            double resting = -1.0;
+            std::thread watch([&resting] {
+                auto second = [] {
+                    const double before = ProcessSeconds();
+                    std::this_thread::sleep_for(std::chrono::seconds(1));
+                    return ProcessSeconds() - before;
+                };
+                for (int i = 0; i < 120 && second() > 0.02; ++i)
+                {
+                }
+                std::this_thread::sleep_for(std::chrono::seconds(5));
+                const double before = ProcessSeconds();
+                std::this_thread::sleep_for(std::chrono::seconds(10));
+                resting = ProcessSeconds() - before;
+                wxTheApp->CallAfter([] { wxTheApp->ExitMainLoop(); });
             });
-            start.StartOnce(5000);
-            stop.StartOnce(15000);
             wxTheApp->MainLoop();
+            watch.join();
             const bool idleLook = Shell() && !Shell()->GetStatusWidget()->GetStatus();
             std::fflush(stdout);
             std::fflush(stderr);
@@ -575,8 +634,8 @@ TEST_F(Startup, TheIdleProgramRestsQuietlyInItsIdleLook)
             CHECK(started);
             CHECK(painted);
             CHECK(idleLook);
-            std::fprintf(stderr, "processor time in 10 s of rest: %.3f s\n", after - before);
-            CHECK(before > 0.0 && after - before < 0.2);
+            std::fprintf(stderr, "processor time in 10 s of rest: %.3f s\n", resting);
+            CHECK(resting < 0.2);
             const std::string printed = FileBytes(terminal);
             if (!printed.empty())
                 std::fprintf(stderr, "printed:\n%s\n", printed.c_str());
