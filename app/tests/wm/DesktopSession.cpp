@@ -129,6 +129,28 @@ long Picture::Differences(const Picture &o) const
     return n;
 }
 
+void PrintTo(const Picture &picture, std::ostream *out)
+{
+    *out << picture.width << " x " << picture.height << " picture";
+}
+
+Picture Picture::Part(int x, int y, int w, int h) const
+{
+    Picture part;
+    const int x0 = std::max(x, 0), y0 = std::max(y, 0);
+    const int x1 = std::min(x + w, width), y1 = std::min(y + h, height);
+    if (x1 <= x0 || y1 <= y0)
+        return part;
+    part.width = x1 - x0;
+    part.height = y1 - y0;
+    for (int row = y0; row < y1; ++row)
+    {
+        const auto from = rgb.begin() + (size_t(row) * width + x0) * 3;
+        part.rgb.insert(part.rgb.end(), from, from + size_t(part.width) * 3);
+    }
+    return part;
+}
+
 Picture CaptureWindow(XWindowId window)
 {
     Picture picture;

@@ -5,6 +5,7 @@
 #include <sys/types.h>
 
 #include <cstdint>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -22,7 +23,12 @@ struct Picture
     bool operator!=(const Picture &o) const { return !(*this == o); }
     // The number of pixels that differ; every pixel when the sizes differ.
     long Differences(const Picture &o) const;
+    // The part (x, y, w, h) of the picture, clipped to it.
+    Picture Part(int x, int y, int w, int h) const;
 };
+
+// What a failed comparison prints: the size, not the bytes.
+void PrintTo(const Picture &picture, std::ostream *out);
 
 // The window's own contents (xwd -id), an empty picture when it has none.
 Picture CaptureWindow(XWindowId window);

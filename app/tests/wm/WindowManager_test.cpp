@@ -27,6 +27,10 @@ const int kSelectorY = 482 + 12 + 15;
 // The travel log, at (335, 524): its New button and its title box.
 const int kLogNewX = 335 + 485 + 30, kLogNewY = 524 + 223 + 12;
 const int kLogTitleX = 335 + 216 + 100, kLogTitleY = 524 + 61 + 8;
+const struct
+{
+    int x, y, w, h;
+} kLogTitleBox = {335 + 216, 524 + 61, 250, 20};
 // The file menu's rows are 15 pixels high: the header, three entries, a
 // separator, then "Information...".
 const int kMenuEntryX = 40, kMenuInformationY = 15 * 5 + 7;
@@ -106,10 +110,17 @@ TEST_F(UnderWindowManager, AfterATitleTypedAndReturnAClickOnTheViewGivesTheKeysB
     session.Click(main, kLogNewX, kLogNewY);
     Pause(1.0);
     session.Click(main, kLogTitleX, kLogTitleY);
+    const Picture untitled = CaptureWindow(main).Part(kLogTitleBox.x, kLogTitleBox.y, kLogTitleBox.w, kLogTitleBox.h);
     session.Type("Coast");
     session.Key("Return");
+    Pause(0.5);
+    const Picture titled = CaptureWindow(main).Part(kLogTitleBox.x, kLogTitleBox.y, kLogTitleBox.w, kLogTitleBox.h);
+    ASSERT_FALSE(titled.Empty());
+    EXPECT_NE(titled, untitled) << "the title box took no keys";
     session.Click(view, kViewX, kViewY);
     EXPECT_TRUE(WMovesTheCamera());
+    // W went to the camera, not on into the title.
+    EXPECT_EQ(CaptureWindow(main).Part(kLogTitleBox.x, kLogTitleBox.y, kLogTitleBox.w, kLogTitleBox.h), titled);
 }
 
 TEST_F(UnderWindowManager, APopUpMenuComesAboveTheMainWindowAndTakesItsInput)
