@@ -190,7 +190,6 @@ int Renderer::Render(Bitmap *target, RenderCallback *cb) {
   setup.seaRadius = setup.radius + core_->SeaLevel();
   setup.shell = shell_;
   setup.shadowSwitch = (shadows || landShadows) ? 1 : 0;
-  setup.coarseBounds = coarseBounds;
   engine.shadowSettings.shadows = shadows;
   engine.shadowSettings.landShadows = landShadows;
 

@@ -35,9 +35,6 @@ class Renderer : public ParamObj {
   int landShadows = 0;
   double diceScale = 0.1;
   double diceThreshold = 1.5;
-  // Each bucket's rays march coarse grid to fine, each from the bound its
-  // coarser neighbours give; false marches every ray from the shell.
-  bool coarseBounds = true;
 
   // Copies the scene for every worker of the initialised ray engine and the
   // camera, and fixes the terrain's range. Of the objects only the planet

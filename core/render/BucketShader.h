@@ -43,9 +43,6 @@ struct RenderSetup {
   double seaRadius = 0;
   TerrainShell shell;
   int shadowSwitch = 0;
-  // The bucket's rays march coarse grid to fine (TerrainMarch::MarchGrids);
-  // false: every ray from the shell.
-  bool coarseBounds = true;
 };
 
 // Full-image pixels, rows counted from the top; x1 and y1 excluded.

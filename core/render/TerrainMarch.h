@@ -34,25 +34,10 @@ class TerrainMarch {
   double Spacing(double t) const { return fixedSpacing + footprint * t / diceScale; }
 
   // Marches the rays of an nx x ny grid (unit directions), none beyond
-  // limit[i]; a ray with limit[i] < 0 is skipped. tHit[i]: distance of the
-  // hit, negative for none; height[i]: the terrain's distance from the
-  // centre there. from (may be null): a distance before which ray i is known
-  // to meet nothing; its march starts there, and again from the shell when
-  // that first point is under the terrain. clearance (may be null): of a ray
-  // that met nothing, the least height above the terrain per metre of
-  // distance at the points it evaluated (or, outside the shell, above the
-  // shell), the angle by which a ray beside it may turn and still miss.
+  // limit[i]. tHit[i]: distance of the hit, negative for none; height[i]:
+  // the terrain's distance from the centre there.
   void March(int nx, int ny, const Vec3d &origin, const Vec3d *dir, const double *limit, double *tHit,
-             double *height, const double *from = nullptr, double *clearance = nullptr);
-  // March of the same rays, grid by grid, coarse to fine: first every 8th
-  // ray of each row and column (and the last) from the shell, then every
-  // 4th, 2nd and each ray from the bound the corners of its cell of the grid
-  // before give: before the nearest corner's hit (or the sea) by half the
-  // corners' spread and 4 sample spacings; none where a corner met nothing,
-  // unless every corner passed the terrain with a clearance of twice the
-  // angle to this ray to spare, when the ray is taken to miss as well.
-  void MarchGrids(int nx, int ny, const Vec3d &origin, const Vec3d *dir, const double *limit, double *tHit,
-                  double *height);
+             double *height);
   // PlanetHeight at the points with the spacings, as one block; inactive
   // entries (active[i] == 0) are not evaluated and not counted.
   void Heights(int nx, int ny, const Vec3d *points, const double *spacing, const unsigned char *active,
@@ -70,26 +55,12 @@ class TerrainMarch {
     double t;       // where the pending evaluation lies
     double lo, hi;  // the bracket while refining (f(lo) > 0 >= f(hi))
     double tEnd;
-    double tShell;  // where the march starts without a bound
     double hHi;     // the terrain at hi
-    double clear;   // the least height above the terrain per metre so far
     int steps;
     Phase phase;
     bool endsInside;  // tEnd is where the ray passes the inner shell
-    bool bounded;     // started at a bound, not yet known to be above the terrain
   };
-  // Where ray (i, j) may start: kNoHit when it misses with its corners
-  // (clearance: what is left of theirs), 0 for the shell.
-  static constexpr double kNoHit = -1.0;
-  double StartBound(int i, int j, int nx, int ny, int step, const Vec3d *dir, const double *limit,
-                    const double *tHit, double &clearance) const;
-
   std::vector<RayState> rays_;
-  // One grid's rays, as a grid of their own, and what is known of every ray.
-  std::vector<Vec3d> gridDir_;
-  std::vector<double> gridLimit_, gridFrom_, gridT_, gridH_, gridClear_, clear_;
-  std::vector<int> gridIndex_;
-  std::vector<unsigned char> marched_;
   std::vector<FunContext> ctx_;
   std::vector<Vec3d> points_;
   std::vector<double> spacing_, heights_;
