@@ -18,15 +18,14 @@ ButtonFrame *SelectorOf(wxWindow *band)
 BUIInterfaceFrame::BUIInterfaceFrame(wxWindow *parent, const wxPoint &pos, const wxSize &size, long style)
     : VaskWindow(pos.x, pos.y, size.x, size.y, parent, -1, style)
 {
-    m_blender.Fill(new BlendOMatic(this, wxPoint(0, 0), BlenderSize, 0));
+    m_pBlender = new BlendOMatic(this, wxPoint(0, 0), BlenderSize, 0);
     m_pContainer = new MenuPanel(this, EditFramePos, EditFrameSize, 0);
 }
 
 BUIInterfaceFrame::~BUIInterfaceFrame()
 {
-    VaskWindow *blender = m_blender.Window();
-    m_blender.Release();
-    delete blender;
+    delete m_pBlender;
+    m_pBlender = nullptr;
     delete m_pContainer;
     m_pContainer = nullptr;
 }
@@ -57,14 +56,18 @@ bool BUIInterfaceFrame::CreateProcessEntry(int type)
 
 void BUIInterfaceFrame::SetEnabled(bool enable)
 {
-    if (!m_blender.SetEnabled(enable) && m_blender.Window() != nullptr)
-        m_blender.Window()->Show(enable);
+    m_pBlender->SetEnabled(enable);
 }
 
 void BUIInterfaceFrame::PostLoad()
 {
-    m_blender.PostLoad();
+    m_pBlender->PostLoad();
     m_pContainer->PostLoadPanels();
+}
+
+VaskWindow *BUIInterfaceFrame::GetBlenderWindow() const
+{
+    return m_pBlender;
 }
 
 VaskTimePanelWidget *BUIInterfaceFrame::GetTimePanel() const

@@ -4,7 +4,6 @@
 // window takes to them.
 #include <wx/gdicmn.h>
 
-#include "BUIPanelSlot.h"
 #include "VaskWindow.h"
 
 class BlendOMatic;
@@ -26,7 +25,6 @@ public:
     // without a report of the selector's group.
     void ShowLogPanel();
     void ShowProcessPanel();
-    // False while the panel is not there.
     bool CreateLogEntry(int type);
     bool CreateProcessEntry(int type);
     // Enables the blender; a blender without SetEnabled is shown or hidden.
@@ -36,9 +34,9 @@ public:
     // time, render queue, settings).
     void PostLoad();
 
-    BlendOMatic *GetBlendOMatic() const { return m_blender.Get(); }
+    BlendOMatic *GetBlendOMatic() const { return m_pBlender; }
     // The blender as a window.
-    VaskWindow *GetBlenderWindow() const { return m_blender.Window(); }
+    VaskWindow *GetBlenderWindow() const;
     MenuPanel *GetEditPanel() const { return m_pContainer; }
     VaskTimePanelWidget *GetTimePanel() const;
     VaskGaugesPanelWidget *GetGaugesPanel() const;
@@ -48,6 +46,6 @@ public:
     VaskSettingsPanelWidget *GetSettingsPanel() const;
 
 private:
-    BUIPanelSlot<BlendOMatic> m_blender;
+    BlendOMatic *m_pBlender = nullptr;
     MenuPanel *m_pContainer = nullptr;
 };

@@ -48,31 +48,32 @@ MenuPanel::MenuPanel(wxWindow *parent, const wxPoint &pos, const wxSize &size, l
     const wxSize panelSize = EditFrameSize;
 
     // One line a panel: its window id, its colour names, one place for all.
-    m_default.Fill(new VaskDefaultPanel(this, kDefaultPanelId, at, panelSize, 0));
-    m_default.Window()->SetBackgroundColour(lightgrey);
-    m_settings.Fill(new VaskSettingsPanelWidget(this, kSettingsPanelId, "darkgreen", "darkgrey", "WHITE_COLOR", at, panelSize, 0));
-    m_time.Fill(new VaskTimePanelWidget(this, kTimePanelId, "TIME_COLOR", "darkgrey", "WHITE_COLOR", at, panelSize, 0));
-    m_log.Fill(new VaskLogPanelWidget(this, kLogPanelId, "loglightred", "darkgrey", "WHITE_COLOR", at, panelSize, 0));
-    m_movie.Fill(new VaskMoviePanelWidget(this, kMoviePanelId, "MOVIE_COLOR", "darkgrey", "WHITE_COLOR", at, panelSize, 0));
-    m_process.Fill(new VaskProcessPanelWidget(this, kProcessPanelId, "lightgreen", "darkgrey", "WHITE_COLOR", at, panelSize, 0));
-    m_nav.Fill(new VaskGaugesPanelWidget(this, kNavPanelId, "GAUGES_COLOR", "darkgrey", "WHITE_COLOR", at, panelSize, 0));
+    m_default = new VaskDefaultPanel(this, kDefaultPanelId, at, panelSize, 0);
+    m_default->SetBackgroundColour(lightgrey);
+    m_settings =
+        new VaskSettingsPanelWidget(this, kSettingsPanelId, "darkgreen", "darkgrey", "WHITE_COLOR", at, panelSize, 0);
+    m_time = new VaskTimePanelWidget(this, kTimePanelId, "TIME_COLOR", "darkgrey", "WHITE_COLOR", at, panelSize, 0);
+    m_log = new VaskLogPanelWidget(this, kLogPanelId, "loglightred", "darkgrey", "WHITE_COLOR", at, panelSize, 0);
+    m_movie = new VaskMoviePanelWidget(this, kMoviePanelId, "MOVIE_COLOR", "darkgrey", "WHITE_COLOR", at, panelSize, 0);
+    m_process =
+        new VaskProcessPanelWidget(this, kProcessPanelId, "lightgreen", "darkgrey", "WHITE_COLOR", at, panelSize, 0);
+    m_nav = new VaskGaugesPanelWidget(this, kNavPanelId, "GAUGES_COLOR", "darkgrey", "WHITE_COLOR", at, panelSize, 0);
 
-    m_default.Window()->Show(true);
-    m_pCurrent = m_default.Window();
+    m_default->Show(true);
+    m_pCurrent = m_default;
 }
 
 MenuPanel::~MenuPanel()
 {
     m_pCurrent = nullptr;
-    VaskWindow *panels[] = {m_default.Window(), m_settings.Window(), m_time.Window(), m_log.Window(),
-                            m_movie.Window(), m_process.Window(), m_nav.Window()};
-    m_default.Release();
-    m_settings.Release();
-    m_time.Release();
-    m_log.Release();
-    m_movie.Release();
-    m_process.Release();
-    m_nav.Release();
+    VaskWindow *panels[] = {m_default, m_settings, m_time, m_log, m_movie, m_process, m_nav};
+    m_default = nullptr;
+    m_settings = nullptr;
+    m_time = nullptr;
+    m_log = nullptr;
+    m_movie = nullptr;
+    m_process = nullptr;
+    m_nav = nullptr;
     for (VaskWindow *panel : panels)
         delete panel;
 }
@@ -84,7 +85,7 @@ void MenuPanel::ShowPanel(VaskWindow *panel, bool show)
     if (!show)
     {
         // Only the current panel gives way, to the default one.
-        if (panel == m_pCurrent && panel != m_default.Window())
+        if (panel == m_pCurrent && panel != m_default)
             ShowDefPanel(true);
         return;
     }
@@ -106,37 +107,37 @@ void MenuPanel::ShowPanel(VaskWindow *panel, bool show)
 
 void MenuPanel::ShowSettingsPanel(bool show)
 {
-    ShowPanel(m_settings.Window(), show);
+    ShowPanel(m_settings, show);
 }
 
 void MenuPanel::ShowTimePanel(bool show)
 {
-    ShowPanel(m_time.Window(), show);
+    ShowPanel(m_time, show);
 }
 
 void MenuPanel::ShowLogPanel(bool show)
 {
-    ShowPanel(m_log.Window(), show);
+    ShowPanel(m_log, show);
 }
 
 void MenuPanel::ShowMoviePanel(bool show)
 {
-    ShowPanel(m_movie.Window(), show);
+    ShowPanel(m_movie, show);
 }
 
 void MenuPanel::ShowProcessPanel(bool show)
 {
-    ShowPanel(m_process.Window(), show);
+    ShowPanel(m_process, show);
 }
 
 void MenuPanel::ShowNavPanel(bool show)
 {
-    ShowPanel(m_nav.Window(), show);
+    ShowPanel(m_nav, show);
 }
 
 void MenuPanel::ShowDefPanel(bool show)
 {
-    VaskWindow *panel = m_default.Window();
+    VaskWindow *panel = m_default;
     if (!show || panel == m_pCurrent)
         return;
     ShowPanel(panel, true);
@@ -146,12 +147,12 @@ void MenuPanel::ShowDefPanel(bool show)
 
 bool MenuPanel::CreateLogEntry(int type)
 {
-    return m_log.CreateEntry(type);
+    return m_log->CreateLogEntry(type);
 }
 
 bool MenuPanel::CreateProcessEntry(int type)
 {
-    return m_process.CreateEntry(type);
+    return m_process->CreateProcessEntry(type);
 }
 
 VaskWindow *MenuPanel::GetPanelWindow(int id) const
@@ -159,19 +160,19 @@ VaskWindow *MenuPanel::GetPanelWindow(int id) const
     switch (id)
     {
     case kDefaultPanelId:
-        return m_default.Window();
+        return m_default;
     case kSettingsPanelId:
-        return m_settings.Window();
+        return m_settings;
     case kTimePanelId:
-        return m_time.Window();
+        return m_time;
     case kLogPanelId:
-        return m_log.Window();
+        return m_log;
     case kMoviePanelId:
-        return m_movie.Window();
+        return m_movie;
     case kProcessPanelId:
-        return m_process.Window();
+        return m_process;
     case kNavPanelId:
-        return m_nav.Window();
+        return m_nav;
     default:
         return nullptr;
     }
@@ -179,9 +180,9 @@ VaskWindow *MenuPanel::GetPanelWindow(int id) const
 
 void MenuPanel::PostLoadPanels()
 {
-    m_log.PostLoad();
-    m_movie.PostLoad();
-    m_time.PostLoad();
-    m_process.PostLoad();
-    m_settings.PostLoad();
+    m_log->PostLoad();
+    m_movie->PostLoad();
+    m_time->PostLoad();
+    m_process->PostLoad();
+    m_settings->PostLoad();
 }

@@ -3,7 +3,6 @@
 // place, exactly one of them visible. It starts on the default panel.
 #include <wx/gdicmn.h>
 
-#include "BUIPanelSlot.h"
 #include "VaskWindow.h"
 
 class VaskDefaultPanel;
@@ -50,13 +49,13 @@ public:
     bool CreateProcessEntry(int type);
 
     // The panels, made with the container.
-    VaskTimePanelWidget *GetTimePanel() const { return m_time.Get(); }
-    VaskGaugesPanelWidget *GetGaugesPanel() const { return m_nav.Get(); }
-    VaskMoviePanelWidget *GetMoviePanel() const { return m_movie.Get(); }
-    VaskLogPanelWidget *GetLogPanel() const { return m_log.Get(); }
-    VaskProcessPanelWidget *GetProcessPanel() const { return m_process.Get(); }
-    VaskSettingsPanelWidget *GetSettingsPanel() const { return m_settings.Get(); }
-    VaskDefaultPanel *GetDefaultPanel() const { return m_default.Get(); }
+    VaskTimePanelWidget *GetTimePanel() const { return m_time; }
+    VaskGaugesPanelWidget *GetGaugesPanel() const { return m_nav; }
+    VaskMoviePanelWidget *GetMoviePanel() const { return m_movie; }
+    VaskLogPanelWidget *GetLogPanel() const { return m_log; }
+    VaskProcessPanelWidget *GetProcessPanel() const { return m_process; }
+    VaskSettingsPanelWidget *GetSettingsPanel() const { return m_settings; }
+    VaskDefaultPanel *GetDefaultPanel() const { return m_default; }
 
     // The panels as windows, for callers that need no panel class.
     VaskWindow *GetCurrentPanel() const { return m_pCurrent; }
@@ -70,11 +69,11 @@ private:
     void ShowPanel(VaskWindow *panel, bool show);
 
     VaskWindow *m_pCurrent = nullptr; // one of the panels below
-    BUIPanelSlot<VaskTimePanelWidget> m_time;
-    BUIPanelSlot<VaskGaugesPanelWidget> m_nav;
-    BUIPanelSlot<VaskMoviePanelWidget> m_movie;
-    BUIPanelSlot<VaskLogPanelWidget> m_log;
-    BUIPanelSlot<VaskProcessPanelWidget> m_process;
-    BUIPanelSlot<VaskDefaultPanel> m_default;
-    BUIPanelSlot<VaskSettingsPanelWidget> m_settings;
+    VaskTimePanelWidget *m_time = nullptr;
+    VaskGaugesPanelWidget *m_nav = nullptr;
+    VaskMoviePanelWidget *m_movie = nullptr;
+    VaskLogPanelWidget *m_log = nullptr;
+    VaskProcessPanelWidget *m_process = nullptr;
+    VaskDefaultPanel *m_default = nullptr;
+    VaskSettingsPanelWidget *m_settings = nullptr;
 };
