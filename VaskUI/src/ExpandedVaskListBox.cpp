@@ -1,7 +1,7 @@
 // The open list frame and its placement keep the list box's source name in
 // their assertions.
 #define VASK_SOURCE "src/VaskListBox"
-#include "VaskListBox.h"
+#include "ExpandedVaskListBox.h"
 
 #include <algorithm>
 #include <cctype>
@@ -14,6 +14,7 @@
 
 #include "GraphicsFunctions.h"
 #include "VaskAssert.h"
+#include "VaskListBox.h"
 #include "VaskStrings.h"
 #include "dprintf.h"
 

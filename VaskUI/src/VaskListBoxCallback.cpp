@@ -1,7 +1,7 @@
 // The entries and the owner interface keep the list box's source name in
 // their assertions.
 #define VASK_SOURCE "src/VaskListBox"
-#include "VaskListBox.h"
+#include "VaskListBoxCallback.h"
 
 #include <cstddef>
 
