@@ -103,13 +103,22 @@ bool PatchBuffers::Place(PreviewPatch &p) {
   WritePositions(p, positions);
   for (int i = 0; i < kV; ++i) {
     const PatchVertex &v = p.vertices[i];
-    std::copy(v.normal, v.normal + 3, attributes[i].normal);
-    for (int c = 0; c < 3; ++c) attributes[i].colour[c] = v.colour[c] / 255.0f;
+    for (int c = 0; c < 3; ++c) {
+      attributes[i].colour[c] = v.colour[c] / 255.0f;
+      attributes[i].added[c] = 0.0f;
+    }
   }
+  p.shadedMode = -1;  // its lit colours are still to be worked out
   glBindBuffer(GL_ARRAY_BUFFER, b.name);
   glBufferSubData(GL_ARRAY_BUFFER, PositionsAt() + kPositionBytes * s, kPositionBytes, positions);
   glBufferSubData(GL_ARRAY_BUFFER, AttributesAt() + kAttributeBytes * s, kAttributeBytes, attributes);
   return true;
+}
+
+void PatchBuffers::SetAttributes(PreviewPatch &p, const Attribute *attributes) {
+  if (!p.buffer) return;
+  glBindBuffer(GL_ARRAY_BUFFER, p.buffer);
+  glBufferSubData(GL_ARRAY_BUFFER, AttributesAt() + kAttributeBytes * (p.slot % kSlots), kAttributeBytes, attributes);
 }
 
 void PatchBuffers::SetTile(PreviewPatch &p, int tile) {

@@ -21,7 +21,7 @@ class PatchBuffers {
   // stays below 1e-5 of that distance, under a hundredth of a pixel.
   static constexpr double kReach = 64.0;
 
-  // One buffer object: positions, then normals and colours, then the
+  // One buffer object: positions, then colours, then the
   // texture's atlas coordinates, each for kSlots leaves.
   struct Buffer {
     unsigned name = 0;
@@ -51,11 +51,15 @@ class PatchBuffers {
   static size_t Bytes();
 
   // Colours as floats: with byte colours Mesa drew leaves of different
-  // strides in vertex colours about fifteen times slower.
+  // strides in vertex colours about fifteen times slower. colour is the
+  // lit and hazed colour the texture (if any) is multiplied by, added what
+  // the haze adds after (VertexShading).
   struct Attribute {
-    float normal[3];
     float colour[3];
+    float added[3];
   };
+  // Draw time: p's colours (kVertices of them) into its slot.
+  void SetAttributes(PreviewPatch &p, const Attribute *attributes);
 
  private:
   std::vector<Buffer> buffers_;  // a released one keeps its place, name 0

@@ -12,10 +12,12 @@
 #include <cstdio>
 #include <cstring>
 
+#include "Atmosphere.h"
 #include "Camera.h"
 #include "Core.h"
 #include "Planet.h"
 #include "Renderer.h"
+#include "Scene.h"
 #include "TextureEngine.h"
 
 struct PlanetPreview::View {
@@ -456,6 +458,20 @@ void PlanetPreview::Draw(DrawingContext *dc, Mode mode) {
     p.drawFrame = frame_;
     placed_.push_back({&p, textured});
   }
+  if (mode != Mode::kWire) {
+    // An atmosphere that hazes the view with OpenGL's fog has set it on; any
+    // other is asked for its own fog at the vertices.
+    Scene *scene = core->CurrentScene();
+    Atmosphere *haze = scene && !glIsEnabled(GL_FOG) ? scene->atmosphere : nullptr;
+    shading_.Begin(eye, dir, up, haze, ctx ? ctx : &core->defaultContext);
+    PatchBuffers::Attribute attributes[PreviewPatch::kVertices];
+    for (size_t i = 0; i < placed_.size(); ++i) {
+      PreviewPatch &p = *placed_[i].first;
+      if (!shading_.Stale(p, placed_[i].second, Distance(p, eye))) continue;
+      shading_.Shade(p, placed_[i].second, attributes);
+      buffers_.SetAttributes(p, attributes);
+    }
+  }
   if (mode != Mode::kWire) trianglesDrawn_ = 0;
   for (const auto &pl : placed_) {
     PreviewPatch &p = *pl.first;
@@ -478,14 +494,14 @@ void PlanetPreview::Draw(DrawingContext *dc, Mode mode) {
     glColor3d(c.r, c.g, c.b);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, lines_);
   } else {
-    glEnable(GL_LIGHTING);
-    glEnable(GL_COLOR_MATERIAL);
-    glColorMaterial(GL_FRONT_AND_BACK, GL_AMBIENT_AND_DIFFUSE);
-    glEnable(GL_NORMALIZE);
+    // Lit on the CPU (VertexShading): the texture times the colour, plus the haze.
+    glDisable(GL_LIGHTING);
     glDisable(GL_TEXTURE_2D);
     glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
+    glEnable(GL_COLOR_SUM);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, triangles_);
-    glEnableClientState(GL_NORMAL_ARRAY);
+    glEnableClientState(GL_COLOR_ARRAY);
+    glEnableClientState(GL_SECONDARY_COLOR_ARRAY);
   }
   glEnableClientState(GL_VERTEX_ARRAY);
 
@@ -504,23 +520,22 @@ void PlanetPreview::Draw(DrawingContext *dc, Mode mode) {
     glVertexPointer(3, GL_FLOAT, 0, reinterpret_cast<void *>(PatchBuffers::PositionsAt()));
     const GLsizei stride = sizeof(PatchBuffers::Attribute);
     const size_t at = PatchBuffers::AttributesAt();
-    if (mode != Mode::kWire)
-      glNormalPointer(GL_FLOAT, stride, reinterpret_cast<void *>(at + offsetof(PatchBuffers::Attribute, normal)));
+    if (mode != Mode::kWire) {
+      glColorPointer(3, GL_FLOAT, stride, reinterpret_cast<void *>(at + offsetof(PatchBuffers::Attribute, colour)));
+      glSecondaryColorPointer(3, GL_FLOAT, stride,
+                              reinterpret_cast<void *>(at + offsetof(PatchBuffers::Attribute, added)));
+    }
     if (!textured_[b].empty()) {
       glEnable(GL_TEXTURE_2D);
       glBindTexture(GL_TEXTURE_2D, engine->Atlas());
       glEnableClientState(GL_TEXTURE_COORD_ARRAY);
       glTexCoordPointer(2, GL_FLOAT, 0, reinterpret_cast<void *>(PatchBuffers::CoordinatesAt()));
-      glDisableClientState(GL_COLOR_ARRAY);
-      glColor4d(1, 1, 1, 1);
       DrawSlots(textured_[b], mode, baseVertex);
     }
     if (!plain_[b].empty()) {
       if (mode != Mode::kWire) {
         glDisable(GL_TEXTURE_2D);
         glDisableClientState(GL_TEXTURE_COORD_ARRAY);
-        glEnableClientState(GL_COLOR_ARRAY);
-        glColorPointer(3, GL_FLOAT, stride, reinterpret_cast<void *>(at + offsetof(PatchBuffers::Attribute, colour)));
       }
       DrawSlots(plain_[b], mode, baseVertex);
     }
@@ -597,8 +612,9 @@ void PlanetPreview::DrawSlots(const std::vector<DrawEntry> &slots, Mode mode, bo
     glVertexPointer(3, GL_FLOAT, 0, reinterpret_cast<void *>(PatchBuffers::PositionsAt() + v * 3 * sizeof(float)));
     if (mode != Mode::kWire) {
       const size_t at = PatchBuffers::AttributesAt() + v * stride;
-      glNormalPointer(GL_FLOAT, stride, reinterpret_cast<void *>(at + offsetof(PatchBuffers::Attribute, normal)));
       glColorPointer(3, GL_FLOAT, stride, reinterpret_cast<void *>(at + offsetof(PatchBuffers::Attribute, colour)));
+      glSecondaryColorPointer(3, GL_FLOAT, stride,
+                              reinterpret_cast<void *>(at + offsetof(PatchBuffers::Attribute, added)));
       glTexCoordPointer(2, GL_FLOAT, 0, reinterpret_cast<void *>(PatchBuffers::CoordinatesAt() + v * 2 * sizeof(float)));
     }
     glDrawElements(primitive, count(e), GL_UNSIGNED_SHORT, reinterpret_cast<const void *>(offset(e)));

@@ -18,6 +18,7 @@
 #include "HitInfo.h"
 #include "PatchBuffers.h"
 #include "PreviewPatch.h"
+#include "VertexShading.h"
 #include "Vectors.h"
 
 class Camera;
@@ -91,6 +92,7 @@ class PlanetPreview {
   double lowestRadius_ = 0;  // no surface lies below it (for the horizon)
   unsigned triangles_ = 0, lines_ = 0;  // shared index buffers
   PatchBuffers buffers_;
+  VertexShading shading_;
   // Per buffer, the slots of one frame's draw (textured or not) and what of
   // the triangle indices each draws (stride and skirts).
   struct DrawEntry {

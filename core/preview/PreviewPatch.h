@@ -89,6 +89,12 @@ class PreviewPatch {
   // Draw time: the stride this leaf was last drawn with, in which frame.
   int drawStride = 0;
   uint64_t drawFrame = 0;
+  // Draw time: what its colours in the buffer were worked out for
+  // (VertexShading): the eye, the lighting's fingerprint, textured (1) or
+  // not (0); -1 not yet.
+  Vec3d shadedEye;
+  uint64_t shadedKey = 0;
+  int shadedMode = -1;
   PatchTexture texture;
   unsigned buffer = 0;  // the shared vertex buffer holding it, from its first draw
   int slot = -1;        // its place there (PatchBuffers)

@@ -11,6 +11,7 @@
 #include <limits>
 #include <memory>
 
+#include "Atmosphere.h"
 #include "Camera.h"
 #include "Core.h"
 #include "GLTestContext.h"
@@ -63,6 +64,32 @@ double Bumps(const Vec3d &p, double) {
 double RippledBumps(const Vec3d &p, double spacing) {
   return Bumps(p, spacing) + 500.0 * std::sin(p.y / 2000.0) * std::sin(p.z / 2000.0);
 }
+
+// An atmosphere whose fog is a known affine map per channel; it turns
+// OpenGL's fog on in GLSetup when told to, as an atmosphere that hazes the
+// view itself does. Counts its Fog calls.
+class AffineFog : public Atmosphere {
+ public:
+  explicit AffineFog(bool glFog) : glFog_(glFog) {}
+  uint32_t UniqueID() override { return 0x7E2004; }
+  std::string ClassName() override { return "Affine Fog"; }
+  void Fog(FunContext *, ColorA &c) override {
+    ++calls;
+    c.r = 0.5 * c.r;
+    c.g = 0.5 * c.g + 0.2;
+    c.b = 0.25 * c.b + 0.6;
+  }
+  void GLSetup(FunContext *) override {
+    if (!glFog_) return;
+    glEnable(GL_FOG);
+    glFogi(GL_FOG_MODE, GL_EXP);
+    glFogf(GL_FOG_DENSITY, 0.0f);  // on, but fogging nothing
+  }
+  int calls = 0;
+
+ private:
+  bool glFog_;
+};
 
 class PlanetPreviewTest : public ::testing::Test {
  protected:
@@ -473,6 +500,69 @@ TEST_F(PlanetPreviewTest, WithTextureUpdatesOffNoTextureIsBuiltAndLeavesDrawInVe
   planet->TextureDraw(&dc);
   EXPECT_GT(engine->Resident(), resident);
   EXPECT_NE(gl.ReadPixels(), textured);
+}
+
+TEST_F(PlanetPreviewTest, TerrainIsHazedWithTheAtmospheresOwnFogUnlessItFogsTheViewItself) {
+  GLTestContext gl;
+  ASSERT_TRUE(gl.Open(kSide, kSide)) << gl.error;
+  globalCore->EnableTextureUpdate(0);
+  Place(Vec3d(3 * kR, 0, 0), Vec3d(-1, 0, 0), Vec3d(0, 0, 1));
+  camera->nearClip = 1e5;
+  camera->farClip = 1e8;
+  ASSERT_TRUE(Complete());
+  auto centre = [&](const std::vector<uint8_t> &px) {
+    const uint8_t *c = &px[(static_cast<size_t>(kSide / 2) * kSide + kSide / 2) * 3];
+    return std::vector<int>{c[0], c[1], c[2]};
+  };
+  auto near = [](const std::vector<int> &a, const std::vector<int> &b) {
+    for (int m = 0; m < 3; ++m)
+      if (std::abs(a[m] - b[m]) > 3) return false;
+    return true;
+  };
+  // Red ground facing the light behind the eye: lit to 1 (0.2 ambient + 1).
+  ViewState();
+  planet->ShadeDraw(&dc);
+  const std::vector<int> bare = centre(gl.ReadPixels());
+  EXPECT_TRUE(near(bare, {255, 0, 0})) << bare[0] << " " << bare[1] << " " << bare[2];
+
+  struct Case {
+    bool glFog;
+    std::vector<int> expected;
+  };
+  const Case cases[] = {{false, {128, 51, 153}}, {true, {255, 0, 0}}};
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.glFog);
+    // The scene's atmosphere for this case only (not owned by the scene).
+    auto owned = std::make_unique<AffineFog>(c.glFog);
+    AffineFog *fog = owned.get();
+    scene->atmosphere = fog;
+    ViewState();
+    glDisable(GL_FOG);
+    fog->GLSetup(Ctx());
+    planet->ShadeDraw(&dc);
+    const std::vector<int> hazed = centre(gl.ReadPixels());
+    EXPECT_TRUE(near(hazed, c.expected)) << hazed[0] << " " << hazed[1] << " " << hazed[2];
+    EXPECT_EQ(fog->calls > 0, !c.glFog);
+    if (!c.glFog) {
+      // Worked out once: the same eye, or one moved by less than the
+      // tolerance, asks the fog nothing more; one moved farther asks again.
+      const int first = fog->calls;
+      ViewState();
+      planet->ShadeDraw(&dc);
+      EXPECT_EQ(fog->calls, first);
+      Place(Vec3d(3 * kR - 0.5 * VertexShading::kMove * 2 * kR, 0, 0), Vec3d(-1, 0, 0), Vec3d(0, 0, 1));
+      ViewState();
+      planet->ShadeDraw(&dc);
+      EXPECT_EQ(fog->calls, first);
+      Place(Vec3d(3 * kR - 4 * VertexShading::kMove * 2 * kR, 0, 0), Vec3d(-1, 0, 0), Vec3d(0, 0, 1));
+      ViewState();
+      planet->ShadeDraw(&dc);
+      EXPECT_GT(fog->calls, first);
+      Place(Vec3d(3 * kR, 0, 0), Vec3d(-1, 0, 0), Vec3d(0, 0, 1));
+    }
+    glDisable(GL_FOG);
+    scene->atmosphere = nullptr;
+  }
 }
 
 // A leaf gets its vertex buffer when it is first drawn, so a leaf without

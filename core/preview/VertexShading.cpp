@@ -1,0 +1,143 @@
+#include "VertexShading.h"
+
+#include <GL/gl.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "Atmosphere.h"
+#include "Color.h"
+#include "FunContext.h"
+#include "PreviewPatch.h"
+
+namespace {
+constexpr int kG = PreviewPatch::kGrid;
+constexpr int kF = PreviewPatch::kCells / VertexShading::kFogStep + 1;  // fog samples a side
+
+void Mix(uint64_t &key, const void *data, size_t bytes) {
+  const unsigned char *b = static_cast<const unsigned char *>(data);
+  for (size_t i = 0; i < bytes; ++i) key = (key ^ b[i]) * 1099511628211ull;
+}
+
+float Clamp01(double v) { return v > 0.0 ? (v < 1.0 ? static_cast<float>(v) : 1.0f) : 0.0f; }
+
+bool Finite(const ColorA &c) { return std::isfinite(c.r) && std::isfinite(c.g) && std::isfinite(c.b); }
+}  // namespace
+
+void VertexShading::Begin(const Vec3d &eye, const Vec3d &dir, const Vec3d &up, Atmosphere *atmosphere,
+                          const FunContext *ctx) {
+  eye_ = eye;
+  atmosphere_ = atmosphere && ctx ? atmosphere : nullptr;
+  ctx_ = ctx;
+  // Light positions are kept in eye coordinates; the view's rotation
+  // (as gluLookAt makes it) takes them back to world ones.
+  const Vec3d f = dir.Normalized();
+  const Vec3d s = f.Cross(up).Normalized();
+  const Vec3d u = s.Cross(f);
+  auto toWorld = [&](const float *p) { return s * p[0] + u * p[1] - f * p[2]; };
+  GLint count = 8;
+  glGetIntegerv(GL_MAX_LIGHTS, &count);
+  lights_.clear();
+  uint64_t key = 1469598103934665603ull;
+  for (int i = 0; i < count; ++i) {
+    if (!glIsEnabled(GL_LIGHT0 + i)) continue;
+    float position[4] = {0, 0, 1, 0}, ambient[4] = {0, 0, 0, 1}, diffuse[4] = {0, 0, 0, 1};
+    glGetLightfv(GL_LIGHT0 + i, GL_POSITION, position);
+    glGetLightfv(GL_LIGHT0 + i, GL_AMBIENT, ambient);
+    glGetLightfv(GL_LIGHT0 + i, GL_DIFFUSE, diffuse);
+    GLLight l;
+    l.directional = position[3] == 0.0f;
+    if (l.directional) {
+      l.position = toWorld(position).Normalized();
+    } else {
+      const float p[3] = {position[0] / position[3], position[1] / position[3], position[2] / position[3]};
+      l.position = toWorld(p) + eye;
+    }
+    std::copy(ambient, ambient + 3, l.ambient);
+    std::copy(diffuse, diffuse + 3, l.diffuse);
+    lights_.push_back(l);
+    Mix(key, &i, sizeof i);
+    Mix(key, &l.position, sizeof l.position);
+    Mix(key, l.ambient, sizeof l.ambient);
+    Mix(key, l.diffuse, sizeof l.diffuse);
+  }
+  float model[4] = {0.2f, 0.2f, 0.2f, 1.0f};
+  glGetFloatv(GL_LIGHT_MODEL_AMBIENT, model);
+  std::copy(model, model + 3, modelAmbient_);
+  Mix(key, modelAmbient_, sizeof modelAmbient_);
+  Mix(key, &atmosphere_, sizeof atmosphere_);
+  key_ = key;
+}
+
+bool VertexShading::Stale(const PreviewPatch &p, bool textured, double distance) const {
+  if (p.shadedMode != (textured ? 1 : 0) || p.shadedKey != key_) return true;
+  return atmosphere_ && (p.shadedEye - eye_).Length() > kMove * std::max(distance, 1.0);
+}
+
+void VertexShading::Shade(PreviewPatch &p, bool textured, PatchBuffers::Attribute *out) {
+  // The fog's factor and addition on the coarse grid.
+  float factor[kF * kF][3], added[kF * kF][3];
+  for (int j = 0; j < kF; ++j)
+    for (int i = 0; i < kF; ++i) {
+      float *fa = factor[j * kF + i], *ad = added[j * kF + i];
+      std::fill(fa, fa + 3, 1.0f);
+      std::fill(ad, ad + 3, 0.0f);
+      if (!atmosphere_) continue;
+      const float *v = p.vertices[(j * kG + i) * kFogStep].position;
+      const Vec3d w = p.centre + Vec3d(v[0], v[1], v[2]);
+      Vec3d ray;
+      if (!UnitVector(w - eye_, ray)) continue;
+      ColorA black(0, 0, 0, 1), white(1, 1, 1, 1);
+      FunContext c0 = *ctx_;
+      c0.point = w;
+      c0.dir = ray;
+      FunContext c1 = c0;
+      atmosphere_->Fog(&c0, black);
+      atmosphere_->Fog(&c1, white);
+      if (!Finite(black) || !Finite(white)) continue;
+      const double b[3] = {black.r, black.g, black.b}, wh[3] = {white.r, white.g, white.b};
+      for (int m = 0; m < 3; ++m) {
+        fa[m] = static_cast<float>(std::max(0.0, wh[m] - b[m]));
+        ad[m] = static_cast<float>(std::max(0.0, b[m]));
+      }
+    }
+  for (int j = 0; j < kG; ++j)
+    for (int i = 0; i < kG; ++i) {
+      const PatchVertex &v = p.vertices[j * kG + i];
+      // OpenGL's lighting with the colour as ambient and diffuse material.
+      float base[3] = {1, 1, 1};
+      if (!textured)
+        for (int m = 0; m < 3; ++m) base[m] = v.colour[m] / 255.0f;
+      const Vec3d n(v.normal[0], v.normal[1], v.normal[2]);
+      const Vec3d w = p.centre + Vec3d(v.position[0], v.position[1], v.position[2]);
+      double light[3] = {modelAmbient_[0], modelAmbient_[1], modelAmbient_[2]};
+      for (const GLLight &l : lights_) {
+        const Vec3d toward = l.directional ? l.position : (l.position - w).Normalized();
+        const double d = std::max(0.0, n.Dot(toward));
+        for (int m = 0; m < 3; ++m) light[m] += l.ambient[m] + d * l.diffuse[m];
+      }
+      // The fog between its samples.
+      const double gx = double(i) / kFogStep, gy = double(j) / kFogStep;
+      const int i0 = std::min(static_cast<int>(gx), kF - 2), j0 = std::min(static_cast<int>(gy), kF - 2);
+      const double ax = gx - i0, ay = gy - j0;
+      const int s = j0 * kF + i0;
+      const double w00 = (1 - ax) * (1 - ay), w10 = ax * (1 - ay), w01 = (1 - ax) * ay, w11 = ax * ay;
+      PatchBuffers::Attribute &a = out[j * kG + i];
+      for (int m = 0; m < 3; ++m) {
+        const double f = factor[s][m] * w00 + factor[s + 1][m] * w10 + factor[s + kF][m] * w01 + factor[s + kF + 1][m] * w11;
+        const double c = added[s][m] * w00 + added[s + 1][m] * w10 + added[s + kF][m] * w01 + added[s + kF + 1][m] * w11;
+        a.colour[m] = Clamp01(Clamp01(base[m] * light[m]) * f);
+        a.added[m] = Clamp01(c);
+      }
+    }
+  // A skirt vertex is coloured as the edge vertex it hangs from.
+  for (int k = 0; k < PreviewPatch::kSkirtVertices; ++k) {
+    int i, j;
+    PreviewPatch::BoundaryVertex(k, i, j);
+    out[PreviewPatch::kGridVertices + k] = out[j * kG + i];
+  }
+  p.shadedEye = eye_;
+  p.shadedKey = key_;
+  p.shadedMode = textured ? 1 : 0;
+}

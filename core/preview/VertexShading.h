@@ -1,0 +1,52 @@
+#pragma once
+// The planet preview's colours per vertex, worked out on the CPU so that the
+// atmosphere can haze them: OpenGL's own lighting of the leaf (the lights,
+// light model and colour material as they are when the frame is drawn),
+// then the atmosphere's Fog along the ray from the eye to the vertex, as a
+// factor and an addition per channel (Fog is affine in the colour it is
+// given, so Fog of black and of white tell both). The leaf is drawn with
+// lighting off: texture (or white) times the factored colour, plus the
+// addition as the secondary colour. The fog is evaluated on every 4th
+// vertex and interpolated between; a leaf's colours are worked out again
+// when the lights change or the eye has moved by kMove of its distance.
+#include <cstdint>
+#include <vector>
+
+#include "PatchBuffers.h"
+#include "Vectors.h"
+
+class Atmosphere;
+struct FunContext;
+class PreviewPatch;
+
+class VertexShading {
+ public:
+  // The eye may move this share of a leaf's distance before its haze is
+  // worked out again (the haze then changes by well under 0.01).
+  static constexpr double kMove = 0.03;
+  // The fog is evaluated on every kFogStep-th vertex of the grid.
+  static constexpr int kFogStep = 4;
+
+  // Reads OpenGL's lighting state (a context must be current) for a frame
+  // seen from eye along dir with up. atmosphere null: no haze.
+  void Begin(const Vec3d &eye, const Vec3d &dir, const Vec3d &up, Atmosphere *atmosphere, const FunContext *ctx);
+  // Whether p's colours, drawn textured or not, at that distance, need
+  // working out again.
+  bool Stale(const PreviewPatch &p, bool textured, double distance) const;
+  // p's colours for all its vertices; marks p as worked out for this frame.
+  void Shade(PreviewPatch &p, bool textured, PatchBuffers::Attribute *out);
+  bool Hazed() const { return atmosphere_ != nullptr; }
+
+ private:
+  struct GLLight {
+    Vec3d position;  // world direction toward it (directional) or world position
+    bool directional = true;
+    float ambient[3], diffuse[3];
+  };
+  std::vector<GLLight> lights_;
+  float modelAmbient_[3] = {0.2f, 0.2f, 0.2f};
+  uint64_t key_ = 0;  // the lighting's fingerprint
+  Vec3d eye_;
+  Atmosphere *atmosphere_ = nullptr;
+  const FunContext *ctx_ = nullptr;
+};
