@@ -151,6 +151,25 @@ Picture Picture::Part(int x, int y, int w, int h) const
     return part;
 }
 
+bool Picture::Find(const Picture &part, int &x, int &y) const
+{
+    if (part.Empty() || part.width > width || part.height > height)
+        return false;
+    const size_t row = size_t(part.width) * 3;
+    auto matches = [&](int px, int py) {
+        for (int r = 0; r < part.height; ++r)
+            if (!std::equal(part.rgb.begin() + r * row, part.rgb.begin() + (r + 1) * row,
+                            rgb.begin() + (size_t(py + r) * width + px) * 3))
+                return false;
+        return true;
+    };
+    for (y = 0; y + part.height <= height; ++y)
+        for (x = 0; x + part.width <= width; ++x)
+            if (matches(x, y))
+                return true;
+    return false;
+}
+
 Picture CaptureWindow(XWindowId window)
 {
     Picture picture;

@@ -25,6 +25,8 @@ struct Picture
     long Differences(const Picture &o) const;
     // The part (x, y, w, h) of the picture, clipped to it.
     Picture Part(int x, int y, int w, int h) const;
+    // Where part lies in this picture, pixel for pixel; false when nowhere.
+    bool Find(const Picture &part, int &x, int &y) const;
 };
 
 // What a failed comparison prints: the size, not the bytes.

@@ -20,6 +20,7 @@ const int kViewX = 512, kViewY = 250;            // in the view's own pixels
 const int kFileMenuX = 57, kFileMenuY = 8;       // the file pop-up button
 const int kRenderX = 397, kRenderY = 495;        // the render button
 const int kSaveRenderX = 257, kSaveRenderY = 495; // the save-render button
+const int kCropX = 357, kCropY = 495;            // the crop button
 // The panel selector's buttons: the first at (479 + 103, 482 + 12), 67 apart;
 // the third opens the travel log, the fourth the movie panel.
 int SelectorX(int index) { return 479 + 103 + 67 * index + 33; }
@@ -184,9 +185,36 @@ TEST_F(UnderWindowManager, TheFinishedStillStaysOnScreenThroughExposesMovesAndPa
     Pause(1.0);
     EXPECT_EQ(CaptureWindow(view).Differences(still), 0) << "after a move";
 
+    // The selector waits while the still is shown, but its button and the
+    // band repaint under the click.
     session.Click(session.MainWindow(), SelectorX(3), kSelectorY);
     Pause(1.0);
-    EXPECT_EQ(CaptureWindow(view).Differences(still), 0) << "after a tool panel opened";
+    EXPECT_EQ(CaptureWindow(view).Differences(still), 0) << "after a click on the panel selector";
+}
+
+TEST_F(UnderWindowManager, ACroppedStillStaysWhereItWasCroppedThroughAnExpose)
+{
+    session.Click(session.MainWindow(), kCropX, kCropY);
+    session.Settled(view);
+    const std::string path = session.Home() + "/cropped.png";
+    ASSERT_TRUE(RenderAndSave(path));
+    const Picture still = ReadPng(path);
+    ASSERT_FALSE(still.Empty());
+    ASSERT_LT(still.width, 1024) << "the crop made no smaller image";
+    int x = 0, y = 0;
+    ASSERT_TRUE(CaptureWindow(view).Find(still, x, y)) << "the cropped still is not on screen";
+    const pid_t cover = fork();
+    if (cover == 0)
+    {
+        execlp("xlogo", "xlogo", "-geometry", "900x400+100+100", static_cast<char *>(nullptr));
+        _exit(127);
+    }
+    ASSERT_GT(cover, 0);
+    Pause(1.5);
+    kill(cover, SIGTERM);
+    waitpid(cover, nullptr, 0);
+    Pause(1.0);
+    EXPECT_EQ(CaptureWindow(view).Part(x, y, still.width, still.height).Differences(still), 0);
 }
 
 TEST_F(UnderWindowManager, AWindowManagerCloseOfTheIdleProgramEndsIt)
