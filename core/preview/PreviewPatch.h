@@ -91,8 +91,9 @@ class PreviewPatch {
   uint64_t drawFrame = 0;
   // Draw time: what its colours in the buffer were worked out for
   // (VertexShading): the eye, the lighting's fingerprint, textured (1) or
-  // not (0); -1 not yet.
+  // not (0); -1 not yet; and its haze's strength (VertexShading::Shade).
   Vec3d shadedEye;
+  double shadedHaze = 0;
   uint64_t shadedKey = 0;
   int shadedMode = -1;
   PatchTexture texture;

@@ -72,12 +72,13 @@ void VertexShading::Begin(const Vec3d &eye, const Vec3d &dir, const Vec3d &up, A
 
 bool VertexShading::Stale(const PreviewPatch &p, bool textured, double distance) const {
   if (p.shadedMode != (textured ? 1 : 0) || p.shadedKey != key_) return true;
-  return atmosphere_ && (p.shadedEye - eye_).Length() > kMove * std::max(distance, 1.0);
+  return atmosphere_ && (p.shadedEye - eye_).Length() * p.shadedHaze > kChange * std::max(distance, 1.0);
 }
 
 void VertexShading::Shade(PreviewPatch &p, bool textured, PatchBuffers::Attribute *out) {
   // The fog's factor and addition on the coarse grid.
   float factor[kF * kF][3], added[kF * kF][3];
+  double haze = 0;  // the most the fog takes away or adds
   for (int j = 0; j < kF; ++j)
     for (int i = 0; i < kF; ++i) {
       float *fa = factor[j * kF + i], *ad = added[j * kF + i];
@@ -100,6 +101,7 @@ void VertexShading::Shade(PreviewPatch &p, bool textured, PatchBuffers::Attribut
       for (int m = 0; m < 3; ++m) {
         fa[m] = static_cast<float>(std::max(0.0, wh[m] - b[m]));
         ad[m] = static_cast<float>(std::max(0.0, b[m]));
+        haze = std::max({haze, 1.0 - static_cast<double>(fa[m]), static_cast<double>(ad[m])});
       }
     }
   for (int j = 0; j < kG; ++j)
@@ -138,6 +140,7 @@ void VertexShading::Shade(PreviewPatch &p, bool textured, PatchBuffers::Attribut
     out[PreviewPatch::kGridVertices + k] = out[j * kG + i];
   }
   p.shadedEye = eye_;
+  p.shadedHaze = haze;
   p.shadedKey = key_;
   p.shadedMode = textured ? 1 : 0;
 }

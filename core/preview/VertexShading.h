@@ -8,7 +8,8 @@
 // lighting off: texture (or white) times the factored colour, plus the
 // addition as the secondary colour. The fog is evaluated on every 4th
 // vertex and interpolated between; a leaf's colours are worked out again
-// when the lights change or the eye has moved by kMove of its distance.
+// when the lights change or the eye has moved enough to change its haze by
+// kChange.
 #include <cstdint>
 #include <vector>
 
@@ -21,9 +22,10 @@ class PreviewPatch;
 
 class VertexShading {
  public:
-  // The eye may move this share of a leaf's distance before its haze is
-  // worked out again (the haze then changes by well under 0.01).
-  static constexpr double kMove = 0.03;
+  // A leaf's haze is worked out again once the eye has moved so far that
+  // it may have changed by kChange: the haze changes by about its strength
+  // (what the fog takes away or adds) times the move over the distance.
+  static constexpr double kChange = 0.004;
   // The fog is evaluated on every kFogStep-th vertex of the grid.
   static constexpr int kFogStep = 4;
 

@@ -544,17 +544,19 @@ TEST_F(PlanetPreviewTest, TerrainIsHazedWithTheAtmospheresOwnFogUnlessItFogsTheV
     EXPECT_TRUE(near(hazed, c.expected)) << hazed[0] << " " << hazed[1] << " " << hazed[2];
     EXPECT_EQ(fog->calls > 0, !c.glFog);
     if (!c.glFog) {
-      // Worked out once: the same eye, or one moved by less than the
-      // tolerance, asks the fog nothing more; one moved farther asks again.
+      // Worked out once: the same eye, or one moved too little to change a
+      // haze of strength 0.75 (blue keeps a quarter) by the tolerance, asks the fog nothing more;
+      // one moved farther asks again.
       const int first = fog->calls;
       ViewState();
       planet->ShadeDraw(&dc);
       EXPECT_EQ(fog->calls, first);
-      Place(Vec3d(3 * kR - 0.5 * VertexShading::kMove * 2 * kR, 0, 0), Vec3d(-1, 0, 0), Vec3d(0, 0, 1));
+      const double move = VertexShading::kChange / 0.75 * 2 * kR;
+      Place(Vec3d(3 * kR - 0.5 * move, 0, 0), Vec3d(-1, 0, 0), Vec3d(0, 0, 1));
       ViewState();
       planet->ShadeDraw(&dc);
       EXPECT_EQ(fog->calls, first);
-      Place(Vec3d(3 * kR - 4 * VertexShading::kMove * 2 * kR, 0, 0), Vec3d(-1, 0, 0), Vec3d(0, 0, 1));
+      Place(Vec3d(3 * kR - 4 * move, 0, 0), Vec3d(-1, 0, 0), Vec3d(0, 0, 1));
       ViewState();
       planet->ShadeDraw(&dc);
       EXPECT_GT(fog->calls, first);
