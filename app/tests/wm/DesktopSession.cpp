@@ -280,10 +280,10 @@ bool DesktopSession::Start()
     {
         for (XWindowId w : TopLevels())
             if (Name(w).rfind("Vaskglobe", 0) == 0)
-            {
                 m_main = w;
-                return true;
-            }
+        // The view's window is mapped after its frame.
+        if (m_main && View())
+            return true;
         int status = 0;
         if (waitpid(m_pid, &status, WNOHANG) == m_pid)
         {

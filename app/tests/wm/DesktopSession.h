@@ -50,7 +50,8 @@ public:
     DesktopSession &operator=(const DesktopSession &) = delete;
 
     // Starts the program in its application directory with a fresh HOME,
-    // and waits for its main window to be mapped; false when it does not come.
+    // and waits for its main window and view to be mapped; false when they
+    // do not come.
     bool Start();
     pid_t Pid() const { return m_pid; }
     const std::string &Home() const { return m_home; }
