@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build needs (only the missing ones), then
-# configures and builds everything with Ninja in build/.
+# configures and builds with Ninja in build/: the targets named as arguments,
+# or the default build (the program and every test) when none is named.
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 mapfile -t pkgs < <(grep -v '^\s*#' "$here/scripts/packages.txt" | sed '/^\s*$/d')
@@ -27,4 +28,4 @@ if ! locale -a 2>/dev/null | grep -qixE 'de_DE\.utf-?8'; then
   $sudo_cmd locale-gen
 fi
 cmake -S "$here" -B "$here/build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
-cmake --build "$here/build" --parallel "$(nproc)"
+cmake --build "$here/build" --parallel "$(nproc)" ${1:+--target "$@"}

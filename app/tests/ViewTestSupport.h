@@ -251,11 +251,18 @@ protected:
         ASSERT_TRUE(view->MakeCurrent());
     }
 
-    // Resizes the view and waits until its client size follows.
+    // Resizes the view and waits until its client size follows and its size
+    // event has reached the camera (the client size changes at once, the
+    // event comes from the display later, later still on a loaded machine).
     void ResizeView(wxSize s)
     {
         view->SetSize(s);
-        for (int i = 0; i < 100 && view->GetClientSize() != s; ++i)
+        const Camera *camera = globalCore->camera;
+        auto pending = [&] {
+            return view->GetClientSize() != s ||
+                   (camera && (camera->imageWidth != s.x || camera->imageHeight != s.y));
+        };
+        for (int i = 0; i < 400 && pending(); ++i)
         {
             Pump(1);
             wxMilliSleep(5);
