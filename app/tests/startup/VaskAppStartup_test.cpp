@@ -606,40 +606,43 @@ TEST_F(Startup, TheIdleProgramRestsQuietlyInItsIdleLook)
                 wxMilliSleep(10);
             }
             const bool painted = view && !view->IsFirstPaintPending();
+            Pump(1);
+            const bool idleLook = Shell() && !Shell()->GetStatusWidget()->GetStatus();
             // Read from a thread of the test's own, so that no timer wakes
-            // the program: at most two minutes for the first second without
-            // work, 5 s more, then the 10 s measured; then the loop ends.
-            double resting = -1.0;
-            std::thread watch([&resting] {
+            // the program: at most 90 s for the first second without
+            // work, 5 s more, then the 10 s measured. The thread ends the
+            // process itself, whatever the program's loop is busy with.
+            std::thread watch([&] {
                 auto second = [] {
                     const double before = ProcessSeconds();
                     std::this_thread::sleep_for(std::chrono::seconds(1));
                     return ProcessSeconds() - before;
                 };
-                for (int i = 0; i < 120 && second() > 0.02; ++i)
+                for (int i = 0; i < 90 && second() > 0.02; ++i)
                 {
                 }
                 std::this_thread::sleep_for(std::chrono::seconds(5));
                 const double before = ProcessSeconds();
                 std::this_thread::sleep_for(std::chrono::seconds(10));
-                resting = ProcessSeconds() - before;
-                wxTheApp->CallAfter([] { wxTheApp->ExitMainLoop(); });
+                const double resting = ProcessSeconds() - before;
+                std::fflush(stdout);
+                std::fflush(stderr);
+                dup2(keptErr, 2);
+                CHECK(started);
+                CHECK(painted);
+                CHECK(idleLook);
+                std::fprintf(stderr, "processor time in 10 s of rest: %.3f s\n", resting);
+                CHECK(resting < 0.2);
+                const std::string printed = FileBytes(terminal);
+                if (!printed.empty())
+                    std::fprintf(stderr, "printed:\n%s\n", printed.c_str());
+                CHECK(printed.empty());
+                checks.End();
             });
+            // As in the program, the loop starts with an idle pass.
+            wxWakeUpIdle();
             wxTheApp->MainLoop();
             watch.join();
-            const bool idleLook = Shell() && !Shell()->GetStatusWidget()->GetStatus();
-            std::fflush(stdout);
-            std::fflush(stderr);
-            dup2(keptErr, 2);
-            CHECK(started);
-            CHECK(painted);
-            CHECK(idleLook);
-            std::fprintf(stderr, "processor time in 10 s of rest: %.3f s\n", resting);
-            CHECK(resting < 0.2);
-            const std::string printed = FileBytes(terminal);
-            if (!printed.empty())
-                std::fprintf(stderr, "printed:\n%s\n", printed.c_str());
-            CHECK(printed.empty());
             checks.End();
         },
         ::testing::ExitedWithCode(0), "");
