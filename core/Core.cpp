@@ -196,10 +196,16 @@ void Core::PlanetHeights(FunContext *ctx, int nx, int ny, double *out) {
     }
     c.point = direction ? c.point * (radius / len) : Vec3d(0, 0, 0);
     c.dP = c.dP > 0.0 && std::isfinite(c.dP) ? c.dP : 0.0;
+    // Each sample keeps the spacing it was given, as PlanetHeight does: the
+    // block's points need not be a grid (a march's rays lie at different
+    // distances), so a spacing measured among them would make a height
+    // depend on its neighbours.
+    c.ownSpacing = 1;
     c.StartSample();
   }
   terrain->SIMDGetDouble(out, ctx, nx, ny);
   for (int i = 0; i < n; ++i) {
+    ctx[i].ownSpacing = 0;  // the caller's contexts keep no mark
     const double h = radius + out[i];
     out[i] = ctx[i].active && std::isfinite(h) ? h : radius;
   }

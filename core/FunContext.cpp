@@ -9,6 +9,7 @@ namespace {
 template <class P>
 double BestdP(int i, int nx, int j, int ny, const P *positions, const FunContext *ctx) {
   if (!positions || nx <= 0 || ny <= 0 || i < 0 || i >= nx || j < 0 || j >= ny) return 0;
+  if (ctx && ctx[j * nx + i].ownSpacing) return 0;
   static const int kOff[4][2] = {{-1, 0}, {1, 0}, {0, -1}, {0, 1}};
   const P &here = positions[j * nx + i];
   double best = 0;

@@ -17,6 +17,7 @@ struct FunContext {
   int basisPointSet = 0;
   double time = 0;
   int active = 1;          // 0: the sample is not to be evaluated
+  int ownSpacing = 0;      // 1: dP is the sample's spacing; a block does not measure it among its neighbours
   int shadows = 1;         // shadow switch
   Camera *camera = nullptr;
   TList<Light *> *lights = nullptr;
@@ -29,7 +30,8 @@ struct FunContext {
 
   // Sample spacing of sample (i, j) of an nx x ny block, measured among the
   // block's positions: the distance to the nearest active neighbour in the
-  // grid, 0 when none is known.
+  // grid, 0 when none is known, and 0 for a sample whose context carries
+  // its own spacing (the caller takes dP instead).
   static double FindBestdP(int i, int nx, int j, int ny, const Vec2d *positions, const FunContext *ctx);
   static double FindBestdP(int i, int nx, int j, int ny, const Vec4d *positions, const FunContext *ctx);
 };

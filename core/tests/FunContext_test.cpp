@@ -75,4 +75,21 @@ TEST(FunContext, BestdPOfDegenerateBlocks) {
   EXPECT_DOUBLE_EQ(FunContext::FindBestdP(2, 3, 0, 1, row.data(), ctx3.data()), 0.75);
 }
 
+TEST(FunContext, BestdPOfASampleThatCarriesItsOwnSpacingIsZero) {
+  std::vector<Vec2d> pts = Grid(Make2);
+  std::vector<FunContext> ctx(pts.size());
+  ctx[1 * 4 + 1].ownSpacing = 1;
+  ctx[1 * 4 + 1].dP = 7.0;
+  EXPECT_EQ(FunContext::FindBestdP(1, 4, 1, 3, pts.data(), ctx.data()), 0.0);  // the caller takes dP
+  // Its neighbours still measure their spacing to it.
+  EXPECT_DOUBLE_EQ(FunContext::FindBestdP(1, 4, 0, 3, pts.data(), ctx.data()), 0.5);
+  EXPECT_DOUBLE_EQ(FunContext::FindBestdP(1, 4, 2, 3, pts.data(), ctx.data()), 0.5);
+  ctx[1 * 4 + 0].active = ctx[1 * 4 + 2].active = 0;
+  EXPECT_DOUBLE_EQ(FunContext::FindBestdP(0, 4, 1, 3, pts.data(), ctx.data()), 0.5);
+  std::vector<Vec4d> pts4 = Grid(Make4);
+  EXPECT_EQ(FunContext::FindBestdP(1, 4, 1, 3, pts4.data(), ctx.data()), 0.0);
+  FunContext fresh;
+  EXPECT_EQ(fresh.ownSpacing, 0);
+}
+
 }  // namespace

@@ -726,9 +726,12 @@ void BlockEval(F &f, T *out, FunContext *ctx, int columns, int rows) {
         if (j > 0 && ctx[k - columns].active) take(toBelow[i]);
         if (j + 1 < rows && ctx[k + columns].active) take(toBelow[i] = (pos[k + columns] - pos[k]).Length());
       }
-      // A sample with no neighbour to measure (a block of one, as a single
-      // ray's march asks) takes its context's spacing, as a point does;
-      // the block's detail offset belongs to measured spacings only.
+      // A sample whose context carries its own spacing, or one with no
+      // neighbour to measure (a block of one), takes its context's spacing,
+      // as a point does; the block's detail offset belongs to measured
+      // spacings only. The edges above are measured all the same: the
+      // next samples read them.
+      if (ctx[k].ownSpacing) y = 0.0;
       double offset = F::kBlockDetailOffset;
       if (y == 0.0 && !fixed && ctx[k].dP > 0.0 && std::isfinite(ctx[k].dP)) {
         y = m * ctx[k].dP;

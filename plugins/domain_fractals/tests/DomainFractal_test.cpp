@@ -620,6 +620,39 @@ TYPED_TEST(DomainFractal, BlockAgreesWithPointWhereTheSpacingAgrees) {
   EXPECT_DOUBLE_EQ(block[1], point);
 }
 
+TYPED_TEST(DomainFractal, ASampleCarryingItsOwnSpacingIsNotMeasuredAmongItsNeighbours) {
+  // A march's block holds points of rays at different distances: a sample
+  // whose context carries its spacing sees the detail a point sees wherever
+  // its neighbours lie, and a neighbour without the mark still measures.
+  TypeParam &f = this->f;
+  this->Plug();
+  PointFunction where;
+  f.params[domainfrac::kPosition]->SetFunction(&where);
+  f.params[domainfrac::kLargest]->Set(Vec3d(1024, 1024, 1024), Dc());
+  SetAndUpdate(f, TypeParam::kLacunarity, 2.0);
+  const Vec3d at(3, 1, 0);
+  FunContext p = ContextWithSpacing(2.0);
+  p.point = at;
+  double point;
+  f.Eval(point, &p);
+  for (double gap : {0.0, 0.5, 2.0, 64.0, 5000.0}) {
+    SCOPED_TRACE(gap);
+    FunContext c[3];
+    c[0].point = at - Vec3d(gap, 0, 0);
+    c[1].point = at;
+    c[1].dP = 2.0;
+    c[1].ownSpacing = 1;
+    c[2].point = at + Vec3d(gap, 0, 0);
+    double block[3];
+    f.SIMDEval(block, c, 3, 1);
+    EXPECT_DOUBLE_EQ(block[1], point);
+    // The last sample's count: its one neighbour, the marked sample, measured.
+    if (gap > 0.0 && gap < 1024.0) {
+      EXPECT_NEAR(f.octaves, std::log2(1024.0 / gap) + TypeParam::kBlockDetailOffset, 1e-12);
+    }
+  }
+}
+
 TYPED_TEST(DomainFractal, BlockDerivedTypesFollowTheirSourceBlock) {
   TypeParam &f = this->f;
   this->Plug();
