@@ -57,10 +57,17 @@ void VertexShading::Begin(const Vec3d &eye, const Vec3d &dir, const Vec3d &up, A
     std::copy(ambient, ambient + 3, l.ambient);
     std::copy(diffuse, diffuse + 3, l.diffuse);
     lights_.push_back(l);
+    // Taken back from eye coordinates, a light's direction differs in its
+    // last bits whenever the view turns: only a change that could show
+    // counts (a thousandth for a direction, a metre for a position).
+    const double grain = l.directional ? 1e-3 : 1.0;
+    const long long q[9] = {std::llround(l.position.x / grain), std::llround(l.position.y / grain),
+                            std::llround(l.position.z / grain), std::llround(l.ambient[0] * 1e3),
+                            std::llround(l.ambient[1] * 1e3), std::llround(l.ambient[2] * 1e3),
+                            std::llround(l.diffuse[0] * 1e3), std::llround(l.diffuse[1] * 1e3),
+                            std::llround(l.diffuse[2] * 1e3)};
     Mix(key, &i, sizeof i);
-    Mix(key, &l.position, sizeof l.position);
-    Mix(key, l.ambient, sizeof l.ambient);
-    Mix(key, l.diffuse, sizeof l.diffuse);
+    Mix(key, q, sizeof q);
   }
   float model[4] = {0.2f, 0.2f, 0.2f, 1.0f};
   glGetFloatv(GL_LIGHT_MODEL_AMBIENT, model);
