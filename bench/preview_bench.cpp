@@ -573,6 +573,80 @@ void BM_StandardView(benchmark::State &state) {
 }
 
 BENCHMARK(BM_StandardView)->DenseRange(0, 4)->Unit(benchmark::kMillisecond)->Iterations(1);
+// A scripted 10 s journey from the start camera's ground point along its
+// heading, level, at a height above the terrain under the eye and a speed,
+// each frame moved by the time the last one took (so the mesh refines as
+// it would under the program's clock): each frame's wall time, an update of
+// the preview and the view's frame.
+void Journey(benchmark::State &state, double height, double speed) {
+  Setup &s = Get();
+  if (!s.ok) {
+    state.SkipWithError(s.error.c_str());
+    return;
+  }
+  const std::vector<bench::ViewPose> poses = bench::StandardViewPoses(*globalCore);
+  if (poses.size() < 2) {
+    state.SkipWithError("the planet has no camera or no terrain");
+    return;
+  }
+  Camera &cam = *s.camera;
+  FunContext *ctx = &globalCore->defaultContext;
+  const Vec3d up0 = poses[1].position.Normalized(), heading0 = poses[1].direction;
+  const double radius = globalCore->PlanetRadius();
+  const double sea = globalCore->HasSea() ? radius + globalCore->SeaLevel() : 0.0;
+  auto place = [&](double travelled) {
+    // Along the great circle of the heading.
+    const double a = travelled / radius;
+    const Vec3d up = up0 * std::cos(a) + heading0 * std::sin(a);
+    const Vec3d heading = heading0 * std::cos(a) - up0 * std::sin(a);
+    const double ground = std::max(globalCore->PlanetHeight(up, 1.0), sea);
+    bench::ApplyPose(cam, {up * (ground + height), heading, up}, kWidth, kHeight, *globalCore);
+    globalCore->UpdateEyeHeight();
+    cam.nearClip = globalCore->eyeHeight / 10.0;
+    cam.farClip = std::pow(globalCore->eyeHeight, 0.42713) * 13987.388;
+  };
+  place(0.0);
+  s.planet->DeletePreview();
+  s.planet->PreparePreview(&cam, ctx);
+  int calls = 0;
+  while (!s.planet->UpdatePreview(&cam, ctx) && calls < 100000) ++calls;
+  for (int i = 0; i < 2000; ++i) s.planet->UpdatePreview(&cam, ctx);
+  s.Frame();
+  std::vector<double> frames;
+  double process = 0, load = 0;
+  for (auto _ : state) {
+    frames.clear();
+    const double p0 = Setup::Seconds(CLOCK_PROCESS_CPUTIME_ID);
+    double elapsed = 0, last = 0;
+    while (elapsed < 10.0) {
+      place(speed * elapsed);
+      const double w0 = Setup::Seconds(CLOCK_MONOTONIC);
+      s.planet->UpdatePreview(&cam, ctx);
+      s.Frame();
+      last = Setup::Seconds(CLOCK_MONOTONIC) - w0;
+      frames.push_back(1e3 * last);
+      elapsed += last;
+    }
+    process = 1e3 * (Setup::Seconds(CLOCK_PROCESS_CPUTIME_ID) - p0) / std::max<size_t>(frames.size(), 1);
+    load = LoadAverage();
+  }
+  const double p95 = Percentile(frames, 0.95), worst = frames.empty() ? 0 : *std::max_element(frames.begin(), frames.end());
+  state.counters["frames"] = static_cast<double>(frames.size());
+  state.counters["p95_ms"] = p95;
+  state.counters["worst_ms"] = worst;
+  state.counters["median_ms"] = Median(frames);
+  state.counters["process_cpu_ms"] = process;
+  state.counters["load"] = load;
+  std::fprintf(stderr, "journey %.0f m up at %.0f m/s: %zu frames, median %.1f ms, p95 %.1f ms, worst %.1f ms, "
+               "process %.1f ms a frame (load %.1f)\n", height, speed, frames.size(), Median(frames), p95, worst,
+               process, load);
+}
+
+void BM_Walk(benchmark::State &state) { Journey(state, 2.0, 10.0); }
+void BM_Flight(benchmark::State &state) { Journey(state, 2000.0, 2000.0); }
+BENCHMARK(BM_Walk)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_Flight)->Unit(benchmark::kMillisecond)->Iterations(1);
+
 BENCHMARK(BM_FirstUsableFrame)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_CompleteFrame)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_CompleteShadedFrame)->Unit(benchmark::kMillisecond)->MinTime(2.0);
