@@ -106,6 +106,14 @@ void ForEachLeaf(PreviewPatch &p, F &&f) {
 double Distance(const PreviewPatch &p, const Vec3d &eye) {
   return std::max(0.0, (p.centre - eye).Length() - p.boundRadius);
 }
+
+// How far apart a leaf's drawn vertices lie on its edges (in face units),
+// and which of two draws an edge the coarser: the longer spacing, then the
+// lower level.
+bool Coarser(const PreviewPatch &a, const PreviewPatch &b) {
+  const double sa = a.size * PreviewPatch::Stride(a.drawStride), sb = b.size * PreviewPatch::Stride(b.drawStride);
+  return sa != sb ? sa > sb : a.level < b.level;
+}
 }  // namespace
 
 PlanetPreview::PlanetPreview(Planet *planet) : clock(Clock), planet_(planet) {}
@@ -465,10 +473,17 @@ void PlanetPreview::Draw(DrawingContext *dc, Mode mode) {
     Atmosphere *haze = scene && !glIsEnabled(GL_FOG) ? scene->atmosphere : nullptr;
     shading_.Begin(eye, dir, up, haze, ctx ? ctx : &core->defaultContext);
     PatchBuffers::Attribute attributes[PreviewPatch::kVertices];
-    for (size_t i = 0; i < placed_.size(); ++i) {
+    // Coarse first, so a leaf taking a neighbour's edge takes it as drawn.
+    std::vector<size_t> order(placed_.size());
+    for (size_t i = 0; i < order.size(); ++i) order[i] = i;
+    std::stable_sort(order.begin(), order.end(),
+                     [&](size_t a, size_t b) { return Coarser(*placed_[a].first, *placed_[b].first); });
+    const PreviewPatch *sources[PreviewPatch::kSkirtVertices];
+    for (size_t i : order) {
       PreviewPatch &p = *placed_[i].first;
-      if (!shading_.Stale(p, placed_[i].second, Distance(p, eye))) continue;
-      shading_.Shade(p, placed_[i].second, attributes);
+      EdgeSources(p, sources);
+      if (!shading_.Stale(p, placed_[i].second, Distance(p, eye), sources)) continue;
+      shading_.Shade(p, placed_[i].second, sources, attributes);
       buffers_.SetAttributes(p, attributes);
     }
   }
@@ -561,14 +576,18 @@ int PlanetPreview::ChooseStride(const PreviewPatch &p, double distance, double p
   return 0;
 }
 
-int PlanetPreview::SkirtMask(const PreviewPatch &p) const {
-  // A point a quarter of the patch beyond the middle of each edge: the
-  // neighbour of the same level there shares the edge vertex for vertex only
-  // when it is a leaf drawn with the same stride (one not drawn leaves no
-  // gap in view).
+const PreviewPatch *PlanetPreview::Neighbour(const PreviewPatch &p, int e) const {
+  // A point a quarter of the patch beyond the middle of the edge.
   const double h = 0.5 * p.size, q = 0.25 * p.size;
   const double beyond[4][2] = {{p.s0 + h, p.t0 - q}, {p.s0 + p.size + q, p.t0 + h}, {p.s0 + h, p.t0 + p.size + q},
                                {p.s0 - q, p.t0 + h}};
+  return LeafAt(PreviewPatch::Direction(p.face, beyond[e][0], beyond[e][1]), p.level);
+}
+
+int PlanetPreview::SkirtMask(const PreviewPatch &p) const {
+  // The neighbour of the same level shares the edge vertex for vertex only
+  // when it is a leaf drawn with the same stride (one not drawn leaves no
+  // gap in view).
   // Across a cube edge the neighbour's heights come from another block,
   // whose spacings a fractal may measure differently: always a skirt there.
   const bool faceEdge[4] = {p.t0 == 0.0, p.s0 + p.size == 1.0, p.t0 + p.size == 1.0, p.s0 == 0.0};
@@ -578,12 +597,34 @@ int PlanetPreview::SkirtMask(const PreviewPatch &p) const {
       mask |= 1 << e;
       continue;
     }
-    const PreviewPatch *n = LeafAt(PreviewPatch::Direction(p.face, beyond[e][0], beyond[e][1]), p.level);
+    const PreviewPatch *n = Neighbour(p, e);
     const bool shared = n && n->level == p.level && n->IsLeaf() &&
                         (n->drawFrame != frame_ || n->drawStride == p.drawStride);
     if (!shared) mask |= 1 << e;
   }
   return mask;
+}
+
+void PlanetPreview::EdgeSources(const PreviewPatch &p, const PreviewPatch *out[PreviewPatch::kSkirtVertices]) const {
+  // Per boundary vertex, the leaf just beyond it on its edge (and, at a
+  // corner, on the edge before) that draws the edge more coarsely.
+  const double h = 1e-6 * p.size;
+  const double outward[4][2] = {{0, -h}, {h, 0}, {0, h}, {-h, 0}};
+  for (int k = 0; k < PreviewPatch::kSkirtVertices; ++k) {
+    int i, j;
+    PreviewPatch::BoundaryVertex(k, i, j);
+    const double s = p.s0 + p.size * i / PreviewPatch::kCells, t = p.t0 + p.size * j / PreviewPatch::kCells;
+    const PreviewPatch *best = nullptr;
+    const int e = k / PreviewPatch::kCells;
+    for (int edge : {e, k % PreviewPatch::kCells == 0 ? (e + 3) % 4 : -1}) {
+      if (edge < 0) continue;
+      const PreviewPatch *n =
+          LeafAt(PreviewPatch::Direction(p.face, s + outward[edge][0], t + outward[edge][1]), kMaxDepth + 1);
+      if (!n || n == &p || !n->IsLeaf() || n->drawFrame != frame_ || n->vertices.empty() || !Coarser(*n, p)) continue;
+      if (!best || Coarser(*n, *best)) best = n;
+    }
+    out[k] = best;
+  }
 }
 
 void PlanetPreview::DrawSlots(const std::vector<DrawEntry> &slots, Mode mode, bool baseVertex) {

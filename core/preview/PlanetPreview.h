@@ -122,4 +122,10 @@ class PlanetPreview {
   int ChooseStride(const PreviewPatch &p, double distance, double pixelsPerUnit, double stray, bool plain) const;
   // The edges whose neighbour does not share p's drawn vertices.
   int SkirtMask(const PreviewPatch &p) const;
+  // The patch across edge e: the leaf there or the patch of p's level.
+  const PreviewPatch *Neighbour(const PreviewPatch &p, int e) const;
+  // Per boundary vertex, the leaf drawn this frame beside it that draws the
+  // shared edge with fewer vertices (or, as many, of a lower level); null
+  // where there is none.
+  void EdgeSources(const PreviewPatch &p, const PreviewPatch *out[PreviewPatch::kSkirtVertices]) const;
 };

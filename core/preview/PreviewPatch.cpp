@@ -74,6 +74,16 @@ int PreviewPatch::FaceOf(const Vec3d &direction, double &s, double &t) {
   return best;
 }
 
+bool PreviewPatch::OnFace(int face, const Vec3d &direction, double &s, double &t) {
+  const Face &f = kFaces[face];
+  const double c = f.n.Dot(direction);
+  if (!(c > 0.0)) return false;
+  const Vec3d onCube = direction * (1.0 / c);
+  s = 0.5 * (onCube.Dot(f.u) + 1.0);
+  t = 0.5 * (onCube.Dot(f.v) + 1.0);
+  return true;
+}
+
 void PreviewPatch::BoundaryVertex(int k, int &i, int &j) {
   const int c = kCells;
   if (k < c) {

@@ -55,6 +55,9 @@ class PreviewPatch {
   static Vec3d Direction(int face, double s, double t);
   // The face a direction points into and its (s, t) there; -1 for none.
   static int FaceOf(const Vec3d &direction, double &s, double &t);
+  // (s, t) of a direction on the plane of the given face (false when it
+  // does not point toward that face's side).
+  static bool OnFace(int face, const Vec3d &direction, double &s, double &t);
   // Boundary vertex k (0..kSkirtVertices-1) of the grid, counter-clockwise
   // seen from outside: the edge t = 0 along +s, s = 1 along +t, t = 1 along
   // -s, s = 0 along -t (edge e holds k = 16 e .. 16 e + 16).
@@ -94,7 +97,9 @@ class PreviewPatch {
   // not (0); -1 not yet; and its haze's strength (VertexShading::Shade).
   Vec3d shadedEye;
   double shadedHaze = 0;
-  uint64_t shadedKey = 0;
+  uint64_t shadedKey = 0, shadedEdges = 0;
+  uint32_t shadedCount = 0;           // how often it was worked out
+  std::vector<float> boundaryLit;     // the lit colours of its boundary vertices, as drawn
   int shadedMode = -1;
   PatchTexture texture;
   unsigned buffer = 0;  // the shared vertex buffer holding it, from its first draw

@@ -77,12 +77,74 @@ void VertexShading::Begin(const Vec3d &eye, const Vec3d &dir, const Vec3d &up, A
   key_ = key;
 }
 
-bool VertexShading::Stale(const PreviewPatch &p, bool textured, double distance) const {
-  if (p.shadedMode != (textured ? 1 : 0) || p.shadedKey != key_) return true;
+namespace {
+uint64_t EdgeKey(const PreviewPatch *const sources[]) {
+  uint64_t key = 1469598103934665603ull;
+  for (int k = 0; k < PreviewPatch::kSkirtVertices; ++k) {
+    const PreviewPatch *n = sources[k];
+    const int what[3] = {n ? n->level : -1, n ? n->drawStride : -1, n ? static_cast<int>(n->shadedCount) : -1};
+    Mix(key, &n, sizeof n);
+    Mix(key, what, sizeof what);
+  }
+  return key;
+}
+}  // namespace
+
+bool VertexShading::Stale(const PreviewPatch &p, bool textured, double distance,
+                          const PreviewPatch *const sources[]) const {
+  if (p.shadedMode != (textured ? 1 : 0) || p.shadedKey != key_ || p.shadedEdges != EdgeKey(sources)) return true;
   return atmosphere_ && (p.shadedEye - eye_).Length() * p.shadedHaze > kChange * std::max(distance, 1.0);
 }
 
-void VertexShading::Shade(PreviewPatch &p, bool textured, PatchBuffers::Attribute *out) {
+void VertexShading::Light(const PatchVertex &v, const Vec3d &centre, bool textured, float out[3]) const {
+  // OpenGL's lighting with the colour as ambient and diffuse material.
+  float base[3] = {1, 1, 1};
+  if (!textured)
+    for (int m = 0; m < 3; ++m) base[m] = v.colour[m] / 255.0f;
+  const Vec3d n(v.normal[0], v.normal[1], v.normal[2]);
+  double light[3] = {modelAmbient_[0], modelAmbient_[1], modelAmbient_[2]};
+  for (const GLLight &l : lights_) {
+    const Vec3d toward =
+        l.directional ? l.position : (l.position - centre - Vec3d(v.position[0], v.position[1], v.position[2])).Normalized();
+    const double d = std::max(0.0, n.Dot(toward));
+    for (int m = 0; m < 3; ++m) light[m] += l.ambient[m] + d * l.diffuse[m];
+  }
+  for (int m = 0; m < 3; ++m) out[m] = Clamp01(base[m] * light[m]);
+}
+
+void VertexShading::EdgeFrom(const PreviewPatch &n, const Vec3d &point, bool textured, float out[3]) const {
+  // The point's place on n's face, then on the nearest of n's edges.
+  double s = 0, t = 0;
+  PreviewPatch::OnFace(n.face, point, s, t);
+  const double u = std::min(1.0, std::max(0.0, (s - n.s0) / n.size));
+  const double v = std::min(1.0, std::max(0.0, (t - n.t0) / n.size));
+  const double away[4] = {v, 1.0 - u, 1.0 - v, u};  // from edges t = 0, s = 1, t = 1, s = 0
+  const int e = static_cast<int>(std::min_element(away, away + 4) - away);
+  const double along = (e == 0 || e == 2 ? u : v) * PreviewPatch::kCells;
+  const int st = PreviewPatch::Stride(n.drawStride);
+  const int a = std::min(static_cast<int>(along / st) * st, PreviewPatch::kCells - st), b = a + st;
+  const double w = (along - a) / st;
+  // n's colours as it draws them (its own edges may have taken a coarser
+  // neighbour's), else as it would light them.
+  auto lit = [&](int x, float c[3]) {
+    const int C = PreviewPatch::kCells;
+    const int k = (e == 0 ? x : e == 1 ? C + x : e == 2 ? 3 * C - x : 4 * C - x) % PreviewPatch::kSkirtVertices;
+    if (n.boundaryLit.size() == static_cast<size_t>(3 * PreviewPatch::kSkirtVertices) && n.shadedMode == (textured ? 1 : 0)) {
+      std::copy(&n.boundaryLit[3 * k], &n.boundaryLit[3 * k] + 3, c);
+      return;
+    }
+    int i, j;
+    PreviewPatch::BoundaryVertex(k, i, j);
+    Light(n.vertices[j * kG + i], n.centre, textured, c);
+  };
+  float la[3], lb[3];
+  lit(a, la);
+  lit(b, lb);
+  for (int m = 0; m < 3; ++m) out[m] = static_cast<float>(la[m] * (1 - w) + lb[m] * w);
+}
+
+void VertexShading::Shade(PreviewPatch &p, bool textured, const PreviewPatch *const sources[],
+                          PatchBuffers::Attribute *out) {
   // The fog's factor and addition on the coarse grid.
   float factor[kF * kF][3], added[kF * kF][3];
   double haze = 0;  // the most the fog takes away or adds
@@ -111,21 +173,19 @@ void VertexShading::Shade(PreviewPatch &p, bool textured, PatchBuffers::Attribut
         haze = std::max({haze, 1.0 - static_cast<double>(fa[m]), static_cast<double>(ad[m])});
       }
     }
+  float lit[PreviewPatch::kGridVertices][3];
+  for (int g = 0; g < PreviewPatch::kGridVertices; ++g) Light(p.vertices[g], p.centre, textured, lit[g]);
+  // Where a neighbour draws the edge with fewer vertices, the edge takes its
+  // colours, so no step in shade runs along the edge.
+  if (p.boundary.size() == static_cast<size_t>(PreviewPatch::kSkirtVertices))
+    for (int k = 0; k < PreviewPatch::kSkirtVertices; ++k) {
+      if (!sources[k]) continue;
+      int i, j;
+      PreviewPatch::BoundaryVertex(k, i, j);
+      EdgeFrom(*sources[k], p.boundary[k], textured, lit[j * kG + i]);
+    }
   for (int j = 0; j < kG; ++j)
     for (int i = 0; i < kG; ++i) {
-      const PatchVertex &v = p.vertices[j * kG + i];
-      // OpenGL's lighting with the colour as ambient and diffuse material.
-      float base[3] = {1, 1, 1};
-      if (!textured)
-        for (int m = 0; m < 3; ++m) base[m] = v.colour[m] / 255.0f;
-      const Vec3d n(v.normal[0], v.normal[1], v.normal[2]);
-      const Vec3d w = p.centre + Vec3d(v.position[0], v.position[1], v.position[2]);
-      double light[3] = {modelAmbient_[0], modelAmbient_[1], modelAmbient_[2]};
-      for (const GLLight &l : lights_) {
-        const Vec3d toward = l.directional ? l.position : (l.position - w).Normalized();
-        const double d = std::max(0.0, n.Dot(toward));
-        for (int m = 0; m < 3; ++m) light[m] += l.ambient[m] + d * l.diffuse[m];
-      }
       // The fog between its samples.
       const double gx = double(i) / kFogStep, gy = double(j) / kFogStep;
       const int i0 = std::min(static_cast<int>(gx), kF - 2), j0 = std::min(static_cast<int>(gy), kF - 2);
@@ -136,10 +196,16 @@ void VertexShading::Shade(PreviewPatch &p, bool textured, PatchBuffers::Attribut
       for (int m = 0; m < 3; ++m) {
         const double f = factor[s][m] * w00 + factor[s + 1][m] * w10 + factor[s + kF][m] * w01 + factor[s + kF + 1][m] * w11;
         const double c = added[s][m] * w00 + added[s + 1][m] * w10 + added[s + kF][m] * w01 + added[s + kF + 1][m] * w11;
-        a.colour[m] = Clamp01(Clamp01(base[m] * light[m]) * f);
+        a.colour[m] = Clamp01(lit[j * kG + i][m] * f);
         a.added[m] = Clamp01(c);
       }
     }
+  p.boundaryLit.resize(3 * PreviewPatch::kSkirtVertices);
+  for (int k = 0; k < PreviewPatch::kSkirtVertices; ++k) {
+    int i, j;
+    PreviewPatch::BoundaryVertex(k, i, j);
+    std::copy(lit[j * kG + i], lit[j * kG + i] + 3, &p.boundaryLit[3 * k]);
+  }
   // A skirt vertex is coloured as the edge vertex it hangs from.
   for (int k = 0; k < PreviewPatch::kSkirtVertices; ++k) {
     int i, j;
@@ -149,5 +215,7 @@ void VertexShading::Shade(PreviewPatch &p, bool textured, PatchBuffers::Attribut
   p.shadedEye = eye_;
   p.shadedHaze = haze;
   p.shadedKey = key_;
+  p.shadedEdges = EdgeKey(sources);
   p.shadedMode = textured ? 1 : 0;
+  ++p.shadedCount;
 }

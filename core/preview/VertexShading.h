@@ -8,8 +8,10 @@
 // lighting off: texture (or white) times the factored colour, plus the
 // addition as the secondary colour. The fog is evaluated on every 4th
 // vertex and interpolated between; a leaf's colours are worked out again
-// when the lights change or the eye has moved enough to change its haze by
-// kChange.
+// when the lights change, the eye has moved enough to change its haze by
+// kChange, or a neighbour drawing a shared edge with fewer vertices changes
+// (the edge then takes that neighbour's colours, so levels and strides meet
+// without a step in shade).
 #include <cstdint>
 #include <vector>
 
@@ -19,6 +21,7 @@
 class Atmosphere;
 struct FunContext;
 class PreviewPatch;
+struct PatchVertex;
 
 class VertexShading {
  public:
@@ -32,11 +35,13 @@ class VertexShading {
   // Reads OpenGL's lighting state (a context must be current) for a frame
   // seen from eye along dir with up. atmosphere null: no haze.
   void Begin(const Vec3d &eye, const Vec3d &dir, const Vec3d &up, Atmosphere *atmosphere, const FunContext *ctx);
-  // Whether p's colours, drawn textured or not, at that distance, need
-  // working out again.
-  bool Stale(const PreviewPatch &p, bool textured, double distance) const;
-  // p's colours for all its vertices; marks p as worked out for this frame.
-  void Shade(PreviewPatch &p, bool textured, PatchBuffers::Attribute *out);
+  // Whether p's colours, drawn textured or not, at that distance, with
+  // those sources for its boundary vertices (null for none: the leaves
+  // beside it that draw the edge more coarsely), need working out again.
+  bool Stale(const PreviewPatch &p, bool textured, double distance, const PreviewPatch *const sources[]) const;
+  // p's colours for all its vertices; a boundary vertex with a source takes
+  // the colour the source draws there. Marks p as worked out.
+  void Shade(PreviewPatch &p, bool textured, const PreviewPatch *const sources[], PatchBuffers::Attribute *out);
   bool Hazed() const { return atmosphere_ != nullptr; }
 
  private:
@@ -46,6 +51,10 @@ class VertexShading {
     float ambient[3], diffuse[3];
   };
   std::vector<GLLight> lights_;
+  // A vertex of a patch about centre, lit (0..1 a channel).
+  void Light(const PatchVertex &v, const Vec3d &centre, bool textured, float out[3]) const;
+  // The lit colour n draws at a world point on one of its edges.
+  void EdgeFrom(const PreviewPatch &n, const Vec3d &point, bool textured, float out[3]) const;
   float modelAmbient_[3] = {0.2f, 0.2f, 0.2f};
   uint64_t key_ = 0;  // the lighting's fingerprint
   Vec3d eye_;

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <map>
 #include <memory>
 
 #include "Atmosphere.h"
@@ -761,6 +762,92 @@ TEST_F(PlanetPreviewTest, NoCrackBetweenNeighboursOfDifferentDetailOrStride) {
 
 // Neighbours of one level draw their common edge without skirts, so its
 // vertices must be the same to the last bit on both sides.
+// The colour a drawn leaf gives a point of its boundary: its vertex colours
+// (read back from its buffer) between the two vertices of its stride.
+struct DrawnColours {
+  explicit DrawnColours(const PreviewPatch &p) : patch(p), attributes(PreviewPatch::kVertices) {
+    glBindBuffer(GL_ARRAY_BUFFER, p.buffer);
+    const size_t bytes = sizeof(PatchBuffers::Attribute) * PreviewPatch::kVertices;
+    glGetBufferSubData(GL_ARRAY_BUFFER, PatchBuffers::AttributesAt() + bytes * (p.slot % PatchBuffers::kSlots), bytes,
+                       attributes.data());
+    glBindBuffer(GL_ARRAY_BUFFER, 0);
+  }
+  // False when the direction is not on the patch's boundary.
+  bool At(const Vec3d &direction, float out[3]) const {
+    double s = 0, t = 0;
+    if (!PreviewPatch::OnFace(patch.face, direction, s, t)) return false;
+    const double u = (s - patch.s0) / patch.size, v = (t - patch.t0) / patch.size;
+    const double eps = 1e-9;
+    if (u < -eps || u > 1 + eps || v < -eps || v > 1 + eps) return false;
+    const double away[4] = {std::fabs(v), std::fabs(1 - u), std::fabs(1 - v), std::fabs(u)};
+    const int e = static_cast<int>(std::min_element(away, away + 4) - away);
+    if (away[e] > eps) return false;
+    const int c = PreviewPatch::kCells, st = PreviewPatch::Stride(patch.drawStride);
+    const double along = std::min(1.0, std::max(0.0, e == 0 || e == 2 ? u : v)) * c;
+    const int a = std::min(static_cast<int>(along / st) * st, c - st), b = a + st;
+    const double w = (along - a) / st;
+    auto index = [&](int x) {
+      const int i = e == 0 || e == 2 ? x : (e == 1 ? c : 0), j = e == 1 || e == 3 ? x : (e == 2 ? c : 0);
+      return j * PreviewPatch::kGrid + i;
+    };
+    const PatchBuffers::Attribute &A = attributes[index(a)], &B = attributes[index(b)];
+    for (int m = 0; m < 3; ++m)
+      out[m] = static_cast<float>((A.colour[m] + A.added[m]) * (1 - w) + (B.colour[m] + B.added[m]) * w);
+    return true;
+  }
+  const PreviewPatch &patch;
+  std::vector<PatchBuffers::Attribute> attributes;
+};
+
+TEST_F(PlanetPreviewTest, LeavesMeetingOnAnEdgeGiveItsPointsTheSameColour) {
+  // Hills of every level and stride, one colour, lit from behind the eye:
+  // only the shading of the normals can differ across an edge.
+  globalCore->SetPlanetHeightFunction(Bumps);
+  globalCore->EnableTextureUpdate(0);
+  GLTestContext gl;
+  ASSERT_TRUE(gl.Open(kSide, kSide)) << gl.error;
+  Place(Vec3d(2 * kR, 0.3 * kR, 0.2 * kR), Vec3d(-1, -0.15, -0.1).Normalized(), Vec3d(0, 0, 1));
+  camera->nearClip = 0.5 * kR;
+  camera->farClip = 3 * kR;
+  ASSERT_TRUE(Complete());
+  ViewState();
+  planet->ShadeDraw(&dc);
+  const std::vector<const PreviewPatch *> drawn = Drawn();
+  ASSERT_FALSE(drawn.empty());
+  std::map<const PreviewPatch *, std::unique_ptr<DrawnColours>> colours;
+  for (const PreviewPatch *p : drawn) colours[p] = std::make_unique<DrawnColours>(*p);
+  int pairs = 0, levels = 0, strides = 0;
+  float worst = 0;
+  for (const PreviewPatch *p : drawn) {
+    for (int e = 0; e < 4; ++e)
+      for (int q = 0; q < 8; ++q) {
+        // A point of the edge and one just beyond it.
+        const double f = (q + 0.37) / 8.0, h = 1e-6 * p->size;
+        const double on[4][2] = {{f, 0}, {1, f}, {1 - f, 1}, {0, 1 - f}};
+        const double out[4][2] = {{0, -h}, {h, 0}, {0, h}, {-h, 0}};
+        const double s = p->s0 + on[e][0] * p->size, t = p->t0 + on[e][1] * p->size;
+        const Vec3d point = PreviewPatch::Direction(p->face, s, t);
+        const PreviewPatch *n = Mesh()->LeafAt(
+            PreviewPatch::Direction(p->face, s + out[e][0], t + out[e][1]), PlanetPreview::kMaxDepth + 1);
+        auto it = n ? colours.find(n) : colours.end();
+        if (it == colours.end()) continue;
+        float a[3], b[3];
+        if (!colours[p]->At(point, a) || !it->second->At(point, b)) continue;
+        ++pairs;
+        levels += n->level != p->level;
+        strides += n->level == p->level && n->drawStride != p->drawStride;
+        for (int m = 0; m < 3; ++m) {
+          worst = std::max(worst, std::fabs(a[m] - b[m]));
+        }
+      }
+  }
+  EXPECT_GT(levels, 20);
+  EXPECT_GT(strides, 20);
+  EXPECT_GT(pairs, 500);
+  EXPECT_LE(worst, 0.02f);
+  globalCore->SetPlanetHeightFunction(nullptr);
+}
+
 TEST_F(PlanetPreviewTest, NeighboursOfOneLevelShareTheirEdgeToTheLastBit) {
   ASSERT_TRUE(ConnectGenerator(planet->params[Planet::kTerrainHeight], new SpacingHeight));
   Place(Vec3d(1.5 * kR, 0, 0), Vec3d(-1, 0, 0), Vec3d(0, 0, 1));
