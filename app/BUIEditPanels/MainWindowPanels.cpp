@@ -7,11 +7,16 @@
 #include "MenuPanel.h"
 #include "VaskApp.h"
 
+MainBUIFrame *MainWindow()
+{
+    return dynamic_cast<MainBUIFrame *>(wxGetApp().GetMainFrame());
+}
+
 namespace {
 
 BUIInterfaceFrame *Band()
 {
-    auto *frame = dynamic_cast<MainBUIFrame *>(wxGetApp().GetMainFrame());
+    MainBUIFrame *frame = MainWindow();
     AppAssert(frame != nullptr);
     BUIInterfaceFrame *band = frame->GetInterfaceFrame();
     AppAssert(band != nullptr);

@@ -27,6 +27,7 @@
 #include "ImageFileHandler.h"
 #include "Light.h"
 #include "MainBUIFrame.h"
+#include "MainWindowPanels.h"
 #include "OutputName.h"
 #include "PlanetSnapshot.h"
 #include "ProcessPanelControlGroup.h"
@@ -70,8 +71,6 @@ const Face *FaceTable()
 }
 
 constexpr int kFaceOrder[6] = {3, 2, 1, 0, 4, 5};
-
-MainBUIFrame *MainWindow() { return dynamic_cast<MainBUIFrame *>(wxGetApp().GetMainFrame()); }
 
 // The view's size; a view of no size (or none) counts as the planned one,
 // which keeps an image from being halved to nothing.

@@ -21,6 +21,7 @@
 #include "FileChooser.h"
 #include "GraphicsFunctions.h"
 #include "MainBUIFrame.h"
+#include "MainWindowPanels.h"
 #include "OutputName.h"
 #include "ProcessPanelControlGroup.h"
 #include "VUITextConversions.h"
@@ -117,11 +118,6 @@ void GiveDefaultName(VaskUplinkEntry &item)
     item.m_fileName = "Untitled" + Decimal(item.GetID()) + Extension(item.m_type);
     item.m_outputPath = DefaultFolder() + "/" + item.m_fileName;
     item.m_bPathFromFile = false;
-}
-
-MainBUIFrame *MainWindow()
-{
-    return dynamic_cast<MainBUIFrame *>(wxGetApp().GetMainFrame());
 }
 
 // The render preset of the render menu's quality choice (the last of that id);
