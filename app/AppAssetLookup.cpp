@@ -64,4 +64,33 @@ const wxBitmap *RequiredImage(const char *name)
     return image;
 }
 
+const BitmapA *FindEngineImage(const char *name)
+{
+    const BitmapA *image = nullptr;
+    g_VaskAsset->LoadImageCached(name, image);
+    return image;
+}
+
+const wxImage *FindPixelImage(const char *name)
+{
+    const wxImage *image = nullptr;
+    g_VaskAsset->LoadImageCached(name, image);
+    return image;
+}
+
+EditBoxSkin FindEditSkin(const char *name)
+{
+    EditBoxSkin skin;
+    g_VaskAsset->LoadEditWidgetCached(name, skin.image, skin.info);
+    return skin;
+}
+
+EditBoxSkin RequiredEditSkin(const char *name)
+{
+    EditBoxSkin skin;
+    const bool loaded = g_VaskAsset->LoadEditWidgetCached(name, skin.image, skin.info);
+    AppAssert(loaded);
+    return skin;
+}
+
 void SetAssetToolTip(VaskWindow &window, const char *key) { window.SetToolTip(g_VaskAsset->GetMessage(key)); }

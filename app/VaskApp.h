@@ -208,6 +208,14 @@ public:
     std::string GetStillExtensions() const { return m_stillFormats; }
 
 private:
+    // Deletes the entries a list of the application's owns and empties it.
+    template <class Entry> static void DeleteAll(std::vector<Entry *> &list)
+    {
+        for (Entry *entry : list)
+            delete entry;
+        list.clear();
+    }
+
     VaskControlGroup m_controlGroup;
     SimpleAnimation m_animation{33};
     std::string m_applicationPath;

@@ -29,13 +29,6 @@ enum : uint32_t
     kQueueChunk = 6
 };
 
-template <class Entry> void DeleteAll(std::vector<Entry *> &list)
-{
-    for (Entry *e : list)
-        delete e;
-    list.clear();
-}
-
 void GiveID(VaskSettingsEntry &e, int id) { e.m_id = id; }
 void GiveID(VaskLogEntry &e, int id) { e.m_id = id; }
 void GiveID(VaskUplinkEntry &e, int id) { e.SetID(id); }

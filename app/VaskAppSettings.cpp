@@ -40,13 +40,6 @@ const BuiltInPreset kBuiltIn[] = {
     {"5. Maximum", 90.0 / 19.0, 5, 1, 1},
 };
 
-void DeleteAll(std::vector<VaskRenderEntry *> &list)
-{
-    for (VaskRenderEntry *entry : list)
-        delete entry;
-    list.clear();
-}
-
 // The stored interface mode 1, 2, 3 stands for 1, 2, 4 in memory.
 int32_t StoredMode(int mode) { return mode == 4 ? 3 : mode; }
 

@@ -37,13 +37,6 @@ std::string AfterLastBackslash(const std::string &path)
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-template <class Entry> void DeleteAll(std::vector<Entry *> &list)
-{
-    for (Entry *e : list)
-        delete e;
-    list.clear();
-}
-
 } // namespace
 
 void VaskApp::SetUpAssetManager()

@@ -3,9 +3,7 @@
 
 #include <wx/dcmemory.h>
 
-#include "AppAssert.h"
-#include "AssetManager.h"
-#include "VaskAsset.h"
+#include "AppAssetLookup.h"
 #include "VaskStatusBarWidget.h"
 
 namespace {
@@ -13,30 +11,13 @@ namespace {
 const int kFieldId = 203;
 const long kFieldStyle = VaskEdit::kRightAlign;
 
-const wxBitmap *Background(const char *name)
-{
-    const wxBitmap *image = nullptr;
-    const bool loaded = g_VaskAsset->LoadImageCached(name, image);
-    AppAssert(loaded && image);
-    return image;
-}
-
 void MakeField(VaskEdit &field, const char *skinName, int x, int y, wxWindow *parent)
 {
-    const wxBitmap *skin = nullptr;
-    VaskEditInfo info;
-    const bool loaded = g_VaskAsset->LoadEditWidgetCached(skinName, skin, info);
-    AppAssert(loaded);
-    field.Create(skin, info, x, y, parent, kFieldId, false, VaskEdit::kText, nullptr, kFieldStyle);
+    EditBoxSkin skin = RequiredEditSkin(skinName);
+    field.Create(skin.image, skin.info, x, y, parent, kFieldId, false, VaskEdit::kText, nullptr, kFieldStyle);
 }
 
-void SetFieldFont(VaskEdit &field)
-{
-    wxFont font;
-    const bool found = g_VaskAsset->GetFont("bui_status_text", font);
-    AppAssert(found);
-    field.SetFont(font);
-}
+void SetFieldFont(VaskEdit &field) { field.SetFont(RequiredFont("bui_status_text")); }
 } // namespace
 
 VaskStatusWidget::VaskStatusWidget(wxWindow *parent, wxColour background, wxColour text, const wxPoint &pos,
@@ -45,10 +26,10 @@ VaskStatusWidget::VaskStatusWidget(wxWindow *parent, wxColour background, wxColo
       m_background(background), m_text(text)
 {
     m_offScreen = wxBitmap(size.GetWidth(), size.GetHeight(), -1);
-    m_pProcessingBackground = Background("status_processing_bg.sts");
-    m_pIdleBackground = Background("base_line_left_darkgrey.sts");
-    m_pRenderingBackground = Background("status_rendering_bg.sts");
-    m_pBatchBackground = Background("status_batchrender_bg.sts");
+    m_pProcessingBackground = RequiredImage("status_processing_bg.sts");
+    m_pIdleBackground = RequiredImage("base_line_left_darkgrey.sts");
+    m_pRenderingBackground = RequiredImage("status_rendering_bg.sts");
+    m_pBatchBackground = RequiredImage("status_batchrender_bg.sts");
 
     MakeField(m_messageField, "status_title_edit.sts", 16, 26, this);
     MakeField(m_percentageField, "status_percent_edit.sts", 161, 26, this);

@@ -8,7 +8,7 @@
 #include <wx/dcclient.h>
 #include <wx/image.h>
 
-#include "AssetManager.h"
+#include "AppAssetLookup.h"
 #include "Camera.h"
 #include "Core.h"
 #include "IdleHint.h"
@@ -33,26 +33,10 @@ Camera *TheCamera()
     return globalCore != nullptr ? globalCore->camera : nullptr;
 }
 
-const BitmapA *EngineImage(const char *name)
-{
-    const BitmapA *image = nullptr;
-    g_VaskAsset->LoadImageCached(name, image);
-    return image;
-}
-
-const VaskwxBitmapCache *ButtonImages(const char *name)
-{
-    const VaskwxBitmapCache *set = nullptr;
-    g_VaskAsset->LoadImagesCached(name, set);
-    return set;
-}
-
 void MakeBox(VaskEdit &box, const char *skinName, int x, int y, wxWindow *parent, int style, long windowStyle)
 {
-    const wxBitmap *skin = nullptr;
-    VaskEditInfo info;
-    g_VaskAsset->LoadEditWidgetCached(skinName, skin, info);
-    box.Create(skin, info, x, y, parent, -1, false, style, nullptr, windowStyle);
+    EditBoxSkin skin = FindEditSkin(skinName);
+    box.Create(skin.image, skin.info, x, y, parent, -1, false, style, nullptr, windowStyle);
 }
 
 } // namespace
@@ -68,8 +52,7 @@ VaskGaugesPanelWidget::VaskGaugesPanelWidget(wxWindow *parent, int id, wxString 
 {
     VaskWindow::Create(pos.x, pos.y, size.x, size.y, parent, id, style);
     Init();
-    wxColour grey;
-    g_VaskAsset->GetColour("darkgrey", grey);
+    const wxColour grey = FindColour("darkgrey");
     SetBgColour(grey);
     SetBackgroundColour(grey);
 
@@ -77,26 +60,25 @@ VaskGaugesPanelWidget::VaskGaugesPanelWidget(wxWindow *parent, int id, wxString 
     m_pDragGroup = new GaugesDragControlGroup(this);
 
     const wxPoint closeAt = BUIPanelLook::CloseButtonPos(5);
-    m_closeButton.Create(ButtonImages("nav_xbutton_states.sts"), closeAt.x, closeAt.y, this, 101, m_pPanelGroup, 0);
-    m_closeButton.SetToolTip(g_VaskAsset->GetMessage("Close Navigation Panel"));
+    m_closeButton.Create(FindSkin("nav_xbutton_states.sts"), closeAt.x, closeAt.y, this, 101, m_pPanelGroup, 0);
+    SetAssetToolTip(m_closeButton, "Close Navigation Panel");
 
-    m_compassBack.Create(ButtonImages("bui_nav_back_states.sts"), 20, 35, this, 102, m_pPanelGroup, 0, 500, 50);
-    m_compassForward.Create(ButtonImages("bui_nav_forward_states.sts"), 151, 35, this, 103, m_pPanelGroup, 0, 500,
+    m_compassBack.Create(FindSkin("bui_nav_back_states.sts"), 20, 35, this, 102, m_pPanelGroup, 0, 500, 50);
+    m_compassForward.Create(FindSkin("bui_nav_forward_states.sts"), 151, 35, this, 103, m_pPanelGroup, 0, 500,
                             50);
 
-    const BitmapA *compassFrame = EngineImage("bui_nav_comp_bg.sts");
-    const BitmapA *compassWords = EngineImage("bui_nav_comp_words.sts");
-    const BitmapA *compassOver = EngineImage("bui_nav_comp_over.sts");
+    const BitmapA *compassFrame = FindEngineImage("bui_nav_comp_bg.sts");
+    const BitmapA *compassWords = FindEngineImage("bui_nav_comp_words.sts");
+    const BitmapA *compassOver = FindEngineImage("bui_nav_comp_over.sts");
     m_compass.Create(compassFrame, compassWords, compassOver, 49, 30, 102, 33, this, 104, m_pPanelGroup, 0);
 
     m_look.Create(size.x, size.y, "bui_nav_frame_top.sts", "bui_nav_frame.sts");
-    g_VaskAsset->GetColour(backgroundColour.utf8_string(), m_backgroundColour);
-    g_VaskAsset->GetColour(panelColour.utf8_string(), m_panelColour);
+    m_backgroundColour = FindColour(backgroundColour.utf8_string());
+    m_panelColour = FindColour(panelColour.utf8_string());
 
-    m_horizon.Create(EngineImage("bui_nav_ahozin_bg.sts"), 76, 77, 58, 23, 65, 149, 153, this, 105, m_pDragGroup, 0);
+    m_horizon.Create(FindEngineImage("bui_nav_ahozin_bg.sts"), 76, 77, 58, 23, 65, 149, 153, this, 105, m_pDragGroup, 0);
 
-    const wxImage *map = nullptr;
-    g_VaskAsset->LoadImageCached("bui_nav_gps_bg.sts", map);
+    const wxImage *map = FindPixelImage("bui_nav_gps_bg.sts");
     m_pGlobe = new VaskGPS;
     m_pGlobe->Create(map, 6, 5, 15, 15, 60, 514, 66, this, 106, m_pDragGroup);
 
@@ -109,9 +91,9 @@ VaskGaugesPanelWidget::VaskGaugesPanelWidget(wxWindow *parent, int id, wxString 
 
     Show(false);
 
-    m_altitudeWheel.Create(EngineImage("bui_nav_alt_bg.sts"), EngineImage("nav_alt_gear.sts"),
-                           EngineImage("bui_nav_alt_over.sts"), 302, 92, true, 300, this, 107, m_pDragGroup, 0);
-    m_altitudeWheel.SetToolTip(g_VaskAsset->GetMessage("Adjust Altitude"));
+    m_altitudeWheel.Create(FindEngineImage("bui_nav_alt_bg.sts"), FindEngineImage("nav_alt_gear.sts"),
+                           FindEngineImage("bui_nav_alt_over.sts"), 302, 92, true, 300, this, 107, m_pDragGroup, 0);
+    SetAssetToolTip(m_altitudeWheel, "Adjust Altitude");
     m_altitudeWheel.SetCurrentValue(1000.0f);
     m_altitudeWheel.SetMinValue(1.0f);
 
