@@ -14,14 +14,12 @@
 #include "VaskApp.h"
 #include "VaskNumbers.h"
 #include "VaskStrings.h"
+#include "VaskText.h"
 
 const char *const USERPREFFILE = "Preferences.txt";
 const char *const DEFAULTPREFFILE = "DefaultUserPref.txt";
 
 namespace {
-
-// White space as the C locale has it, whatever LC_CTYPE says.
-bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f'; }
 
 std::string PreferencesPath()
 {
@@ -88,18 +86,18 @@ bool VaskApp::ParseUserPreferences(const std::string &text)
         const std::string line = ToLower(text.substr(start, end - start));
         start = end + 1;
         size_t i = 0;
-        while (i < line.size() && IsBlank(line[i]))
+        while (i < line.size() && IsWhiteSpaceByte(line[i]))
             ++i;
         if (i == line.size())
             continue;
         size_t keyEnd = i;
-        while (keyEnd < line.size() && !IsBlank(line[keyEnd]))
+        while (keyEnd < line.size() && !IsWhiteSpaceByte(line[keyEnd]))
             ++keyEnd;
         const std::string key = line.substr(i, keyEnd - i);
         if (key == "#")
             continue;
         size_t v = keyEnd;
-        while (v < line.size() && IsBlank(line[v]))
+        while (v < line.size() && IsWhiteSpaceByte(line[v]))
             ++v;
         HandleCommand(key, line.substr(v));
     }

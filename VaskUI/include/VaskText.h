@@ -17,4 +17,8 @@ std::string FromWx(const wxString &text);
 // bounds[k] to bounds[k + 1].
 std::vector<int> CharBounds(const std::string &bytes);
 
+// Space, tab, LF, VT, FF and CR: the white space of the C locale, whatever
+// locale the program runs in.
+bool IsWhiteSpaceByte(char c);
+
 #endif

@@ -173,11 +173,6 @@ void AssetManager::ClearCaches()
 
 namespace {
 
-bool IsCSpace(char c)
-{
-    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
-}
-
 // LF ends a line and belongs to none; a final LF starts no further line.
 std::vector<std::string> SplitLines(const std::string &text)
 {
@@ -206,12 +201,12 @@ public:
 
     bool Word(std::string &word)
     {
-        while (*p_ && IsCSpace(*p_))
+        while (*p_ && IsWhiteSpaceByte(*p_))
             ++p_;
         if (!*p_)
             return false;
         const char *start = p_;
-        while (*p_ && !IsCSpace(*p_))
+        while (*p_ && !IsWhiteSpaceByte(*p_))
             ++p_;
         word.assign(start, p_);
         return true;

@@ -42,8 +42,7 @@ bool IsCSpace(const std::string &value, const std::vector<int> &bounds, int k)
     // A character of several bytes is never white space.
     if (bounds[k + 1] - bounds[k] != 1)
         return false;
-    const char c = value[bounds[k]];
-    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+    return IsWhiteSpaceByte(value[bounds[k]]);
 }
 
 // A real number as the box keeps it: single precision, saturated at its

@@ -31,15 +31,6 @@ wxBEGIN_EVENT_TABLE(VaskMultiEdit, VaskControl)
     EVT_SIZE(VaskMultiEdit::LocalOnSize)
 wxEND_EVENT_TABLE()
 
-namespace {
-
-bool IsCSpaceByte(char c)
-{
-    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
-}
-
-} // namespace
-
 VaskMultiEdit::VaskMultiEdit() = default;
 
 VaskMultiEdit::VaskMultiEdit(const wxBitmap *skinBitmap, VaskEditInfo &info, int x, int y, wxWindow *parent, int id,
@@ -198,7 +189,7 @@ int VaskMultiEdit::FloorChar(int index) const
 // A character of several bytes is never blank; the end of the text is not blank.
 bool VaskMultiEdit::IsBlank(int index) const
 {
-    return index >= 0 && index < Length() && IsCSpaceByte(text[index]) && NextChar(index) == index + 1;
+    return index >= 0 && index < Length() && IsWhiteSpaceByte(text[index]) && NextChar(index) == index + 1;
 }
 
 int VaskMultiEdit::Width(const std::string &s) const
@@ -234,7 +225,7 @@ bool VaskMultiEdit::FindToken(const std::string &value, std::string &token, int 
         const auto it = std::lower_bound(bounds.begin(), bounds.end(), i);
         return it == bounds.begin() ? 0 : *(it - 1);
     };
-    auto blank = [&](int i) { return IsCSpaceByte(value[i]) && next(i) == i + 1; };
+    auto blank = [&](int i) { return IsWhiteSpaceByte(value[i]) && next(i) == i + 1; };
     if (blank(pos))
     {
         token = value.substr(pos, 1);
@@ -520,7 +511,7 @@ void VaskMultiEdit::DrawSingleLine(wxDC &dc, int line, int y)
     int end = LineEnd(line);
     // The last character of a word cut at the width is drawn; a blank or a
     // newline at a break is not.
-    if (line < lineCount - 1 && end < Length() && !IsCSpaceByte(text[end]))
+    if (line < lineCount - 1 && end < Length() && !IsWhiteSpaceByte(text[end]))
         end = NextChar(end);
     end = FloorChar(end);
     int a = 0, b = 0;

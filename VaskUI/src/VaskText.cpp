@@ -38,3 +38,8 @@ std::vector<int> CharBounds(const std::string &bytes)
     }
     return bounds;
 }
+
+bool IsWhiteSpaceByte(char c)
+{
+    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+}
