@@ -3,28 +3,20 @@
 #include <cmath>
 
 #include "Core.h"
-#include "SParam.h"
+#include "ParamMaker.h"
 #include "Sun.h"
 
 namespace {
 enum Slot { kRadius = 0, kDistance = 1, kColor = 2, kPhase = 3 };
 constexpr double kPi = 3.14159265358979323846;
-
-template <class T>
-void MakeParam(ParamObj *owner, int slot, const T &initial, const char *name) {
-  auto *p = new SParam<T>(owner, initial);
-  owner->params[slot] = p;
-  p->aux9 = 0;
-  p->name = name;
-}
 }  // namespace
 
 Moon::Moon() {
   SetParamCount(4);
-  MakeParam<double>(this, kRadius, 1737000.0, "Radius");
-  MakeParam<double>(this, kDistance, 384400000.0, "Distance");
-  MakeParam<Color>(this, kColor, Color(0.8, 0.8, 0.75), "Color");
-  MakeParam<double>(this, kPhase, 0.0, "Phase");
+  MakeParam<double>(*this, kRadius, 1737000.0, "Radius");
+  MakeParam<double>(*this, kDistance, 384400000.0, "Distance");
+  MakeParam<Color>(*this, kColor, Color(0.8, 0.8, 0.75), "Color");
+  MakeParam<double>(*this, kPhase, 0.0, "Phase");
   name = ClassName();
   Update(-1, nullptr);
 }

@@ -20,6 +20,17 @@ constexpr uint32_t kParamRecordTag = 14;
 
 class Param {
  public:
+  // Editor kinds (the interface kind word, aux6): how the interface offers
+  // the parameter. Stored with it, so the numbers never change.
+  static constexpr int32_t kPlainNumberEditor = 0;
+  static constexpr int32_t kSeedEditor = 1;
+  static constexpr int32_t kColourEditor = 2;
+  static constexpr int32_t kSwitchEditor = 3;     // on / off
+  static constexpr int32_t kComponentEditor = 9;  // each component its own number
+  static constexpr int32_t kEnumEditor = 11;      // one of an option list
+  static constexpr int32_t kFileNameEditor = 12;
+  static constexpr int32_t kDefaultEditor = 14;  // a new parameter's
+
   Function *generator;
   TList<Function *> functionList;
   ParamObj *owner;

@@ -5,31 +5,22 @@
 
 #include "Camera.h"
 #include "Core.h"
-#include "SParam.h"
+#include "ParamMaker.h"
 #include "preview/PlanetPreview.h"
 
 namespace {
-template <class T>
-void MakeParam(ParamObj *owner, int slot, const T &initial, int perSample, const char *name) {
-  auto *p = new SParam<T>(owner, initial);
-  owner->params[slot] = p;
-  p->aux9 = perSample;
-  p->name = name;
-}
-
 FunContext *ContextOr(FunContext *ctx) { return ctx ? ctx : globalCore ? &globalCore->defaultContext : nullptr; }
 }  // namespace
 
 Planet::Planet() {
   SetParamCount(kParamCount);
-  MakeParam<double>(this, kRadius, kDefaultRadius, 0, "Radius");
-  MakeParam<double>(this, kSeaLevel, 0.0, 0, "Sea Level");
-  MakeParam<int>(this, kHasSea, 1, 0, "Sea?");
-  params[kHasSea]->aux6 = 3;
-  MakeParam<Color>(this, kSeaColor, Color(0.05, 0.15, 0.35), 0, "Sea Color");
-  MakeParam<double>(this, kTerrainHeight, 0.0, 1, "Terrain Height");
-  MakeParam<Color>(this, kSurfaceColor, Color(0.5, 0.5, 0.5), 1, "Surface Color");
-  MakeParam<double>(this, kAxialTilt, 23.44, 0, "Axial Tilt");
+  MakeParam<double>(*this, kRadius, kDefaultRadius, "Radius");
+  MakeParam<double>(*this, kSeaLevel, 0.0, "Sea Level");
+  MakeParam<int>(*this, kHasSea, 1, "Sea?", Attr().Editor(Param::kSwitchEditor));
+  MakeParam<Color>(*this, kSeaColor, Color(0.05, 0.15, 0.35), "Sea Color");
+  MakeParam<double>(*this, kTerrainHeight, 0.0, "Terrain Height", Attr().PerSample());
+  MakeParam<Color>(*this, kSurfaceColor, Color(0.5, 0.5, 0.5), "Surface Color", Attr().PerSample());
+  MakeParam<double>(*this, kAxialTilt, 23.44, "Axial Tilt");
   name = ClassName();
   Update(-1, nullptr);
 }

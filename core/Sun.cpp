@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "Core.h"
-#include "SParam.h"
+#include "ParamMaker.h"
 
 namespace {
 enum Slot { kColor = 0 };
@@ -15,10 +15,7 @@ FunContext *ContextOr(FunContext *ctx) { return ctx ? ctx : globalCore ? &global
 
 Sun::Sun() {
   SetParamCount(1);
-  auto *color = new SParam<Color>(this, Color(1, 1, 1));
-  params[kColor] = color;
-  color->aux9 = 0;
-  color->name = "Sun Color";
+  MakeParam(*this, kColor, Color(1, 1, 1), "Sun Color");
   name = ClassName();
   SetTime(0.5, 0.25, 0.0);
 }

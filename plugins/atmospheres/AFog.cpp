@@ -7,8 +7,6 @@
 #include "AtmosParam.h"
 #include "Camera.h"
 
-using atmos::Attr;
-
 namespace {
 // ln 2 as the renders and the real-time view take it.
 constexpr double kLn2 = 0.69314718;
@@ -20,9 +18,9 @@ AFog::AFog() {
   fogType_.Append("Exponential Squared");
   fogType_.SetSelection(0);
   atmos::StartParams(*this, kNumParams);
-  atmos::MakeParam(*this, kFogType, fogType_.GetEnumString(), "Fog Type", Attr().Editor(atmos::kEnumEditor));
-  atmos::MakeParam(*this, kHalfDistance, 50000.0, "Fog Half Distance", Attr().Range(0.0, 1e50));
-  atmos::MakeParam(*this, kFogColor, ColorA(1.0, 1.0, 1.0, 1.0), "Fog Color", Attr().Editor(atmos::kColourEditor));
+  MakeParam(*this, kFogType, fogType_.GetEnumString(), "Fog Type", Attr().Editor(Param::kEnumEditor));
+  MakeParam(*this, kHalfDistance, 50000.0, "Fog Half Distance", Attr().Range(0.0, 1e50));
+  MakeParam(*this, kFogColor, ColorA(1.0, 1.0, 1.0, 1.0), "Fog Color", Attr().Editor(Param::kColourEditor));
   name = ClassName();
 }
 

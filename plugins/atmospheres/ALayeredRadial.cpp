@@ -12,14 +12,9 @@
 #include "Light.h"
 #include "RadialAir.h"
 
-using atmos::Attr;
-
 namespace {
 
 double Clamp01(double v) { return v < 0.0 ? 0.0 : (v > 1.0 ? 1.0 : v); }
-
-// The editor kind the colour perspective is edited with.
-constexpr int kPerspectiveEditor = 9;
 
 // Crossings of rays through this many layers or fewer stay off the heap.
 constexpr int kInlineCrossings = 2 + 2 * 15;
@@ -37,15 +32,15 @@ Light *FindSun() {
 
 ALayeredRadial::ALayeredRadial() {
   atmos::StartParams(*this, kNumParams);
-  atmos::MakeParam(*this, kRadius, -1.0, "Radius", Attr().Range(0.0, 1e50).Auxiliary());
-  atmos::MakeParam(*this, kHeight, 0.25, "Height", Attr().PerSample().Range(0.0, 1.0));
-  atmos::MakeParam(*this, kDensity, 1.0, "Density", Attr().PerSample().Range(0.0, 1e50));
-  atmos::MakeParam(*this, kHaloBrightness, 1.5, "Halo Brightness", Attr().PerSample().Range(0.0, 1e50));
-  atmos::MakeParam(*this, kHaloSize, 0.001, "Halo Size", Attr().PerSample().Range(1e-8, 1.0));
-  atmos::MakeParam(*this, kColor, Color(0.85, 0.85, 0.85), "Color", Attr().PerSample().Editor(atmos::kColourEditor));
-  atmos::MakeParam(*this, kColorPerspective, Color(1.0, 1.2, 5.0), "Color Perspective",
-                   Attr().PerSample().Editor(kPerspectiveEditor));
-  atmos::MakeParam(*this, kSunsetColors, sunsetColors, "Sunset Colors?", Attr().Editor(atmos::kSwitchEditor));
+  MakeParam(*this, kRadius, -1.0, "Radius", Attr().Range(0.0, 1e50).Auxiliary());
+  MakeParam(*this, kHeight, 0.25, "Height", Attr().PerSample().Range(0.0, 1.0));
+  MakeParam(*this, kDensity, 1.0, "Density", Attr().PerSample().Range(0.0, 1e50));
+  MakeParam(*this, kHaloBrightness, 1.5, "Halo Brightness", Attr().PerSample().Range(0.0, 1e50));
+  MakeParam(*this, kHaloSize, 0.001, "Halo Size", Attr().PerSample().Range(1e-8, 1.0));
+  MakeParam(*this, kColor, Color(0.85, 0.85, 0.85), "Color", Attr().PerSample().Editor(Param::kColourEditor));
+  MakeParam(*this, kColorPerspective, Color(1.0, 1.2, 5.0), "Color Perspective",
+            Attr().PerSample().Editor(Param::kComponentEditor));
+  MakeParam(*this, kSunsetColors, sunsetColors, "Sunset Colors?", Attr().Editor(Param::kSwitchEditor));
   name = ClassName();
 }
 

@@ -4,14 +4,12 @@
 
 #include "AtmosParam.h"
 
-using atmos::Attr;
-
 AMutantTestFog::AMutantTestFog() {
   atmos::StartParams(*this, kNumParams);
-  atmos::MakeParam(*this, kAtmosphereRadius, 6100000.0, "Atmosphere Radius");
-  atmos::MakeParam(*this, kAtmosphereScale, 6.5e-07, "Atmosphere Scale", Attr().PerSample());
-  atmos::MakeParam(*this, kAtmosphereColor, Color(0.85, 0.84, 0.85), "Atmosphere Color", Attr().PerSample());
-  atmos::MakeParam(*this, kColorPerspective, Color(2.0, 5.0, 30.0), "Color Perspective", Attr().PerSample());
+  MakeParam(*this, kAtmosphereRadius, 6100000.0, "Atmosphere Radius");
+  MakeParam(*this, kAtmosphereScale, 6.5e-07, "Atmosphere Scale", Attr().PerSample());
+  MakeParam(*this, kAtmosphereColor, Color(0.85, 0.84, 0.85), "Atmosphere Color", Attr().PerSample());
+  MakeParam(*this, kColorPerspective, Color(2.0, 5.0, 30.0), "Color Perspective", Attr().PerSample());
   name = ClassName();
 }
 

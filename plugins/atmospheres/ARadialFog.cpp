@@ -8,17 +8,15 @@
 #include "FixedGLFog.h"
 #include "RadialAir.h"
 
-using atmos::Attr;
-
 ARadialFog::ARadialFog() {
   atmos::StartParams(*this, kNumParams);
-  atmos::MakeParam(*this, kRadius, 6000000.0, "Radius");
-  atmos::MakeParam(*this, kHeight, 0.25, "Height", Attr().PerSample());
-  atmos::MakeParam(*this, kDensity, 1.0, "Density", Attr().PerSample());
-  atmos::MakeParam(*this, kHaloBrightness, 1.5, "Halo Brightness", Attr().PerSample());
-  atmos::MakeParam(*this, kHaziness, 0.001, "Haziness", Attr().PerSample());
-  atmos::MakeParam(*this, kColor, Color(0.85, 0.85, 0.85), "Color", Attr().PerSample());
-  atmos::MakeParam(*this, kColorPerspective, Color(1.0, 1.2, 5.0), "Color Perspective", Attr().PerSample());
+  MakeParam(*this, kRadius, 6000000.0, "Radius");
+  MakeParam(*this, kHeight, 0.25, "Height", Attr().PerSample());
+  MakeParam(*this, kDensity, 1.0, "Density", Attr().PerSample());
+  MakeParam(*this, kHaloBrightness, 1.5, "Halo Brightness", Attr().PerSample());
+  MakeParam(*this, kHaziness, 0.001, "Haziness", Attr().PerSample());
+  MakeParam(*this, kColor, Color(0.85, 0.85, 0.85), "Color", Attr().PerSample());
+  MakeParam(*this, kColorPerspective, Color(1.0, 1.2, 5.0), "Color Perspective", Attr().PerSample());
   name = ClassName();
 }
 

@@ -9,12 +9,12 @@
 
 ARadialFog2::ARadialFog2() {
   atmos::StartParams(*this, kNumParams);
-  atmos::MakeParam(*this, kAtmosphereFloor, 6000000.0, "Atmosphere Floor");
-  atmos::MakeParam(*this, kAtmosphereScale, 7994.0, "Atmosphere Scale");
-  atmos::MakeParam(*this, kAtmosphereColor, Color(0.3, 0.2, 0.2), "Atmosphere Color");
-  atmos::MakeParam(*this, kColorPerspective, Color(3.0, 7.5, 60.0), "Color Perspective");
-  atmos::MakeParam(*this, kFogScale, 0.35, "Fog Scale");
-  atmos::MakeParam(*this, kMaxError, 0.01, "Max error");
+  MakeParam(*this, kAtmosphereFloor, 6000000.0, "Atmosphere Floor");
+  MakeParam(*this, kAtmosphereScale, 7994.0, "Atmosphere Scale");
+  MakeParam(*this, kAtmosphereColor, Color(0.3, 0.2, 0.2), "Atmosphere Color");
+  MakeParam(*this, kColorPerspective, Color(3.0, 7.5, 60.0), "Color Perspective");
+  MakeParam(*this, kFogScale, 0.35, "Fog Scale");
+  MakeParam(*this, kMaxError, 0.01, "Max error");
   // The object's name stays as the base leaves it: stored planets carry it so.
 }
 

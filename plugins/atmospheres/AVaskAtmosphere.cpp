@@ -17,8 +17,6 @@
 #include "SParam.h"
 #include "dprintf.h"
 
-using atmos::Attr;
-
 namespace {
 
 constexpr int T = TODBuckets;
@@ -555,12 +553,12 @@ class SharedSimulations {
 
 AVaskAtmosphere::AVaskAtmosphere() {
   atmos::StartParams(*this, kNumParams);
-  atmos::MakeParam(*this, kInnerRadius, innerRadius, "Inner Radius", Attr().Range(0.0, 1e50));
-  atmos::MakeParam(*this, kOuterRadius, outerRadius, "Outer Radius", Attr().Range(0.0, 1e50));
-  atmos::MakeParam(*this, kDensity, density, "Density");
-  atmos::MakeParam(*this, kHeight, height, "Height");
-  atmos::MakeParam(*this, kZeroOffset, zeroOffset, "Zero offset");
-  atmos::MakeParam(*this, kColorPerspective, colorPerspective, "Color Perspective");
+  MakeParam(*this, kInnerRadius, innerRadius, "Inner Radius", Attr().Range(0.0, 1e50));
+  MakeParam(*this, kOuterRadius, outerRadius, "Outer Radius", Attr().Range(0.0, 1e50));
+  MakeParam(*this, kDensity, density, "Density");
+  MakeParam(*this, kHeight, height, "Height");
+  MakeParam(*this, kZeroOffset, zeroOffset, "Zero offset");
+  MakeParam(*this, kColorPerspective, colorPerspective, "Color Perspective");
   name = ClassName();
 }
 

@@ -6,15 +6,13 @@
 #include "AtmosParam.h"
 #include "Camera.h"
 
-using atmos::Attr;
-
 BRingSky::BRingSky() {
   atmos::StartParams(*this, kNumParams);
-  atmos::MakeParam(*this, kSkyHeight, 6100000.0, "Sky Height");
-  atmos::MakeParam(*this, kSkyColor, Color(0.0, 0.0, 1.0), "Sky Color", Attr().PerSample());
-  atmos::MakeParam(*this, kInnerRadius, innerRadius, "Inner Ring Radius");
-  atmos::MakeParam(*this, kOuterRadius, outerRadius, "Outer Ring Radius");
-  atmos::MakeParam(*this, kRingColor, Color(0.5, 0.3, 0.05), "Ring Color", Attr().PerSample());
+  MakeParam(*this, kSkyHeight, 6100000.0, "Sky Height");
+  MakeParam(*this, kSkyColor, Color(0.0, 0.0, 1.0), "Sky Color", Attr().PerSample());
+  MakeParam(*this, kInnerRadius, innerRadius, "Inner Ring Radius");
+  MakeParam(*this, kOuterRadius, outerRadius, "Outer Ring Radius");
+  MakeParam(*this, kRingColor, Color(0.5, 0.3, 0.05), "Ring Color", Attr().PerSample());
   name = ClassName();
 }
 

@@ -3,12 +3,10 @@
 #include "AtmosParam.h"
 #include "Camera.h"
 
-using atmos::Attr;
-
 BSky::BSky() {
   atmos::StartParams(*this, kNumParams);
-  atmos::MakeParam(*this, kSkyHeight, 10000000.0, "Sky Height", Attr().Auxiliary());
-  atmos::MakeParam(*this, kSkyColor, Color(0.0, 0.0, 0.0), "Sky Color", Attr().PerSample());
+  MakeParam(*this, kSkyHeight, 10000000.0, "Sky Height", Attr().Auxiliary());
+  MakeParam(*this, kSkyColor, Color(0.0, 0.0, 0.0), "Sky Color", Attr().PerSample());
   name = ClassName();
 }
 

@@ -7,23 +7,20 @@
 #include "Core.h"
 #include "Light.h"
 
-using atmos::Attr;
-
 namespace {
 double Clamp01(double d) { return d < 0.0 ? 0.0 : (d > 1.0 ? 1.0 : d); }
 }  // namespace
 
 CSimpleCloud::CSimpleCloud() {
   atmos::StartParams(*this, kNumParams);
-  atmos::MakeParam(*this, kLayerHeight, 30000.0, "Layer Height");
-  atmos::MakeParam(*this, kCloudColor, Color(1.0, 1.0, 1.0), "Cloud Color",
-                   Attr().PerSample().Editor(atmos::kColourEditor));
-  atmos::MakeParam(*this, kCloudDensity, 1.0, "Cloud Density", Attr().PerSample());
-  atmos::MakeParam(*this, kEnabled, 1, "Enabled?", Attr().Editor(atmos::kSwitchEditor));
-  atmos::MakeParam(*this, kCastShadows, 1, "Cast Shadows?", Attr().Editor(atmos::kSwitchEditor));
-  atmos::MakeParam(*this, kReceiveShadows, 0, "Receive Shadows?", Attr().Editor(atmos::kSwitchEditor));
-  atmos::MakeParam(*this, kTerrainAvoidance, 100.0, "Terrain Avoidance", Attr().PerSample().Range(0.0, 1e50));
-  atmos::MakeParam(*this, kShadeFromSun, 0, "Shade from Sun?", Attr().Editor(atmos::kSwitchEditor));
+  MakeParam(*this, kLayerHeight, 30000.0, "Layer Height");
+  MakeParam(*this, kCloudColor, Color(1.0, 1.0, 1.0), "Cloud Color", Attr().PerSample().Editor(Param::kColourEditor));
+  MakeParam(*this, kCloudDensity, 1.0, "Cloud Density", Attr().PerSample());
+  MakeParam(*this, kEnabled, 1, "Enabled?", Attr().Editor(Param::kSwitchEditor));
+  MakeParam(*this, kCastShadows, 1, "Cast Shadows?", Attr().Editor(Param::kSwitchEditor));
+  MakeParam(*this, kReceiveShadows, 0, "Receive Shadows?", Attr().Editor(Param::kSwitchEditor));
+  MakeParam(*this, kTerrainAvoidance, 100.0, "Terrain Avoidance", Attr().PerSample().Range(0.0, 1e50));
+  MakeParam(*this, kShadeFromSun, 0, "Shade from Sun?", Attr().Editor(Param::kSwitchEditor));
   name = ClassName();
 }
 

@@ -18,6 +18,7 @@
 #include "Function.h"
 #include "Noise.h"
 #include "ParamConvert.h"
+#include "ParamMaker.h"
 #include "SParam.h"
 #include "dprintf.h"
 
@@ -325,36 +326,24 @@ struct FrameLayout {
   int domainIndex;
 };
 
-template <class T>
-SParam<T> *AddParam(ParamObj &o, int index, const char *name, const T &initial, int generatorAllowed,
-                    int expert, int editorKind = 14) {
-  SParam<T> *p = new SParam<T>(&o, initial);
-  o.params[index] = p;
-  p->name = name;
-  p->aux9 = generatorAllowed;
-  p->aux2 = expert;
-  p->aux6 = editorKind;
-  return p;
-}
-
 // Everything but the class's own per-sample doubles (Sea Level, Zero Offset,
 // Gain, Leakage), which the constructor adds itself.
 inline void BuildFrame(ParamObj &o, const FrameLayout &s, double lacunarity, int domain, int fixedOctaves) {
   o.SetParamCount(s.numParams);
-  AddParam(o, kPosition, "Position", Vec3d(0, 0, 0), 1, 1);
-  AddParam(o, kLargest, "Largest Feature", Vec3d(1000, 1000, 1000), 1, 0)->SetRange(0.0, 1e50);
-  AddParam(o, kSmallest, "Smallest Feature", Vec3d(0, 0, 0), 1, 0)->SetRange(0.0, 1e50);
-  AddParam(o, kOffset, "Offset", Vec3d(0, 0, 0), 1, 0);
-  AddParam(o, kScale, "Result Scale", 1.0, 1, 0);
-  SParam<double> *r = AddParam(o, kRoughness, "Roughness", s.roughness, 0, 0);
+  MakeParam(o, kPosition, Vec3d(0, 0, 0), "Position", Attr().PerSample().Auxiliary());
+  MakeParam(o, kLargest, Vec3d(1000, 1000, 1000), "Largest Feature", Attr().PerSample().Range(0.0, 1e50));
+  MakeParam(o, kSmallest, Vec3d(0, 0, 0), "Smallest Feature", Attr().PerSample().Range(0.0, 1e50));
+  MakeParam(o, kOffset, Vec3d(0, 0, 0), "Offset", Attr().PerSample());
+  MakeParam(o, kScale, 1.0, "Result Scale", Attr().PerSample());
+  SParam<double> *r = MakeParam(o, kRoughness, s.roughness, "Roughness");
   if (s.roughnessRanged) r->SetRange(0.0, 1.0);
-  AddParam(o, kDetail, "Detail", 0.0, 1, s.detailExpert);
-  SParam<double> *l = AddParam(o, s.lacunarityIndex, "Lacunarity", lacunarity, 0, 1);
+  MakeParam(o, kDetail, 0.0, "Detail", Attr().PerSample().Auxiliary(s.detailExpert));
+  SParam<double> *l = MakeParam(o, s.lacunarityIndex, lacunarity, "Lacunarity", Attr().Auxiliary());
   if (s.lacunarityMin > 0) l->SetRange(s.lacunarityMin, 1000.0);
-  if (s.fixedIndex >= 0) AddParam(o, s.fixedIndex, "Fixed Octave Count?", static_cast<int>(fixedOctaves), 0, 1, 3);
-  SParam<int> *d = AddParam(o, s.domainIndex, "Input domain", domain, 0, 1, 0);
-  d->min = 1;
-  d->max = 4;
+  if (s.fixedIndex >= 0)
+    MakeParam(o, s.fixedIndex, static_cast<int>(fixedOctaves), "Fixed Octave Count?",
+              Attr().Auxiliary().Editor(Param::kSwitchEditor));
+  MakeParam(o, s.domainIndex, domain, "Input domain", Attr().Auxiliary().Editor(Param::kPlainNumberEditor).Range(1, 4));
 
   o.numSubPlugs = 1;
   o.subPlugs = new ParamObj *[1]();

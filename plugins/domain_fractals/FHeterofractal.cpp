@@ -4,7 +4,7 @@ FHeterofractal::FHeterofractal() {
   lacunarity = std::exp(1.0) - 0.5;
   domainfrac::BuildFrame(*this, {kNumParams, roughness, true, 0, kLacunarity, 1.000001, kFixed, kDomain}, lacunarity,
                          domain, fixedOctaves);
-  domainfrac::AddParam(*this, kSeaLevel, "Sea Level", seaLevel, 1, 0);
+  MakeParam(*this, kSeaLevel, seaLevel, "Sea Level", Attr().PerSample());
   InitExpArray();
   name = ClassName();
 }

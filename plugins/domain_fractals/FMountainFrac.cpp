@@ -4,8 +4,8 @@ FMountainFrac::FMountainFrac() {
   lacunarity = std::exp(1.0) - 0.5;
   domainfrac::BuildFrame(*this, {kNumParams, roughness, true, 1, kLacunarity, 1.0000001, kFixed, kDomain}, lacunarity,
                          domain, fixedOctaves);
-  domainfrac::AddParam(*this, kZeroOffset, "Zero Offset", zeroOffset, 1, 0);
-  domainfrac::AddParam(*this, kGain, "Gain", gain, 1, 0);
+  MakeParam(*this, kZeroOffset, zeroOffset, "Zero Offset", Attr().PerSample());
+  MakeParam(*this, kGain, gain, "Gain", Attr().PerSample());
   InitExpArray();
   name = ClassName();
 }

@@ -4,9 +4,9 @@ FMultifractal::FMultifractal() {
   lacunarity = std::exp(1.0) - 0.5;
   domainfrac::BuildFrame(*this, {kNumParams, roughness, true, 1, kLacunarity, 1.000001, kFixed, kDomain}, lacunarity,
                          domain, fixedOctaves);
-  domainfrac::AddParam(*this, kZeroOffset, "Zero Offset", zeroOffset, 1, 0);
-  domainfrac::AddParam(*this, kGain, "Gain", gain, 1, 0);
-  domainfrac::AddParam(*this, kLeakage, "Leakage", leakage, 1, 0);
+  MakeParam(*this, kZeroOffset, zeroOffset, "Zero Offset", Attr().PerSample());
+  MakeParam(*this, kGain, gain, "Gain", Attr().PerSample());
+  MakeParam(*this, kLeakage, leakage, "Leakage", Attr().PerSample());
   InitExpArray();
   name = ClassName();
 }

@@ -4,8 +4,8 @@ FNewMultiFrac::FNewMultiFrac() {
   lacunarity = std::exp(1.0) - 0.5;
   domainfrac::BuildFrame(*this, {kNumParams, roughness, false, 0, kLacunarity, 0.0, kFixed, kDomain}, lacunarity,
                          domain, fixedOctaves);
-  domainfrac::AddParam(*this, kZeroOffset, "Zero Offset", zeroOffset, 1, 0);
-  domainfrac::AddParam(*this, kGain, "Gain", gain, 1, 0);
+  MakeParam(*this, kZeroOffset, zeroOffset, "Zero Offset", Attr().PerSample());
+  MakeParam(*this, kGain, gain, "Gain", Attr().PerSample());
   InitExpArray();
   name = ClassName();
 }

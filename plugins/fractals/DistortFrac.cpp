@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "SParam.h"
+#include "ParamMaker.h"
 
 DistortFrac::DistortFrac() {
   lacunarity = std::exp(1.0) - 0.5;
@@ -59,20 +59,8 @@ bool DistortFrac::ReadWeightParams(int index, int lacunarityIndex, FunContext *c
   return true;
 }
 
-void DistortFrac::AddDouble(int index, double value, int generatorAllowed, const char *paramName) {
-  SParam<double> *p = new SParam<double>(this, value);
-  params[index] = p;
-  p->aux9 = generatorAllowed;
-  p->name = paramName;
-}
-
 void DistortFrac::AddBands(int first) {
   const Vec2d *values[3] = {&damping, &crossover1, &crossover2};
   const char *names[3] = {"viscous damping begin/end", "first crossover begin/end", "second crossover begin/end"};
-  for (int i = 0; i < 3; ++i) {
-    SParam<Vec2d> *p = new SParam<Vec2d>(this, *values[i]);
-    params[first + i] = p;
-    p->aux9 = 1;
-    p->name = names[i];
-  }
+  for (int i = 0; i < 3; ++i) MakeParam(*this, first + i, *values[i], names[i], Attr().PerSample());
 }

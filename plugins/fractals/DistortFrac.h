@@ -11,6 +11,7 @@
 #include "Function.h"
 #include "Noise.h"
 #include "OctaveCount.h"
+#include "ParamMaker.h"
 #include "ParamRead.h"
 
 // A kernel's own double parameters: where each lives, its name, the member
@@ -130,11 +131,11 @@ class DistortFrac : public Function {
   // For the roughness (4) or the lacunarity parameter: reads both into the
   // members and gives true, so the kernel refills its table.
   bool ReadWeightParams(int index, int lacunarityIndex, FunContext *ctx);
-  void AddDouble(int index, double value, int generatorAllowed, const char *paramName);
   template <class K, size_t N>
   void AddKernelDoubles(const KernelDouble<K> (&rows)[N]) {
     K &k = static_cast<K &>(*this);
-    for (const KernelDouble<K> &r : rows) AddDouble(r.index, k.*r.member, r.generatorAllowed, r.name);
+    for (const KernelDouble<K> &r : rows)
+      MakeParam(*this, r.index, k.*r.member, r.name, Attr().PerSample(r.generatorAllowed));
   }
   template <class K, size_t N>
   void ReadKernelDoubles(const KernelDouble<K> (&rows)[N], FunContext *ctx) {

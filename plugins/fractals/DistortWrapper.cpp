@@ -4,8 +4,8 @@
 #include <cstring>
 
 #include "ParamConvert.h"
+#include "ParamMaker.h"
 #include "ParamRead.h"
-#include "SParam.h"
 
 namespace {
 // min(a, b) is a when a < b, else b: equal or unordered values give b.
@@ -60,16 +60,8 @@ DistortWrapper<K, V, R>::DistortWrapper() {
   V &displacement = this->DisplacementOf(evalPoint);
   Fill(0.0, displacement);
   const V *initial[3] = {&evalPoint, &scale, &translation};
-  for (int i = 0; i < 3; ++i) {
-    SParam<V> *p = new SParam<V>(this, *initial[i]);
-    this->params[i] = p;
-    p->aux9 = 1;
-    p->name = kPositionNames[i];
-  }
-  SParam<V> *d = new SParam<V>(this, displacement);
-  this->params[K::kDistortionIndex] = d;
-  d->aux9 = 1;
-  d->name = "domain distortion";
+  for (int i = 0; i < 3; ++i) MakeParam(*this, i, *initial[i], kPositionNames[i], Attr().PerSample());
+  MakeParam(*this, K::kDistortionIndex, displacement, "domain distortion", Attr().PerSample());
 }
 
 template <class K, class V, ScaleRule R>

@@ -4,8 +4,8 @@
 #include <cmath>
 
 #include "ParamConvert.h"
+#include "ParamMaker.h"
 #include "ParamRead.h"
-#include "SParam.h"
 
 FFuncFractal::~FFuncFractal() = default;
 
@@ -15,19 +15,16 @@ FFuncFractal::FFuncFractal(const std::string &word, const OwnParam *ownParams, i
   posOffset = Vec3d(std::sqrt(13.0), std::sqrt(19.0), std::sqrt(23.0));
   for (int i = 0; i < numOwn; ++i) own[i] = ownParams[i].value;
   SetParamCount(7 + numOwn);
-  auto put = [&](int index, Param *p, int flag, const std::string &suffix) {
-    p->aux9 = flag;
-    p->name = word + " " + suffix;
-    params[index] = p;
-  };
-  put(3, new SParam<double>(this, resultScale), 1, "result scale");
-  put(4, new SParam<double>(this, roughness), 1, "roughness");
-  for (int i = 0; i < numOwn; ++i) put(5 + i, new SParam<double>(this, own[i]), 1, ownParams[i].name);
-  put(LacunarityIndex(), new SParam<double>(this, lacunarity), 0, "lacunarity");
-  put(BasisIndex(), new SParam<double>(this, 0.0), 1, "Basis");
-  put(0, new SParam<Vec3d>(this, Vec3d(0, 0, 0)), 1, "position");
-  put(1, new SParam<Vec3d>(this, posScale), 1, "pos scale");
-  put(2, new SParam<Vec3d>(this, posOffset), 1, "pos offset");
+  // Every name starts with the class's word.
+  auto named = [&](const std::string &suffix) { return word + " " + suffix; };
+  MakeParam(*this, 3, resultScale, named("result scale"), Attr().PerSample());
+  MakeParam(*this, 4, roughness, named("roughness"), Attr().PerSample());
+  for (int i = 0; i < numOwn; ++i) MakeParam(*this, 5 + i, own[i], named(ownParams[i].name), Attr().PerSample());
+  MakeParam(*this, LacunarityIndex(), lacunarity, named("lacunarity"));
+  MakeParam(*this, BasisIndex(), 0.0, named("Basis"), Attr().PerSample());
+  MakeParam(*this, 0, Vec3d(0, 0, 0), named("position"), Attr().PerSample());
+  MakeParam(*this, 1, posScale, named("pos scale"), Attr().PerSample());
+  MakeParam(*this, 2, posOffset, named("pos offset"), Attr().PerSample());
   InitExpArray();
 }
 

@@ -1,24 +1,15 @@
 #include "Monofractal.h"
 
 #include "Core.h"
-#include "SParam.h"
-
-namespace {
-SParam<double> *NewDouble(Monofractal *owner, double value, int flag, const char *name) {
-  SParam<double> *p = new SParam<double>(owner, value);
-  p->aux9 = flag;
-  p->name = name;
-  return p;
-}
-}  // namespace
+#include "ParamMaker.h"
 
 Monofractal::Monofractal() {
   lacunarity = std::exp(1.0) - 0.5;
   SetParamCount(7);
-  params[3] = NewDouble(this, 1.0, 1, "Monofractal result scale");
-  params[4] = NewDouble(this, 0.5, 1, "Monofractal roughness");
-  params[5] = NewDouble(this, 0.0, 1, "Monofractal detail");
-  params[6] = NewDouble(this, lacunarity, 0, "Monofractal lacunarity");
+  MakeParam(*this, 3, 1.0, "Monofractal result scale", Attr().PerSample());
+  MakeParam(*this, 4, 0.5, "Monofractal roughness", Attr().PerSample());
+  MakeParam(*this, 5, 0.0, "Monofractal detail", Attr().PerSample());
+  MakeParam(*this, 6, lacunarity, "Monofractal lacunarity");
   numSubPlugs = 1;
   subPlugs = new ParamObj *[1]{nullptr};
   subPlugNames = new std::string[1]{"Basis Function"};
@@ -51,7 +42,7 @@ int Monofractal::OldVersionParamLoad(int version, VaskInputStream &in) {
   for (int i = 0; i < numParams; ++i) {
     if (i == 5) {
       // Version 1 had no detail.
-      if (!params[5]) params[5] = NewDouble(this, 0.0, 1, "Monofractal detail");
+      if (!params[5]) MakeParam(*this, 5, 0.0, "Monofractal detail", Attr().PerSample());
       params[5]->Set(0.0, globalCore ? &globalCore->defaultContext : nullptr);
       params[5]->aux1 = 0;
       continue;

@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "ParamConvert.h"
+#include "ParamMaker.h"
 #include "ParamRead.h"
-#include "SParam.h"
 
 namespace {
 Vec3d Filled(double v, Vec3d *) { return Vec3d(v, v, v); }
@@ -33,12 +33,7 @@ MonofractalWrapper<V>::MonofractalWrapper(const std::string &dim, const std::str
   posOffset = Filled(0.0, static_cast<V *>(nullptr));
   const V *defaults[3] = {&position, &posScale, &posOffset};
   const char *names[3] = {" position", " pos scale", " pos offset"};
-  for (int i = 0; i < 3; ++i) {
-    SParam<V> *p = new SParam<V>(this, *defaults[i]);
-    params[i] = p;
-    p->aux9 = 1;
-    p->name = "Monofractal " + dim + names[i];
-  }
+  for (int i = 0; i < 3; ++i) MakeParam(*this, i, *defaults[i], "Monofractal " + dim + names[i], Attr().PerSample());
   name = className;
 }
 

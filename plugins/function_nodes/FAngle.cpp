@@ -4,8 +4,8 @@
 
 FAngle::FAngle() {
   SetParamCount(2);
-  ParamMaker::Make<Vec3d>(this, 0, Vec3d(0, 0, 0), 1, "Vector 1");
-  ParamMaker::Make<Vec3d>(this, 1, Vec3d(0, 0, 0), 1, "Vector 2");
+  MakeParam<Vec3d>(*this, 0, Vec3d(0, 0, 0), "Vector 1", Attr().PerSample());
+  MakeParam<Vec3d>(*this, 1, Vec3d(0, 0, 0), "Vector 2", Attr().PerSample());
   name = ClassName();
 }
 

@@ -33,14 +33,12 @@ double MeanOf(const unsigned char *rgb) { return ((rgb[0] / 255.0 + rgb[1] / 255
 
 FBitmap::FBitmap() {
   SetParamCount(6);
-  ParamMaker::Make<Vec2d>(this, kPoint, Vec2d(0, 0), 1, "Bitmap Point")->aux2 = 1;
-  ParamMaker::Make<std::string>(this, kFileName, std::string(), 0, "File Name")->aux6 = 12;
-  ParamMaker::Make<Vec2d>(this, kSize, Vec2d(1, 1), 0, "Bitmap Size")->aux6 = 9;
-  ParamMaker::Make<Vec2d>(this, kOffset, Vec2d(0, 0), 0, "Bitmap Offset")->aux6 = 9;
-  ParamMaker::Make<int>(this, kTile, 0, 0, "Tile?")->aux6 = 3;
-  SParam<int> *loaded = ParamMaker::Make<int>(this, kLoaded, 0, 0, "loaded");
-  loaded->aux6 = 3;
-  loaded->aux2 = 1;
+  MakeParam<Vec2d>(*this, kPoint, Vec2d(0, 0), "Bitmap Point", Attr().PerSample().Auxiliary());
+  MakeParam<std::string>(*this, kFileName, std::string(), "File Name", Attr().Editor(Param::kFileNameEditor));
+  MakeParam<Vec2d>(*this, kSize, Vec2d(1, 1), "Bitmap Size", Attr().Editor(Param::kComponentEditor));
+  MakeParam<Vec2d>(*this, kOffset, Vec2d(0, 0), "Bitmap Offset", Attr().Editor(Param::kComponentEditor));
+  MakeParam<int>(*this, kTile, 0, "Tile?", Attr().Editor(Param::kSwitchEditor));
+  MakeParam<int>(*this, kLoaded, 0, "loaded", Attr().Editor(Param::kSwitchEditor).Auxiliary());
   name = ClassName();
   functionFlags = 0x104;
 }

@@ -17,13 +17,13 @@ enum Slot { kPoint = 0, kFileName = 1, kScale = 2, kHeightOffset = 3, kSize = 4,
 
 FBitmapHeight::FBitmapHeight() {
   SetParamCount(7);
-  ParamMaker::Make<Vec2d>(this, kPoint, Vec2d(0, 0), 1, "Bitmap Point")->aux2 = 1;
-  ParamMaker::Make<std::string>(this, kFileName, std::string(), 0, "File Name")->aux6 = 12;
-  ParamMaker::Make<double>(this, kScale, 1.0, 1, "Height Scale");
-  ParamMaker::Make<double>(this, kHeightOffset, 0.0, 1, "Height Offset");
-  ParamMaker::Make<Vec2d>(this, kSize, Vec2d(1, 1), 0, "Bitmap Size")->aux6 = 9;
-  ParamMaker::Make<Vec2d>(this, kOffset, Vec2d(0, 0), 0, "Bitmap Offset")->aux6 = 9;
-  ParamMaker::Make<int>(this, kTile, 0, 0, "Tile?")->aux6 = 3;
+  MakeParam<Vec2d>(*this, kPoint, Vec2d(0, 0), "Bitmap Point", Attr().PerSample().Auxiliary());
+  MakeParam<std::string>(*this, kFileName, std::string(), "File Name", Attr().Editor(Param::kFileNameEditor));
+  MakeParam<double>(*this, kScale, 1.0, "Height Scale", Attr().PerSample());
+  MakeParam<double>(*this, kHeightOffset, 0.0, "Height Offset", Attr().PerSample());
+  MakeParam<Vec2d>(*this, kSize, Vec2d(1, 1), "Bitmap Size", Attr().Editor(Param::kComponentEditor));
+  MakeParam<Vec2d>(*this, kOffset, Vec2d(0, 0), "Bitmap Offset", Attr().Editor(Param::kComponentEditor));
+  MakeParam<int>(*this, kTile, 0, "Tile?", Attr().Editor(Param::kSwitchEditor));
   name = ClassName();
   functionFlags = 4;
 }

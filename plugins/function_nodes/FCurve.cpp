@@ -4,7 +4,7 @@
 
 FCurve::FCurve() {
   SetParamCount(1);
-  ParamMaker::Make<double>(this, 0, 0.0, 1, "Curve position");
+  MakeParam<double>(*this, 0, 0.0, "Curve position", Attr().PerSample());
   numCurves = 1;
   curves = new CurveHolder *[1];
   curves[0] = new CurveHolder(1, "Curve");

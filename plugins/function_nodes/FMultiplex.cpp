@@ -4,10 +4,10 @@
 
 FMultiplex::FMultiplex() {
   SetParamCount(4);
-  ParamMaker::Make<double>(this, 0, 0.0, 1, "X component");
-  ParamMaker::Make<double>(this, 1, 0.0, 1, "Y component");
-  ParamMaker::Make<double>(this, 2, 0.0, 1, "Z component");
-  ParamMaker::Make<double>(this, 3, 0.0, 1, "W component");
+  MakeParam<double>(*this, 0, 0.0, "X component", Attr().PerSample());
+  MakeParam<double>(*this, 1, 0.0, "Y component", Attr().PerSample());
+  MakeParam<double>(*this, 2, 0.0, "Z component", Attr().PerSample());
+  MakeParam<double>(*this, 3, 0.0, "W component", Attr().PerSample());
   name = ClassName();
 }
 FMultiplex::~FMultiplex() = default;
@@ -32,8 +32,8 @@ void FMultiplex::BlockNatural(Vec4d *out, FunContext *ctx, int nx, int ny) {
 
 FDeMultiplex::FDeMultiplex() {
   SetParamCount(2);
-  ParamMaker::Make<Vec4d>(this, 0, Vec4d(0, 0, 0, 0), 1, "Vector");
-  ParamMaker::Make<int>(this, 1, 0, 1, "Component");
+  MakeParam<Vec4d>(*this, 0, Vec4d(0, 0, 0, 0), "Vector", Attr().PerSample());
+  MakeParam<int>(*this, 1, 0, "Component", Attr().PerSample());
   name = ClassName();
 }
 FDeMultiplex::~FDeMultiplex() = default;

@@ -16,7 +16,7 @@ double DepthAt(const Vec3d &p, double spacing) {
 
 FOceanDepth::FOceanDepth() {
   SetParamCount(1);
-  ParamMaker::Make<Vec3d>(this, 0, Vec3d(0, 0, 0), 1, "Position");
+  MakeParam<Vec3d>(*this, 0, Vec3d(0, 0, 0), "Position", Attr().PerSample());
   name = ClassName();
 }
 FOceanDepth::~FOceanDepth() = default;

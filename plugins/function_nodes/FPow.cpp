@@ -12,7 +12,7 @@ void TellGoing(ParamObj *o) {
 }  // namespace
 
 FPow::FPow() : UnaryFunction(2, "Base") {
-  ParamMaker::Make<double>(this, 1, 2.0, 1, "Exponent");
+  MakeParam<double>(*this, 1, 2.0, "Exponent", Attr().PerSample());
   name = ClassName();
 }
 FPow::~FPow() { TellGoing(this); }

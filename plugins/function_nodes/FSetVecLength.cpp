@@ -5,8 +5,7 @@
 // A second request for "Vector" keeps the input that is there (PolyFunction):
 // replacing it would drop its value and generator link.
 FSetVecLength::FSetVecLength() : TypedEval(2) {
-  SParam<double> *length = ParamMaker::Make<double>(this, 0, 1.0, 1, "Length");
-  length->SetRange(0.0, 1e50);
+  MakeParam<double>(*this, 0, 1.0, "Length", Attr().PerSample().Range(0.0, 1e50));
   DeclareInput(1, "Vector");
   name = ClassName();
 }

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "Core.h"
-#include "SParam.h"
+#include "ParamMaker.h"
 
 namespace {
 constexpr char kCaption[] = "Sparse Convolution";
@@ -29,24 +29,11 @@ NSparseConvolution::NSparseConvolution() {
   SetParamCount(3);
   for (const char *c : Kernel::kChoices) kernelOption.Append(c);
   kernelOption.SetSelection(kernelIndex);
-  SParam<std::string> *k = new SParam<std::string>(this, kernelOption.GetEnumString());
-  params[0] = k;
-  k->aux9 = 0;
-  k->name = "Splat Kernel";
-  k->aux6 = 11;
-  SParam<double> *r = new SParam<double>(this, kernelRadius);
-  params[1] = r;
-  r->aux9 = 0;
-  r->name = "Kernel Radius";
-  r->SetRange(0.0, 1.0);
-  r->aux6 = 0;
+  MakeParam(*this, 0, kernelOption.GetEnumString(), "Splat Kernel", Attr().Editor(Param::kEnumEditor));
+  MakeParam<double>(*this, 1, kernelRadius, "Kernel Radius", Attr().Range(0.0, 1.0).Editor(Param::kPlainNumberEditor));
   for (const char *c : kTableChoices) tableOption.Append(c);
   tableOption.SetSelection(seedTableIndex);
-  SParam<std::string> *t = new SParam<std::string>(this, tableOption.GetEnumString());
-  params[2] = t;
-  t->aux9 = 0;
-  t->name = "Seed Table";
-  t->aux6 = 11;
+  MakeParam(*this, 2, tableOption.GetEnumString(), "Seed Table", Attr().Editor(Param::kEnumEditor));
   if (!SeedTablesInited) InitSeedTables();
   SetTable();
   kernel.reset(new Kernel);

@@ -1,16 +1,12 @@
 #include "NSteeps.h"
 
-#include "SParam.h"
+#include "ParamMaker.h"
 
 NSteeps::NSteeps() {
   name = kClassName;
   halfWidth = 0.01;
   SetParamCount(1);
-  SParam<double> *p = new SParam<double>(this, 2.0 * halfWidth);
-  params[0] = p;
-  p->aux9 = 0;
-  p->name = "Slope width";
-  p->SetRange(0.0, 1.0);
+  MakeParam(*this, 0, 2.0 * halfWidth, "Slope width", Attr().Range(0.0, 1.0));
 }
 
 NSteeps::~NSteeps() = default;

@@ -1,16 +1,13 @@
 #include "NVarValGrad.h"
 
 #include "Core.h"
-#include "SParam.h"
+#include "ParamMaker.h"
 
 NVarValGrad::NVarValGrad() {
   name = kClassName;
   proportion = 0.5;
   SetParamCount(1);
-  SParam<double> *p = new SParam<double>(this, proportion);
-  params[0] = p;
-  p->aux9 = 0;
-  p->name = "Gradient/Value Proportion [0.0..1.0]";
+  MakeParam(*this, 0, proportion, "Gradient/Value Proportion [0.0..1.0]");
   if (!gvTablesInited) InitTables();
 }
 

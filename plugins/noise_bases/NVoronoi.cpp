@@ -4,7 +4,7 @@
 #include <string>
 
 #include "Core.h"
-#include "SParam.h"
+#include "ParamMaker.h"
 
 const char *const NVoronoi::kModeChoices[kNumModes] = {
     "Closest Neighbor",  "2nd Closest",       "3rd Closest",       "4th Closest",
@@ -35,13 +35,8 @@ NVoronoi::NVoronoi() {
     const EnumStringParser &option;
     const char *name;
   } made[] = {{1, typeOption, "Voronoi Type"}, {0, neighborOption, "Neighbor Mode"}, {2, tableOption, "Seed Table"}};
-  for (const auto &m : made) {
-    SParam<std::string> *p = new SParam<std::string>(this, m.option.GetEnumString());
-    params[m.index] = p;
-    p->aux9 = 0;
-    p->name = m.name;
-    p->aux6 = 11;
-  }
+  for (const auto &m : made)
+    MakeParam(*this, m.index, m.option.GetEnumString(), m.name, Attr().Editor(Param::kEnumEditor));
   if (!SeedTablesInited) InitSeedTables();
   SetTable();
   SetNeighbors();

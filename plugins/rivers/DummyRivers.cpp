@@ -10,26 +10,10 @@
 #include "Camera.h"
 #include "Core.h"
 #include "CurveHolder.h"
-#include "SParam.h"
+#include "ParamMaker.h"
 #include "dprintf.h"
 
 namespace {
-
-// Editor kinds the plug-in sets besides the new parameter's 14.
-enum { kPlainNumber = 0, kSeedEditor = 1, kSwitchEditor = 3, kPointEditor = 9, kEnumEditor = 11 };
-
-// A parameter made in its slot: default as the only value, the type's widest
-// range, the per-sample flag, the name, then the editor kind.
-template <class T>
-SParam<T> *MakeParam(ParamObj &owner, int index, const T &initial, const char *name, int editorKind,
-                     int perSample = 0) {
-  auto *p = new SParam<T>(&owner, initial);
-  owner.params[index] = p;
-  p->aux9 = perSample;
-  p->name = name;
-  p->aux6 = editorKind;
-  return p;
-}
 
 FunContext *DefaultContext() { return &globalCore->defaultContext; }
 FunContext *OrDefault(FunContext *ctx) { return ctx ? ctx : DefaultContext(); }
@@ -46,20 +30,22 @@ const char *const kFluctuationModes[] = {"Uniform Point Displacement", "Skewed P
 
 ORiversTerrain::ORiversTerrain() {
   SetParamCount(kNumParams);
-  MakeParam(*this, kHelperSize, 1.0, "Helper Size", 14);
-  MakeParam(*this, kHelperHeight, 1.0, "Helper Height", 14)->aux2 = 1;
-  MakeParam(*this, kDetailLevel, 7, "Detail Level", kPlainNumber)->SetRange(7, 10);
-  MakeParam(*this, kRandomSeed, 1, "Random Seed", kSeedEditor);
-  MakeParam(*this, kLargeScaleFractalIndex, 1.3, "Large Scale Fractal Index", kPlainNumber)->SetRange(1.0, 1.8);
-  MakeParam(*this, kRuggedness, 1.0, "Ruggedness", kPlainNumber)->SetRange(0.1, 4.0);
-  MakeParam(*this, kReliefBias, 4.0, "Relief Bias", kPlainNumber)->SetRange(-8.0, 8.0);
+  // A number edited within its range.
+  auto number = [](double lo, double hi) { return Attr().Editor(Param::kPlainNumberEditor).Range(lo, hi); };
+  MakeParam(*this, kHelperSize, 1.0, "Helper Size");
+  MakeParam(*this, kHelperHeight, 1.0, "Helper Height", Attr().Auxiliary());
+  MakeParam(*this, kDetailLevel, 7, "Detail Level", number(7, 10));
+  MakeParam(*this, kRandomSeed, 1, "Random Seed", Attr().Editor(Param::kSeedEditor));
+  MakeParam(*this, kLargeScaleFractalIndex, 1.3, "Large Scale Fractal Index", number(1.0, 1.8));
+  MakeParam(*this, kRuggedness, 1.0, "Ruggedness", number(0.1, 4.0));
+  MakeParam(*this, kReliefBias, 4.0, "Relief Bias", number(-8.0, 8.0));
   for (const char *mode : kFluctuationModes) fluctuationModes.Append(mode);
   fluctuationModes.SetSelection(4);
-  MakeParam(*this, kFluctuationMode, fluctuationModes.GetEnumString(), "Fluctuation Mode", kEnumEditor);
-  MakeParam(*this, kCrossoverSpringProbability, 0.2, "Crossover Spring Probability", kPlainNumber)
-      ->SetRange(0.0, 1.0);
-  MakeParam(*this, kValleyWidth, 0.5, "Valley Width", kPlainNumber)->SetRange(0.0, 1.0);
-  MakeParam(*this, kRiverWidthScale, 40.0, "River Width Scale", kPlainNumber)->SetRange(0.0, 500.0);
+  MakeParam(*this, kFluctuationMode, fluctuationModes.GetEnumString(), "Fluctuation Mode",
+            Attr().Editor(Param::kEnumEditor));
+  MakeParam(*this, kCrossoverSpringProbability, 0.2, "Crossover Spring Probability", number(0.0, 1.0));
+  MakeParam(*this, kValleyWidth, 0.5, "Valley Width", number(0.0, 1.0));
+  MakeParam(*this, kRiverWidthScale, 40.0, "River Width Scale", number(0.0, 500.0));
 
   numCurves = 1;
   curves = new CurveHolder *[1]{new CurveHolder(1, "Response Curve")};
@@ -288,9 +274,9 @@ RiverFunction::RiverFunction(const char *className, const char *slotName, bool b
   subPlugs = new ParamObj *[1]{nullptr};
   subPlugNames = new std::string[1]{slotName};
   SetParamCount(binaryTexture ? 3 : 2);
-  MakeParam(*this, kEvaluatePoint, Vec2d(0, 0), "Evaluate Point", kPointEditor, 1);
-  MakeParam(*this, kBicubicInterpolation, 0, "Bicubic Interpolation", kSwitchEditor);
-  if (binaryTexture) MakeParam(*this, kBinaryTexture, 1, "Binary Texture", kSwitchEditor);
+  MakeParam(*this, kEvaluatePoint, Vec2d(0, 0), "Evaluate Point", Attr().PerSample().Editor(Param::kComponentEditor));
+  MakeParam(*this, kBicubicInterpolation, 0, "Bicubic Interpolation", Attr().Editor(Param::kSwitchEditor));
+  if (binaryTexture) MakeParam(*this, kBinaryTexture, 1, "Binary Texture", Attr().Editor(Param::kSwitchEditor));
 }
 
 void RiverFunction::SubPlugType(int, TList<OTYPE> &types) { types.Add(OTYPE_HELPEROBJECT); }

@@ -1,0 +1,51 @@
+#pragma once
+// The one way an object builds a fixed parameter: a new SParam<T> for the
+// owner with its initial value as its one key and its type's widest range,
+// stored in its slot, then its per-sample flag, its name, an explicit range
+// where one is given, its editor kind and its auxiliary flag. Every word not
+// given keeps a new parameter's value.
+#include "ParamObj.h"
+#include "SParam.h"
+
+struct ParamAttributes {
+  int perSample = 0;
+  int editorKind = Param::kDefaultEditor;
+  int auxiliary = 0;
+  bool ranged = false;  // lo and hi replace the widest range
+  double lo = 0.0;
+  double hi = 0.0;
+
+  ParamAttributes &PerSample(int flag = 1) {
+    perSample = flag;
+    return *this;
+  }
+  ParamAttributes &Editor(int kind) {
+    editorKind = kind;
+    return *this;
+  }
+  ParamAttributes &Auxiliary(int flag = 1) {
+    auxiliary = flag;
+    return *this;
+  }
+  ParamAttributes &Range(double l, double h) {
+    ranged = true;
+    lo = l;
+    hi = h;
+    return *this;
+  }
+};
+
+inline ParamAttributes Attr() { return ParamAttributes(); }
+
+template <class T>
+SParam<T> *MakeParam(ParamObj &owner, int slot, const T &initial, const std::string &name,
+                     const ParamAttributes &a = ParamAttributes()) {
+  SParam<T> *p = new SParam<T>(&owner, initial);
+  owner.params[slot] = p;
+  p->aux9 = a.perSample;
+  p->name = name;
+  if (a.ranged) p->SetRange(a.lo, a.hi);
+  p->aux6 = a.editorKind;
+  p->aux2 = a.auxiliary;
+  return p;
+}
