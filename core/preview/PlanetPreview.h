@@ -38,7 +38,7 @@ class PlanetPreview {
   // most kNormalError (about 8.5 degrees: rough terrain seen from afar keeps
   // its hills, not each vertex's shading) and, drawn without a texture, its
   // colours by at most kColourError.
-  static constexpr double kStrayPixels = 0.75;
+  static constexpr double kStrayPixels = 1.0;
   static constexpr double kShadingPixels = 4.0;
   static constexpr double kNormalError = 0.15;
   static constexpr double kColourError = 0.015;
