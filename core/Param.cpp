@@ -15,7 +15,7 @@ Param::Param(ParamObj *o)
       aux3(0),
       aux4(0),
       aux5(-1),
-      aux6(14),
+      aux6(kDefaultEditor),
       aux8(0),
       aux9(0),
       aux10(0) {

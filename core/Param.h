@@ -53,6 +53,23 @@ class Param {
   std::string text3;
   int32_t aux10;
 
+  // The words above by what they mean. Stored files hold the words
+  // themselves, so these only name them: the values stay as they are.
+  // aux9, the per-sample (parameter) flag: 1 where evaluations read the value
+  // at every sample, so a generator may drive it.
+  int32_t PerSampleFlag() const { return aux9; }
+  void SetPerSampleFlag(int32_t flag) { aux9 = flag; }
+  // aux6, the editor (interface) kind: one of the k...Editor values above.
+  int32_t EditorKind() const { return aux6; }
+  void SetEditorKind(int32_t kind) { aux6 = kind; }
+  // aux2, the auxiliary (expert) flag: offered among the expert settings.
+  int32_t AuxiliaryFlag() const { return aux2; }
+  void SetAuxiliaryFlag(int32_t flag) { aux2 = flag; }
+  // aux1, the changed mark (status flag); a loader clears it after a value it
+  // sets itself, so that value does not count as the user's change.
+  uint32_t ChangedMark() const { return aux1; }
+  void ClearChangedMark() { aux1 = 0; }
+
   explicit Param(ParamObj *owner);
   Param(const Param &) = delete;
   Param &operator=(const Param &) = delete;

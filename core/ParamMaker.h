@@ -42,10 +42,10 @@ SParam<T> *MakeParam(ParamObj &owner, int slot, const T &initial, const std::str
                      const ParamAttributes &a = ParamAttributes()) {
   SParam<T> *p = new SParam<T>(&owner, initial);
   owner.params[slot] = p;
-  p->aux9 = a.perSample;
+  p->SetPerSampleFlag(a.perSample);
   p->name = name;
   if (a.ranged) p->SetRange(a.lo, a.hi);
-  p->aux6 = a.editorKind;
-  p->aux2 = a.auxiliary;
+  p->SetEditorKind(a.editorKind);
+  p->SetAuxiliaryFlag(a.auxiliary);
   return p;
 }

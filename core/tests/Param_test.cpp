@@ -41,6 +41,30 @@ TEST(Param, NewDefaultParameterMakesEveryTypeAndRefusesOthers) {
   EXPECT_EQ(NewDefaultParameter(nullptr, static_cast<PTYPE>(-1), 1, "x"), nullptr);
 }
 
+// Each name reads and writes its own stored word and no other.
+TEST(Param, NamedWordsAreTheStoredWords) {
+  SParam<double> p(nullptr, 1.0);
+  EXPECT_EQ(p.EditorKind(), Param::kDefaultEditor);
+  EXPECT_EQ(p.PerSampleFlag(), 0);
+  EXPECT_EQ(p.AuxiliaryFlag(), 0);
+  p.aux1 = 0x55u;
+  p.aux3 = p.aux4 = p.aux8 = p.aux10 = 0;
+  p.SetPerSampleFlag(1);
+  p.SetEditorKind(Param::kEnumEditor);
+  p.SetAuxiliaryFlag(1);
+  EXPECT_EQ(p.aux9, 1);
+  EXPECT_EQ(p.aux6, 11);
+  EXPECT_EQ(p.aux2, 1);
+  EXPECT_EQ(p.ChangedMark(), 0x55u);
+  p.ClearChangedMark();
+  EXPECT_EQ(p.aux1, 0u);
+  EXPECT_EQ(p.aux3 | p.aux4 | p.aux8 | p.aux10, 0);
+  EXPECT_EQ(p.aux5, -1);
+  EXPECT_EQ(p.PerSampleFlag(), 1);
+  EXPECT_EQ(p.EditorKind(), 11);
+  EXPECT_EQ(p.AuxiliaryFlag(), 1);
+}
+
 TEST(Param, GeneratorValueWinsAndGetsCallersContext) {
   SParam<double> p(nullptr, 3.0);
   EXPECT_EQ(p.GetDouble(Ctx()), 3.0);
