@@ -16,7 +16,7 @@ inline FunContext *DefaultContext() { return &globalCore->defaultContext; }
 template <class T>
 void SetQuietly(Param *p, const T &v) {
   p->Set(v, DefaultContext());
-  p->aux1 = 0;
+  p->ClearChangedMark();
 }
 
 }  // namespace atmos
