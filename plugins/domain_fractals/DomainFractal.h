@@ -366,7 +366,7 @@ inline void CreateDomainParameter(ParamObj &o, int index, PTYPE type) {
   Param *p = NewDefaultParameter(&o, type, 1, DomainParamName(index));
   if (!p) return;
   o.params[index] = p;
-  if (index == kPosition) p->aux2 = 1;
+  if (index == kPosition) p->SetAuxiliaryFlag(1);
   if (index == kLargest || index == kSmallest) p->SetRange(0.0, 1e50);
 }
 
@@ -391,7 +391,7 @@ inline void RebuildDomainParameters(ParamObj &o, int domain, bool traceOffset) {
     if (index == kOffset && traceOffset) dprintf("offset is 0x%x\n", static_cast<unsigned>(reinterpret_cast<uintptr_t>(p)));
     p->Set(Vec4d(x, x, x, x), dc);
     if (index == kLargest || index == kSmallest) p->SetRange(0.0, 1e50);
-    if (index == kPosition) p->aux2 = 1;
+    if (index == kPosition) p->SetAuxiliaryFlag(1);
   }
   for (int k = 0; k < 4; ++k) o.params[kOrder[k]]->SetFunction(drivers[k]);
   o.ParameterSetChanged();
@@ -453,7 +453,7 @@ int LoadOldVersion(F &f, int version, VaskInputStream &in) {
   const int fixedIndex = F::kFixed, domainIndex = F::kDomain;
   Param *fixed = f.params[fixedIndex];
   fixed->Set(0, dc);
-  fixed->aux1 = 0;
+  fixed->ClearChangedMark();
   for (int i = 0; i < f.numParams - 1; ++i) {
     if (i == fixedIndex) {
       if (!f.params[domainIndex]->Load(in)) return 0;
