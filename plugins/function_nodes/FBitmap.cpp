@@ -211,13 +211,13 @@ int FBitmap::OldVersionParamLoad(int version, VaskInputStream &in) {
     params[kFileName]->Load(in);
     // The settings added later start as a new node's.
     params[kSize]->Set(Vec2d(1, 1), DefaultContext());
-    params[kSize]->aux1 = 0;
+    params[kSize]->ClearChangedMark();
     params[kOffset]->Set(Vec2d(0, 0), DefaultContext());
-    params[kOffset]->aux1 = 0;
+    params[kOffset]->ClearChangedMark();
     params[kTile]->Set(0, DefaultContext());
-    params[kTile]->aux1 = 0;
+    params[kTile]->ClearChangedMark();
     params[kLoaded]->Set(0, DefaultContext());
-    params[kLoaded]->aux1 = 0;
+    params[kLoaded]->ClearChangedMark();
     return 1;
   }
   if (version == 2) {
@@ -228,7 +228,7 @@ int FBitmap::OldVersionParamLoad(int version, VaskInputStream &in) {
     in.clear();
     in.seekg(before);
     params[kLoaded]->Set(0, DefaultContext());
-    params[kLoaded]->aux1 = 0;
+    params[kLoaded]->ClearChangedMark();
     return 1;
   }
   return 0;
