@@ -44,7 +44,7 @@ int Monofractal::OldVersionParamLoad(int version, VaskInputStream &in) {
       // Version 1 had no detail.
       if (!params[5]) MakeParam(*this, 5, 0.0, "Monofractal detail", Attr().PerSample());
       params[5]->Set(0.0, globalCore ? &globalCore->defaultContext : nullptr);
-      params[5]->aux1 = 0;
+      params[5]->ClearChangedMark();
       continue;
     }
     if (params[i]) {
