@@ -51,7 +51,7 @@ void NSparseConvolution::SetTable() {
 void NSparseConvolution::WriteOption(int index, const EnumStringParser &option, FunContext *ctx) {
   if (Param *p = GetParam(index)) {
     p->Set(option.GetEnumString(), ctx);
-    p->aux1 = 0;
+    p->ClearChangedMark();
   }
 }
 
@@ -75,7 +75,7 @@ int NSparseConvolution::OldVersionParamLoad(int version, VaskInputStream &in) {
     kernelRadius = 0.5f;
     if (Param *p = GetParam(1)) {
       p->Set(0.5, ctx);
-      p->aux1 = 0;
+      p->ClearChangedMark();
     }
   } else if (version == 2) {
     // The two choices were stored as integers, the radius as it is now.
@@ -84,7 +84,7 @@ int NSparseConvolution::OldVersionParamLoad(int version, VaskInputStream &in) {
     if (!stored.Load(in)) return 0;
     k = stored.GetInt(ctx);
     if (!radius || !radius->Load(in)) return 0;
-    radius->aux1 = 0;
+    radius->ClearChangedMark();
     if (!stored.Load(in)) return 0;
     t = stored.GetInt(ctx);
     // A damaged value takes the default choice rather than reach the profiles or tables.

@@ -24,7 +24,7 @@ int NVarValGrad::OldVersionParamLoad(int version, VaskInputStream &) {
   proportion = 0.5;
   if (Param *p = GetParam(0)) {
     p->Set(0.5, globalCore ? &globalCore->defaultContext : nullptr);
-    p->aux1 = 0;
+    p->ClearChangedMark();
   }
   return 1;
 }

@@ -202,7 +202,7 @@ int NVoronoi::OldVersionParamLoad(int version, VaskInputStream &in) {
   tableOption.SetSelection(seedTableIndex);
   WriteOption(2, tableOption, ctx);
   for (int i = 0; i < 3; ++i)
-    if (Param *p = GetParam(i)) p->aux1 = 0;
+    if (Param *p = GetParam(i)) p->ClearChangedMark();
   optionsFromOldVersion_ = true;
   return 1;
 }
