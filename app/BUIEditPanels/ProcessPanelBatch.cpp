@@ -126,6 +126,55 @@ std::string FirstOutputFile(const VaskUplinkEntry &entry)
     return still->FramePath(first);
 }
 
+// Queued and not yet rendered.
+bool IsPending(const VaskProcessPanelWidget::VaskProcessEntry &row)
+{
+    return row.entry && !(row.renderedMark && row.renderedMark->GetOn()) &&
+           !(row.queuedToggle && !row.queuedToggle->GetOn());
+}
+
+// The main window's renderer with the item's render settings; null when the
+// electrician makes none.
+Renderer *MakeRenderer(const VaskUplinkEntry &entry)
+{
+    MainBUIFrame *main = MainWindow();
+    const uint32_t rendererID = main ? main->GetRendererID() : 0x30002u;
+    Plugged *made = globalCore->GetElectrician().Create(rendererID);
+    auto *renderer = dynamic_cast<Renderer *>(made);
+    if (!renderer)
+    {
+        delete made;
+        return nullptr;
+    }
+    renderer->bucketSize = entry.GetBucketSize();
+    renderer->diceScale = entry.GetDiceScale();
+    renderer->diceThreshold = entry.GetDiceThreshold();
+    renderer->subPixel = entry.GetSubPixel();
+    renderer->shadows = entry.GetShadows() != 0;
+    renderer->landShadows = entry.GetLandShadows() != 0;
+    return renderer;
+}
+
+// Every light's shadows, reported through the zoom window's callback; false
+// when one is stopped.
+bool ComputeShadows(UplinkQueRenderCB &callback)
+{
+    ZoomShadowRenderCallBack shadowCallback(&callback);
+    TList<Light *> &lights = globalCore->lights;
+    for (int i = 0; i < lights.Count(); ++i)
+        if (lights.Get(i) && !lights.Get(i)->ComputeShadows(&globalCore->defaultContext, &shadowCallback))
+            return false;
+    return true;
+}
+
+// Frame -1 is a single image; the others are frames of a sequence.
+bool WriteRendered(ImageFileHandler &handler, ZoomRenderImageWindow &zoom, int frame)
+{
+    const int written =
+        frame == -1 ? handler.WriteImage(zoom.GetBitmap()) : handler.WriteFrame(zoom.GetBitmap(), frame);
+    return written != 0;
+}
+
 } // namespace
 
 ZoomRenderImageWindow *VaskProcessPanelWidget::GetZoomWindow() const
@@ -173,7 +222,6 @@ void VaskProcessPanelWidget::StartProcessing()
 {
     if (processing)
         return;
-    Core *core = globalCore;
     VaskApp &app = wxGetApp();
     // Without the kept planet the batch could not put the user's planet back.
     const std::string kept = PlanetSnapshot::Take();
@@ -182,8 +230,8 @@ void VaskProcessPanelWidget::StartProcessing()
         app.StatusMessage("Couldn't keep the current planet: the batch render did not start");
         return;
     }
-    const float sunPosition = core->CurrentScene()->sunPosition;
-    const float yearTime = core->CurrentScene()->yearTime;
+    const float sunPosition = globalCore->CurrentScene()->sunPosition;
+    const float yearTime = globalCore->CurrentScene()->yearTime;
 
     processing = true;
     stopRequested = false;
@@ -197,17 +245,46 @@ void VaskProcessPanelWidget::StartProcessing()
     if (view)
         view->Show(false);
 
-    auto pending = [](const VaskProcessEntry &row) {
-        return row.entry && !(row.renderedMark && row.renderedMark->GetOn()) &&
-               !(row.queuedToggle && !row.queuedToggle->GetOn());
-    };
+    const std::vector<char> leftOut = ItemsLeftOut();
+    for (size_t i = 0; i < rows.size() && !stopRequested; ++i)
+    {
+        const VaskProcessEntry row = rows[i];
+        if (!IsPending(row) || leftOut[i])
+            continue;
+        // Rendering the previous item's planet under this item's name would
+        // pass for this item done.
+        if (!LoadItem(row, int(i)))
+        {
+            FailItem("Couldn't load the item's planet");
+            continue;
+        }
+        const bool ok = RenderItem(row.entry);
+        if (stopRequested)
+            break;
+        if (ok)
+            MarkRendered(row);
+    }
+
+    RestoreAfterBatch(kept, sunPosition, yearTime);
+    SetBatchMode(false);
+    EnablePanel(true);
+    app.StartIdleProcessing();
+    processing = false;
+    stopRequested = false;
+    DropZoomWindow();
+    if (view)
+        view->Show(true);
+}
+
+std::vector<char> VaskProcessPanelWidget::ItemsLeftOut()
+{
     // A planet file chose the output paths of its items: none replaces an
     // existing file before the user has agreed.
     std::vector<char> leftOut(rows.size(), 0);
     std::string replaced;
     for (size_t i = 0; i < rows.size(); ++i)
     {
-        if (!pending(rows[i]) || !rows[i].entry->m_bPathFromFile)
+        if (!IsPending(rows[i]) || !rows[i].entry->m_bPathFromFile)
             continue;
         const std::string file = FirstOutputFile(*rows[i].entry);
         std::error_code error;
@@ -218,107 +295,101 @@ void VaskProcessPanelWidget::StartProcessing()
     }
     if (!replaced.empty() &&
         RenderSteps::Ask(this,
-                         "These items of the render queue would replace existing files:" + replaced +
-                             "\nReplace them?",
+                         "These items of the render queue would replace existing files:" + replaced + "\nReplace them?",
                          "ALERT!", VMD_YES_NO) == VMD_RESULT_YES)
         std::fill(leftOut.begin(), leftOut.end(), 0);
+    return leftOut;
+}
 
-    for (size_t i = 0; i < rows.size() && !stopRequested; ++i)
+bool VaskProcessPanelWidget::LoadItem(const VaskProcessEntry &row, int index)
+{
+    wxBusyCursor busy;
+    if (row.nameButton)
     {
-        const VaskProcessEntry row = rows[i];
-        if (!pending(row) || leftOut[i])
-            continue;
-        VaskUplinkEntry *entry = row.entry;
-        bool reloaded = false;
-        {
-            wxBusyCursor busy;
-            if (row.nameButton)
-            {
-                row.nameButton->SetOn(true);
-                if (buttonGroup)
-                    buttonGroup->SetOnAll(row.nameButton, false, nullptr);
-            }
-            ProcessBtnSelected(row.id);
-            selectedRow = int(i);
-            reloaded = entry->ReloadEntryData();
-            if (reloaded)
-                RenderSteps::SetCameraSize(core->camera, entry->GetWidth(), entry->GetHeight());
-        }
-        // Rendering the previous item's planet under this item's name would
-        // pass for this item done.
-        if (!reloaded)
-        {
-            FailItem("Couldn't load the item's planet");
-            continue;
-        }
-
-        bool ok = true;
-        const OutputName name = OutputName::Of(entry->m_outputPath);
-        std::string extension = name.extension;
-        if (entry->m_type == kStill)
-        {
-            ImageFileHandler *handler = core->GetImageHandler(extension);
-            if (!handler)
-            {
-                RenderSteps::Ask(this, "Couldn't identify format \"" + extension + "\". Saving to PNG format instead",
-                    "File Format Error", VMD_OK);
-                handler = core->GetImageHandler("png");
-            }
-            if (handler)
-            {
-                handler->SetFileName(name.base);
-                SetBatchValues(1, 1);
-                ok = RenderSingleFrame(entry, handler, -1);
-            }
-            else
-            {
-                ok = false;
-                FailItem("No image format to save the item with");
-            }
-        }
-        else if (entry->m_type == kCubePanorama || entry->m_type == kMovie)
-        {
-            if (entry->m_type == kCubePanorama && extension == "mov")
-                extension = "qtvr";
-            ImageFileHandler *handler = core->GetImageHandler(extension);
-            if (!handler)
-            {
-                WarningMessage("Image Save Error", "Couldn't get a file handler for saving images\nUsing *.png instead");
-                handler = core->GetImageHandler("png");
-            }
-            // The fallback gets the item's name too: the core keeps one
-            // handler per extension, still named after an earlier item.
-            if (handler)
-                handler->SetFileName(name.base);
-            if (!handler)
-            {
-                ok = false;
-                FailItem("No image format to save the item with");
-            }
-            else if (entry->m_type == kCubePanorama)
-            {
-                SetBatchValues(1, 6);
-                ok = RenderQTVRImage(entry, handler);
-            }
-            else
-            {
-                ok = RenderMovie(entry, handler);
-            }
-        }
-
-        if (stopRequested)
-            break;
-        if (!ok)
-            continue;
-        entry->m_rendered = true;
-        entry->m_queued = false;
-        if (row.renderedMark)
-            row.renderedMark->SetOn(true);
-        if (row.queuedToggle)
-            row.queuedToggle->SetEnabled(false);
-        UpdateEntryStatus(row.id);
+        row.nameButton->SetOn(true);
+        if (buttonGroup)
+            buttonGroup->SetOnAll(row.nameButton, false, nullptr);
     }
+    ProcessBtnSelected(row.id);
+    selectedRow = index;
+    if (!row.entry->ReloadEntryData())
+        return false;
+    RenderSteps::SetCameraSize(globalCore->camera, row.entry->GetWidth(), row.entry->GetHeight());
+    return true;
+}
 
+bool VaskProcessPanelWidget::RenderItem(VaskUplinkEntry *entry)
+{
+    const OutputName name = OutputName::Of(entry->m_outputPath);
+    if (entry->m_type == kStill)
+        return RenderStillItem(entry, name);
+    if (entry->m_type == kCubePanorama || entry->m_type == kMovie)
+        return RenderSequenceItem(entry, name);
+    return true;
+}
+
+bool VaskProcessPanelWidget::RenderStillItem(VaskUplinkEntry *entry, const OutputName &name)
+{
+    Core *core = globalCore;
+    ImageFileHandler *handler = core->GetImageHandler(name.extension);
+    if (!handler)
+    {
+        RenderSteps::Ask(this, "Couldn't identify format \"" + name.extension + "\". Saving to PNG format instead",
+                         "File Format Error", VMD_OK);
+        handler = core->GetImageHandler("png");
+    }
+    if (!handler)
+    {
+        FailItem("No image format to save the item with");
+        return false;
+    }
+    handler->SetFileName(name.base);
+    SetBatchValues(1, 1);
+    return RenderSingleFrame(entry, handler, -1);
+}
+
+bool VaskProcessPanelWidget::RenderSequenceItem(VaskUplinkEntry *entry, const OutputName &name)
+{
+    Core *core = globalCore;
+    std::string extension = name.extension;
+    if (entry->m_type == kCubePanorama && extension == "mov")
+        extension = "qtvr";
+    ImageFileHandler *handler = core->GetImageHandler(extension);
+    if (!handler)
+    {
+        WarningMessage("Image Save Error", "Couldn't get a file handler for saving images\nUsing *.png instead");
+        handler = core->GetImageHandler("png");
+    }
+    if (!handler)
+    {
+        FailItem("No image format to save the item with");
+        return false;
+    }
+    // The fallback gets the item's name too: the core keeps one handler per
+    // extension, still named after an earlier item.
+    handler->SetFileName(name.base);
+    if (entry->m_type == kCubePanorama)
+    {
+        SetBatchValues(1, 6);
+        return RenderQTVRImage(entry, handler);
+    }
+    return RenderMovie(entry, handler);
+}
+
+void VaskProcessPanelWidget::MarkRendered(const VaskProcessEntry &row)
+{
+    row.entry->m_rendered = true;
+    row.entry->m_queued = false;
+    if (row.renderedMark)
+        row.renderedMark->SetOn(true);
+    if (row.queuedToggle)
+        row.queuedToggle->SetEnabled(false);
+    UpdateEntryStatus(row.id);
+}
+
+void VaskProcessPanelWidget::RestoreAfterBatch(const std::string &kept, float sunPosition, float yearTime)
+{
+    Core *core = globalCore;
     if (!PlanetSnapshot::Load(kept))
         WarningMessage("Batch Render", "Couldn't restore the planet of before the batch render");
     core->SetBUISunPosition(sunPosition);
@@ -327,20 +398,11 @@ void VaskProcessPanelWidget::StartProcessing()
     if (core->camera)
     {
         int glW = 0, glH = 0;
-        if (main)
+        if (MainBUIFrame *main = MainWindow())
             main->GetGLSize(glW, glH);
         RenderSteps::SetCameraSize(core->camera, glW, glH);
         SetCameraForRender(core->camera);
     }
-
-    SetBatchMode(false);
-    EnablePanel(true);
-    app.StartIdleProcessing();
-    processing = false;
-    stopRequested = false;
-    DropZoomWindow();
-    if (view)
-        view->Show(true);
 }
 
 bool VaskProcessPanelWidget::RenderMovie(VaskUplinkEntry *entry, ImageFileHandler *handler)
@@ -418,46 +480,69 @@ bool VaskProcessPanelWidget::RenderSingleFrame(VaskUplinkEntry *entry, ImageFile
     wxStopWatch watch;
     Core *core = globalCore;
     VaskApp &app = wxGetApp();
-    MainBUIFrame *main = MainWindow();
-
-    const uint32_t rendererID = main ? main->GetRendererID() : 0x30002u;
-    Plugged *made = core->GetElectrician().Create(rendererID);
-    auto *renderer = dynamic_cast<Renderer *>(made);
+    Renderer *renderer = MakeRenderer(*entry);
     if (!renderer)
     {
-        delete made;
         DropZoomWindow();
         SetFrameTimeValue(watch.Time());
         app.StatusMessage("Couldn't make the renderer");
         return false;
     }
-    renderer->bucketSize = entry->GetBucketSize();
-    renderer->diceScale = entry->GetDiceScale();
-    renderer->diceThreshold = entry->GetDiceThreshold();
-    renderer->subPixel = entry->GetSubPixel();
-    renderer->shadows = entry->GetShadows() != 0;
-    renderer->landShadows = entry->GetLandShadows() != 0;
     const int width = entry->GetWidth();
     const int height = entry->GetHeight();
-
-    auto fail = [&](bool shadowsMade) {
-        if (shadowsMade)
-            RenderSteps::FreeAllShadows();
-        if (GetZoomWindow())
-            GetZoomWindow()->SetRenderCallBack(nullptr);
-        DropZoomWindow();
-        RenderSteps::FinishRenderer(renderer);
-        RayEngine::CloseRayEngine();
-        SetFrameTimeValue(watch.Time());
-        return false;
-    };
 
     RayEngine::InitRayEngine();
     Yield();
     app.StatusMessage("Preprocessing Scene");
     if (!renderer->Prepare(&core->previewObjects, core->camera, 0, 0))
-        return fail(false);
+        return AbandonFrame(renderer, false, watch);
 
+    ZoomRenderImageWindow *zoom = ShowZoomWindow(width, height);
+    // A size beyond what a bitmap can hold leaves the window without one.
+    if (!zoom || !zoom->GetBitmap())
+        return AbandonFrame(renderer, false, watch);
+
+    UplinkQueRenderCB callback(zoom);
+    zoom->SetRenderCallBack(&callback);
+    if (!ComputeShadows(callback))
+        return AbandonFrame(renderer, true, watch);
+
+    Yield();
+    zoom = GetZoomWindow();
+    if (!zoom || !renderer->Render(zoom->GetBitmap(), &callback))
+        return AbandonFrame(renderer, true, watch);
+    zoom->SetRenderCallBack(nullptr);
+
+    RenderSteps::FreeAllShadows();
+    RenderSteps::FinishRenderer(renderer);
+    RayEngine::CloseRayEngine();
+
+    if (handler && !WriteRendered(*handler, *zoom, frame))
+    {
+        RenderSteps::Ask(nullptr, "Fatal Error has occurred while writing file", "Alert!", VMD_OK);
+        DropZoomWindow();
+        SetFrameTimeValue(watch.Time());
+        return false;
+    }
+    SetFrameTimeValue(watch.Time());
+    return true;
+}
+
+bool VaskProcessPanelWidget::AbandonFrame(Renderer *renderer, bool shadowsMade, const wxStopWatch &watch)
+{
+    if (shadowsMade)
+        RenderSteps::FreeAllShadows();
+    if (GetZoomWindow())
+        GetZoomWindow()->SetRenderCallBack(nullptr);
+    DropZoomWindow();
+    RenderSteps::FinishRenderer(renderer);
+    RayEngine::CloseRayEngine();
+    SetFrameTimeValue(watch.Time());
+    return false;
+}
+
+ZoomRenderImageWindow *VaskProcessPanelWidget::ShowZoomWindow(int width, int height)
+{
     wxSize size;
     float scale = 1.0f;
     CalcRenderWindowSize(width, height, size, scale);
@@ -467,50 +552,14 @@ bool VaskProcessPanelWidget::RenderSingleFrame(VaskUplinkEntry *entry, ImageFile
     else
     {
         DropZoomWindow();
+        MainBUIFrame *main = MainWindow();
         zoom = new ZoomRenderImageWindow();
         zoom->Create(width, height, scale, 0, 0, main ? static_cast<wxWindow *>(main) : GetParent());
         zoomWindow = zoom;
         CenterZoomRenderWindow();
     }
     Yield();
-    zoom = GetZoomWindow();
-    // A size beyond what a bitmap can hold leaves the window without one.
-    if (!zoom || !zoom->GetBitmap())
-        return fail(false);
-
-    UplinkQueRenderCB callback(zoom);
-    zoom->SetRenderCallBack(&callback);
-    ZoomShadowRenderCallBack shadowCallback(&callback);
-
-    TList<Light *> &lights = core->lights;
-    for (int i = 0; i < lights.Count(); ++i)
-        if (lights.Get(i) && !lights.Get(i)->ComputeShadows(&core->defaultContext, &shadowCallback))
-            return fail(true);
-
-    Yield();
-    zoom = GetZoomWindow();
-    if (!zoom || !renderer->Render(zoom->GetBitmap(), &callback))
-        return fail(true);
-    zoom->SetRenderCallBack(nullptr);
-
-    RenderSteps::FreeAllShadows();
-    RenderSteps::FinishRenderer(renderer);
-    RayEngine::CloseRayEngine();
-
-    if (handler)
-    {
-        const int written = frame == -1 ? handler->WriteImage(zoom->GetBitmap())
-                                        : handler->WriteFrame(zoom->GetBitmap(), frame);
-        if (!written)
-        {
-            RenderSteps::Ask(nullptr, "Fatal Error has occurred while writing file", "Alert!", VMD_OK);
-            DropZoomWindow();
-            SetFrameTimeValue(watch.Time());
-            return false;
-        }
-    }
-    SetFrameTimeValue(watch.Time());
-    return true;
+    return GetZoomWindow();
 }
 
 void VaskProcessPanelWidget::SetCameraForRender(Camera *camera)

@@ -36,7 +36,10 @@ class VaskUplinkEntry;
 class ZoomRenderImageWindow;
 class Camera;
 class ImageFileHandler;
+class Renderer;
 class wxDC;
+class wxStopWatch;
+struct OutputName;
 
 class VaskProcessPanelWidget : public VaskWindow
 {
@@ -164,6 +167,20 @@ public:
     StatusBtnControlGroup *GetStatusGroup() const { return statusGroup; }
 
 private:
+    // The steps of the batch render: the items kept from replacing a file,
+    // an item's planet loaded, the item rendered by its type, its row marked,
+    // and the planet of before put back.
+    std::vector<char> ItemsLeftOut();
+    bool LoadItem(const VaskProcessEntry &row, int index);
+    bool RenderItem(VaskUplinkEntry *entry);
+    bool RenderStillItem(VaskUplinkEntry *entry, const OutputName &name);
+    bool RenderSequenceItem(VaskUplinkEntry *entry, const OutputName &name);
+    void MarkRendered(const VaskProcessEntry &row);
+    void RestoreAfterBatch(const std::string &kept, float sunPosition, float yearTime);
+    // A frame's render given up: what it made freed, the zoom window gone.
+    bool AbandonFrame(Renderer *renderer, bool shadowsMade, const wxStopWatch &watch);
+    // The zoom window for an image of width by height, made or reused.
+    ZoomRenderImageWindow *ShowZoomWindow(int width, int height);
     bool RenderMovie(VaskUplinkEntry *entry, ImageFileHandler *handler);
     void SetBatchMode(bool on);
     void DropZoomWindow();
