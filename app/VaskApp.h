@@ -209,7 +209,8 @@ public:
 
 private:
     // Deletes the entries a list of the application's owns and empties it.
-    template <class Entry> static void DeleteAll(std::vector<Entry *> &list)
+    template <class Entry>
+    static void DeleteAll(std::vector<Entry *> &list)
     {
         for (Entry *entry : list)
             delete entry;

@@ -17,7 +17,10 @@ void MakeField(VaskEdit &field, const char *skinName, int x, int y, wxWindow *pa
     field.Create(skin.image, skin.info, x, y, parent, kFieldId, false, VaskEdit::kText, nullptr, kFieldStyle);
 }
 
-void SetFieldFont(VaskEdit &field) { field.SetFont(RequiredFont("bui_status_text")); }
+void SetFieldFont(VaskEdit &field)
+{
+    field.SetFont(RequiredFont("bui_status_text"));
+}
 } // namespace
 
 VaskStatusWidget::VaskStatusWidget(wxWindow *parent, wxColour background, wxColour text, const wxPoint &pos,

@@ -64,8 +64,7 @@ VaskGaugesPanelWidget::VaskGaugesPanelWidget(wxWindow *parent, int id, wxString 
     SetAssetToolTip(m_closeButton, "Close Navigation Panel");
 
     m_compassBack.Create(FindSkin("bui_nav_back_states.sts"), 20, 35, this, 102, m_pPanelGroup, 0, 500, 50);
-    m_compassForward.Create(FindSkin("bui_nav_forward_states.sts"), 151, 35, this, 103, m_pPanelGroup, 0, 500,
-                            50);
+    m_compassForward.Create(FindSkin("bui_nav_forward_states.sts"), 151, 35, this, 103, m_pPanelGroup, 0, 500, 50);
 
     const BitmapA *compassFrame = FindEngineImage("bui_nav_comp_bg.sts");
     const BitmapA *compassWords = FindEngineImage("bui_nav_comp_words.sts");
@@ -76,7 +75,8 @@ VaskGaugesPanelWidget::VaskGaugesPanelWidget(wxWindow *parent, int id, wxString 
     m_backgroundColour = FindColour(backgroundColour.utf8_string());
     m_panelColour = FindColour(panelColour.utf8_string());
 
-    m_horizon.Create(FindEngineImage("bui_nav_ahozin_bg.sts"), 76, 77, 58, 23, 65, 149, 153, this, 105, m_pDragGroup, 0);
+    m_horizon.Create(FindEngineImage("bui_nav_ahozin_bg.sts"), 76, 77, 58, 23, 65, 149, 153, this, 105, m_pDragGroup,
+                     0);
 
     const wxImage *map = FindPixelImage("bui_nav_gps_bg.sts");
     m_pGlobe = new VaskGPS;
