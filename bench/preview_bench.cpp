@@ -439,10 +439,18 @@ void BM_StandardView(benchmark::State &state) {
     state.SkipWithError(s.error.c_str());
     return;
   }
-  const std::vector<bench::ViewPose> poses = bench::StandardViewPoses(*globalCore);
+  std::vector<bench::ViewPose> poses = bench::StandardViewPoses(*globalCore);
   const int n = static_cast<int>(state.range(0));
+  // Beyond the five: from the start camera's eye, looking at the first moon.
+  TList<Satellite *> &moons = globalCore->CurrentScene()->satellites;
+  if (!poses.empty() && moons.count > 0 && moons.Get(0)) {
+    const Vec3d eye = poses[0].position, to = (moons.Get(0)->Centre() - eye).Normalized();
+    Vec3d up = eye.Normalized() - to * to.Dot(eye.Normalized());
+    if (up.Length() < 1e-6) up = poses[0].up;
+    poses.push_back({eye, to, up.Normalized()});
+  }
   if (n >= static_cast<int>(poses.size())) {
-    state.SkipWithError("the planet has no camera or no terrain");
+    state.SkipWithError("the planet has no camera, no terrain or no moon");
     return;
   }
   DisableClouds();
@@ -562,6 +570,71 @@ void BM_StandardView(benchmark::State &state) {
                load, Percentile(shape, 0.95), shape.empty() ? 0.0 : *std::max_element(shape.begin(), shape.end()),
                judged ? 100.0 * disagree / judged : 0.0, judged, colourLine.c_str(),
                still.Empty() ? (" (no still: " + stillProblem + ")").c_str() : "");
+  // The moons: the centroid of what differs from the surroundings (a moon
+  // may be darker than a bright sky) around each one's projected centre, in
+  // the frame and in the still.
+  TList<Satellite *> &sats = globalCore->CurrentScene()->satellites;
+  for (int i = 0; i < sats.count; ++i) {
+    Satellite *moon = sats.Get(i);
+    double mx, my;
+    if (!moon || still.Empty()) continue;
+    const double distance = (moon->Centre() - eye).Length();
+    const double radius = moon->Radius() / distance * kWidth / cam.viewWidth;
+    const int reach = static_cast<int>(std::ceil(1.5 * radius + 4.0));
+    if (!Project(cam, moon->Centre(), mx, my) || mx < -reach || mx > kWidth + reach || my < -reach ||
+        my > kHeight + reach) {
+      std::fprintf(stderr, "view %d: moon %d out of the frame\n", n + 1, i);
+      continue;
+    }
+    auto centroid = [&](auto pixel, double &cx, double &cy) {
+      double border = 0;
+      int nb = 0;
+      std::vector<std::pair<int, int>> inside;
+      for (int y = int(my) - reach; y <= int(my) + reach; ++y)
+        for (int x = int(mx) - reach; x <= int(mx) + reach; ++x) {
+          if (x < 0 || y < 0 || x >= kWidth || y >= kHeight) continue;
+          const bool edge = std::abs(x - int(mx)) == reach || std::abs(y - int(my)) == reach;
+          if (edge) {
+            border += pixel(x, y);
+            ++nb;
+          } else {
+            inside.push_back({x, y});
+          }
+        }
+      if (!nb) return false;
+      border /= nb;
+      double sx = 0, sy = 0, sw = 0;
+      for (auto &q : inside) {
+        const double w = std::fabs(pixel(q.first, q.second) - border);
+        if (w <= 0.02) continue;
+        sx += w * (q.first + 0.5);
+        sy += w * (q.second + 0.5);
+        sw += w;
+      }
+      if (sw <= 0) return false;
+      cx = sx / sw;
+      cy = sy / sw;
+      return true;
+    };
+    auto viewPixel = [&](int x, int y) {
+      const uint8_t *v = &frame[(static_cast<size_t>(y) * kWidth + x) * 3];
+      return (v[0] + v[1] + v[2]) / (3 * 255.0);
+    };
+    auto stillPixel = [&](int x, int y) {
+      const unsigned char *v = still.Pixel(x, y);
+      return (v[0] + v[1] + v[2]) / (3 * 255.0);
+    };
+    double vx, vy, sx, sy;
+    const bool inView = centroid(viewPixel, vx, vy), inStill = centroid(stillPixel, sx, sy);
+    if (inView && inStill) {
+      state.counters["moon_px"] = std::hypot(vx - sx, vy - sy);
+      std::fprintf(stderr, "view %d: moon %d at (%.1f, %.1f), %.1f px across: view (%.1f, %.1f), still (%.1f, %.1f), "
+                   "%.2f px apart\n", n + 1, i, mx, my, 2 * radius, vx, vy, sx, sy, std::hypot(vx - sx, vy - sy));
+    } else {
+      std::fprintf(stderr, "view %d: moon %d at (%.1f, %.1f) %s in the view, %s in the still\n", n + 1, i, mx, my,
+                   inView ? "seen" : "not seen", inStill ? "seen" : "not seen");
+    }
+  }
   const char *path = std::getenv("VASK_BENCH_FRAME");
   if (path) {
     const std::string stem = std::string(path) + "-" + std::to_string(n + 1);
@@ -572,7 +645,7 @@ void BM_StandardView(benchmark::State &state) {
   }
 }
 
-BENCHMARK(BM_StandardView)->DenseRange(0, 4)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_StandardView)->DenseRange(0, 5)->Unit(benchmark::kMillisecond)->Iterations(1);
 // A scripted 10 s journey from the start camera's ground point along its
 // heading, level, at a height above the terrain under the eye and a speed,
 // each frame moved by the time the last one took (so the mesh refines as
