@@ -3,6 +3,8 @@
 
 #include <GL/gl.h>
 
+#include <algorithm>
+
 #include "AppAssert.h"
 #include "AssetManager.h"
 #include "dprintf.h"
@@ -80,6 +82,7 @@ bool CropWindow::OnMouse(wxMouseEvent &e)
         else
             return false;
         CaptureMouse();
+        StartDrag();
         return true;
     }
     if (e.LeftUp())
@@ -91,6 +94,123 @@ bool CropWindow::OnMouse(wxMouseEvent &e)
         return true;
     }
     return false;
+}
+
+void CropWindow::PlaceIn(int viewWidth, int viewHeight)
+{
+    m_rect.x = int(0.3 * viewWidth);
+    m_rect.y = int(0.3 * viewHeight);
+    m_rect.width = int(0.4 * viewWidth);
+    m_rect.height = int(0.4 * viewHeight);
+}
+
+void CropWindow::EndDrag()
+{
+    wxMouseEvent release(wxEVT_LEFT_UP);
+    OnMouse(release);
+}
+
+void CropWindow::StartDrag()
+{
+    m_dragMode = m_state;
+    m_dragStart = m_rect;
+    m_correctionX = 0;
+    m_correctionY = 0;
+}
+
+void CropWindow::DragBy(int pointerX, int pointerY, int viewWidth, int viewHeight)
+{
+    const int W = viewWidth, H = viewHeight;
+    const int dx = pointerX - m_correctionX;
+    const int dy = pointerY - m_correctionY;
+    int nx = m_dragStart.x, ny = m_dragStart.y, nw = m_dragStart.width, nh = m_dragStart.height;
+    int minW = 0, minH = 0;
+    GetMinSize(minW, minH);
+    minW = std::min(minW, W);
+    minH = std::min(minH, H);
+
+    if (m_dragMode == 1)
+    {
+        nx += dx;
+        ny += dy;
+    }
+    else if (m_dragMode == 2)
+    {
+        nx += dx;
+        ny += dy;
+        nw -= dx;
+        nh -= dy;
+        // At the minimum the rectangle is pushed along by the dragged corner.
+        if (nw < minW)
+        {
+            const int d = minW - nw;
+            nw = minW;
+            m_dragStart.x += d;
+            m_correctionX += d;
+        }
+        if (nh < minH)
+        {
+            const int d = minH - nh;
+            nh = minH;
+            m_dragStart.y += d;
+            m_correctionY += d;
+        }
+    }
+    else if (m_dragMode == 3)
+    {
+        nw += dx;
+        nh += dy;
+        if (nw < minW)
+        {
+            const int d = nw - minW;
+            nw = minW;
+            m_dragStart.x += d;
+            m_correctionX += d;
+        }
+        if (nh < minH)
+        {
+            const int d = nh - minH;
+            nh = minH;
+            m_dragStart.y += d;
+            m_correctionY += d;
+        }
+    }
+    nw = std::max(nw, minW);
+    nh = std::max(nh, minH);
+    if (nx + nw >= W)
+        nx = W - nw - 1;
+    if (ny + nh >= H)
+        ny = H - nh - 1;
+    nx = std::max(nx, 0);
+    ny = std::max(ny, 0);
+
+    m_rect.x = nx;
+    m_rect.y = ny;
+    m_rect.width = nw;
+    m_rect.height = nh;
+    SetSize(nw, nh);
+}
+
+void CropWindow::DrawIn(int viewWidth, int viewHeight)
+{
+    const int W = viewWidth, H = viewHeight;
+    // A view squeezed below 2 pixels would store a width or height of 0 or
+    // -1 that outlives the squeeze: the rectangle waits for a usable size.
+    if (W >= 2 && H >= 2)
+    {
+        m_rect.x = std::max(m_rect.x, 0);
+        m_rect.y = std::max(m_rect.y, 0);
+        if (m_rect.width >= W)
+            m_rect.width = W - 1;
+        if (m_rect.x + m_rect.width >= W)
+            m_rect.x = W - m_rect.width - 1;
+        if (m_rect.height >= H)
+            m_rect.height = H - 1;
+        if (m_rect.y + m_rect.height >= H)
+            m_rect.y = H - m_rect.height - 1;
+    }
+    SetSize(m_rect.width, m_rect.height);
+    Draw(m_rect.x, m_rect.y);
 }
 
 void CropWindow::LoadUIImages(AssetManager &assets)

@@ -2,7 +2,8 @@
 // The crop rectangle drawn over the planet view: a bar along the top (with
 // the title) and one along the bottom to move it by, a resize handle in the
 // top-left and the bottom-right corner, and the tinted inside. It recognises
-// presses on its parts; the view keeps the rectangle and applies the drag.
+// presses on its parts and keeps the crop rectangle the drags move and size;
+// the view passes it the pointer and its own size.
 #include <wx/event.h>
 
 #include "Color.h"
@@ -19,6 +20,12 @@ public:
     struct region
     {
         int x1, x2, y1, y2;
+    };
+
+    // The crop rectangle in view pixels, as kept between draws.
+    struct Rect
+    {
+        int x = 0, y = 0, width = 0, height = 0;
     };
 
     CropWindow();
@@ -47,6 +54,19 @@ public:
     // Whether the window took the event: a left press on a handle or a bar
     // starts a drag, the left release ends one.
     bool OnMouse(wxMouseEvent &e);
+    // As the left release: a lost capture ends the drag.
+    void EndDrag();
+
+    const Rect &GetRect() const { return m_rect; }
+    // The middle 40 % of a view of viewWidth by viewHeight.
+    void PlaceIn(int viewWidth, int viewHeight);
+    // The pointer pointerX, pointerY from the press, in a view of viewWidth by viewHeight.
+    // A bar moves the rectangle; a handle sizes it, never below the minimum
+    // size (a handle dragged on past it pushes the rectangle along); the
+    // rectangle stays inside the view.
+    void DragBy(int pointerX, int pointerY, int viewWidth, int viewHeight);
+    // Draws the rectangle brought inside a view of viewWidth by viewHeight.
+    void DrawIn(int viewWidth, int viewHeight);
 
     // Once, at the view's first paint, with its context current.
     void LoadUIImages(AssetManager &assets);
@@ -82,7 +102,15 @@ protected:
     ColorA m_viewColour{1, 0, 0, 0.1};
     CGLImage m_titleImage;
     VaskGLTextureCache m_resizerTextures;
+    Rect m_rect;
+    // The drag's state at the press, its rectangle then and how far the
+    // minimum size has pushed it along since.
+    int m_dragMode = 0;
+    Rect m_dragStart;
+    int m_correctionX = 0, m_correctionY = 0;
 
 private:
+    // At a press on a bar or handle: the drag starts from the rectangle as it is.
+    void StartDrag();
     void DrawHandle(const CGLImage &image, int x1, int y1, int x2, int y2, bool turned);
 };

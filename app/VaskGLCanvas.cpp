@@ -87,6 +87,28 @@ void SetMaterial()
     glDisable(GL_DITHER);
 }
 
+struct Pose
+{
+    Vec3d position, direction, up;
+    bool operator==(const Pose &o) const
+    {
+        return position == o.position && direction == o.direction && up == o.up;
+    }
+};
+
+Pose PoseOf(const Camera *camera, FunContext *ctx)
+{
+    if (!camera)
+        return Pose();
+    return Pose{camera->GetPosition(ctx), camera->GetDirection(ctx), camera->GetUpVector(ctx)};
+}
+
+uint64_t TexturesBuilt(Core *core)
+{
+    TextureEngine *engine = core ? core->GetTextureEngine() : nullptr;
+    return engine ? engine->BuiltCount() : 0;
+}
+
 } // namespace
 
 VaskGLCanvas::VaskGLCanvas(wxWindow *parent, int id, const wxPoint &pos, const wxSize &size, long style,
@@ -111,10 +133,7 @@ VaskGLCanvas::VaskGLCanvas(wxWindow *parent, int id, const wxPoint &pos, const w
         dprintf("VaskGLCanvas: %s\n", error.what());
         m_pNavigation = nullptr;
     }
-    m_cropX = int(0.3 * size.GetWidth());
-    m_cropY = int(0.3 * size.GetHeight());
-    m_cropW = int(0.4 * size.GetWidth());
-    m_cropH = int(0.4 * size.GetHeight());
+    m_cropWindow.PlaceIn(size.GetWidth(), size.GetHeight());
     m_context = new wxGLContext(this);
 
     Bind(wxEVT_SIZE, &VaskGLCanvas::OnSize, this);
@@ -280,8 +299,7 @@ void VaskGLCanvas::OnCaptureLost(wxMouseCaptureLostEvent &)
         m_pNavigation->SetMouseControlDown(false);
     if (m_bCropInteract)
     {
-        wxMouseEvent release(wxEVT_LEFT_UP);
-        m_cropWindow.OnMouse(release);
+        m_cropWindow.EndDrag();
         StopCropWinInteract();
     }
 }
@@ -567,31 +585,6 @@ void VaskGLCanvas::UpdateForKeyPress()
     if (m_pNavigation)
         m_pNavigation->Step(globalCore);
 }
-
-namespace
-{
-struct Pose
-{
-    Vec3d position, direction, up;
-    bool operator==(const Pose &o) const
-    {
-        return position == o.position && direction == o.direction && up == o.up;
-    }
-};
-
-Pose PoseOf(const Camera *camera, FunContext *ctx)
-{
-    if (!camera)
-        return Pose();
-    return Pose{camera->GetPosition(ctx), camera->GetDirection(ctx), camera->GetUpVector(ctx)};
-}
-
-uint64_t TexturesBuilt(Core *core)
-{
-    TextureEngine *engine = core ? core->GetTextureEngine() : nullptr;
-    return engine ? engine->BuiltCount() : 0;
-}
-} // namespace
 
 void VaskGLCanvas::Redraw()
 {
@@ -951,10 +944,11 @@ bool VaskGLCanvas::GetCropPostion(int &x, int &y, int &width, int &height)
 {
     if (!m_bCropVisible)
         return false;
-    x = m_cropX;
-    y = m_cropY;
-    width = m_cropW;
-    height = m_cropH;
+    const CropWindow::Rect &rect = m_cropWindow.GetRect();
+    x = rect.x;
+    y = rect.y;
+    width = rect.width;
+    height = rect.height;
     return true;
 }
 
@@ -977,13 +971,6 @@ void VaskGLCanvas::DoCropGrabThing(wxMouseEvent &e)
     if (!OnCropMouse(e, captured))
         return;
     StartCropWinInteract();
-    m_cropDragMode = m_cropWindow.GetState();
-    m_cropStartX = m_cropX;
-    m_cropStartY = m_cropY;
-    m_cropStartW = m_cropW;
-    m_cropStartH = m_cropH;
-    m_cropCorrX = 0;
-    m_cropCorrY = 0;
 }
 
 void VaskGLCanvas::OnMouseCropWindow(wxMouseEvent &e)
@@ -999,74 +986,7 @@ void VaskGLCanvas::OnMouseCropWindow(wxMouseEvent &e)
         return;
     int W = 0, H = 0;
     GetClientSize(&W, &H);
-    const int dx = e.GetX() - m_leftDownX - m_cropCorrX;
-    const int dy = e.GetY() - m_leftDownY - m_cropCorrY;
-    int nx = m_cropStartX, ny = m_cropStartY, nw = m_cropStartW, nh = m_cropStartH;
-    int minW = 0, minH = 0;
-    m_cropWindow.GetMinSize(minW, minH);
-    minW = std::min(minW, W);
-    minH = std::min(minH, H);
-
-    if (m_cropDragMode == 1)
-    {
-        nx += dx;
-        ny += dy;
-    }
-    else if (m_cropDragMode == 2)
-    {
-        nx += dx;
-        ny += dy;
-        nw -= dx;
-        nh -= dy;
-        // At the minimum the rectangle is pushed along by the dragged corner.
-        if (nw < minW)
-        {
-            const int d = minW - nw;
-            nw = minW;
-            m_cropStartX += d;
-            m_cropCorrX += d;
-        }
-        if (nh < minH)
-        {
-            const int d = minH - nh;
-            nh = minH;
-            m_cropStartY += d;
-            m_cropCorrY += d;
-        }
-    }
-    else if (m_cropDragMode == 3)
-    {
-        nw += dx;
-        nh += dy;
-        if (nw < minW)
-        {
-            const int d = nw - minW;
-            nw = minW;
-            m_cropStartX += d;
-            m_cropCorrX += d;
-        }
-        if (nh < minH)
-        {
-            const int d = nh - minH;
-            nh = minH;
-            m_cropStartY += d;
-            m_cropCorrY += d;
-        }
-    }
-    nw = std::max(nw, minW);
-    nh = std::max(nh, minH);
-    if (nx + nw >= W)
-        nx = W - nw - 1;
-    if (ny + nh >= H)
-        ny = H - nh - 1;
-    nx = std::max(nx, 0);
-    ny = std::max(ny, 0);
-
-    m_cropX = nx;
-    m_cropY = ny;
-    m_cropW = nw;
-    m_cropH = nh;
-    m_cropWindow.SetSize(nw, nh);
+    m_cropWindow.DragBy(e.GetX() - m_leftDownX, e.GetY() - m_leftDownY, W, H);
     Refresh(false);
 }
 
@@ -1074,21 +994,5 @@ void VaskGLCanvas::DrawCropWindow()
 {
     int W = 0, H = 0;
     GetClientSize(&W, &H);
-    // A view squeezed below 2 pixels would store a width or height of 0 or
-    // -1 that outlives the squeeze: the rectangle waits for a usable size.
-    if (W >= 2 && H >= 2)
-    {
-        m_cropX = std::max(m_cropX, 0);
-        m_cropY = std::max(m_cropY, 0);
-        if (m_cropW >= W)
-            m_cropW = W - 1;
-        if (m_cropX + m_cropW >= W)
-            m_cropX = W - m_cropW - 1;
-        if (m_cropH >= H)
-            m_cropH = H - 1;
-        if (m_cropY + m_cropH >= H)
-            m_cropY = H - m_cropH - 1;
-    }
-    m_cropWindow.SetSize(m_cropW, m_cropH);
-    m_cropWindow.Draw(m_cropX, m_cropY);
+    m_cropWindow.DrawIn(W, H);
 }

@@ -3,7 +3,7 @@
 // step and draws a frame (the sky through the atmosphere, the satellites, the
 // preview objects under the planet's lights and fog, then the record mark and
 // the crop window). It turns mouse drags and keys into navigation requests,
-// reads itself back into thumbnails and keeps the crop rectangle of a still
+// reads itself back into thumbnails and holds the crop window of a still
 // render. Everything it draws is read from globalCore when needed.
 #include <GL/gl.h>
 #include <wx/glcanvas.h>
@@ -122,11 +122,7 @@ protected:
 
     CropWindow m_cropWindow;
     bool m_bCropVisible = false;
-    int m_cropX = 0, m_cropY = 0, m_cropW = 0, m_cropH = 0;
     bool m_bCropInteract = false;
-    int m_cropDragMode = 0;
-    int m_cropStartX = 0, m_cropStartY = 0, m_cropStartW = 0, m_cropStartH = 0;
-    int m_cropCorrX = 0, m_cropCorrY = 0;
 
     CGLImage m_recordImage;
     GLuint m_skyTexture = 0;
