@@ -607,21 +607,29 @@ int PlanetPreview::SkirtMask(const PreviewPatch &p) const {
 
 void PlanetPreview::EdgeSources(const PreviewPatch &p, const PreviewPatch *out[PreviewPatch::kSkirtVertices]) const {
   // Per boundary vertex, the leaf just beyond it on its edge (and, at a
-  // corner, on the edge before) that draws the edge more coarsely.
+  // corner, on the edge before) that draws the edge more coarsely. Across an
+  // edge lies one leaf of p's level or above (then it is the whole edge's)
+  // or finer ones, looked up vertex by vertex.
+  const PreviewPatch *across[4];
+  for (int e = 0; e < 4; ++e) across[e] = Neighbour(p, e);
+  auto usable = [&](const PreviewPatch *n) {
+    return n && n != &p && n->IsLeaf() && n->drawFrame == frame_ && !n->vertices.empty() && Coarser(*n, p);
+  };
   const double h = 1e-6 * p.size;
   const double outward[4][2] = {{0, -h}, {h, 0}, {0, h}, {-h, 0}};
   for (int k = 0; k < PreviewPatch::kSkirtVertices; ++k) {
-    int i, j;
-    PreviewPatch::BoundaryVertex(k, i, j);
-    const double s = p.s0 + p.size * i / PreviewPatch::kCells, t = p.t0 + p.size * j / PreviewPatch::kCells;
-    const PreviewPatch *best = nullptr;
     const int e = k / PreviewPatch::kCells;
+    const PreviewPatch *best = nullptr;
     for (int edge : {e, k % PreviewPatch::kCells == 0 ? (e + 3) % 4 : -1}) {
       if (edge < 0) continue;
-      const PreviewPatch *n =
-          LeafAt(PreviewPatch::Direction(p.face, s + outward[edge][0], t + outward[edge][1]), kMaxDepth + 1);
-      if (!n || n == &p || !n->IsLeaf() || n->drawFrame != frame_ || n->vertices.empty() || !Coarser(*n, p)) continue;
-      if (!best || Coarser(*n, *best)) best = n;
+      const PreviewPatch *n = across[edge];
+      if (n && !n->IsLeaf()) {
+        int i, j;
+        PreviewPatch::BoundaryVertex(k, i, j);
+        const double s = p.s0 + p.size * i / PreviewPatch::kCells, t = p.t0 + p.size * j / PreviewPatch::kCells;
+        n = LeafAt(PreviewPatch::Direction(p.face, s + outward[edge][0], t + outward[edge][1]), kMaxDepth + 1);
+      }
+      if (usable(n) && (!best || Coarser(*n, *best))) best = n;
     }
     out[k] = best;
   }
