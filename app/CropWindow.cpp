@@ -33,6 +33,24 @@ void TexturedQuad(int x1, int y1, int x2, int y2, float fw, float fh)
     glEnd();
 }
 
+// A handle's drag along one axis: the side grows by the pointer's way (the
+// top-left handle moves the position with it and shrinks the side). At the
+// minimum the side stops and the dragged corner pushes the rectangle along:
+// the drag's start and the pointer's correction take the rest of the way.
+void SizeAlong(bool topLeft, int way, int minimum, int &position, int &side, int &start, int &correction)
+{
+    if (topLeft)
+        position += way;
+    side += topLeft ? -way : way;
+    if (side >= minimum)
+        return;
+    const int over = minimum - side;
+    side = minimum;
+    const int push = topLeft ? over : -over;
+    start += push;
+    correction += push;
+}
+
 } // namespace
 
 CropWindow::CropWindow()
@@ -134,46 +152,11 @@ void CropWindow::DragBy(int pointerX, int pointerY, int viewWidth, int viewHeigh
         nx += dx;
         ny += dy;
     }
-    else if (m_dragMode == 2)
+    else if (m_dragMode == 2 || m_dragMode == 3)
     {
-        nx += dx;
-        ny += dy;
-        nw -= dx;
-        nh -= dy;
-        // At the minimum the rectangle is pushed along by the dragged corner.
-        if (nw < minW)
-        {
-            const int d = minW - nw;
-            nw = minW;
-            m_dragStart.x += d;
-            m_correctionX += d;
-        }
-        if (nh < minH)
-        {
-            const int d = minH - nh;
-            nh = minH;
-            m_dragStart.y += d;
-            m_correctionY += d;
-        }
-    }
-    else if (m_dragMode == 3)
-    {
-        nw += dx;
-        nh += dy;
-        if (nw < minW)
-        {
-            const int d = nw - minW;
-            nw = minW;
-            m_dragStart.x += d;
-            m_correctionX += d;
-        }
-        if (nh < minH)
-        {
-            const int d = nh - minH;
-            nh = minH;
-            m_dragStart.y += d;
-            m_correctionY += d;
-        }
+        const bool topLeft = m_dragMode == 2;
+        SizeAlong(topLeft, dx, minW, nx, nw, m_dragStart.x, m_correctionX);
+        SizeAlong(topLeft, dy, minH, ny, nh, m_dragStart.y, m_correctionY);
     }
     nw = std::max(nw, minW);
     nh = std::max(nh, minH);
