@@ -154,6 +154,10 @@ private:
     void MakeBuffer(int w, int h);
     bool InTextRect(int x, int y) const;
     int MapPoint(int x, int y);
+    // The arrow keys: the caret a character left or right, or a line up or
+    // down, the selection grown with Shift and dropped without.
+    void StepCaret(bool right, bool shift);
+    void StepCaretLine(bool up, bool shift);
 
     std::vector<int> bounds_{0};
 

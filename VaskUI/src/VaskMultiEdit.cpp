@@ -715,11 +715,21 @@ void VaskMultiEdit::OnVaskKeyDown(wxKeyEvent &event)
     if (!editable)
         return;
     const bool shift = event.ShiftDown();
-    const bool selection = selStart != selEnd;
-    const int was = caret;
     if (code == WXK_DELETE)
         Delete();
-    else if (code == WXK_LEFT)
+    else if (code == WXK_LEFT || code == WXK_RIGHT)
+        StepCaret(code == WXK_RIGHT, shift);
+    else
+        StepCaretLine(code == WXK_UP, shift);
+    CheckForScroll();
+    Refresh(false);
+}
+
+void VaskMultiEdit::StepCaret(bool right, bool shift)
+{
+    const bool selection = selStart != selEnd;
+    const int was = caret;
+    if (!right)
     {
         if (caret > 0)
         {
@@ -734,7 +744,7 @@ void VaskMultiEdit::OnVaskKeyDown(wxKeyEvent &event)
         else if (!shift)
             selStart = selEnd = 0;
     }
-    else if (code == WXK_RIGHT)
+    else
     {
         if (caret < Length())
         {
@@ -749,36 +759,37 @@ void VaskMultiEdit::OnVaskKeyDown(wxKeyEvent &event)
         else if (!shift)
             selStart = selEnd = caret;
     }
+}
+
+void VaskMultiEdit::StepCaretLine(bool up, bool shift)
+{
+    const bool selection = selStart != selEnd;
+    const int was = caret;
+    int x = 0, y = 0, target = 0;
+    OldIndexToScreen(caret, x, y);
+    if (up)
+    {
+        if (y - lineHeight < 0)
+            target = 0;
+        else
+            ScreenToIndex(x, y - lineHeight, target);
+    }
+    else if (y + lineHeight < textHeight)
+        ScreenToIndex(x, y + lineHeight, target);
+    else
+        target = Length();
+    if (up && !shift && caret == 0)
+        selStart = selEnd = 0;
     else
     {
-        int x = 0, y = 0, target = 0;
-        OldIndexToScreen(caret, x, y);
-        if (code == WXK_UP)
-        {
-            if (y - lineHeight < 0)
-                target = 0;
-            else
-                ScreenToIndex(x, y - lineHeight, target);
-        }
-        else if (y + lineHeight < textHeight)
-            ScreenToIndex(x, y + lineHeight, target);
+        UpdateCaretPos(target);
+        if (!shift)
+            selStart = selEnd = caret;
+        else if (up ? (!selection || was == selStart) : (selection && was == selStart))
+            selStart = target;
         else
-            target = Length();
-        if (code == WXK_UP && !shift && caret == 0)
-            selStart = selEnd = 0;
-        else
-        {
-            UpdateCaretPos(target);
-            if (!shift)
-                selStart = selEnd = caret;
-            else if (code == WXK_UP ? (!selection || was == selStart) : (selection && was == selStart))
-                selStart = target;
-            else
-                selEnd = target;
-        }
+            selEnd = target;
     }
-    CheckForScroll();
-    Refresh(false);
 }
 
 void VaskMultiEdit::OnVaskKeyUp(wxKeyEvent &) {}
