@@ -42,6 +42,14 @@ class Stripes : public Function {
   void Eval(double &out, FunContext *ctx) override { out = 0.5 + 0.5 * std::sin(ctx->point.z / 20000.0); }
 };
 
+// Grey changing slowly over the planet, finely sampled by every texture.
+class SlowShade : public Function {
+ public:
+  uint32_t UniqueID() override { return 0x7E2005; }
+  std::string ClassName() override { return "Slow Shade"; }
+  void Eval(double &out, FunContext *ctx) override { out = 0.5 + 0.3 * std::sin(2.0 * ctx->point.z / kR); }
+};
+
 // A height that also follows the sample spacing, as a fractal's octaves do.
 class SpacingHeight : public Function {
  public:
@@ -791,60 +799,90 @@ struct DrawnColours {
       return j * PreviewPatch::kGrid + i;
     };
     const PatchBuffers::Attribute &A = attributes[index(a)], &B = attributes[index(b)];
+    // Drawn textured: the texture between the edge's texels times that.
+    float texel[3] = {1, 1, 1};
+    if (textured && patch.texture.Built()) {
+      const int T = TextureEngine::kSize;
+      const double x = along / c * (T - 1);
+      const int x0 = std::min(static_cast<int>(x), T - 2);
+      const double wx = x - x0;
+      auto at = [&](int k) {
+        const int tx = e == 0 || e == 2 ? k : (e == 1 ? T - 1 : 0), ty = e == 1 || e == 3 ? k : (e == 2 ? T - 1 : 0);
+        return &patch.texture.texels[3 * (ty * T + tx)];
+      };
+      for (int m = 0; m < 3; ++m) texel[m] = static_cast<float>((at(x0)[m] * (1 - wx) + at(x0 + 1)[m] * wx) / 255.0);
+    }
     for (int m = 0; m < 3; ++m)
-      out[m] = static_cast<float>((A.colour[m] + A.added[m]) * (1 - w) + (B.colour[m] + B.added[m]) * w);
+      out[m] = static_cast<float>(texel[m] * (A.colour[m] * (1 - w) + B.colour[m] * w) + A.added[m] * (1 - w) +
+                                  B.added[m] * w);
     return true;
   }
+  bool textured = false;
   const PreviewPatch &patch;
   std::vector<PatchBuffers::Attribute> attributes;
 };
 
 TEST_F(PlanetPreviewTest, LeavesMeetingOnAnEdgeGiveItsPointsTheSameColour) {
-  // Hills of every level and stride, one colour, lit from behind the eye:
-  // only the shading of the normals can differ across an edge.
+  // Hills of every level and stride lit from behind the eye, in vertex
+  // colours of one colour and in textures of a colour that changes slowly
+  // over the planet: only the shading of the normals could differ across an
+  // edge by more than the texels' interpolation.
   globalCore->SetPlanetHeightFunction(Bumps);
-  globalCore->EnableTextureUpdate(0);
   GLTestContext gl;
   ASSERT_TRUE(gl.Open(kSide, kSide)) << gl.error;
-  Place(Vec3d(2 * kR, 0.3 * kR, 0.2 * kR), Vec3d(-1, -0.15, -0.1).Normalized(), Vec3d(0, 0, 1));
-  camera->nearClip = 0.5 * kR;
-  camera->farClip = 3 * kR;
-  ASSERT_TRUE(Complete());
-  ViewState();
-  planet->ShadeDraw(&dc);
-  const std::vector<const PreviewPatch *> drawn = Drawn();
-  ASSERT_FALSE(drawn.empty());
-  std::map<const PreviewPatch *, std::unique_ptr<DrawnColours>> colours;
-  for (const PreviewPatch *p : drawn) colours[p] = std::make_unique<DrawnColours>(*p);
-  int pairs = 0, levels = 0, strides = 0;
-  float worst = 0;
-  for (const PreviewPatch *p : drawn) {
-    for (int e = 0; e < 4; ++e)
-      for (int q = 0; q < 8; ++q) {
-        // A point of the edge and one just beyond it.
-        const double f = (q + 0.37) / 8.0, h = 1e-6 * p->size;
-        const double on[4][2] = {{f, 0}, {1, f}, {1 - f, 1}, {0, 1 - f}};
-        const double out[4][2] = {{0, -h}, {h, 0}, {0, h}, {-h, 0}};
-        const double s = p->s0 + on[e][0] * p->size, t = p->t0 + on[e][1] * p->size;
-        const Vec3d point = PreviewPatch::Direction(p->face, s, t);
-        const PreviewPatch *n = Mesh()->LeafAt(
-            PreviewPatch::Direction(p->face, s + out[e][0], t + out[e][1]), PlanetPreview::kMaxDepth + 1);
-        auto it = n ? colours.find(n) : colours.end();
-        if (it == colours.end()) continue;
-        float a[3], b[3];
-        if (!colours[p]->At(point, a) || !it->second->At(point, b)) continue;
-        ++pairs;
-        levels += n->level != p->level;
-        strides += n->level == p->level && n->drawStride != p->drawStride;
-        for (int m = 0; m < 3; ++m) {
-          worst = std::max(worst, std::fabs(a[m] - b[m]));
+  for (bool textured : {false, true}) {
+    SCOPED_TRACE(textured);
+    if (textured) ASSERT_TRUE(ConnectGenerator(planet->params[Planet::kSurfaceColor], new SlowShade));
+    globalCore->EnableTextureUpdate(textured ? 1 : 0);
+    planet->DeletePreview();
+    Place(Vec3d(2 * kR, 0.3 * kR, 0.2 * kR), Vec3d(-1, -0.15, -0.1).Normalized(), Vec3d(0, 0, 1));
+    camera->nearClip = 0.5 * kR;
+    camera->farClip = 3 * kR;
+    ASSERT_TRUE(Complete());
+    for (int i = 0; textured && i < 2000; ++i) planet->UpdatePreview(camera, Ctx());
+    ViewState();
+    if (textured)
+      planet->TextureDraw(&dc);
+    else
+      planet->ShadeDraw(&dc);
+    const std::vector<const PreviewPatch *> drawn = Drawn();
+    ASSERT_FALSE(drawn.empty());
+    std::map<const PreviewPatch *, std::unique_ptr<DrawnColours>> colours;
+    for (const PreviewPatch *p : drawn) {
+      colours[p] = std::make_unique<DrawnColours>(*p);
+      colours[p]->textured = textured;
+      if (textured) EXPECT_TRUE(p->texture.Resident());
+    }
+    int pairs = 0, levels = 0, strides = 0;
+    float worst = 0;
+    for (const PreviewPatch *p : drawn) {
+      for (int e = 0; e < 4; ++e)
+        for (int q = 0; q < 8; ++q) {
+          // A point of the edge and one just beyond it.
+          const double f = (q + 0.37) / 8.0, h = 1e-6 * p->size;
+          const double on[4][2] = {{f, 0}, {1, f}, {1 - f, 1}, {0, 1 - f}};
+          const double out[4][2] = {{0, -h}, {h, 0}, {0, h}, {-h, 0}};
+          const double s = p->s0 + on[e][0] * p->size, t = p->t0 + on[e][1] * p->size;
+          const Vec3d point = PreviewPatch::Direction(p->face, s, t);
+          const PreviewPatch *n = Mesh()->LeafAt(PreviewPatch::Direction(p->face, s + out[e][0], t + out[e][1]),
+                                                 PlanetPreview::kMaxDepth + 1);
+          auto it = n ? colours.find(n) : colours.end();
+          if (it == colours.end()) continue;
+          float a[3], b[3];
+          if (!colours[p]->At(point, a) || !it->second->At(point, b)) continue;
+          ++pairs;
+          levels += n->level != p->level;
+          strides += n->level == p->level && n->drawStride != p->drawStride;
+          for (int m = 0; m < 3; ++m) {
+            worst = std::max(worst, std::fabs(a[m] - b[m]));
+          }
         }
-      }
+    }
+    EXPECT_GT(levels, 20);
+    EXPECT_GT(strides, 20);
+    EXPECT_GT(pairs, 500);
+    EXPECT_LE(worst, 0.02f);
   }
-  EXPECT_GT(levels, 20);
-  EXPECT_GT(strides, 20);
-  EXPECT_GT(pairs, 500);
-  EXPECT_LE(worst, 0.02f);
   globalCore->SetPlanetHeightFunction(nullptr);
 }
 
