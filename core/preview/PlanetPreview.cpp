@@ -339,21 +339,27 @@ int PlanetPreview::Update(Camera *camera, FunContext *ctx) {
   // Textures for the leaves in view, nearest first.
   TextureEngine *engine = src.core->GetTextureEngine();
   // A call stops at the first reading of the clock past its budget.
-  if (engine->Enabled() && !outOfTime && (!worked || timeLeft())) {
+  bool texturesLeft = false;
+  if (engine->Enabled() && !outOfTime) {
     std::vector<Candidate> need;
     for (auto &r : roots_)
       ForEachLeaf(*r, [&](PreviewPatch &p) {
         if (!p.texture.Built() && Visible(p, v)) need.push_back({&p, Distance(p, v.eye)});
       });
     std::sort(need.begin(), need.end(), [](const Candidate &a, const Candidate &b) { return a.distance < b.distance; });
+    size_t tried = 0;
     for (Candidate &c : need) {
       if (worked && !timeLeft()) break;
       c.patch->BuildTexture(src);
       engine->CountBuilt();
       worked = true;
+      ++tried;
     }
+    // The geometry may have taken the whole budget: the textures wait for
+    // the next call, which must come.
+    texturesLeft = tried < need.size();
   }
-  return complete_ ? 1 : 0;
+  return complete_ && !texturesLeft ? 1 : 0;
 }
 
 const PreviewPatch *PlanetPreview::LeafAt(const Vec3d &direction, int level) const {

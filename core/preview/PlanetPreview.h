@@ -50,7 +50,8 @@ class PlanetPreview {
   void Prepare(Camera *camera, FunContext *ctx);
   // Splits and merges for the camera (null: the scene's), nearest first,
   // then textures, until the clock has run kBudgetSeconds. Non-zero once
-  // the geometry for this camera is complete, or without any camera.
+  // the geometry for this camera is complete and every leaf in view has its
+  // texture (with texture updates on), or without any camera.
   int Update(Camera *camera, FunContext *ctx);
   // Drops the mesh; its names go to the core's queue.
   void Delete();

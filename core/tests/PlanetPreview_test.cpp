@@ -317,6 +317,24 @@ TEST_F(PlanetPreviewTest, ReachesTheDeepestLevelTwoMetresUpWithinEachCallsBudget
   EXPECT_EQ(Mesh()->PatchesBuiltInLastUpdate(), 0);
 }
 
+// Every call past its budget after its first piece of work: one that ends
+// the geometry has no time left for textures, and must not call itself done
+// while leaves in view still wait for theirs.
+TEST_F(PlanetPreviewTest, DoneOnlyOnceEveryLeafInViewHasItsTexture) {
+  TiltedTwoMetresUp();
+  TextureEngine *engine = globalCore->GetTextureEngine();
+  ASSERT_NE(globalCore->TextureUpdateEnabled(), 0);
+  double now = 0;
+  Mesh()->clock = [&] { return now += 1.0; };
+  planet->PreparePreview(camera, Ctx());
+  ASSERT_TRUE(Complete(20000));
+  const uint64_t built = engine->BuiltCount();
+  EXPECT_GT(built, 0u);
+  EXPECT_EQ(planet->UpdatePreview(camera, Ctx()), 1);
+  EXPECT_EQ(engine->BuiltCount(), built) << "textures were still waiting";
+  EXPECT_EQ(Mesh()->PatchesBuiltInLastUpdate(), 0);
+}
+
 // Beyond the horizon nothing is refined, even where the surface lies as low
 // as the lowest built so far (a smooth sphere, or a smooth sea).
 TEST_F(PlanetPreviewTest, TheFarSideOfASmoothPlanetOrSeaIsNotRefined) {
