@@ -52,6 +52,7 @@ bool NavModel::ApplyValue(const ResultVector &rv, unsigned, unsigned, NavState &
     Vec3d u = s.m_up.Normalized();
     Vec3d f = u.Cross(r);
     Matrix rot;
+    bool turned = false;
     for (int i = 0; i < rv.GetSize(); ++i)
     {
         bool active;
@@ -62,16 +63,19 @@ bool NavModel::ApplyValue(const ResultVector &rv, unsigned, unsigned, NavState &
         switch (i)
         {
         case FL_PITCH:
+            turned = true;
             rot.SetAxisAngle(d, r);
             u *= rot;
             f *= rot;
             break;
         case FL_YAW:
+            turned = true;
             rot.SetAxisAngle(d, u);
             r *= rot;
             f *= rot;
             break;
         case FL_ROLL:
+            turned = true;
             rot.SetAxisAngle(d, f);
             r *= rot;
             u *= rot;
@@ -90,8 +94,12 @@ bool NavModel::ApplyValue(const ResultVector &rv, unsigned, unsigned, NavState &
         }
     }
     s.m_pos = p;
-    s.m_right = r;
-    s.m_up = u;
+    // Normalizing a unit vector again changes its last digits: a state that
+    // was not turned keeps its own, so a camera left alone stays still.
+    if (turned || std::fabs(s.m_right.Length() - 1.0) > 1e-12)
+        s.m_right = r;
+    if (turned || std::fabs(s.m_up.Length() - 1.0) > 1e-12)
+        s.m_up = u;
     return true;
 }
 

@@ -37,7 +37,10 @@ bool NavWalkModel::PostProcess(unsigned now, unsigned dt, NavControlVector &cv, 
     {
         const Vec3d p = s.m_pos;
         const double g = GroundRadius(core, p, core->HasSea() != 0);
-        s.m_pos = p.Normalized() * (g + m_walkHeight);
+        // Not moved and the height as the step found it: the walk is already
+        // there, and placing it again would only move it by the rounding.
+        if (p != m_prevPos || m_walkHeight != p.Length() - g)
+            s.m_pos = p.Normalized() * (g + m_walkHeight);
         KeepAttitude(m_prevPos, s.m_pos, s);
     }
     return NavModel::PostProcess(now, dt, cv, rv, s, core);

@@ -75,7 +75,8 @@ bool VaskCameraNavigation::Step(unsigned now, unsigned dt, Core *core) {
   const Vec3d right = camera->GetRightVector(ctx);
   const Vec3d up = camera->GetUpVector(ctx);
   NavState s = m_pNav->GetActualState();
-  if (pos != s.m_pos || up != s.m_up || right != s.m_right) {
+  const bool leftAlone = m_written && pos == m_written->pos && up == m_written->up && right == m_written->right;
+  if (!leftAlone && (pos != s.m_pos || up != s.m_up || right != s.m_right)) {
     s.m_pos = pos;
     s.m_up = up;
     s.m_right = right;
@@ -87,6 +88,8 @@ bool VaskCameraNavigation::Step(unsigned now, unsigned dt, Core *core) {
 }
 
 void VaskCameraNavigation::UpdateCamera(Core *core) {
+  // Unless written below, the next step takes the camera's pose over.
+  m_written.reset();
   Camera *camera = CameraOf(core);
   if (!m_pNav || !camera) return;
   const NavState s = m_pNav->GetActualState();
@@ -106,6 +109,9 @@ void VaskCameraNavigation::UpdateCamera(Core *core) {
   FunContext *ctx = ContextOf(core);
   camera->SetPosition(position, ctx);
   camera->SetOrientation(D, U, ctx);
+  // A raised camera is not the state's pose: the next step takes it over.
+  if (position == s.m_pos)
+    m_written = WrittenPose{camera->GetPosition(ctx), camera->GetUpVector(ctx), camera->GetRightVector(ctx)};
 
   const double ground = GroundRadius(core, position, sea);
   const double eye = (position.Length() - ground) * 5.0;

@@ -6,6 +6,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include "NavHelpers.h"
 #include "NavState.h"
 
@@ -119,6 +120,16 @@ class VaskCameraNavigation {
   bool m_bMouseControlDown = false;
 
  private:
+  // The camera's pose as read back right after this driver last wrote it.
+  // The camera keeps its orientation in a form of its own, so it hands back
+  // the last digits changed: a camera still showing that pose was left
+  // alone, and the state keeps its own digits, or a still view would wander
+  // by the rounding every frame.
+  struct WrittenPose {
+    Vec3d pos, up, right;
+  };
+  std::optional<WrittenPose> m_written;
+
   // The record of the axis, new (start time now, first step pending) or the
   // one already held.
   KEYACCLDATA &KeyRecord(VaskFlight axis);

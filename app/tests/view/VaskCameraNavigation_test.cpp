@@ -339,6 +339,34 @@ TEST_F(Driver, ACameraMovedFromOutsideIsTakenOver) {
   ExpectNear(camera()->GetUpVector(ctx()), p.Normalized(), 1e-9);
 }
 
+// Nothing held: after the first steps the camera stays exactly where it is,
+// whatever its pose, or the view would never stop asking for frames. The
+// camera keeps its orientation in its own form, so what it hands back may
+// differ in the last digit from what the driver wrote.
+TEST_F(Driver, ACameraLeftAloneStaysExactlyStill) {
+  int moving = 0;
+  for (int i = 0; i < 64; ++i) {
+    const double lat = 0.37 * i, lon = 1.91 * i, heading = 0.73 * i + 0.1;
+    const Vec3d out(std::cos(lat) * std::cos(lon), std::cos(lat) * std::sin(lon), std::sin(lat));
+    const Vec3d east = Vec3d(0, 0, 1).Cross(out).Normalized();
+    const Vec3d north = out.Cross(east);
+    const Vec3d view = east * std::cos(heading) + north * std::sin(heading) + out * (0.01 * (i % 7) - 0.03);
+    ASSERT_TRUE(camera()->SetPosition(out * (R + 2.0 + 0.37 * i), ctx()));
+    ASSERT_TRUE(camera()->SetOrientation(view, out, ctx()));
+    ASSERT_TRUE(Frame(0));
+    for (int k = 0; k < 3; ++k) ASSERT_TRUE(Frame(16));
+    const Vec3d p = camera()->GetPosition(ctx()), d = camera()->GetDirection(ctx()), u = camera()->GetUpVector(ctx());
+    bool moved = false;
+    for (int k = 0; k < 6; ++k) {
+      ASSERT_TRUE(Frame(16));
+      moved |= camera()->GetPosition(ctx()) != p || camera()->GetDirection(ctx()) != d ||
+               camera()->GetUpVector(ctx()) != u;
+    }
+    if (moved) ++moving;
+  }
+  EXPECT_EQ(moving, 0) << "poses of 64 that kept moving";
+}
+
 TEST_F(Driver, UpdateCameraRaisesToOneAboveTheGroundAndSetsTheClips) {
   struct Case {
     double height;    // of the state above the ground
