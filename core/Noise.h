@@ -16,4 +16,8 @@ class Noise : public ParamObj {
   virtual void VEval(const Vec4d &p, Vec4d &out) = 0;
   virtual double DCValue() { return 0.0; }
   virtual double OctaveCorrect() { return 0.0; }
+  // Eval of n 3D positions into out[0..n-1], each result exactly what Eval
+  // gives. Last in the table, so modules built before it keep their slots;
+  // a basis that evaluates several positions at once overrides it.
+  virtual void EvalBlock(const Vec3d *p, int n, double *out);
 };
