@@ -1,13 +1,18 @@
 // Single-sample evaluation of every noise basis at 3D positions, beside the
-// peer library's gradient coherent noise and cellular noise at the same positions.
+// peer library's gradient coherent noise and cellular noise at the same
+// positions; and the block evaluation of the bases that have a vector form,
+// on each instruction path.
 #include <benchmark/benchmark.h>
 #include <libnoise/noise.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <string>
 
 #include "BenchSupport.h"
+#include "GradientBlock.h"
+#include "NRidgeGradient.h"
 
 namespace {
 
@@ -26,6 +31,25 @@ void BasisEval(benchmark::State &state, uint32_t id) {
   for (auto _ : state)
     for (const Vec3d &p : points) benchmark::DoNotOptimize(basis->Eval(p));
   bench::SetPerSample(state, static_cast<int64_t>(points.size()));
+}
+
+// The same positions as BasisEval in blocks of n (8: about one sample's
+// octaves in a fractal), on one path, from the module's own objects linked in.
+void BasisBlock(benchmark::State &state, bool ridge, SimdPath::Kind path, int n) {
+  if (path == SimdPath::kAvx2 && !SimdPath::CpuHasAvx2()) {
+    state.SkipWithError("this processor has no AVX2");
+    return;
+  }
+  NRidgeGradient tables;  // builds the lattice tables of the linked-in objects
+  const std::vector<Vec3d> &points = bench::RandomPositions();
+  std::vector<double> out(points.size());
+  const int total = static_cast<int>(points.size());
+  for (auto _ : state) {
+    for (int k = 0; k < total; k += n) GradientBlock::Run(path, points.data() + k, std::min(n, total - k), out.data() + k, ridge);
+    benchmark::DoNotOptimize(out.data());
+    benchmark::ClobberMemory();
+  }
+  bench::SetPerSample(state, total);
 }
 
 void PeerGradient(benchmark::State &state, noise::NoiseQuality quality) {
@@ -60,6 +84,13 @@ int main(int argc, char **argv) {
   bench::LoadPlugins();
   for (uint32_t id = kFirstBasis; id <= kLastBasis; ++id)
     benchmark::RegisterBenchmark(BenchName(id).c_str(), BasisEval, id);
+  for (bool ridge : {false, true})
+    for (SimdPath::Kind path : {SimdPath::kScalar, SimdPath::kSse2, SimdPath::kAvx2})
+      for (int n : {8, bench::kBlockSamples}) {
+        const uint32_t id = ridge ? NRidgeGradient::kUniqueID : NGradient::kUniqueID;
+        const std::string name = BenchName(id) + "/block" + std::to_string(n) + "/" + SimdPath::Name(path);
+        benchmark::RegisterBenchmark(name.c_str(), BasisBlock, ridge, path, n);
+      }
   // The peer's default quality (cubic fade) and its best (quintic fade).
   benchmark::RegisterBenchmark("Peer/libnoise_GradientCoherentNoise3D_std", PeerGradient, noise::QUALITY_STD);
   benchmark::RegisterBenchmark("Peer/libnoise_GradientCoherentNoise3D_best", PeerGradient, noise::QUALITY_BEST);

@@ -53,6 +53,7 @@ inline void Corners(const Axis (&ax)[3], int lane, int (&h)[8]) {
   const int *const r = NPerlin::r;
   const int xs[2] = {r[ax[0].i0[lane]], r[ax[0].i1[lane]]};
   const int ys[2] = {ax[1].i0[lane], ax[1].i1[lane]};
+#pragma GCC unroll 4
   for (int c = 0; c < 4; ++c) {
     const int b = r[xs[c & 1] + ys[c >> 1]];
     h[c] = r[b + ax[2].i0[lane]];
@@ -72,14 +73,19 @@ inline bool Pair(const Vec3d &p0, const Vec3d &p1, __m128d &result) {
   Corners(ax, 1, h1);
   const double(*const gv)[5] = NValueGradient::gv;
   __m128d v[8];
+#pragma GCC unroll 8
   for (int c = 0; c < 8; ++c) {
+    // Each lane's entry read as (x, y) and z, the two lanes then paired up.
     const double *e0 = gv[h0[c]], *e1 = gv[h1[c]];
+    const __m128d a = _mm_loadu_pd(e0), b = _mm_loadu_pd(e1);
+    const __m128d gx = _mm_unpacklo_pd(a, b), gy = _mm_unpackhi_pd(a, b);
+    const __m128d gz = _mm_loadh_pd(_mm_load_sd(e0 + 2), e1 + 2);
     const __m128d dx = c & 1 ? ax[0].hi : ax[0].lo;
     const __m128d dy = c & 2 ? ax[1].hi : ax[1].lo;
     const __m128d dz = c & 4 ? ax[2].hi : ax[2].lo;
-    __m128d s = _mm_mul_pd(dx, _mm_set_pd(e1[0], e0[0]));
-    s = _mm_add_pd(s, _mm_mul_pd(dy, _mm_set_pd(e1[1], e0[1])));
-    v[c] = _mm_add_pd(s, _mm_mul_pd(dz, _mm_set_pd(e1[2], e0[2])));
+    __m128d s = _mm_mul_pd(dx, gx);
+    s = _mm_add_pd(s, _mm_mul_pd(dy, gy));
+    v[c] = _mm_add_pd(s, _mm_mul_pd(dz, gz));
   }
   // x pairs first, then y, then z.
   const __m128d y0 = Lerp(Lerp(v[0], v[1], ax[0].w), Lerp(v[2], v[3], ax[0].w), ax[1].w);

@@ -17,15 +17,6 @@ inline __m256d Lerp(__m256d a, __m256d b, __m256d w) {
   return _mm256_add_pd(a, _mm256_mul_pd(w, _mm256_sub_pd(b, a)));
 }
 
-// The masked forms of the gathers, all lanes on: the plain ones start from
-// an undefined register, which the compiler warns of.
-inline __m128i Gather(const int *table, __m128i index) {
-  return _mm_mask_i32gather_epi32(_mm_setzero_si128(), table, index, _mm_set1_epi32(-1), 4);
-}
-inline __m256d Gather(const double *table, __m128i index) {
-  return _mm256_mask_i32gather_pd(_mm256_setzero_pd(), table, index, _mm256_castsi256_pd(_mm256_set1_epi64x(-1)), 8);
-}
-
 struct Axis {
   __m256d lo, hi, w;
   __m128i i0, i1;
@@ -52,29 +43,52 @@ inline __m256d Component(const double *xyz, const int *index, int c) {
   return _mm256_set_pd(xyz[3 * index[3] + c], xyz[3 * index[2] + c], xyz[3 * index[1] + c], xyz[3 * index[0] + c]);
 }
 
+// The first three doubles of four table entries, one entry a lane: each
+// entry read whole (x, y, z, w) and the four turned into x, y and z rows.
+inline void Entries(const double *gv, const int *h, __m256d &gx, __m256d &gy, __m256d &gz) {
+  const __m256d l0 = _mm256_loadu_pd(gv + 5 * h[0]), l1 = _mm256_loadu_pd(gv + 5 * h[1]);
+  const __m256d l2 = _mm256_loadu_pd(gv + 5 * h[2]), l3 = _mm256_loadu_pd(gv + 5 * h[3]);
+  const __m256d t0 = _mm256_unpacklo_pd(l0, l1), t1 = _mm256_unpackhi_pd(l0, l1);
+  const __m256d t2 = _mm256_unpacklo_pd(l2, l3), t3 = _mm256_unpackhi_pd(l2, l3);
+  gx = _mm256_permute2f128_pd(t0, t2, 0x20);
+  gy = _mm256_permute2f128_pd(t1, t3, 0x20);
+  gz = _mm256_permute2f128_pd(t0, t2, 0x31);
+}
+
 template <bool Ridge>
 inline bool Quad(const double *xyz, const int *index, const int *r, const double *gv, __m256d &result) {
   Axis ax[3];
   for (int a = 0; a < 3; ++a)
     if (!Locate(Component(xyz, index, a), ax[a])) return false;
-  // The nested hash r[r[r[i] + j] + k]; corner c takes the higher cell on
-  // axis a when bit a of c is set.
-  const __m128i xs[2] = {Gather(r, ax[0].i0), Gather(r, ax[0].i1)};
-  const __m128i ys[2] = {ax[1].i0, ax[1].i1};
-  __m256d v[8];
-  for (int c = 0; c < 4; ++c) {
-    const __m128i b = Gather(r, _mm_add_epi32(xs[c & 1], ys[c >> 1]));
-    for (int z = 0; z < 2; ++z) {
-      const __m128i h = Gather(r, _mm_add_epi32(b, z ? ax[2].i1 : ax[2].i0));
-      const __m128i e = _mm_add_epi32(_mm_slli_epi32(h, 2), h);  // five doubles an entry
-      const int corner = c | z << 2;
-      const __m256d dx = corner & 1 ? ax[0].hi : ax[0].lo;
-      const __m256d dy = corner & 2 ? ax[1].hi : ax[1].lo;
-      const __m256d dz = corner & 4 ? ax[2].hi : ax[2].lo;
-      __m256d s = _mm256_mul_pd(dx, Gather(gv, e));
-      s = _mm256_add_pd(s, _mm256_mul_pd(dy, Gather(gv + 1, e)));
-      v[corner] = _mm256_add_pd(s, _mm256_mul_pd(dz, Gather(gv + 2, e)));
+  alignas(16) int cell[3][2][4];
+  for (int a = 0; a < 3; ++a) {
+    _mm_store_si128(reinterpret_cast<__m128i *>(cell[a][0]), ax[a].i0);
+    _mm_store_si128(reinterpret_cast<__m128i *>(cell[a][1]), ax[a].i1);
+  }
+  // The nested hash r[r[r[i] + j] + k], lane by lane; corner c takes the
+  // higher cell on axis a when bit a of c is set.
+  int h[8][4];
+#pragma GCC unroll 4
+  for (int lane = 0; lane < 4; ++lane) {
+    const int xs[2] = {r[cell[0][0][lane]], r[cell[0][1][lane]]};
+#pragma GCC unroll 4
+    for (int c = 0; c < 4; ++c) {
+      const int b = r[xs[c & 1] + cell[1][c >> 1][lane]];
+      h[c][lane] = r[b + cell[2][0][lane]];
+      h[c | 4][lane] = r[b + cell[2][1][lane]];
     }
+  }
+  __m256d v[8];
+#pragma GCC unroll 8
+  for (int c = 0; c < 8; ++c) {
+    __m256d gx, gy, gz;
+    Entries(gv, h[c], gx, gy, gz);
+    const __m256d dx = c & 1 ? ax[0].hi : ax[0].lo;
+    const __m256d dy = c & 2 ? ax[1].hi : ax[1].lo;
+    const __m256d dz = c & 4 ? ax[2].hi : ax[2].lo;
+    __m256d s = _mm256_mul_pd(dx, gx);
+    s = _mm256_add_pd(s, _mm256_mul_pd(dy, gy));
+    v[c] = _mm256_add_pd(s, _mm256_mul_pd(dz, gz));
   }
   // x pairs first, then y, then z.
   const __m256d y0 = Lerp(Lerp(v[0], v[1], ax[0].w), Lerp(v[2], v[3], ax[0].w), ax[1].w);
