@@ -171,6 +171,30 @@ inline void OctavePoints(const Vec4d &p, double l, int last, OctavePoint<D> *pts
   }
 }
 
+// The basis at the octave points a kernel reads, pts[0] to pts[count - 1]:
+// 3D points all in one block call before the loop (a basis with a vector
+// form evaluates them together, giving what Eval gives), others one by one
+// as the loop asks, as before.
+template <int D>
+class OctaveValues {
+ public:
+  OctaveValues(Noise *b, const OctavePoint<D> *pts, int count) : b_(b), pts_(pts) {
+    if constexpr (D == 3) {
+      static_assert(sizeof(OctavePoint<3>) == sizeof(Vec3d), "octave points lie as an array of Vec3d");
+      b->EvalBlock(&pts[0].v, count, n_);
+    }
+  }
+  double operator[](int i) const {
+    if constexpr (D == 3) return n_[i];
+    else return BasisAt<D>(b_, pts_[i].v);
+  }
+
+ private:
+  Noise *b_;
+  const OctavePoint<D> *pts_;
+  double n_[D == 3 ? kMaxOctavePoints : 1];  // left unset, as the points
+};
+
 // The kernels keep what they read of the fractal in locals: the basis is
 // called through a pointer, so members would be reloaded after every call.
 template <int D, class F>
@@ -181,14 +205,14 @@ inline double MonoSum(const F &f, const Vec4d &p) {
   const int end = OctaveEnd(0, o);
   OctavePoint<D> pts[kMaxOctavePoints];
   OctavePoints<D, true>(p, f.lacunarity, end, pts);
+  const double frac = OctaveFraction(o);
+  const OctaveValues<D> n(b, pts, end + (frac != 0.0 ? 1 : 0));
   double result = 0.0;
   int i = 0;
-  for (; i < end; ++i) result = result + BasisAt<D>(b, pts[i].v) * w[i];
-  double frac = OctaveFraction(o);
+  for (; i < end; ++i) result = result + n[i] * w[i];
   if (frac != 0.0) {
-    double n = BasisAt<D>(b, pts[i].v);
     double dc = b->DCValue();
-    result = result + (frac * n + (1.0 - frac) * dc) * w[i];
+    result = result + (frac * n[i] + (1.0 - frac) * dc) * w[i];
   }
   return result;
 }
@@ -202,15 +226,16 @@ inline double HeteroSum(const F &f, const Vec4d &p) {
   const int end = OctaveEnd(1, o);
   OctavePoint<D> pts[kMaxOctavePoints];
   OctavePoints<D, true>(p, f.lacunarity, end, pts);
-  double result = BasisAt<D>(b, pts[0].v) - sea;
+  const double frac = OctaveFraction(o);
+  const OctaveValues<D> n(b, pts, o <= 1.0 ? 1 : end + (frac != 0.0 ? 1 : 0));
+  double result = n[0] - sea;
   if (o <= 1.0) {
     double dc = b->DCValue();
     return o * result + (1.0 - o) * dc;
   }
   int i = 1;
-  for (; i < end; ++i) result = result + result * (BasisAt<D>(b, pts[i].v) - sea) * w[i];
-  double frac = OctaveFraction(o);
-  if (frac != 0.0) result = result + result * frac * (BasisAt<D>(b, pts[i].v) - sea) * w[i];
+  for (; i < end; ++i) result = result + result * (n[i] - sea) * w[i];
+  if (frac != 0.0) result = result + result * frac * (n[i] - sea) * w[i];
   return result;
 }
 
@@ -224,20 +249,15 @@ inline double WeightedSum(const F &f, const Vec4d &p) {
   const int end = OctaveEnd(1, o);
   OctavePoint<D> pts[kMaxOctavePoints];
   OctavePoints<D, true>(p, f.lacunarity, end, pts);
-  double s0 = BasisAt<D>(b, pts[0].v) - z;
+  const double frac = OctaveFraction(o);
+  const OctaveValues<D> n(b, pts, o <= 1.0 ? 1 : end + (frac != 0.0 ? 1 : 0));
+  double s0 = n[0] - z;
   double result = s0;
   if (o <= 1.0) return o * s0 + (1.0 - o) * b->DCValue();
   double w = Step::First(f, s0);
   int i = 1;
-  for (; i < end; ++i) {
-    double n = BasisAt<D>(b, pts[i].v);
-    Step::template Octave<D>(f, n - z, sw[i], w, result);
-  }
-  double frac = OctaveFraction(o);
-  if (frac != 0.0) {
-    double n = BasisAt<D>(b, pts[i].v);
-    result += (n - z) * w * frac * sw[i];
-  }
+  for (; i < end; ++i) Step::template Octave<D>(f, n[i] - z, sw[i], w, result);
+  if (frac != 0.0) result += (n[i] - z) * w * frac * sw[i];
   return result;
 }
 
