@@ -1,19 +1,30 @@
 // The fractals at 8 octaves on the gradient basis, one sample at a time and,
 // for the domain-selectable ones, in blocks; a small planet graph in blocks;
-// and the peer library's 8-octave Perlin module on the same positions.
+// the peer library's 8-octave Perlin module on the same positions; and the
+// default planet's terrain as the renderer's march evaluates it, with its
+// own bases and with bases that cost nothing, so the cost beyond the noise
+// shows.
 #include <benchmark/benchmark.h>
 #include <libnoise/noise.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "BenchPoint.h"
 #include "BenchSupport.h"
+#include "BlockRecorder.h"
+#include "Camera.h"
 #include "CountingNoise.h"
+#include "Planet.h"
 #include "SParam.h"
+#include "ZeroNoise.h"
+#include "render/BucketShader.h"
+#include "render/TerrainMarch.h"
 // The fractal classes, only to read back the octave count they keep.
 #include "DistortFrac.h"
 #include "FFuncFractal.h"
@@ -377,6 +388,221 @@ void PeerGraph(benchmark::State &state) {
   bench::SetPerSample(state, static_cast<int64_t>(points.size()));
 }
 
+// The default planet's terrain under the start view at 640 x 400 with the
+// settings of "3. Normal" (2 x 2 samples, dice scale 0.5, threshold 1.5,
+// buckets 20): every fourth bucket of the column down the middle of the
+// image, their rays marched as a render marches them (the sea first, then
+// the terrain).
+class TerrainScene {
+ public:
+  static constexpr int kWidth = 640, kHeight = 400, kSubPixel = 2, kBucket = 20;
+  static constexpr double kDiceScale = 0.5, kThreshold = 1.5;
+
+  // Built once; error() says why not.
+  static TerrainScene &Get() {
+    static TerrainScene scene;
+    return scene;
+  }
+  const std::string &error() const { return error_; }
+
+  // Every bucket marched once; the evaluations it made.
+  uint64_t MarchAll() {
+    march_.evaluations = 0;
+    for (Bucket &b : buckets_)
+      march_.March(kSide, kSide, eye_, b.dir.data(), b.limit.data(), b.tHit.data(), b.height.data());
+    return march_.evaluations;
+  }
+  // The blocks the march sent, each evaluated again as the march evaluates them.
+  void ReplayAll() {
+    for (const BlockRecorder::Block &b : blocks_)
+      march_.Heights(b.nx, b.ny, b.points.data(), b.spacing.data(), b.active.data(), out_.data());
+  }
+  uint64_t ReplayEvaluations() const { return replayEvaluations_; }
+  size_t BlockCount() const { return blocks_.size(); }
+  size_t BlockSamples() const { return blockSamples_; }
+
+  // The terrain's bases in their slots: their own, counting ones, or none.
+  void UseOwnBases() { SetBases([](size_t, const Slot &s) { return s.own; }); }
+  void UseZeroBases() { SetBases([this](size_t, const Slot &) { return &zero_; }); }
+  // Basis evaluations per evaluation of the replayed blocks.
+  double BasisEvaluations() const { return basisEvaluations_; }
+
+ private:
+  static constexpr int kSide = kBucket * kSubPixel;
+  struct Bucket {
+    std::vector<Vec3d> dir;
+    std::vector<double> limit, tHit, height;
+  };
+  struct Slot {
+    ParamObj *holder;
+    int index;
+    Noise *own;
+  };
+
+  TerrainScene() {
+    error_ = bench::LoadPlanet(bench::BenchPlanetPath());
+    if (!error_.empty()) return;
+    Planet *planet = globalCore->CurrentScene()->planet;
+    Param *terrain = planet ? planet->params[Planet::kTerrainHeight] : nullptr;
+    Function *root = terrain ? terrain->GetFunction() : nullptr;
+    if (!root) {
+      error_ = "the planet's terrain has no graph";
+      return;
+    }
+    std::set<ParamObj *> seen;
+    FindBases(root, seen);
+    if (slots_.empty()) {
+      error_ = "the planet's terrain has no noise basis";
+      return;
+    }
+    Camera *camera = globalCore->camera;
+    camera->imageWidth = kWidth;
+    camera->imageHeight = kHeight;
+    camera->SetAspect(double(kWidth) / kHeight, &globalCore->defaultContext);
+    eye_ = camera->GetPosition();
+    MakeBuckets(*camera, planet);
+
+    march_.core = globalCore;
+    march_.shell = Shell(*camera);
+    march_.footprint = camera->SampleSpacing(eye_ + camera->GetDirection());
+    march_.diceScale = kDiceScale;
+    march_.threshold = kThreshold;
+    march_.base = globalCore->defaultContext;
+    march_.base.camera = camera;
+
+    // One march with the recorder between the terrain and its graph.
+    BlockRecorder recorder(root);
+    terrain->SetFunction(&recorder);
+    MarchAll();
+    terrain->SetFunction(root);
+    blocks_ = recorder.Blocks();
+    for (const BlockRecorder::Block &b : blocks_) {
+      blockSamples_ += b.active.size();
+      for (unsigned char a : b.active) replayEvaluations_ += a;
+      out_.resize(std::max(out_.size(), b.active.size()));
+    }
+    if (!replayEvaluations_) {
+      error_ = "the start view's march evaluated nothing";
+      return;
+    }
+    // One replay with counting bases.
+    std::vector<std::unique_ptr<CountingNoise>> counters;
+    for (const Slot &s : slots_) counters.push_back(std::make_unique<CountingNoise>(s.own));
+    SetBases([&counters](size_t i, const Slot &) { return counters[i].get(); });
+    ReplayAll();
+    UseOwnBases();
+    int64_t count = 0;
+    for (auto &c : counters) count += c->Count();
+    basisEvaluations_ = static_cast<double>(count) / static_cast<double>(replayEvaluations_);
+  }
+
+  void FindBases(ParamObj *o, std::set<ParamObj *> &seen) {
+    if (!o || !seen.insert(o).second) return;
+    for (int i = 0; i < o->numSubPlugs; ++i)
+      if (Noise *n = dynamic_cast<Noise *>(o->GetSubPlug(i))) slots_.push_back({o, i, n});
+    for (int i = 0; i < o->numParams; ++i)
+      if (Param *p = o->GetParam(i)) FindBases(p->GetFunction(), seen);
+  }
+
+  template <class Pick>
+  void SetBases(Pick pick) {
+    for (size_t i = 0; i < slots_.size(); ++i) slots_[i].holder->SetSubPlug(slots_[i].index, pick(i, slots_[i]));
+  }
+
+  void MakeBuckets(Camera &camera, Planet *planet) {
+    const double sea = planet->Radius() + planet->SeaLevel();
+    const int x0 = (kWidth / 2) / kBucket * kBucket;
+    for (int y0 = 2 * kBucket; y0 < kHeight; y0 += 4 * kBucket) {
+      Bucket b;
+      for (int j = 0; j < kSide; ++j)
+        for (int i = 0; i < kSide; ++i) {
+          const int px = x0 + i / kSubPixel, py = y0 + j / kSubPixel;
+          const Vec2d o = BucketShader::SampleOffset(px, py, i % kSubPixel, j % kSubPixel, kSubPixel);
+          const Ray r = camera.GetRay((px + o.x) / kWidth, 1.0 - (py + o.y) / kHeight);
+          double t0, t1;
+          b.dir.push_back(r.dir);
+          b.limit.push_back(planet->HasSea() && SphereCrossings(eye_, r.dir, sea, t0, t1) && t1 >= 0.0
+                                ? std::max(t0, 0.0)
+                                : HUGE_VAL);
+        }
+      b.tHit.resize(b.dir.size());
+      b.height.resize(b.dir.size());
+      buckets_.push_back(std::move(b));
+    }
+  }
+
+  // The terrain's range from the heights over the sphere and under the
+  // buckets' rays where they meet the sphere.
+  TerrainShell Shell(const Camera &camera) {
+    const double radius = globalCore->PlanetRadius();
+    std::vector<Vec3d> points;
+    std::vector<double> spacings;
+    for (const Vec3d &d : TerrainMarch::SphereDirections(4096)) points.push_back(d * radius);
+    for (const Bucket &b : buckets_)
+      for (const Vec3d &d : b.dir) {
+        double t0, t1;
+        if (SphereCrossings(eye_, d, radius, t0, t1) && t1 >= 0.0) points.push_back(eye_ + d * std::max(t0, 0.0));
+      }
+    for (const Vec3d &p : points) spacings.push_back(camera.SampleSpacing(p));
+    return TerrainMarch::Estimate(globalCore, points, spacings);
+  }
+
+  std::string error_;
+  std::vector<Slot> slots_;
+  ZeroNoise zero_;
+  Vec3d eye_;
+  std::vector<Bucket> buckets_;
+  TerrainMarch march_;
+  std::vector<BlockRecorder::Block> blocks_;
+  std::vector<double> out_;
+  uint64_t replayEvaluations_ = 0;
+  size_t blockSamples_ = 0;
+  double basisEvaluations_ = 0;
+};
+
+// The whole march of the buckets, per terrain evaluation (the march's own
+// bookkeeping included).
+void TerrainMarchRow(benchmark::State &state) {
+  TerrainScene &s = TerrainScene::Get();
+  if (!s.error().empty()) {
+    state.SkipWithError(s.error().c_str());
+    return;
+  }
+  s.UseOwnBases();
+  const uint64_t evaluations = s.MarchAll();
+  for (auto _ : state) benchmark::DoNotOptimize(s.MarchAll());
+  bench::SetPerSample(state, static_cast<int64_t>(evaluations));
+}
+
+// The timed loop on its own, so that a profiler can collect it alone
+// (valgrind --tool=callgrind --toggle-collect='*TimedReplays*').
+[[gnu::noinline]] void TimedReplays(benchmark::State &state, TerrainScene &s) {
+  for (auto _ : state) {
+    s.ReplayAll();
+    benchmark::ClobberMemory();
+  }
+}
+
+// The march's blocks again, as it sent them, per active sample; zero: every
+// basis answers 0 at no cost, so what is left lies beyond the noise. Three
+// passes, always, so that instruction counts (callgrind) compare too.
+void TerrainBlocksRow(benchmark::State &state, bool zero) {
+  TerrainScene &s = TerrainScene::Get();
+  if (!s.error().empty()) {
+    state.SkipWithError(s.error().c_str());
+    return;
+  }
+  const double evaluations = static_cast<double>(s.ReplayEvaluations());
+  state.counters["basis_evals"] = s.BasisEvaluations();
+  state.counters["active"] = evaluations / static_cast<double>(s.BlockSamples());
+  state.counters["blocks"] = static_cast<double>(s.BlockCount());
+  state.counters["evals"] = evaluations;
+  if (zero) s.UseZeroBases();
+  TimedReplays(state, s);
+  s.UseOwnBases();
+  bench::SetPerSample(state, static_cast<int64_t>(s.ReplayEvaluations()));
+}
+
 std::string Name(const char *group, const Entry &e, const char *mode) {
   return std::string(group) + "/" + bench::Hex(e.id) + "_" + e.name + "/" + mode;
 }
@@ -397,6 +623,13 @@ int main(int argc, char **argv) {
   }
   benchmark::RegisterBenchmark("Peer/libnoise_Add(Perlin8,Multiply(Perlin8,Const))/single", PeerGraph);
   benchmark::RegisterBenchmark("Graph/Add(MonoFractal,Multiply(MultiFractal,0.25))/block64x64", Graph);
+  benchmark::RegisterBenchmark("Terrain/default_planet/march", TerrainMarchRow)->Unit(benchmark::kMillisecond);
+  benchmark::RegisterBenchmark("Terrain/default_planet/march_blocks", TerrainBlocksRow, false)
+      ->Unit(benchmark::kMillisecond)
+      ->Iterations(3);
+  benchmark::RegisterBenchmark("Terrain/default_planet/march_blocks_zero_basis", TerrainBlocksRow, true)
+      ->Unit(benchmark::kMillisecond)
+      ->Iterations(3);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
   return 0;

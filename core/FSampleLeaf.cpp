@@ -4,11 +4,6 @@
 #include "Core.h"
 #include "ParamConvert.h"
 
-Vec3d FSampleLeaf::Position(const FunContext *ctx) {
-  if (!ctx) return Vec3d();
-  return ctx->basisPointSet ? ctx->basisPoint : ctx->point;
-}
-
 void FVectorLeaf::Eval(int &out, FunContext *ctx) { paramconv::Convert(Vector(ctx), out); }
 void FVectorLeaf::Eval(double &out, FunContext *ctx) { paramconv::Convert(Vector(ctx), out); }
 void FVectorLeaf::Eval(Vec2d &out, FunContext *ctx) { paramconv::Convert(Vector(ctx), out); }

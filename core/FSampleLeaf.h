@@ -11,7 +11,10 @@ class FSampleLeaf : public Function {
  public:
   std::string Category() override { return "Leaf Nodes"; }
   // The position in force for this context.
-  static Vec3d Position(const FunContext *ctx);
+  static Vec3d Position(const FunContext *ctx) {
+    if (!ctx) return Vec3d();
+    return ctx->basisPointSet ? ctx->basisPoint : ctx->point;
+  }
 };
 
 // A leaf whose value is a vector: every type is that vector converted as a

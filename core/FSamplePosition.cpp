@@ -1,3 +1,24 @@
 #include "FSamplePosition.h"
 
+#include "ParamConvert.h"
+
 FSamplePosition::FSamplePosition() { name = ClassName(); }
+
+namespace {
+
+// As the sample-by-sample base does: active samples their position, the others the zero value.
+template <class T>
+void Positions(T *out, const FunContext *ctx, int nx, int ny) {
+  const int n = nx * ny;
+  for (int i = 0; i < n; ++i) {
+    if (ctx[i].active)
+      paramconv::Convert(FSampleLeaf::Position(ctx + i), out[i]);
+    else
+      out[i] = T();
+  }
+}
+
+}  // namespace
+
+void FSamplePosition::SIMDEval(Vec3d *out, FunContext *ctx, int nx, int ny) { Positions(out, ctx, nx, ny); }
+void FSamplePosition::SIMDEval(Vec4d *out, FunContext *ctx, int nx, int ny) { Positions(out, ctx, nx, ny); }

@@ -13,6 +13,11 @@ class FSamplePosition : public FVectorLeaf {
   uint32_t UniqueID() override { return kUniqueID; }
   std::string ClassName() override { return kName; }
   Vec3d Vector(const FunContext *ctx) override { return Position(ctx); }
+  // Every graph's positions come through here: a block reads them straight
+  // from the contexts, with no call per sample.
+  using FVectorLeaf::SIMDEval;
+  void SIMDEval(Vec3d *out, FunContext *ctx, int nx, int ny) override;
+  void SIMDEval(Vec4d *out, FunContext *ctx, int nx, int ny) override;
 };
 
 class FSamplePositionPlug : public FSampleLeafPlug<FSamplePosition> {};

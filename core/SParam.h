@@ -4,6 +4,7 @@
 #include <cstring>
 #include <new>
 #include <string>
+#include "BlockMemo.h"
 #include "ExtremeHelper.h"
 #include "Function.h"
 #include "Param.h"
@@ -128,7 +129,8 @@ class SParam : public Param {
     if (n <= 0) return;
     ctx = WorkerContext::ForThread(ctx);
     if (generator) {
-      generator->SIMDEval(out, ctx, nx, ny);
+      BlockMemo::Scope scope;
+      BlockMemo::Evaluate(generator, out, ctx, nx, ny);
       return;
     }
     if (numKeys <= 1) {

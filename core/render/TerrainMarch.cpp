@@ -63,17 +63,33 @@ void TerrainMarch::Heights(int nx, int ny, const Vec3d *points, const double *sp
                            double *out) {
   const int n = nx * ny;
   if (n <= 0) return;
-  if (ctx_.size() < static_cast<size_t>(n)) ctx_.resize(static_cast<size_t>(n));
+  if (ctx_.size() < static_cast<size_t>(n)) {
+    ctx_.resize(static_cast<size_t>(n));
+    index_.resize(static_cast<size_t>(n));
+    packed_.resize(static_cast<size_t>(n));
+  }
+  // Only the active samples are evaluated, packed into one row: each keeps
+  // its own spacing (PlanetHeights marks it so), so no height depends on
+  // where in the block its sample lies, and the inactive ones cost nothing.
+  int m = 0;
   for (int i = 0; i < n; ++i) {
-    FunContext &c = ctx_[i];
+    if (!active[i]) continue;
+    FunContext &c = ctx_[m];
     c = base;
     c.point = points[i];
     c.dP = spacing[i];
-    c.active = active[i] ? 1 : 0;
+    c.active = 1;
     c.StartSample();
-    evaluations += active[i] ? 1 : 0;
+    index_[m++] = i;
   }
-  core->PlanetHeights(ctx_.data(), nx, ny, out);
+  evaluations += static_cast<uint64_t>(m);
+  if (m == 0) {
+    std::fill(out, out + n, core->PlanetRadius());
+    return;
+  }
+  core->PlanetHeights(ctx_.data(), m, 1, packed_.data());
+  if (m < n) std::fill(out, out + n, core->PlanetRadius());  // what an inactive sample is given
+  for (int k = 0; k < m; ++k) out[index_[k]] = packed_[k];
 }
 
 void TerrainMarch::March(int nx, int ny, const Vec3d &origin, const Vec3d *dir, const double *limit, double *tHit,

@@ -62,6 +62,8 @@ class TerrainMarch {
   };
   std::vector<RayState> rays_;
   std::vector<FunContext> ctx_;
+  std::vector<int> index_;      // the block index of each packed sample
+  std::vector<double> packed_;  // the packed samples' heights
   std::vector<Vec3d> points_;
   std::vector<double> spacing_, heights_;
   std::vector<unsigned char> active_;

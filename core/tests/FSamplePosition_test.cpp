@@ -53,6 +53,35 @@ TEST(FSamplePosition, BlockKeepsTheMarkUntilANewSample) {
   EXPECT_EQ(out[0], Vec3d(1, 1, 1));
 }
 
+// Each sample of a block is what it is alone; an inactive one has the zero value.
+template <class T>
+void ExpectBlockAsSamples() {
+  FSamplePosition f;
+  FunContext ctx[4];
+  for (int k = 0; k < 4; ++k) {
+    ctx[k].point = Vec3d(1.5 + k, -2.25 * k, 1e6 + k);
+    ctx[k].basisPoint = Vec3d(7.0 * k, 8, -9);
+  }
+  ctx[1].basisPointSet = 1;
+  ctx[2].active = 0;
+  ctx[3].basisPointSet = 1;
+  ctx[3].active = 0;
+  T out[4];
+  f.SIMDEval(out, ctx, 2, 2);
+  for (int k = 0; k < 4; ++k) {
+    SCOPED_TRACE(k);
+    T alone = T();
+    if (ctx[k].active) f.Eval(alone, &ctx[k]);
+    EXPECT_EQ(out[k], alone);
+  }
+}
+
+TEST(FSamplePosition, ABlockIsItsSamplesInEveryVectorType) {
+  ExpectBlockAsSamples<Vec3d>();
+  ExpectBlockAsSamples<Vec4d>();
+  ExpectBlockAsSamples<double>();
+}
+
 TEST(FSamplePosition, RegisteredAsBuiltIn) {
   Core core;
   core.Initialize(nullptr);

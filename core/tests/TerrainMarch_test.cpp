@@ -130,4 +130,48 @@ TEST_F(TerrainMarchTest, ARayMarchedAloneMeetsTheTerrainWhereItDoesInItsBlock) {
   EXPECT_GT(misses, 0);
 }
 
+// Counts what the graph is handed: samples in all, and inactive ones among them.
+class CountingTerrain : public SpacingTerrain {
+ public:
+  void SIMDEval(double *out, FunContext *ctx, int nx, int ny) override {
+    ++blocks;
+    for (int k = 0; k < nx * ny; ++k) (ctx[k].active ? active : inactive) += 1;
+    SpacingTerrain::SIMDEval(out, ctx, nx, ny);
+  }
+  int blocks = 0, active = 0, inactive = 0;
+};
+
+TEST_F(TerrainMarchTest, OnlyTheActiveSamplesOfABlockReachTheGraph) {
+  auto *terrain = new CountingTerrain;
+  ASSERT_TRUE(core.planet->params[Planet::kTerrainHeight]->SetFunction(terrain));
+  // Which samples of a 4 x 3 block are active, case by case.
+  const char *const cases[] = {"111111111111", "100000000001", "000000100000", "000000000000", "011011011011"};
+  for (const char *pattern : cases) {
+    SCOPED_TRACE(pattern);
+    std::vector<Vec3d> points;
+    std::vector<double> spacing;
+    std::vector<unsigned char> active;
+    int want = 0;
+    for (int k = 0; k < 12; ++k) {
+      points.emplace_back(900.0 * k, 40.0 * k - 200.0, kR + 10.0 * k);
+      spacing.push_back(2.0 + k);
+      active.push_back(pattern[k] == '1');
+      want += pattern[k] == '1';
+    }
+    terrain->blocks = terrain->active = terrain->inactive = 0;
+    march.evaluations = 0;
+    double out[12];
+    march.Heights(4, 3, points.data(), spacing.data(), active.data(), out);
+    EXPECT_EQ(terrain->active, want);
+    EXPECT_EQ(terrain->inactive, 0);
+    EXPECT_EQ(terrain->blocks, want ? 1 : 0);
+    EXPECT_EQ(march.evaluations, static_cast<uint64_t>(want));
+    for (int k = 0; k < 12; ++k) {
+      SCOPED_TRACE(k);
+      const double expect = active[k] ? core.PlanetHeight(points[k], spacing[k]) : kR;
+      EXPECT_TRUE(SameBits(out[k], expect)) << out[k] << " vs " << expect;
+    }
+  }
+}
+
 }  // namespace
