@@ -4,6 +4,7 @@
 #include <GL/gl.h>
 #include <GL/glext.h>
 #include <GL/glu.h>
+#include <malloc.h>
 
 #include <algorithm>
 #include <chrono>
@@ -167,6 +168,7 @@ void PlanetPreview::Delete() {
   for (auto &r : roots_) drop(*r);
   buffers_.Release(globalCore ? &globalCore->glNames : nullptr);
   roots_.clear();
+  ++meshVersion_;
   leaves_ = 0;
   complete_ = false;
   last_.reset();
@@ -197,6 +199,7 @@ void PlanetPreview::Split(PreviewPatch &p, const PatchSource &src) {
   // Only leaves are drawn.
   Release(p, true);
   leaves_ += 3;
+  ++meshVersion_;
 }
 
 void PlanetPreview::Merge(PreviewPatch &p) {
@@ -205,6 +208,7 @@ void PlanetPreview::Merge(PreviewPatch &p) {
     c.reset();
   }
   leaves_ -= 3;
+  ++meshVersion_;
 }
 
 bool PlanetPreview::Visible(const PreviewPatch &p, const View &v) const {
@@ -409,6 +413,20 @@ bool HasBaseVertex() {
   const char *ext = reinterpret_cast<const char *>(glGetString(GL_EXTENSIONS));
   return ext && std::strstr(ext, "GL_ARB_draw_elements_base_vertex");
 }
+
+// A software OpenGL allocates its frame's vertices and bins anew every frame
+// and frees them after: with the allocator's defaults the freed heap went
+// back to the system each time and every frame faulted its pages in again
+// (two fifths of the drawing thread's time). The process keeps what it has
+// freed, and large blocks come from the heap too.
+void KeepFreedMemory() {
+  static const bool done = [] {
+    mallopt(M_MMAP_THRESHOLD, 32 << 20);
+    mallopt(M_TRIM_THRESHOLD, 512 << 20);
+    return true;
+  }();
+  (void)done;
+}
 }  // namespace
 
 void PlanetPreview::Draw(DrawingContext *dc, Mode mode) {
@@ -416,6 +434,7 @@ void PlanetPreview::Draw(DrawingContext *dc, Mode mode) {
   if (!core) return;
   core->glNames.Free();
   if (!Prepared()) return;
+  KeepFreedMemory();
   FunContext *ctx = dc ? dc->context : nullptr;
   Camera *cam = CameraOr(dc ? dc->camera : nullptr);
   if (!cam) return;
@@ -472,6 +491,14 @@ void PlanetPreview::Draw(DrawingContext *dc, Mode mode) {
     p.drawFrame = frame_;
     placed_.push_back({&p, textured});
   }
+  // Skirts and edge sources follow from which leaves are drawn with which
+  // strides alone: worked out again only when that changes.
+  layout_.clear();
+  for (const auto &pl : placed_) layout_.push_back({pl.first, pl.first->drawStride});
+  std::sort(layout_.begin(), layout_.end());
+  const bool sameLayout = layoutVersion_ == meshVersion_ && layout_ == lastLayout_;
+  layoutVersion_ = meshVersion_;
+  std::swap(layout_, lastLayout_);
   if (mode != Mode::kWire) {
     // An atmosphere that hazes the view with OpenGL's fog has set it on; any
     // other is asked for its own fog at the vertices.
@@ -484,10 +511,13 @@ void PlanetPreview::Draw(DrawingContext *dc, Mode mode) {
     for (size_t i = 0; i < order.size(); ++i) order[i] = i;
     std::stable_sort(order.begin(), order.end(),
                      [&](size_t a, size_t b) { return Coarser(*placed_[a].first, *placed_[b].first); });
-    const PreviewPatch *sources[PreviewPatch::kSkirtVertices];
     for (size_t i : order) {
       PreviewPatch &p = *placed_[i].first;
-      EdgeSources(p, sources);
+      if (!sameLayout || p.edgeSources.size() != static_cast<size_t>(PreviewPatch::kSkirtVertices)) {
+        p.edgeSources.resize(PreviewPatch::kSkirtVertices);
+        EdgeSources(p, p.edgeSources.data());
+      }
+      const PreviewPatch *const *sources = p.edgeSources.data();
       if (!shading_.Stale(p, placed_[i].second, Distance(p, eye), sources)) continue;
       shading_.Shade(p, placed_[i].second, sources, attributes);
       buffers_.SetAttributes(p, attributes);
@@ -501,7 +531,8 @@ void PlanetPreview::Draw(DrawingContext *dc, Mode mode) {
       textured_.resize(b + 1);
       plain_.resize(b + 1);
     }
-    const int variant = mode == Mode::kWire ? 0 : p.drawStride * kMasks + SkirtMask(p);
+    if (!sameLayout) p.skirtMask = SkirtMask(p);
+    const int variant = mode == Mode::kWire ? 0 : p.drawStride * kMasks + p.skirtMask;
     if (mode != Mode::kWire) trianglesDrawn_ += variantCount_[variant] / 3;
     (pl.second ? textured_ : plain_)[b].push_back({p.slot % PatchBuffers::kSlots, variant});
   }

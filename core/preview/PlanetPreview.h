@@ -106,6 +106,10 @@ class PlanetPreview {
   VariantTable variantOffset_ = {}, variantCount_ = {};
   uint64_t frame_ = 0;
   int trianglesDrawn_ = 0;
+  // The mesh's changes, and the last frame's drawn leaves with their strides
+  // (by address): while both stay, so do every leaf's skirts and edge sources.
+  uint64_t meshVersion_ = 0, layoutVersion_ = ~0ull;
+  std::vector<std::pair<const PreviewPatch *, int>> layout_, lastLayout_;
   std::vector<int> base_, counts_;
   std::vector<const void *> offsets_;
 

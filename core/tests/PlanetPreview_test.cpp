@@ -5,9 +5,12 @@
 #include <GL/glext.h>
 #include <GL/glu.h>
 #include <gtest/gtest.h>
+#include <malloc.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <cstring>
 #include <limits>
 #include <map>
 #include <memory>
@@ -1023,6 +1026,29 @@ TEST_F(PlanetPreviewTest, HeightsAndColoursThatAreNotFiniteDrawAsNoDisplacementA
   EXPECT_GT(flat, 100);
   EXPECT_GT(displaced, 100);
   globalCore->SetPlanetHeightFunction(nullptr);
+}
+
+// A software OpenGL frees its frame's memory after every frame: once the
+// preview has drawn, memory freed stays with the process (not handed back
+// and faulted in again by the next frame), large blocks included.
+TEST_F(PlanetPreviewTest, MemoryFreedAfterADrawStaysWithTheProcess) {
+  GLTestContext gl;
+  ASSERT_TRUE(gl.Open(kSide, kSide)) << gl.error;
+  Place(Vec3d(3 * kR, 0, 0), Vec3d(-1, 0, 0), Vec3d(0, 0, 1));
+  ASSERT_TRUE(Complete());
+  ViewState();
+  planet->TextureDraw(&dc);
+  constexpr size_t kBlock = 24u << 20;
+  const struct mallinfo2 before = mallinfo2();
+  char *block = static_cast<char *>(std::malloc(kBlock));
+  ASSERT_NE(block, nullptr);
+  std::memset(block, 1, kBlock);
+  const struct mallinfo2 holding = mallinfo2();
+  std::free(block);
+  const struct mallinfo2 after = mallinfo2();
+  EXPECT_EQ(holding.hblkhd, before.hblkhd);  // from the heap, not mapped for itself
+  EXPECT_GE(holding.arena, kBlock);
+  EXPECT_EQ(after.arena, holding.arena);     // and kept there
 }
 
 }  // namespace
