@@ -121,10 +121,6 @@ PlanetPreview::PlanetPreview(Planet *planet) : clock(Clock), planet_(planet) {}
 
 PlanetPreview::~PlanetPreview() {
   Delete();
-  if (globalCore) {
-    globalCore->glNames.AddBuffer(triangles_);
-    globalCore->glNames.AddBuffer(lines_);
-  }
 }
 
 double PlanetPreview::Factor(double f) {
@@ -404,16 +400,6 @@ void PlanetPreview::ShadeDraw(DrawingContext *dc) { Draw(dc, Mode::kShade); }
 void PlanetPreview::WireDraw(DrawingContext *dc) { Draw(dc, Mode::kWire); }
 
 namespace {
-// glMultiDrawElementsBaseVertex is core from OpenGL 3.2.
-bool HasBaseVertex() {
-  const char *version = reinterpret_cast<const char *>(glGetString(GL_VERSION));
-  int major = 0, minor = 0;
-  if (version && std::sscanf(version, "%d.%d", &major, &minor) == 2 && (major > 3 || (major == 3 && minor >= 2)))
-    return true;
-  const char *ext = reinterpret_cast<const char *>(glGetString(GL_EXTENSIONS));
-  return ext && std::strstr(ext, "GL_ARB_draw_elements_base_vertex");
-}
-
 // A software OpenGL allocates its frame's vertices and bins anew every frame
 // and frees them after: with the allocator's defaults the freed heap went
 // back to the system each time and every frame faulted its pages in again
@@ -461,14 +447,9 @@ void PlanetPreview::Draw(DrawingContext *dc, Mode mode) {
 
   glPushAttrib(GL_ENABLE_BIT | GL_CURRENT_BIT | GL_LIGHTING_BIT | GL_POLYGON_BIT | GL_TEXTURE_BIT);
   glPushClientAttrib(GL_CLIENT_VERTEX_ARRAY_BIT);
-  if (!triangles_) {
-    std::vector<Index> t = TriangleIndices(variantOffset_, variantCount_), l = LineIndices();
-    glGenBuffers(1, &triangles_);
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, triangles_);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, t.size() * sizeof(Index), t.data(), GL_STATIC_DRAW);
-    glGenBuffers(1, &lines_);
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, lines_);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, l.size() * sizeof(Index), l.data(), GL_STATIC_DRAW);
+  if (triangleIndices_.empty()) {
+    triangleIndices_ = TriangleIndices(variantOffset_, variantCount_);
+    lineIndices_ = LineIndices();
   }
 
   // Everything is written before the first draw, so no write waits for one.
@@ -544,14 +525,12 @@ void PlanetPreview::Draw(DrawingContext *dc, Mode mode) {
     glDisable(GL_TEXTURE_2D);
     const Color &c = dc && dc->highlight ? planet_->highlightColor : planet_->wireColor;
     glColor3d(c.r, c.g, c.b);
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, lines_);
   } else {
     // Lit on the CPU (VertexShading): the texture times the colour, plus the haze.
     glDisable(GL_LIGHTING);
     glDisable(GL_TEXTURE_2D);
     glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
     glEnable(GL_COLOR_SUM);
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, triangles_);
     glEnableClientState(GL_COLOR_ARRAY);
     glEnableClientState(GL_SECONDARY_COLOR_ARRAY);
   }
@@ -565,31 +544,43 @@ void PlanetPreview::Draw(DrawingContext *dc, Mode mode) {
   glLoadIdentity();
   gluLookAt(0, 0, 0, dir.x, dir.y, dir.z, up.x, up.y, up.z);
   glTranslated(offset.x, offset.y, offset.z);
-  const bool baseVertex = HasBaseVertex();
-  for (size_t b = 0; b < textured_.size(); ++b) {
-    if (textured_[b].empty() && plain_[b].empty()) continue;
-    glBindBuffer(GL_ARRAY_BUFFER, buffers_.At(static_cast<int>(b)).name);
-    glVertexPointer(3, GL_FLOAT, 0, reinterpret_cast<void *>(PatchBuffers::PositionsAt()));
-    const GLsizei stride = sizeof(PatchBuffers::Attribute);
-    const size_t at = PatchBuffers::AttributesAt();
+  // Each buffer draws its textured leaves in one call, then its others in
+  // one more: the textured ones of every buffer first, so the texture is
+  // switched on and off once a frame.
+  if (bufferDraws_.size() < textured_.size()) bufferDraws_.resize(textured_.size());
+  for (size_t b = 0; b < textured_.size(); ++b)
+    if (!textured_[b].empty() || !plain_[b].empty()) Elements(static_cast<int>(b), mode);
+  const GLenum primitive = mode == Mode::kWire ? GL_LINES : GL_TRIANGLES;
+  for (int pass = 0; pass < 2; ++pass) {
+    const bool textured = pass == 0;
     if (mode != Mode::kWire) {
-      glColorPointer(3, GL_FLOAT, stride, reinterpret_cast<void *>(at + offsetof(PatchBuffers::Attribute, colour)));
-      glSecondaryColorPointer(3, GL_FLOAT, stride,
-                              reinterpret_cast<void *>(at + offsetof(PatchBuffers::Attribute, added)));
-    }
-    if (!textured_[b].empty()) {
-      glEnable(GL_TEXTURE_2D);
-      glBindTexture(GL_TEXTURE_2D, engine->Atlas());
-      glEnableClientState(GL_TEXTURE_COORD_ARRAY);
-      glTexCoordPointer(2, GL_FLOAT, 0, reinterpret_cast<void *>(PatchBuffers::CoordinatesAt()));
-      DrawSlots(textured_[b], mode, baseVertex);
-    }
-    if (!plain_[b].empty()) {
-      if (mode != Mode::kWire) {
+      if (textured) {
+        glEnable(GL_TEXTURE_2D);
+        glBindTexture(GL_TEXTURE_2D, engine->Atlas());
+        glEnableClientState(GL_TEXTURE_COORD_ARRAY);
+      } else {
         glDisable(GL_TEXTURE_2D);
         glDisableClientState(GL_TEXTURE_COORD_ARRAY);
       }
-      DrawSlots(plain_[b], mode, baseVertex);
+    }
+    for (size_t b = 0; b < textured_.size(); ++b) {
+      if ((textured ? textured_[b] : plain_[b]).empty()) continue;
+      const BufferDraw &d = bufferDraws_[b];
+      const int count = textured ? d.texturedCount : d.plainCount;
+      const PatchBuffers::Buffer &buffer = buffers_.At(static_cast<int>(b));
+      glBindBuffer(GL_ARRAY_BUFFER, buffer.name);
+      glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, buffer.elements);
+      glVertexPointer(3, GL_FLOAT, 0, reinterpret_cast<void *>(PatchBuffers::PositionsAt()));
+      if (mode != Mode::kWire) {
+        const GLsizei stride = sizeof(PatchBuffers::Attribute);
+        const size_t at = PatchBuffers::AttributesAt();
+        glColorPointer(3, GL_FLOAT, stride, reinterpret_cast<void *>(at + offsetof(PatchBuffers::Attribute, colour)));
+        glSecondaryColorPointer(3, GL_FLOAT, stride,
+                                reinterpret_cast<void *>(at + offsetof(PatchBuffers::Attribute, added)));
+        if (textured) glTexCoordPointer(2, GL_FLOAT, 0, reinterpret_cast<void *>(PatchBuffers::CoordinatesAt()));
+      }
+      const size_t first = textured ? 0 : static_cast<size_t>(d.texturedCount) * sizeof(Index);
+      glDrawElements(primitive, count, GL_UNSIGNED_SHORT, reinterpret_cast<const void *>(first));
     }
   }
   glPopMatrix();
@@ -672,39 +663,30 @@ void PlanetPreview::EdgeSources(const PreviewPatch &p, const PreviewPatch *out[P
   }
 }
 
-void PlanetPreview::DrawSlots(const std::vector<DrawEntry> &slots, Mode mode, bool baseVertex) {
-  const GLenum primitive = mode == Mode::kWire ? GL_LINES : GL_TRIANGLES;
-  auto count = [&](const DrawEntry &e) { return mode == Mode::kWire ? kLineIndices : variantCount_[e.variant]; };
-  auto offset = [&](const DrawEntry &e) {
-    return mode == Mode::kWire ? 0 : static_cast<size_t>(variantOffset_[e.variant]) * sizeof(Index);
-  };
-  if (baseVertex) {
-    base_.resize(slots.size());
-    counts_.resize(slots.size());
-    offsets_.resize(slots.size());
-    for (size_t i = 0; i < slots.size(); ++i) {
-      base_[i] = slots[i].slot * PreviewPatch::kVertices;
-      counts_[i] = count(slots[i]);
-      offsets_[i] = reinterpret_cast<const void *>(offset(slots[i]));
+void PlanetPreview::Elements(int b, Mode mode) {
+  // A buffer's indices follow from its slots and what each draws of its
+  // grid and skirts: written again only when those change.
+  BufferDraw &d = bufferDraws_[b];
+  const PatchBuffers::Buffer &buffer = buffers_.At(b);
+  const bool wire = mode == Mode::kWire;
+  if (d.generation == buffer.generation && d.wire == wire && d.textured == textured_[b] && d.plain == plain_[b]) return;
+  d.generation = buffer.generation;
+  d.wire = wire;
+  d.textured = textured_[b];
+  d.plain = plain_[b];
+  indices_.clear();
+  for (const std::vector<DrawEntry> *list : {&d.textured, &d.plain}) {
+    for (const DrawEntry &e : *list) {
+      const Index base = static_cast<Index>(e.slot * PreviewPatch::kVertices);
+      const Index *from = wire ? lineIndices_.data() : &triangleIndices_[variantOffset_[e.variant]];
+      const int n = wire ? kLineIndices : variantCount_[e.variant];
+      for (int i = 0; i < n; ++i) indices_.push_back(static_cast<Index>(base + from[i]));
     }
-    glMultiDrawElementsBaseVertex(primitive, counts_.data(), GL_UNSIGNED_SHORT, offsets_.data(),
-                                  static_cast<GLsizei>(slots.size()), base_.data());
-    return;
+    if (list == &d.textured) d.texturedCount = static_cast<int>(indices_.size());
   }
-  // Without base vertices the arrays move to each slot in turn.
-  const GLsizei stride = sizeof(PatchBuffers::Attribute);
-  for (const DrawEntry &e : slots) {
-    const size_t v = static_cast<size_t>(e.slot) * PreviewPatch::kVertices;
-    glVertexPointer(3, GL_FLOAT, 0, reinterpret_cast<void *>(PatchBuffers::PositionsAt() + v * 3 * sizeof(float)));
-    if (mode != Mode::kWire) {
-      const size_t at = PatchBuffers::AttributesAt() + v * stride;
-      glColorPointer(3, GL_FLOAT, stride, reinterpret_cast<void *>(at + offsetof(PatchBuffers::Attribute, colour)));
-      glSecondaryColorPointer(3, GL_FLOAT, stride,
-                              reinterpret_cast<void *>(at + offsetof(PatchBuffers::Attribute, added)));
-      glTexCoordPointer(2, GL_FLOAT, 0, reinterpret_cast<void *>(PatchBuffers::CoordinatesAt() + v * 2 * sizeof(float)));
-    }
-    glDrawElements(primitive, count(e), GL_UNSIGNED_SHORT, reinterpret_cast<const void *>(offset(e)));
-  }
+  d.plainCount = static_cast<int>(indices_.size()) - d.texturedCount;
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, buffer.elements);
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER, indices_.size() * sizeof(Index), indices_.data(), GL_DYNAMIC_DRAW);
 }
 
 int PlanetPreview::HitTest(Camera *camera, Vec2d view, HitInfo &hit) {

@@ -91,14 +91,25 @@ class PlanetPreview {
   bool complete_ = false;
   std::unique_ptr<View> last_;
   double lowestRadius_ = 0;  // no surface lies below it (for the horizon)
-  unsigned triangles_ = 0, lines_ = 0;  // shared index buffers
+  // Every stride's and skirt's triangle indices into one leaf's vertices, and its grid's lines.
+  std::vector<unsigned short> triangleIndices_, lineIndices_, indices_;
   PatchBuffers buffers_;
   VertexShading shading_;
   // Per buffer, the slots of one frame's draw (textured or not) and what of
   // the triangle indices each draws (stride and skirts).
   struct DrawEntry {
     int slot, variant;
+    bool operator==(const DrawEntry &o) const { return slot == o.slot && variant == o.variant; }
   };
+  // Per buffer, what its index buffer was last written for and holds:
+  // the textured leaves' triangles (or lines), then the others'.
+  struct BufferDraw {
+    uint64_t generation = 0;
+    bool wire = false;
+    std::vector<DrawEntry> textured, plain;
+    int texturedCount = 0, plainCount = 0;
+  };
+  std::vector<BufferDraw> bufferDraws_;
   std::vector<std::vector<DrawEntry>> textured_, plain_;
   std::vector<std::pair<PreviewPatch *, bool>> placed_;
   // Per stride and set of skirted edges (16): where its indices start, how many.
@@ -110,8 +121,6 @@ class PlanetPreview {
   // (by address): while both stay, so do every leaf's skirts and edge sources.
   uint64_t meshVersion_ = 0, layoutVersion_ = ~0ull;
   std::vector<std::pair<const PreviewPatch *, int>> layout_, lastLayout_;
-  std::vector<int> base_, counts_;
-  std::vector<const void *> offsets_;
 
   bool Source(PatchSource &src, FunContext *ctx) const;
   Camera *CameraOr(Camera *camera) const;
@@ -121,7 +130,8 @@ class PlanetPreview {
   bool Visible(const PreviewPatch &p, const View &v) const;
   double Pixels(const PreviewPatch &p, const View &v) const;
   void Draw(DrawingContext *dc, Mode mode);
-  void DrawSlots(const std::vector<DrawEntry> &slots, Mode mode, bool baseVertex);
+  // Draw time: buffer b's index buffer for this frame's slots.
+  void Elements(int b, Mode mode);
   // The coarsest stride whose stray from the whole grid is small enough
   // seen from that distance (pixels per unit of distance).
   int ChooseStride(const PreviewPatch &p, double distance, double pixelsPerUnit, double stray, bool plain) const;
