@@ -216,9 +216,12 @@ void PreviewPatch::Build(const PatchSource &src) {
   };
   for (int j = 0; j < kGrid; ++j)
     for (int i = 0; i < kGrid; ++i) put(vertices[j * kGrid + i], points[j * kGrid + i], j * kGrid + i, i, j);
-  // The skirt hangs a fifth of the edge below the surface, deeper than the
-  // step between neighbours of different detail or stride.
-  const double depth = 0.2 * edgeLength + 0.05 * (maxRadius - minRadius) + positionError[kStrides - 1];
+  // The skirt hangs just deeper than the step between neighbours of
+  // different detail or stride (the coarsest grid's stray and a share of the
+  // relief, a fiftieth of the edge on flat ground): seen along the ground a
+  // deeper one stood many times taller on the screen than its leaf and cost
+  // the rasterizer as much again.
+  const double depth = 0.02 * edgeLength + 0.05 * (maxRadius - minRadius) + positionError[kStrides - 1];
   boundary.resize(kSkirtVertices);
   for (int k = 0; k < kSkirtVertices; ++k) {
     int i, j;

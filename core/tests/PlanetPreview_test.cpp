@@ -1051,4 +1051,25 @@ TEST_F(PlanetPreviewTest, MemoryFreedAfterADrawStaysWithTheProcess) {
   EXPECT_EQ(after.arena, holding.arena);     // and kept there
 }
 
+// Skirts hang only as deep as the steps they hide: on a smooth sphere, a few
+// hundredths of their leaf's edge (the crack test above shows them deep enough).
+TEST_F(PlanetPreviewTest, SkirtsOnASmoothSphereHangAFewHundredthsOfTheirEdge) {
+  Place(Vec3d(kR + 2000.0, 0, 0), Vec3d(-0.2, 0, 1), Vec3d(1, 0, 0.2));
+  ASSERT_TRUE(Complete());
+  std::vector<const PreviewPatch *> leaves;
+  Mesh()->Leaves(leaves);
+  int judged = 0;
+  for (const PreviewPatch *p : leaves) {
+    if (p->level < 6 || p->vertices.empty()) continue;
+    ++judged;
+    for (int k = 0; k < PreviewPatch::kSkirtVertices; ++k) {
+      const float *v = p->vertices[PreviewPatch::kGridVertices + k].position;
+      const double depth = p->boundary[k].Length() - (p->centre + Vec3d(v[0], v[1], v[2])).Length();
+      ASSERT_GT(depth, 0.0);
+      ASSERT_LT(depth, 0.05 * p->edgeLength) << "level " << p->level;
+    }
+  }
+  EXPECT_GT(judged, 50);
+}
+
 }  // namespace
