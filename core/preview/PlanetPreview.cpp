@@ -45,6 +45,8 @@ constexpr double kMergeFraction = 0.8;
 // The least facing (cosine between the patch's up and the eye) a patch's
 // size is weighed with.
 constexpr double kFacingFloor = 0.25;
+static_assert(PlanetPreview::kSplitPixels / PreviewPatch::kCells == PreviewPatch::kPixelsPerCell,
+              "the patches' heights are taken with the footprint of a pixel at the split size");
 
 double Finite(double v, double fallback) { return std::isfinite(v) ? v : fallback; }
 

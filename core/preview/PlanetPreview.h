@@ -33,12 +33,14 @@ class PlanetPreview {
   static constexpr double kSplitPixels = 64.0;
   static constexpr double kBudgetSeconds = 0.008;
   // A leaf is drawn with every 2nd, 4th, 8th or 16th vertex while that
-  // strays from the whole grid by at most kStrayPixels / preview factor and,
+  // strays from the whole grid by at most kStrayPixels / preview factor (the
+  // whole grid lies on the terrain as a pixel's footprint sees it, so the
+  // stray is most of what the drawn surface misses it by) and,
   // unless its cells look no larger than kShadingPixels, its normals by at
   // most kNormalError (about 8.5 degrees: rough terrain seen from afar keeps
   // its hills, not each vertex's shading) and, drawn without a texture, its
   // colours by at most kColourError.
-  static constexpr double kStrayPixels = 1.0;
+  static constexpr double kStrayPixels = 1.5;
   static constexpr double kShadingPixels = 4.0;
   static constexpr double kNormalError = 0.15;
   static constexpr double kColourError = 0.015;

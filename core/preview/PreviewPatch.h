@@ -45,6 +45,8 @@ class PreviewPatch {
   static constexpr int kVertices = kGridVertices + kSkirtVertices;
   // The grid may be drawn at every vertex, every 2nd, 4th, 8th or 16th.
   static constexpr int kStrides = 5;
+  // Pixels across a cell of a patch the size the preview splits at.
+  static constexpr double kPixelsPerCell = 4.0;
   static constexpr int Stride(int k) { return 1 << k; }
 
   PreviewPatch(int face, int level, double s0, double t0, PreviewPatch *parent);

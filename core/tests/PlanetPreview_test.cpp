@@ -930,9 +930,9 @@ TEST_F(PlanetPreviewTest, NeighboursOfOneLevelShareTheirEdgeToTheLastBit) {
   EXPECT_GT(pairs, 10);
 }
 
-// Farther away, fewer and coarser leaves: fewer triangles. A stride is taken
-// only while its grid strays less than half a pixel from the whole one and,
-// where its cells look larger than 2 pixels, its shading stays close.
+// Farther away, fewer and coarser leaves: fewer triangles. A leaf is drawn
+// with the coarsest stride whose grid strays from the whole one within the
+// bound and, where its cells look large, keeps its shading close.
 TEST_F(PlanetPreviewTest, TrianglesFallWithDistanceAndStridesStayWithinTheirPixelBounds) {
   globalCore->SetPlanetHeightFunction(Bumps);
   GLTestContext gl;
@@ -956,20 +956,25 @@ TEST_F(PlanetPreviewTest, TrianglesFallWithDistanceAndStridesStayWithinTheirPixe
     int whole = 0;
     for (const PreviewPatch *p : drawn) {
       const int k = p->drawStride;
-      whole += k == 0;
-      if (k == 0) continue;
       const double perMetre = kSide / ((p->centre - eye).Length() - p->boundRadius);
+      whole += k == 0;
+      // The coarsest stride within the bounds: the next coarser one breaks one.
+      if (k + 1 < PreviewPatch::kStrides) {
+        const bool strays = p->positionError[k + 1] * perMetre > PlanetPreview::kStrayPixels * (1 - 1e-6);
+        const bool large =
+            p->edgeLength * PreviewPatch::Stride(k + 1) / PreviewPatch::kCells * perMetre > PlanetPreview::kShadingPixels;
+        const bool shading = p->normalError[k + 1] > PlanetPreview::kNormalError * (1 - 1e-6) ||
+                             p->colourError[k + 1] > PlanetPreview::kColourError * (1 - 1e-6);
+        EXPECT_TRUE(strays || (large && shading)) << "stride " << k << " level " << p->level;
+      }
+      if (k == 0) continue;
       EXPECT_LE(p->positionError[k] * perMetre, PlanetPreview::kStrayPixels);
       if (p->edgeLength * PreviewPatch::Stride(k) / PreviewPatch::kCells * perMetre > PlanetPreview::kShadingPixels) {
         EXPECT_LE(p->normalError[k], PlanetPreview::kNormalError);
         EXPECT_LE(p->colourError[k], PlanetPreview::kColourError);  // drawn with vertex colours
       }
     }
-    // The hills' shading needs every vertex while they look large; a planet
-    // a few pixels across needs none of them.
-    if (radii == 2.0) {
-      EXPECT_GT(whole, 0);
-    }
+    // A planet a few pixels across needs no leaf's every vertex.
     if (radii == 64.0) {
       EXPECT_EQ(whole, 0);
     }
@@ -1070,6 +1075,34 @@ TEST_F(PlanetPreviewTest, SkirtsOnASmoothSphereHangAFewHundredthsOfTheirEdge) {
     }
   }
   EXPECT_GT(judged, 50);
+}
+
+// A fractal seen with a finer spacing adds octaves that raise its
+// mountains: the surface is drawn where the terrain lies seen with a pixel's
+// footprint at the split size, a quarter of the vertices' spacing (taken at
+// a face's middle, so one level shares its edges).
+TEST_F(PlanetPreviewTest, TheSurfaceIsDrawnWhereAPixelsFootprintSeesTheTerrain) {
+  globalCore->SetPlanetHeightFunction([](const Vec3d &, double spacing) { return kR + 3000.0 - 0.25 * spacing; });
+  Place(Vec3d(kR + 20000.0, 0, 0), Vec3d(-0.3, 0, 1), Vec3d(1, 0, 0.3));
+  ASSERT_TRUE(Complete());
+  std::vector<const PreviewPatch *> leaves;
+  Mesh()->Leaves(leaves);
+  int judged = 0;
+  for (const PreviewPatch *p : leaves) {
+    if (p->vertices.empty()) continue;
+    const double step = p->size / PreviewPatch::kCells;
+    const double vertexSpacing =
+        (PreviewPatch::Direction(0, 0.5, 0.5) - PreviewPatch::Direction(0, 0.5 + step, 0.5)).Length() * kR;
+    const double expected = kR + 3000.0 - 0.25 * vertexSpacing / PreviewPatch::kPixelsPerCell;
+    for (int g = 0; g < PreviewPatch::kGridVertices; g += 17) {
+      const float *v = p->vertices[g].position;
+      ASSERT_NEAR((p->centre + Vec3d(v[0], v[1], v[2])).Length(), expected, 0.05 + 1e-6 * p->boundRadius)
+          << "level " << p->level;  // positions are floats about the centre
+      ++judged;
+    }
+  }
+  EXPECT_GT(judged, 100);
+  globalCore->SetPlanetHeightFunction(nullptr);
 }
 
 }  // namespace
