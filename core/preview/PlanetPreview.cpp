@@ -26,10 +26,12 @@ struct PlanetPreview::View {
   double viewWidth = 1, viewHeight = 1;
   double pixelsPerUnit = 1;  // pixels per unit of the view plane at distance 1
   double threshold = kSplitPixels;
+  double miss = kMissPixels;
   Vec3d planes[4];  // inward normals of the sides of the view
   bool operator==(const View &o) const {
     return eye == o.eye && right == o.right && up == o.up && dir == o.dir && viewWidth == o.viewWidth &&
-           viewHeight == o.viewHeight && pixelsPerUnit == o.pixelsPerUnit && threshold == o.threshold;
+           viewHeight == o.viewHeight && pixelsPerUnit == o.pixelsPerUnit && threshold == o.threshold &&
+           miss == o.miss;
   }
 };
 
@@ -43,8 +45,11 @@ constexpr int kLineIndices = 2 * kG * kC * 2;
 // A leaf merges back once it looks smaller than this part of the split size.
 constexpr double kMergeFraction = 0.8;
 // The least facing (cosine between the patch's up and the eye) a patch's
-// size is weighed with.
-constexpr double kFacingFloor = 0.25;
+// size is weighed with: a patch seen along the ground is refined by its
+// length across the screen (a quarter of it) and, where the terrain is rough,
+// by how far it misses it (kMissPixels), not by its width, which alone gave
+// the view 2 m up cells far thinner than a pixel.
+constexpr double kFacingFloor = 1.0 / 16.0;
 static_assert(PlanetPreview::kSplitPixels / PreviewPatch::kCells == PreviewPatch::kPixelsPerCell,
               "the patches' heights are taken with the footprint of a pixel at the split size");
 
@@ -242,6 +247,15 @@ double PlanetPreview::Pixels(const PreviewPatch &p, const View &v) const {
   return p.edgeLength / d * v.pixelsPerUnit * std::sqrt(facing);
 }
 
+double PlanetPreview::Miss(const PreviewPatch &p, const View &v) const {
+  // Terrain rough at the scale of the vertices strays from their grid about
+  // as the grid of every 2nd vertex strays from them, halved (each octave of
+  // a fractal half as high as the one before).
+  const double d = (v.eye - p.centre).Length() - p.boundRadius;
+  if (!(d > 0.0)) return HUGE_VAL;
+  return 0.5 * p.positionError[1] / d * v.pixelsPerUnit;
+}
+
 int PlanetPreview::Update(Camera *camera, FunContext *ctx) {
   lastBuilt_ = 0;
   if (!Prepared()) Prepare(camera, ctx);
@@ -262,6 +276,7 @@ int PlanetPreview::Update(Camera *camera, FunContext *ctx) {
   v.viewHeight = Finite(cam->viewHeight, 1.0) > 0 ? cam->viewHeight : 1.0;
   v.pixelsPerUnit = std::max(cam->imageWidth, 1) / v.viewWidth;
   v.threshold = kSplitPixels / Factor(planet_->previewFactor);
+  v.miss = kMissPixels / Factor(planet_->previewFactor);
   v.planes[0] = (v.dir * (0.5 * v.viewWidth) - v.right).Normalized();
   v.planes[1] = (v.dir * (0.5 * v.viewWidth) + v.right).Normalized();
   v.planes[2] = (v.dir * (0.5 * v.viewHeight) - v.up).Normalized();
@@ -286,14 +301,14 @@ int PlanetPreview::Update(Camera *camera, FunContext *ctx) {
     spare.clear();
     std::function<void(PreviewPatch &)> walk = [&](PreviewPatch &p) {
       if (p.IsLeaf()) {
-        if (p.level < kMaxDepth && Visible(p, v) && Pixels(p, v) > v.threshold)
+        if (p.level < kMaxDepth && Visible(p, v) && (Pixels(p, v) > v.threshold || Miss(p, v) > v.miss))
           splits.push_back({&p, Distance(p, v.eye)});
         return;
       }
       bool leafChildren = true;
       for (auto &c : p.child) leafChildren &= c->IsLeaf();
       if (leafChildren) {
-        if (!(Visible(p, v) && Pixels(p, v) > kMergeFraction * v.threshold)) {
+        if (!(Visible(p, v) && (Pixels(p, v) > kMergeFraction * v.threshold || Miss(p, v) > kMergeFraction * v.miss))) {
           merges.push_back({&p, Distance(p, v.eye)});
           return;
         }

@@ -1,8 +1,9 @@
 #pragma once
 // The planet's preview mesh: six root patches of a cube sphere refined by
 // the camera (split while a patch looks larger than 64 pixels / preview
-// factor, its size weighed by how squarely it faces the eye, inside the
-// view and above the horizon; at most kMaxDepth deep and
+// factor, its size weighed by how squarely it faces the eye, or while the
+// terrain between its vertices may stray from them by more than kMissPixels,
+// inside the view and above the horizon; at most kMaxDepth deep and
 // kMaxLeaves leaves, the nearest first), updated progressively within a time
 // budget per call, drawn from a few shared vertex buffers (PatchBuffers)
 // relative to an origin near the eye, textures from one atlas.
@@ -31,6 +32,9 @@ class PlanetPreview {
   static constexpr int kMaxDepth = 24;
   static constexpr int kMaxLeaves = 6000;
   static constexpr double kSplitPixels = 64.0;
+  // A leaf also splits while the terrain between its vertices may stray from
+  // them by more than this many pixels / preview factor.
+  static constexpr double kMissPixels = 2.0;
   static constexpr double kBudgetSeconds = 0.008;
   // A leaf is drawn with every 2nd, 4th, 8th or 16th vertex while that
   // strays from the whole grid by at most kStrayPixels / preview factor (the
@@ -131,6 +135,8 @@ class PlanetPreview {
   void Release(PreviewPatch &p, bool texels);
   bool Visible(const PreviewPatch &p, const View &v) const;
   double Pixels(const PreviewPatch &p, const View &v) const;
+  // How far (pixels) the terrain between p's vertices may stray from them.
+  double Miss(const PreviewPatch &p, const View &v) const;
   void Draw(DrawingContext *dc, Mode mode);
   // Draw time: buffer b's index buffer for this frame's slots.
   void Elements(int b, Mode mode);

@@ -984,13 +984,14 @@ TEST_F(PlanetPreviewTest, TrianglesFallWithDistanceAndStridesStayWithinTheirPixe
 
 TEST_F(PlanetPreviewTest, ASurfaceSeenEdgeOnIsRefinedLessThanOneFacingTheEyeAtTheSameDistance) {
   // The same ground point 10 km away, seen from straight above, from 30
-  // degrees up (facing 0.5: the patch's edge counts 0.71 times) and from 5
-  // degrees up (facing 0.09, counted as the floor 0.25: half).
+  // degrees up (facing 0.5: the patch's edge counts 0.71 times), from 14.5
+  // degrees up (facing 0.25: half) and from 2 degrees up (facing 0.035,
+  // counted as the floor 1/16: a quarter).
   const Vec3d ground(kR, 0, 0);
   const double distance = 10000.0;
-  int levels[3];
-  const double elevations[3] = {90.0, 30.0, 5.0};
-  for (int k = 0; k < 3; ++k) {
+  int levels[4];
+  const double elevations[4] = {90.0, 30.0, 14.5, 2.0};
+  for (int k = 0; k < 4; ++k) {
     SCOPED_TRACE(elevations[k]);
     const double a = elevations[k] * kPi / 180.0;
     const Vec3d eye = ground + Vec3d(std::sin(a), std::cos(a), 0) * distance;
@@ -1000,10 +1001,15 @@ TEST_F(PlanetPreviewTest, ASurfaceSeenEdgeOnIsRefinedLessThanOneFacingTheEyeAtTh
     ASSERT_TRUE(Complete());
     levels[k] = Mesh()->LevelAt(ground);
   }
-  // A level is a factor of 2 in size: 0.71 may or may not cost one, 0.5 does.
+  // A level is a factor of 2 in size: the less squarely the ground faces
+  // the eye, the coarser, 0.71 costing at most one level and the floor's
+  // quarter one or two (the patches nearer the eye face it more).
   EXPECT_LE(levels[1], levels[0]);
   EXPECT_GE(levels[1], levels[0] - 1);
-  EXPECT_EQ(levels[2], levels[0] - 1);
+  EXPECT_LE(levels[2], levels[1]);
+  EXPECT_LE(levels[3], levels[2]);
+  EXPECT_LT(levels[3], levels[0]);
+  EXPECT_GE(levels[3], levels[0] - 2);
 }
 
 TEST_F(PlanetPreviewTest, HeightsAndColoursThatAreNotFiniteDrawAsNoDisplacementAndBlack) {
@@ -1102,6 +1108,27 @@ TEST_F(PlanetPreviewTest, TheSurfaceIsDrawnWhereAPixelsFootprintSeesTheTerrain) 
     }
   }
   EXPECT_GT(judged, 100);
+  globalCore->SetPlanetHeightFunction(nullptr);
+}
+
+// Terrain rough between a leaf's vertices makes it split further than its
+// size alone would: the same pose over smooth and over rippled ground.
+TEST_F(PlanetPreviewTest, RoughTerrainBetweenTheVerticesIsRefinedFurther) {
+  const Vec3d ground(kR, 0, 0);
+  Place(Vec3d(kR + 30000.0, 0, 0), Vec3d(-1, 0, 0), Vec3d(0, 0, 1));
+  ASSERT_TRUE(Complete());
+  const int smooth = Mesh()->LevelAt(ground);
+  globalCore->SetPlanetHeightFunction(
+      [](const Vec3d &p, double) { return kR + 300.0 * std::sin(p.y / 150.0) * std::sin(p.z / 150.0); });
+  planet->DeletePreview();
+  ASSERT_TRUE(Complete());
+  const int rough = Mesh()->LevelAt(ground);
+  EXPECT_GT(rough, smooth);
+  // Where it stopped, the ripples stray within the bound.
+  const PreviewPatch *leaf = Mesh()->LeafAt(ground, PlanetPreview::kMaxDepth + 1);
+  ASSERT_NE(leaf, nullptr);
+  const double d = (camera->GetPosition() - leaf->centre).Length() - leaf->boundRadius;
+  EXPECT_LE(0.5 * leaf->positionError[1] / d * kSide, PlanetPreview::kMissPixels);
   globalCore->SetPlanetHeightFunction(nullptr);
 }
 
