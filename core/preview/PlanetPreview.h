@@ -35,7 +35,8 @@ class PlanetPreview {
   // A leaf also splits while the terrain between its vertices may stray from
   // them by more than this many pixels / preview factor.
   static constexpr double kMissPixels = 2.0;
-  static constexpr double kBudgetSeconds = 0.008;
+  // A call's work; the frame around it has the rest of its 33 ms.
+  static constexpr double kBudgetSeconds = 0.005;
   // A leaf is drawn with every 2nd, 4th, 8th or 16th vertex while that
   // strays from the whole grid by at most kStrayPixels / preview factor (the
   // whole grid lies on the terrain as a pixel's footprint sees it, so the

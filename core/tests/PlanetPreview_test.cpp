@@ -288,8 +288,8 @@ TEST_F(PlanetPreviewTest, ReachesTheDeepestLevelTwoMetresUpWithinEachCallsBudget
   camera->viewHeight = 0.75;
   double now = 0;
   std::vector<double> readings;
-  // Every reading 1/256 s later: after the first split, two more readings
-  // fall inside the 8 ms budget.
+  // Every reading 1/256 s later: after the first split, one more reading
+  // falls inside the 5 ms budget.
   Mesh()->clock = [&] {
     now += 1.0 / 256.0;
     readings.push_back(now);
