@@ -30,8 +30,7 @@ struct PlanetPreview::View {
   Vec3d planes[4];  // inward normals of the sides of the view
   bool operator==(const View &o) const {
     return eye == o.eye && right == o.right && up == o.up && dir == o.dir && viewWidth == o.viewWidth &&
-           viewHeight == o.viewHeight && pixelsPerUnit == o.pixelsPerUnit && threshold == o.threshold &&
-           miss == o.miss;
+           viewHeight == o.viewHeight && pixelsPerUnit == o.pixelsPerUnit && threshold == o.threshold && miss == o.miss;
   }
 };
 
@@ -126,9 +125,7 @@ bool Coarser(const PreviewPatch &a, const PreviewPatch &b) {
 
 PlanetPreview::PlanetPreview(Planet *planet) : clock(Clock), planet_(planet) {}
 
-PlanetPreview::~PlanetPreview() {
-  Delete();
-}
+PlanetPreview::~PlanetPreview() { Delete(); }
 
 double PlanetPreview::Factor(double f) {
   if (!std::isfinite(f)) return 1.0;

@@ -961,8 +961,8 @@ TEST_F(PlanetPreviewTest, TrianglesFallWithDistanceAndStridesStayWithinTheirPixe
       // The coarsest stride within the bounds: the next coarser one breaks one.
       if (k + 1 < PreviewPatch::kStrides) {
         const bool strays = p->positionError[k + 1] * perMetre > PlanetPreview::kStrayPixels * (1 - 1e-6);
-        const bool large =
-            p->edgeLength * PreviewPatch::Stride(k + 1) / PreviewPatch::kCells * perMetre > PlanetPreview::kShadingPixels;
+        const bool large = p->edgeLength * PreviewPatch::Stride(k + 1) / PreviewPatch::kCells * perMetre >
+                           PlanetPreview::kShadingPixels;
         const bool shading = p->normalError[k + 1] > PlanetPreview::kNormalError * (1 - 1e-6) ||
                              p->colourError[k + 1] > PlanetPreview::kColourError * (1 - 1e-6);
         EXPECT_TRUE(strays || (large && shading)) << "stride " << k << " level " << p->level;
@@ -1059,7 +1059,7 @@ TEST_F(PlanetPreviewTest, MemoryFreedAfterADrawStaysWithTheProcess) {
   const struct mallinfo2 after = mallinfo2();
   EXPECT_EQ(holding.hblkhd, before.hblkhd);  // from the heap, not mapped for itself
   EXPECT_GE(holding.arena, kBlock);
-  EXPECT_EQ(after.arena, holding.arena);     // and kept there
+  EXPECT_EQ(after.arena, holding.arena);  // and kept there
 }
 
 // Skirts hang only as deep as the steps they hide: on a smooth sphere, a few
