@@ -138,7 +138,9 @@ struct Setup {
     else
       planet->TextureDraw(&dc);
     const double t1 = ThreadSeconds();
+    const double f0 = Seconds(CLOCK_MONOTONIC);
     glFinish();
+    finishSeconds += Seconds(CLOCK_MONOTONIC) - f0;
     drawSeconds += t1 - t0;
     ++frames;
   }
@@ -201,8 +203,10 @@ struct Setup {
     return t.tv_sec + 1e-9 * t.tv_nsec;
   }
   static double ThreadSeconds() { return Seconds(CLOCK_THREAD_CPUTIME_ID); }
-  // This thread's CPU time in the planet's draw call and in UpdatePreview.
-  double drawSeconds = 0, updateSeconds = 0;
+  // This thread's CPU time in the planet's draw call and in UpdatePreview;
+  // the wall time of the frame's glFinish (what the rasterizer's threads
+  // still had to do once the draw calls returned).
+  double drawSeconds = 0, updateSeconds = 0, finishSeconds = 0;
   int frames = 0;
 
   // The last frame as a binary PPM, top row first.
@@ -468,10 +472,10 @@ void BM_StandardView(benchmark::State &state) {
   while (!s.planet->UpdatePreview(&cam, ctx) && calls < 100000) ++calls;
   for (int i = 0; i < 2000; ++i) s.planet->UpdatePreview(&cam, ctx);
   s.Frame();  // uploads
-  std::vector<double> wall, cpu, process;
+  std::vector<double> wall, cpu, process, draw, finish;
   for (auto _ : state) {
     for (int run = 0; run < 3; ++run) {
-      s.drawSeconds = 0;
+      s.drawSeconds = s.finishSeconds = 0;
       const double w0 = Setup::Seconds(CLOCK_MONOTONIC), p0 = Setup::Seconds(CLOCK_PROCESS_CPUTIME_ID);
       const double c0 = Setup::ThreadSeconds();
       s.planet->UpdatePreview(&cam, ctx);
@@ -479,6 +483,8 @@ void BM_StandardView(benchmark::State &state) {
       wall.push_back(1e3 * (Setup::Seconds(CLOCK_MONOTONIC) - w0));
       cpu.push_back(1e3 * (Setup::ThreadSeconds() - c0));
       process.push_back(1e3 * (Setup::Seconds(CLOCK_PROCESS_CPUTIME_ID) - p0));
+      draw.push_back(1e3 * s.drawSeconds);
+      finish.push_back(1e3 * s.finishSeconds);
     }
   }
   const double load = LoadAverage();
@@ -542,6 +548,8 @@ void BM_StandardView(benchmark::State &state) {
   state.counters["wall_ms"] = Median(wall);
   state.counters["cpu_ms"] = Median(cpu);
   state.counters["process_cpu_ms"] = Median(process);
+  state.counters["draw_cpu_ms"] = Median(draw);
+  state.counters["finish_ms"] = Median(finish);
   state.counters["load"] = load;
   state.counters["shape_p95_px"] = Percentile(shape, 0.95);
   state.counters["shape_max_px"] = shape.empty() ? 0.0 : *std::max_element(shape.begin(), shape.end());
@@ -564,10 +572,11 @@ void BM_StandardView(benchmark::State &state) {
     state.counters[std::string("d_") + names[c]] = worst;
   }
   std::fprintf(stderr,
-               "view %d: %d triangles, %d leaves, frame %.1f ms wall %.1f ms cpu %.1f ms process (load %.1f), "
-               "shape p95 %.2f px max %.2f px, disagree %.2f %% of %d, colour view - still:%s%s\n",
+               "view %d: %d triangles, %d leaves, frame %.1f ms wall %.1f ms cpu %.1f ms process (draw %.1f ms cpu, "
+               "finish %.1f ms wall; load %.1f), shape p95 %.2f px max %.2f px, disagree %.2f %% of %d, colour view - "
+               "still:%s%s\n",
                n + 1, preview->TrianglesInLastDraw(), preview->LeafCount(), Median(wall), Median(cpu), Median(process),
-               load, Percentile(shape, 0.95), shape.empty() ? 0.0 : *std::max_element(shape.begin(), shape.end()),
+               Median(draw), Median(finish), load, Percentile(shape, 0.95), shape.empty() ? 0.0 : *std::max_element(shape.begin(), shape.end()),
                judged ? 100.0 * disagree / judged : 0.0, judged, colourLine.c_str(),
                still.Empty() ? (" (no still: " + stillProblem + ")").c_str() : "");
   // The moons: the centroid of what differs from the surroundings (a moon

@@ -85,6 +85,8 @@ bool PatchBuffers::Place(PreviewPatch &p) {
     Buffer &b = buffers_[bi];
     glGenBuffers(1, &b.name);
     if (!b.name) return false;
+    glGenBuffers(1, &b.elements);
+    b.generation = ++generations_;
     glBindBuffer(GL_ARRAY_BUFFER, b.name);
     glBufferData(GL_ARRAY_BUFFER, Bytes(), nullptr, GL_DYNAMIC_DRAW);
     b.used = 0;
@@ -137,8 +139,11 @@ void PatchBuffers::Free(PreviewPatch &p, GLNameQueue *queue) {
   Buffer &b = buffers_[p.slot / kSlots];
   b.owner[p.slot % kSlots] = nullptr;
   if (--b.used == 0) {
-    if (queue) queue->AddBuffer(b.name);
-    b.name = 0;
+    if (queue) {
+      queue->AddBuffer(b.name);
+      queue->AddBuffer(b.elements);
+    }
+    b.name = b.elements = 0;
   }
   p.buffer = 0;
   p.slot = -1;
@@ -151,7 +156,10 @@ void PatchBuffers::Release(GLNameQueue *queue) {
         p->buffer = 0;
         p->slot = -1;
       }
-    if (queue) queue->AddBuffer(b.name);
+    if (queue) {
+      queue->AddBuffer(b.name);
+      queue->AddBuffer(b.elements);
+    }
   }
   buffers_.clear();
   tiles_.clear();

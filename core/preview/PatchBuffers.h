@@ -8,14 +8,15 @@
 #include <cstdint>
 #include <vector>
 
+#include "PreviewPatch.h"
 #include "Vectors.h"
 
 class GLNameQueue;
-class PreviewPatch;
 
 class PatchBuffers {
  public:
-  static constexpr int kSlots = 512;  // leaves per buffer
+  // Leaves per buffer: a buffer's vertices are counted by 16-bit indices.
+  static constexpr int kSlots = 65536 / PreviewPatch::kVertices;
   // The origin follows the eye once it is farther than this many times the
   // distance to the nearest drawn leaf (at least a metre): a float's error
   // stays below 1e-5 of that distance, under a hundredth of a pixel.
@@ -25,6 +26,8 @@ class PatchBuffers {
   // texture's atlas coordinates, each for kSlots leaves.
   struct Buffer {
     unsigned name = 0;
+    unsigned elements = 0;    // its index buffer, made and given up with it
+    uint64_t generation = 0;  // new with every (re)made buffer
     int used = 0;
     std::vector<PreviewPatch *> owner;  // per slot, null when free
   };
@@ -66,6 +69,7 @@ class PatchBuffers {
   std::vector<int> tiles_;       // per slot of all buffers: the tile written
   Vec3d origin_;
   bool placed_ = false;  // the origin has been set
+  uint64_t generations_ = 0;
   std::vector<float> scratch_;
 
   void WritePositions(const PreviewPatch &p, float *out) const;

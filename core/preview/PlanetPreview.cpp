@@ -4,6 +4,7 @@
 #include <GL/gl.h>
 #include <GL/glext.h>
 #include <GL/glu.h>
+#include <malloc.h>
 
 #include <algorithm>
 #include <chrono>
@@ -25,10 +26,11 @@ struct PlanetPreview::View {
   double viewWidth = 1, viewHeight = 1;
   double pixelsPerUnit = 1;  // pixels per unit of the view plane at distance 1
   double threshold = kSplitPixels;
+  double miss = kMissPixels;
   Vec3d planes[4];  // inward normals of the sides of the view
   bool operator==(const View &o) const {
     return eye == o.eye && right == o.right && up == o.up && dir == o.dir && viewWidth == o.viewWidth &&
-           viewHeight == o.viewHeight && pixelsPerUnit == o.pixelsPerUnit && threshold == o.threshold;
+           viewHeight == o.viewHeight && pixelsPerUnit == o.pixelsPerUnit && threshold == o.threshold && miss == o.miss;
   }
 };
 
@@ -42,8 +44,13 @@ constexpr int kLineIndices = 2 * kG * kC * 2;
 // A leaf merges back once it looks smaller than this part of the split size.
 constexpr double kMergeFraction = 0.8;
 // The least facing (cosine between the patch's up and the eye) a patch's
-// size is weighed with.
-constexpr double kFacingFloor = 0.25;
+// size is weighed with: a patch seen along the ground is refined by its
+// length across the screen (a quarter of it) and, where the terrain is rough,
+// by how far it misses it (kMissPixels), not by its width, which alone gave
+// the view 2 m up cells far thinner than a pixel.
+constexpr double kFacingFloor = 1.0 / 16.0;
+static_assert(PlanetPreview::kSplitPixels / PreviewPatch::kCells == PreviewPatch::kPixelsPerCell,
+              "the patches' heights are taken with the footprint of a pixel at the split size");
 
 double Finite(double v, double fallback) { return std::isfinite(v) ? v : fallback; }
 
@@ -118,13 +125,7 @@ bool Coarser(const PreviewPatch &a, const PreviewPatch &b) {
 
 PlanetPreview::PlanetPreview(Planet *planet) : clock(Clock), planet_(planet) {}
 
-PlanetPreview::~PlanetPreview() {
-  Delete();
-  if (globalCore) {
-    globalCore->glNames.AddBuffer(triangles_);
-    globalCore->glNames.AddBuffer(lines_);
-  }
-}
+PlanetPreview::~PlanetPreview() { Delete(); }
 
 double PlanetPreview::Factor(double f) {
   if (!std::isfinite(f)) return 1.0;
@@ -167,6 +168,7 @@ void PlanetPreview::Delete() {
   for (auto &r : roots_) drop(*r);
   buffers_.Release(globalCore ? &globalCore->glNames : nullptr);
   roots_.clear();
+  ++meshVersion_;
   leaves_ = 0;
   complete_ = false;
   last_.reset();
@@ -197,6 +199,7 @@ void PlanetPreview::Split(PreviewPatch &p, const PatchSource &src) {
   // Only leaves are drawn.
   Release(p, true);
   leaves_ += 3;
+  ++meshVersion_;
 }
 
 void PlanetPreview::Merge(PreviewPatch &p) {
@@ -205,6 +208,7 @@ void PlanetPreview::Merge(PreviewPatch &p) {
     c.reset();
   }
   leaves_ -= 3;
+  ++meshVersion_;
 }
 
 bool PlanetPreview::Visible(const PreviewPatch &p, const View &v) const {
@@ -240,6 +244,15 @@ double PlanetPreview::Pixels(const PreviewPatch &p, const View &v) const {
   return p.edgeLength / d * v.pixelsPerUnit * std::sqrt(facing);
 }
 
+double PlanetPreview::Miss(const PreviewPatch &p, const View &v) const {
+  // Terrain rough at the scale of the vertices strays from their grid about
+  // as the grid of every 2nd vertex strays from them, halved (each octave of
+  // a fractal half as high as the one before).
+  const double d = (v.eye - p.centre).Length() - p.boundRadius;
+  if (!(d > 0.0)) return HUGE_VAL;
+  return 0.5 * p.positionError[1] / d * v.pixelsPerUnit;
+}
+
 int PlanetPreview::Update(Camera *camera, FunContext *ctx) {
   lastBuilt_ = 0;
   if (!Prepared()) Prepare(camera, ctx);
@@ -260,6 +273,7 @@ int PlanetPreview::Update(Camera *camera, FunContext *ctx) {
   v.viewHeight = Finite(cam->viewHeight, 1.0) > 0 ? cam->viewHeight : 1.0;
   v.pixelsPerUnit = std::max(cam->imageWidth, 1) / v.viewWidth;
   v.threshold = kSplitPixels / Factor(planet_->previewFactor);
+  v.miss = kMissPixels / Factor(planet_->previewFactor);
   v.planes[0] = (v.dir * (0.5 * v.viewWidth) - v.right).Normalized();
   v.planes[1] = (v.dir * (0.5 * v.viewWidth) + v.right).Normalized();
   v.planes[2] = (v.dir * (0.5 * v.viewHeight) - v.up).Normalized();
@@ -284,14 +298,14 @@ int PlanetPreview::Update(Camera *camera, FunContext *ctx) {
     spare.clear();
     std::function<void(PreviewPatch &)> walk = [&](PreviewPatch &p) {
       if (p.IsLeaf()) {
-        if (p.level < kMaxDepth && Visible(p, v) && Pixels(p, v) > v.threshold)
+        if (p.level < kMaxDepth && Visible(p, v) && (Pixels(p, v) > v.threshold || Miss(p, v) > v.miss))
           splits.push_back({&p, Distance(p, v.eye)});
         return;
       }
       bool leafChildren = true;
       for (auto &c : p.child) leafChildren &= c->IsLeaf();
       if (leafChildren) {
-        if (!(Visible(p, v) && Pixels(p, v) > kMergeFraction * v.threshold)) {
+        if (!(Visible(p, v) && (Pixels(p, v) > kMergeFraction * v.threshold || Miss(p, v) > kMergeFraction * v.miss))) {
           merges.push_back({&p, Distance(p, v.eye)});
           return;
         }
@@ -400,14 +414,18 @@ void PlanetPreview::ShadeDraw(DrawingContext *dc) { Draw(dc, Mode::kShade); }
 void PlanetPreview::WireDraw(DrawingContext *dc) { Draw(dc, Mode::kWire); }
 
 namespace {
-// glMultiDrawElementsBaseVertex is core from OpenGL 3.2.
-bool HasBaseVertex() {
-  const char *version = reinterpret_cast<const char *>(glGetString(GL_VERSION));
-  int major = 0, minor = 0;
-  if (version && std::sscanf(version, "%d.%d", &major, &minor) == 2 && (major > 3 || (major == 3 && minor >= 2)))
+// A software OpenGL allocates its frame's vertices and bins anew every frame
+// and frees them after: with the allocator's defaults the freed heap went
+// back to the system each time and every frame faulted its pages in again
+// (two fifths of the drawing thread's time). The process keeps what it has
+// freed, and large blocks come from the heap too.
+void KeepFreedMemory() {
+  static const bool done = [] {
+    mallopt(M_MMAP_THRESHOLD, 32 << 20);
+    mallopt(M_TRIM_THRESHOLD, 512 << 20);
     return true;
-  const char *ext = reinterpret_cast<const char *>(glGetString(GL_EXTENSIONS));
-  return ext && std::strstr(ext, "GL_ARB_draw_elements_base_vertex");
+  }();
+  (void)done;
 }
 }  // namespace
 
@@ -416,6 +434,7 @@ void PlanetPreview::Draw(DrawingContext *dc, Mode mode) {
   if (!core) return;
   core->glNames.Free();
   if (!Prepared()) return;
+  KeepFreedMemory();
   FunContext *ctx = dc ? dc->context : nullptr;
   Camera *cam = CameraOr(dc ? dc->camera : nullptr);
   if (!cam) return;
@@ -442,14 +461,9 @@ void PlanetPreview::Draw(DrawingContext *dc, Mode mode) {
 
   glPushAttrib(GL_ENABLE_BIT | GL_CURRENT_BIT | GL_LIGHTING_BIT | GL_POLYGON_BIT | GL_TEXTURE_BIT);
   glPushClientAttrib(GL_CLIENT_VERTEX_ARRAY_BIT);
-  if (!triangles_) {
-    std::vector<Index> t = TriangleIndices(variantOffset_, variantCount_), l = LineIndices();
-    glGenBuffers(1, &triangles_);
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, triangles_);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, t.size() * sizeof(Index), t.data(), GL_STATIC_DRAW);
-    glGenBuffers(1, &lines_);
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, lines_);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, l.size() * sizeof(Index), l.data(), GL_STATIC_DRAW);
+  if (triangleIndices_.empty()) {
+    triangleIndices_ = TriangleIndices(variantOffset_, variantCount_);
+    lineIndices_ = LineIndices();
   }
 
   // Everything is written before the first draw, so no write waits for one.
@@ -472,6 +486,14 @@ void PlanetPreview::Draw(DrawingContext *dc, Mode mode) {
     p.drawFrame = frame_;
     placed_.push_back({&p, textured});
   }
+  // Skirts and edge sources follow from which leaves are drawn with which
+  // strides alone: worked out again only when that changes.
+  layout_.clear();
+  for (const auto &pl : placed_) layout_.push_back({pl.first, pl.first->drawStride});
+  std::sort(layout_.begin(), layout_.end());
+  const bool sameLayout = layoutVersion_ == meshVersion_ && layout_ == lastLayout_;
+  layoutVersion_ = meshVersion_;
+  std::swap(layout_, lastLayout_);
   if (mode != Mode::kWire) {
     // An atmosphere that hazes the view with OpenGL's fog has set it on; any
     // other is asked for its own fog at the vertices.
@@ -484,10 +506,13 @@ void PlanetPreview::Draw(DrawingContext *dc, Mode mode) {
     for (size_t i = 0; i < order.size(); ++i) order[i] = i;
     std::stable_sort(order.begin(), order.end(),
                      [&](size_t a, size_t b) { return Coarser(*placed_[a].first, *placed_[b].first); });
-    const PreviewPatch *sources[PreviewPatch::kSkirtVertices];
     for (size_t i : order) {
       PreviewPatch &p = *placed_[i].first;
-      EdgeSources(p, sources);
+      if (!sameLayout || p.edgeSources.size() != static_cast<size_t>(PreviewPatch::kSkirtVertices)) {
+        p.edgeSources.resize(PreviewPatch::kSkirtVertices);
+        EdgeSources(p, p.edgeSources.data());
+      }
+      const PreviewPatch *const *sources = p.edgeSources.data();
       if (!shading_.Stale(p, placed_[i].second, Distance(p, eye), sources)) continue;
       shading_.Shade(p, placed_[i].second, sources, attributes);
       buffers_.SetAttributes(p, attributes);
@@ -501,7 +526,8 @@ void PlanetPreview::Draw(DrawingContext *dc, Mode mode) {
       textured_.resize(b + 1);
       plain_.resize(b + 1);
     }
-    const int variant = mode == Mode::kWire ? 0 : p.drawStride * kMasks + SkirtMask(p);
+    if (!sameLayout) p.skirtMask = SkirtMask(p);
+    const int variant = mode == Mode::kWire ? 0 : p.drawStride * kMasks + p.skirtMask;
     if (mode != Mode::kWire) trianglesDrawn_ += variantCount_[variant] / 3;
     (pl.second ? textured_ : plain_)[b].push_back({p.slot % PatchBuffers::kSlots, variant});
   }
@@ -513,14 +539,12 @@ void PlanetPreview::Draw(DrawingContext *dc, Mode mode) {
     glDisable(GL_TEXTURE_2D);
     const Color &c = dc && dc->highlight ? planet_->highlightColor : planet_->wireColor;
     glColor3d(c.r, c.g, c.b);
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, lines_);
   } else {
     // Lit on the CPU (VertexShading): the texture times the colour, plus the haze.
     glDisable(GL_LIGHTING);
     glDisable(GL_TEXTURE_2D);
     glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
     glEnable(GL_COLOR_SUM);
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, triangles_);
     glEnableClientState(GL_COLOR_ARRAY);
     glEnableClientState(GL_SECONDARY_COLOR_ARRAY);
   }
@@ -534,31 +558,43 @@ void PlanetPreview::Draw(DrawingContext *dc, Mode mode) {
   glLoadIdentity();
   gluLookAt(0, 0, 0, dir.x, dir.y, dir.z, up.x, up.y, up.z);
   glTranslated(offset.x, offset.y, offset.z);
-  const bool baseVertex = HasBaseVertex();
-  for (size_t b = 0; b < textured_.size(); ++b) {
-    if (textured_[b].empty() && plain_[b].empty()) continue;
-    glBindBuffer(GL_ARRAY_BUFFER, buffers_.At(static_cast<int>(b)).name);
-    glVertexPointer(3, GL_FLOAT, 0, reinterpret_cast<void *>(PatchBuffers::PositionsAt()));
-    const GLsizei stride = sizeof(PatchBuffers::Attribute);
-    const size_t at = PatchBuffers::AttributesAt();
+  // Each buffer draws its textured leaves in one call, then its others in
+  // one more: the textured ones of every buffer first, so the texture is
+  // switched on and off once a frame.
+  if (bufferDraws_.size() < textured_.size()) bufferDraws_.resize(textured_.size());
+  for (size_t b = 0; b < textured_.size(); ++b)
+    if (!textured_[b].empty() || !plain_[b].empty()) Elements(static_cast<int>(b), mode);
+  const GLenum primitive = mode == Mode::kWire ? GL_LINES : GL_TRIANGLES;
+  for (int pass = 0; pass < 2; ++pass) {
+    const bool textured = pass == 0;
     if (mode != Mode::kWire) {
-      glColorPointer(3, GL_FLOAT, stride, reinterpret_cast<void *>(at + offsetof(PatchBuffers::Attribute, colour)));
-      glSecondaryColorPointer(3, GL_FLOAT, stride,
-                              reinterpret_cast<void *>(at + offsetof(PatchBuffers::Attribute, added)));
-    }
-    if (!textured_[b].empty()) {
-      glEnable(GL_TEXTURE_2D);
-      glBindTexture(GL_TEXTURE_2D, engine->Atlas());
-      glEnableClientState(GL_TEXTURE_COORD_ARRAY);
-      glTexCoordPointer(2, GL_FLOAT, 0, reinterpret_cast<void *>(PatchBuffers::CoordinatesAt()));
-      DrawSlots(textured_[b], mode, baseVertex);
-    }
-    if (!plain_[b].empty()) {
-      if (mode != Mode::kWire) {
+      if (textured) {
+        glEnable(GL_TEXTURE_2D);
+        glBindTexture(GL_TEXTURE_2D, engine->Atlas());
+        glEnableClientState(GL_TEXTURE_COORD_ARRAY);
+      } else {
         glDisable(GL_TEXTURE_2D);
         glDisableClientState(GL_TEXTURE_COORD_ARRAY);
       }
-      DrawSlots(plain_[b], mode, baseVertex);
+    }
+    for (size_t b = 0; b < textured_.size(); ++b) {
+      if ((textured ? textured_[b] : plain_[b]).empty()) continue;
+      const BufferDraw &d = bufferDraws_[b];
+      const int count = textured ? d.texturedCount : d.plainCount;
+      const PatchBuffers::Buffer &buffer = buffers_.At(static_cast<int>(b));
+      glBindBuffer(GL_ARRAY_BUFFER, buffer.name);
+      glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, buffer.elements);
+      glVertexPointer(3, GL_FLOAT, 0, reinterpret_cast<void *>(PatchBuffers::PositionsAt()));
+      if (mode != Mode::kWire) {
+        const GLsizei stride = sizeof(PatchBuffers::Attribute);
+        const size_t at = PatchBuffers::AttributesAt();
+        glColorPointer(3, GL_FLOAT, stride, reinterpret_cast<void *>(at + offsetof(PatchBuffers::Attribute, colour)));
+        glSecondaryColorPointer(3, GL_FLOAT, stride,
+                                reinterpret_cast<void *>(at + offsetof(PatchBuffers::Attribute, added)));
+        if (textured) glTexCoordPointer(2, GL_FLOAT, 0, reinterpret_cast<void *>(PatchBuffers::CoordinatesAt()));
+      }
+      const size_t first = textured ? 0 : static_cast<size_t>(d.texturedCount) * sizeof(Index);
+      glDrawElements(primitive, count, GL_UNSIGNED_SHORT, reinterpret_cast<const void *>(first));
     }
   }
   glPopMatrix();
@@ -641,39 +677,30 @@ void PlanetPreview::EdgeSources(const PreviewPatch &p, const PreviewPatch *out[P
   }
 }
 
-void PlanetPreview::DrawSlots(const std::vector<DrawEntry> &slots, Mode mode, bool baseVertex) {
-  const GLenum primitive = mode == Mode::kWire ? GL_LINES : GL_TRIANGLES;
-  auto count = [&](const DrawEntry &e) { return mode == Mode::kWire ? kLineIndices : variantCount_[e.variant]; };
-  auto offset = [&](const DrawEntry &e) {
-    return mode == Mode::kWire ? 0 : static_cast<size_t>(variantOffset_[e.variant]) * sizeof(Index);
-  };
-  if (baseVertex) {
-    base_.resize(slots.size());
-    counts_.resize(slots.size());
-    offsets_.resize(slots.size());
-    for (size_t i = 0; i < slots.size(); ++i) {
-      base_[i] = slots[i].slot * PreviewPatch::kVertices;
-      counts_[i] = count(slots[i]);
-      offsets_[i] = reinterpret_cast<const void *>(offset(slots[i]));
+void PlanetPreview::Elements(int b, Mode mode) {
+  // A buffer's indices follow from its slots and what each draws of its
+  // grid and skirts: written again only when those change.
+  BufferDraw &d = bufferDraws_[b];
+  const PatchBuffers::Buffer &buffer = buffers_.At(b);
+  const bool wire = mode == Mode::kWire;
+  if (d.generation == buffer.generation && d.wire == wire && d.textured == textured_[b] && d.plain == plain_[b]) return;
+  d.generation = buffer.generation;
+  d.wire = wire;
+  d.textured = textured_[b];
+  d.plain = plain_[b];
+  indices_.clear();
+  for (const std::vector<DrawEntry> *list : {&d.textured, &d.plain}) {
+    for (const DrawEntry &e : *list) {
+      const Index base = static_cast<Index>(e.slot * PreviewPatch::kVertices);
+      const Index *from = wire ? lineIndices_.data() : &triangleIndices_[variantOffset_[e.variant]];
+      const int n = wire ? kLineIndices : variantCount_[e.variant];
+      for (int i = 0; i < n; ++i) indices_.push_back(static_cast<Index>(base + from[i]));
     }
-    glMultiDrawElementsBaseVertex(primitive, counts_.data(), GL_UNSIGNED_SHORT, offsets_.data(),
-                                  static_cast<GLsizei>(slots.size()), base_.data());
-    return;
+    if (list == &d.textured) d.texturedCount = static_cast<int>(indices_.size());
   }
-  // Without base vertices the arrays move to each slot in turn.
-  const GLsizei stride = sizeof(PatchBuffers::Attribute);
-  for (const DrawEntry &e : slots) {
-    const size_t v = static_cast<size_t>(e.slot) * PreviewPatch::kVertices;
-    glVertexPointer(3, GL_FLOAT, 0, reinterpret_cast<void *>(PatchBuffers::PositionsAt() + v * 3 * sizeof(float)));
-    if (mode != Mode::kWire) {
-      const size_t at = PatchBuffers::AttributesAt() + v * stride;
-      glColorPointer(3, GL_FLOAT, stride, reinterpret_cast<void *>(at + offsetof(PatchBuffers::Attribute, colour)));
-      glSecondaryColorPointer(3, GL_FLOAT, stride,
-                              reinterpret_cast<void *>(at + offsetof(PatchBuffers::Attribute, added)));
-      glTexCoordPointer(2, GL_FLOAT, 0, reinterpret_cast<void *>(PatchBuffers::CoordinatesAt() + v * 2 * sizeof(float)));
-    }
-    glDrawElements(primitive, count(e), GL_UNSIGNED_SHORT, reinterpret_cast<const void *>(offset(e)));
-  }
+  d.plainCount = static_cast<int>(indices_.size()) - d.texturedCount;
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, buffer.elements);
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER, indices_.size() * sizeof(Index), indices_.data(), GL_DYNAMIC_DRAW);
 }
 
 int PlanetPreview::HitTest(Camera *camera, Vec2d view, HitInfo &hit) {

@@ -1,8 +1,9 @@
 #pragma once
 // The planet's preview mesh: six root patches of a cube sphere refined by
 // the camera (split while a patch looks larger than 64 pixels / preview
-// factor, its size weighed by how squarely it faces the eye, inside the
-// view and above the horizon; at most kMaxDepth deep and
+// factor, its size weighed by how squarely it faces the eye, or while the
+// terrain between its vertices may stray from them by more than kMissPixels,
+// inside the view and above the horizon; at most kMaxDepth deep and
 // kMaxLeaves leaves, the nearest first), updated progressively within a time
 // budget per call, drawn from a few shared vertex buffers (PatchBuffers)
 // relative to an origin near the eye, textures from one atlas.
@@ -31,14 +32,20 @@ class PlanetPreview {
   static constexpr int kMaxDepth = 24;
   static constexpr int kMaxLeaves = 6000;
   static constexpr double kSplitPixels = 64.0;
-  static constexpr double kBudgetSeconds = 0.008;
+  // A leaf also splits while the terrain between its vertices may stray from
+  // them by more than this many pixels / preview factor.
+  static constexpr double kMissPixels = 2.0;
+  // A call's work; the frame around it has the rest of its 33 ms.
+  static constexpr double kBudgetSeconds = 0.005;
   // A leaf is drawn with every 2nd, 4th, 8th or 16th vertex while that
-  // strays from the whole grid by at most kStrayPixels / preview factor and,
+  // strays from the whole grid by at most kStrayPixels / preview factor (the
+  // whole grid lies on the terrain as a pixel's footprint sees it, so the
+  // stray is most of what the drawn surface misses it by) and,
   // unless its cells look no larger than kShadingPixels, its normals by at
   // most kNormalError (about 8.5 degrees: rough terrain seen from afar keeps
   // its hills, not each vertex's shading) and, drawn without a texture, its
   // colours by at most kColourError.
-  static constexpr double kStrayPixels = 1.0;
+  static constexpr double kStrayPixels = 1.5;
   static constexpr double kShadingPixels = 4.0;
   static constexpr double kNormalError = 0.15;
   static constexpr double kColourError = 0.015;
@@ -91,14 +98,25 @@ class PlanetPreview {
   bool complete_ = false;
   std::unique_ptr<View> last_;
   double lowestRadius_ = 0;  // no surface lies below it (for the horizon)
-  unsigned triangles_ = 0, lines_ = 0;  // shared index buffers
+  // Every stride's and skirt's triangle indices into one leaf's vertices, and its grid's lines.
+  std::vector<unsigned short> triangleIndices_, lineIndices_, indices_;
   PatchBuffers buffers_;
   VertexShading shading_;
   // Per buffer, the slots of one frame's draw (textured or not) and what of
   // the triangle indices each draws (stride and skirts).
   struct DrawEntry {
     int slot, variant;
+    bool operator==(const DrawEntry &o) const { return slot == o.slot && variant == o.variant; }
   };
+  // Per buffer, what its index buffer was last written for and holds:
+  // the textured leaves' triangles (or lines), then the others'.
+  struct BufferDraw {
+    uint64_t generation = 0;
+    bool wire = false;
+    std::vector<DrawEntry> textured, plain;
+    int texturedCount = 0, plainCount = 0;
+  };
+  std::vector<BufferDraw> bufferDraws_;
   std::vector<std::vector<DrawEntry>> textured_, plain_;
   std::vector<std::pair<PreviewPatch *, bool>> placed_;
   // Per stride and set of skirted edges (16): where its indices start, how many.
@@ -106,8 +124,10 @@ class PlanetPreview {
   VariantTable variantOffset_ = {}, variantCount_ = {};
   uint64_t frame_ = 0;
   int trianglesDrawn_ = 0;
-  std::vector<int> base_, counts_;
-  std::vector<const void *> offsets_;
+  // The mesh's changes, and the last frame's drawn leaves with their strides
+  // (by address): while both stay, so do every leaf's skirts and edge sources.
+  uint64_t meshVersion_ = 0, layoutVersion_ = ~0ull;
+  std::vector<std::pair<const PreviewPatch *, int>> layout_, lastLayout_;
 
   bool Source(PatchSource &src, FunContext *ctx) const;
   Camera *CameraOr(Camera *camera) const;
@@ -116,8 +136,11 @@ class PlanetPreview {
   void Release(PreviewPatch &p, bool texels);
   bool Visible(const PreviewPatch &p, const View &v) const;
   double Pixels(const PreviewPatch &p, const View &v) const;
+  // How far (pixels) the terrain between p's vertices may stray from them.
+  double Miss(const PreviewPatch &p, const View &v) const;
   void Draw(DrawingContext *dc, Mode mode);
-  void DrawSlots(const std::vector<DrawEntry> &slots, Mode mode, bool baseVertex);
+  // Draw time: buffer b's index buffer for this frame's slots.
+  void Elements(int b, Mode mode);
   // The coarsest stride whose stray from the whole grid is small enough
   // seen from that distance (pixels per unit of distance).
   int ChooseStride(const PreviewPatch &p, double distance, double pixelsPerUnit, double stray, bool plain) const;

@@ -137,41 +137,54 @@ void PreviewPatch::Build(const PatchSource &src) {
   Core *core = src.core;
   const double step = size / kCells;
   Vec3d *dirs = PushArray<Vec3d>(core, kEN);
-  double *height = PushArray<double>(core, kEN);
+  double *height = PushArray<double>(core, 2 * kEN);
   for (int j = 0; j < kE; ++j)
     for (int i = 0; i < kE; ++i) dirs[j * kE + i] = Direction(face, s0 + (i - 1) * step, t0 + (j - 1) * step);
-  // The spacing of neighbouring vertices on the sphere of the radius, taken
-  // at the middle of a face so that it depends on the level alone: patches of
-  // one level then find the same heights on their common edge.
-  const double spacing = (Direction(0, 0.5, 0.5) - Direction(0, 0.5 + step, 0.5)).Length() * src.radius;
-
-  if (src.planet->heightOverride) {
-    for (int i = 0; i < kEN; ++i) height[i] = core->PlanetHeight(dirs[i] * src.radius, spacing);
-  } else {
+  // Spacings taken at the middle of a face, so that they depend on the level
+  // alone: patches of one level then find the same heights on their common
+  // edge. The surface is drawn where the terrain lies seen with a pixel's
+  // footprint at the size a patch splits at (a quarter of the vertices'
+  // spacing): with the vertices' own spacing a fractal left out the octaves
+  // that raise its mountains, and the mesh lay hundreds of metres below
+  // them. Its light and colours keep the heights of the vertices' spacing,
+  // which those octaves would only speckle.
+  const double vertexSpacing = (Direction(0, 0.5, 0.5) - Direction(0, 0.5 + step, 0.5)).Length() * src.radius;
+  const double spacings[2] = {vertexSpacing / kPixelsPerCell, vertexSpacing};
+  for (int k = 0; k < 2; ++k) {
+    double *out = height + k * kEN;
+    if (src.planet->heightOverride) {
+      for (int i = 0; i < kEN; ++i) out[i] = core->PlanetHeight(dirs[i] * src.radius, spacings[k]);
+      continue;
+    }
     ContextBlock block(core, kEN, src.base);
     FunContext *ctx = block.get();
     for (int i = 0; i < kEN; ++i) {
       ctx[i].point = dirs[i] * src.radius;
-      ctx[i].dP = spacing;
+      ctx[i].dP = spacings[k];
       ctx[i].active = 1;
     }
-    core->PlanetHeights(ctx, kE, kE, height);
+    core->PlanetHeights(ctx, kE, kE, out);
   }
-  Vec3d *pos = PushArray<Vec3d>(core, kEN);
+  // Drawn positions (pos) and those the light and colours are taken at (lit).
+  Vec3d *pos = PushArray<Vec3d>(core, 2 * kEN);
+  Vec3d *lit = pos + kEN;
   terrain_.resize(kGridVertices);
   minRadius = HUGE_VAL;
   maxRadius = -HUGE_VAL;
   for (int j = 0; j < kE; ++j)
     for (int i = 0; i < kE; ++i) {
       const int e = j * kE + i;
-      // A height that is not finite is no displacement.
-      double h = std::isfinite(height[e]) ? height[e] : src.radius;
-      if (i >= 1 && i <= kGrid && j >= 1 && j <= kGrid) terrain_[(j - 1) * kGrid + (i - 1)] = h;
-      double r = src.hasSea ? std::max(h, src.seaRadius) : h;
-      pos[e] = dirs[e] * r;
-      if (i >= 1 && i <= kGrid && j >= 1 && j <= kGrid) {
-        minRadius = std::min(minRadius, r);
-        maxRadius = std::max(maxRadius, r);
+      const bool inside = i >= 1 && i <= kGrid && j >= 1 && j <= kGrid;
+      for (int k = 0; k < 2; ++k) {
+        // A height that is not finite is no displacement.
+        const double h = std::isfinite(height[k * kEN + e]) ? height[k * kEN + e] : src.radius;
+        const double r = src.hasSea ? std::max(h, src.seaRadius) : h;
+        (k == 0 ? pos : lit)[e] = dirs[e] * r;
+        if (k == 1 && inside) terrain_[(j - 1) * kGrid + (i - 1)] = h;
+        if (k == 0 && inside) {
+          minRadius = std::min(minRadius, r);
+          maxRadius = std::max(maxRadius, r);
+        }
       }
     }
   centre = pos[(kGrid / 2 + 1) * kE + kGrid / 2 + 1];
@@ -179,20 +192,22 @@ void PreviewPatch::Build(const PatchSource &src) {
   edgeLength = (pos[1 * kE + 1] - pos[1 * kE + kGrid]).Length();
 
   normals_.resize(kGridVertices);
-  Vec3d *points = PushArray<Vec3d>(core, kGridVertices);
+  Vec3d *points = PushArray<Vec3d>(core, 2 * kGridVertices);
+  Vec3d *litPoints = points + kGridVertices;
   bool *sea = PushArray<bool>(core, kGridVertices);
   for (int j = 0; j < kGrid; ++j)
     for (int i = 0; i < kGrid; ++i) {
       const int e = (j + 1) * kE + (i + 1), g = j * kGrid + i;
-      Vec3d du = pos[e + 1] - pos[e - 1], dv = pos[e + kE] - pos[e - kE];
+      Vec3d du = lit[e + 1] - lit[e - 1], dv = lit[e + kE] - lit[e - kE];
       Vec3d n;
       if (!UnitVector(du.Cross(dv), n)) n = dirs[e];
       normals_[g] = n;
       points[g] = pos[e];
+      litPoints[g] = lit[e];
       sea[g] = src.hasSea && terrain_[g] < src.seaRadius;
     }
   Color *colour = PushArray<Color>(core, kGridVertices);
-  Colours(src, points, normals_.data(), sea, spacing, kGrid, kGrid, colour);
+  Colours(src, litPoints, normals_.data(), sea, vertexSpacing, kGrid, kGrid, colour);
   StrideErrors(points, colour);
 
   vertices.assign(kVertices, PatchVertex{});
@@ -216,9 +231,12 @@ void PreviewPatch::Build(const PatchSource &src) {
   };
   for (int j = 0; j < kGrid; ++j)
     for (int i = 0; i < kGrid; ++i) put(vertices[j * kGrid + i], points[j * kGrid + i], j * kGrid + i, i, j);
-  // The skirt hangs a fifth of the edge below the surface, deeper than the
-  // step between neighbours of different detail or stride.
-  const double depth = 0.2 * edgeLength + 0.05 * (maxRadius - minRadius) + positionError[kStrides - 1];
+  // The skirt hangs just deeper than the step between neighbours of
+  // different detail or stride (the coarsest grid's stray and a share of the
+  // relief, a fiftieth of the edge on flat ground): seen along the ground a
+  // deeper one stood many times taller on the screen than its leaf and cost
+  // the rasterizer as much again.
+  const double depth = 0.02 * edgeLength + 0.05 * (maxRadius - minRadius) + positionError[kStrides - 1];
   boundary.resize(kSkirtVertices);
   for (int k = 0; k < kSkirtVertices; ++k) {
     int i, j;

@@ -45,6 +45,8 @@ class PreviewPatch {
   static constexpr int kVertices = kGridVertices + kSkirtVertices;
   // The grid may be drawn at every vertex, every 2nd, 4th, 8th or 16th.
   static constexpr int kStrides = 5;
+  // Pixels across a cell of a patch the size the preview splits at.
+  static constexpr double kPixelsPerCell = 4.0;
   static constexpr int Stride(int k) { return 1 << k; }
 
   PreviewPatch(int face, int level, double s0, double t0, PreviewPatch *parent);
@@ -92,6 +94,11 @@ class PreviewPatch {
   // Draw time: the stride this leaf was last drawn with, in which frame.
   int drawStride = 0;
   uint64_t drawFrame = 0;
+  // Draw time: what its neighbours as drawn ask of it (PlanetPreview), kept
+  // while the drawn leaves and their strides stay the same: the edges
+  // hanging a skirt, and per boundary vertex the leaf it takes its colour from.
+  int skirtMask = 0;
+  std::vector<const PreviewPatch *> edgeSources;
   // Draw time: what its colours in the buffer were worked out for
   // (VertexShading): the eye, the lighting's fingerprint, textured (1) or
   // not (0); -1 not yet; and its haze's strength (VertexShading::Shade).

@@ -79,10 +79,12 @@ void VertexShading::Begin(const Vec3d &eye, const Vec3d &dir, const Vec3d &up, A
 
 namespace {
 uint64_t EdgeKey(const PreviewPatch *const sources[]) {
+  // Sources come in runs along the boundary: each run once, with where it starts.
   uint64_t key = 1469598103934665603ull;
   for (int k = 0; k < PreviewPatch::kSkirtVertices; ++k) {
     const PreviewPatch *n = sources[k];
-    const int what[3] = {n ? n->level : -1, n ? n->drawStride : -1, n ? static_cast<int>(n->shadedCount) : -1};
+    if (k > 0 && n == sources[k - 1]) continue;
+    const int what[4] = {k, n ? n->level : -1, n ? n->drawStride : -1, n ? static_cast<int>(n->shadedCount) : -1};
     Mix(key, &n, sizeof n);
     Mix(key, what, sizeof what);
   }

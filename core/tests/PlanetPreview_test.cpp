@@ -5,9 +5,12 @@
 #include <GL/glext.h>
 #include <GL/glu.h>
 #include <gtest/gtest.h>
+#include <malloc.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <cstring>
 #include <limits>
 #include <map>
 #include <memory>
@@ -285,8 +288,8 @@ TEST_F(PlanetPreviewTest, ReachesTheDeepestLevelTwoMetresUpWithinEachCallsBudget
   camera->viewHeight = 0.75;
   double now = 0;
   std::vector<double> readings;
-  // Every reading 1/256 s later: after the first split, two more readings
-  // fall inside the 8 ms budget.
+  // Every reading 1/256 s later: after the first split, one more reading
+  // falls inside the 5 ms budget.
   Mesh()->clock = [&] {
     now += 1.0 / 256.0;
     readings.push_back(now);
@@ -927,9 +930,9 @@ TEST_F(PlanetPreviewTest, NeighboursOfOneLevelShareTheirEdgeToTheLastBit) {
   EXPECT_GT(pairs, 10);
 }
 
-// Farther away, fewer and coarser leaves: fewer triangles. A stride is taken
-// only while its grid strays less than half a pixel from the whole one and,
-// where its cells look larger than 2 pixels, its shading stays close.
+// Farther away, fewer and coarser leaves: fewer triangles. A leaf is drawn
+// with the coarsest stride whose grid strays from the whole one within the
+// bound and, where its cells look large, keeps its shading close.
 TEST_F(PlanetPreviewTest, TrianglesFallWithDistanceAndStridesStayWithinTheirPixelBounds) {
   globalCore->SetPlanetHeightFunction(Bumps);
   GLTestContext gl;
@@ -953,20 +956,25 @@ TEST_F(PlanetPreviewTest, TrianglesFallWithDistanceAndStridesStayWithinTheirPixe
     int whole = 0;
     for (const PreviewPatch *p : drawn) {
       const int k = p->drawStride;
-      whole += k == 0;
-      if (k == 0) continue;
       const double perMetre = kSide / ((p->centre - eye).Length() - p->boundRadius);
+      whole += k == 0;
+      // The coarsest stride within the bounds: the next coarser one breaks one.
+      if (k + 1 < PreviewPatch::kStrides) {
+        const bool strays = p->positionError[k + 1] * perMetre > PlanetPreview::kStrayPixels * (1 - 1e-6);
+        const bool large = p->edgeLength * PreviewPatch::Stride(k + 1) / PreviewPatch::kCells * perMetre >
+                           PlanetPreview::kShadingPixels;
+        const bool shading = p->normalError[k + 1] > PlanetPreview::kNormalError * (1 - 1e-6) ||
+                             p->colourError[k + 1] > PlanetPreview::kColourError * (1 - 1e-6);
+        EXPECT_TRUE(strays || (large && shading)) << "stride " << k << " level " << p->level;
+      }
+      if (k == 0) continue;
       EXPECT_LE(p->positionError[k] * perMetre, PlanetPreview::kStrayPixels);
       if (p->edgeLength * PreviewPatch::Stride(k) / PreviewPatch::kCells * perMetre > PlanetPreview::kShadingPixels) {
         EXPECT_LE(p->normalError[k], PlanetPreview::kNormalError);
         EXPECT_LE(p->colourError[k], PlanetPreview::kColourError);  // drawn with vertex colours
       }
     }
-    // The hills' shading needs every vertex while they look large; a planet
-    // a few pixels across needs none of them.
-    if (radii == 2.0) {
-      EXPECT_GT(whole, 0);
-    }
+    // A planet a few pixels across needs no leaf's every vertex.
     if (radii == 64.0) {
       EXPECT_EQ(whole, 0);
     }
@@ -976,13 +984,14 @@ TEST_F(PlanetPreviewTest, TrianglesFallWithDistanceAndStridesStayWithinTheirPixe
 
 TEST_F(PlanetPreviewTest, ASurfaceSeenEdgeOnIsRefinedLessThanOneFacingTheEyeAtTheSameDistance) {
   // The same ground point 10 km away, seen from straight above, from 30
-  // degrees up (facing 0.5: the patch's edge counts 0.71 times) and from 5
-  // degrees up (facing 0.09, counted as the floor 0.25: half).
+  // degrees up (facing 0.5: the patch's edge counts 0.71 times), from 14.5
+  // degrees up (facing 0.25: half) and from 2 degrees up (facing 0.035,
+  // counted as the floor 1/16: a quarter).
   const Vec3d ground(kR, 0, 0);
   const double distance = 10000.0;
-  int levels[3];
-  const double elevations[3] = {90.0, 30.0, 5.0};
-  for (int k = 0; k < 3; ++k) {
+  int levels[4];
+  const double elevations[4] = {90.0, 30.0, 14.5, 2.0};
+  for (int k = 0; k < 4; ++k) {
     SCOPED_TRACE(elevations[k]);
     const double a = elevations[k] * kPi / 180.0;
     const Vec3d eye = ground + Vec3d(std::sin(a), std::cos(a), 0) * distance;
@@ -992,10 +1001,15 @@ TEST_F(PlanetPreviewTest, ASurfaceSeenEdgeOnIsRefinedLessThanOneFacingTheEyeAtTh
     ASSERT_TRUE(Complete());
     levels[k] = Mesh()->LevelAt(ground);
   }
-  // A level is a factor of 2 in size: 0.71 may or may not cost one, 0.5 does.
+  // A level is a factor of 2 in size: the less squarely the ground faces
+  // the eye, the coarser, 0.71 costing at most one level and the floor's
+  // quarter one or two (the patches nearer the eye face it more).
   EXPECT_LE(levels[1], levels[0]);
   EXPECT_GE(levels[1], levels[0] - 1);
-  EXPECT_EQ(levels[2], levels[0] - 1);
+  EXPECT_LE(levels[2], levels[1]);
+  EXPECT_LE(levels[3], levels[2]);
+  EXPECT_LT(levels[3], levels[0]);
+  EXPECT_GE(levels[3], levels[0] - 2);
 }
 
 TEST_F(PlanetPreviewTest, HeightsAndColoursThatAreNotFiniteDrawAsNoDisplacementAndBlack) {
@@ -1022,6 +1036,99 @@ TEST_F(PlanetPreviewTest, HeightsAndColoursThatAreNotFiniteDrawAsNoDisplacementA
   }
   EXPECT_GT(flat, 100);
   EXPECT_GT(displaced, 100);
+  globalCore->SetPlanetHeightFunction(nullptr);
+}
+
+// A software OpenGL frees its frame's memory after every frame: once the
+// preview has drawn, memory freed stays with the process (not handed back
+// and faulted in again by the next frame), large blocks included.
+TEST_F(PlanetPreviewTest, MemoryFreedAfterADrawStaysWithTheProcess) {
+  GLTestContext gl;
+  ASSERT_TRUE(gl.Open(kSide, kSide)) << gl.error;
+  Place(Vec3d(3 * kR, 0, 0), Vec3d(-1, 0, 0), Vec3d(0, 0, 1));
+  ASSERT_TRUE(Complete());
+  ViewState();
+  planet->TextureDraw(&dc);
+  constexpr size_t kBlock = 24u << 20;
+  const struct mallinfo2 before = mallinfo2();
+  char *block = static_cast<char *>(std::malloc(kBlock));
+  ASSERT_NE(block, nullptr);
+  std::memset(block, 1, kBlock);
+  const struct mallinfo2 holding = mallinfo2();
+  std::free(block);
+  const struct mallinfo2 after = mallinfo2();
+  EXPECT_EQ(holding.hblkhd, before.hblkhd);  // from the heap, not mapped for itself
+  EXPECT_GE(holding.arena, kBlock);
+  EXPECT_EQ(after.arena, holding.arena);  // and kept there
+}
+
+// Skirts hang only as deep as the steps they hide: on a smooth sphere, a few
+// hundredths of their leaf's edge (the crack test above shows them deep enough).
+TEST_F(PlanetPreviewTest, SkirtsOnASmoothSphereHangAFewHundredthsOfTheirEdge) {
+  Place(Vec3d(kR + 2000.0, 0, 0), Vec3d(-0.2, 0, 1), Vec3d(1, 0, 0.2));
+  ASSERT_TRUE(Complete());
+  std::vector<const PreviewPatch *> leaves;
+  Mesh()->Leaves(leaves);
+  int judged = 0;
+  for (const PreviewPatch *p : leaves) {
+    if (p->level < 6 || p->vertices.empty()) continue;
+    ++judged;
+    for (int k = 0; k < PreviewPatch::kSkirtVertices; ++k) {
+      const float *v = p->vertices[PreviewPatch::kGridVertices + k].position;
+      const double depth = p->boundary[k].Length() - (p->centre + Vec3d(v[0], v[1], v[2])).Length();
+      ASSERT_GT(depth, 0.0);
+      ASSERT_LT(depth, 0.05 * p->edgeLength) << "level " << p->level;
+    }
+  }
+  EXPECT_GT(judged, 50);
+}
+
+// A fractal seen with a finer spacing adds octaves that raise its
+// mountains: the surface is drawn where the terrain lies seen with a pixel's
+// footprint at the split size, a quarter of the vertices' spacing (taken at
+// a face's middle, so one level shares its edges).
+TEST_F(PlanetPreviewTest, TheSurfaceIsDrawnWhereAPixelsFootprintSeesTheTerrain) {
+  globalCore->SetPlanetHeightFunction([](const Vec3d &, double spacing) { return kR + 3000.0 - 0.25 * spacing; });
+  Place(Vec3d(kR + 20000.0, 0, 0), Vec3d(-0.3, 0, 1), Vec3d(1, 0, 0.3));
+  ASSERT_TRUE(Complete());
+  std::vector<const PreviewPatch *> leaves;
+  Mesh()->Leaves(leaves);
+  int judged = 0;
+  for (const PreviewPatch *p : leaves) {
+    if (p->vertices.empty()) continue;
+    const double step = p->size / PreviewPatch::kCells;
+    const double vertexSpacing =
+        (PreviewPatch::Direction(0, 0.5, 0.5) - PreviewPatch::Direction(0, 0.5 + step, 0.5)).Length() * kR;
+    const double expected = kR + 3000.0 - 0.25 * vertexSpacing / PreviewPatch::kPixelsPerCell;
+    for (int g = 0; g < PreviewPatch::kGridVertices; g += 17) {
+      const float *v = p->vertices[g].position;
+      ASSERT_NEAR((p->centre + Vec3d(v[0], v[1], v[2])).Length(), expected, 0.05 + 1e-6 * p->boundRadius)
+          << "level " << p->level;  // positions are floats about the centre
+      ++judged;
+    }
+  }
+  EXPECT_GT(judged, 100);
+  globalCore->SetPlanetHeightFunction(nullptr);
+}
+
+// Terrain rough between a leaf's vertices makes it split further than its
+// size alone would: the same pose over smooth and over rippled ground.
+TEST_F(PlanetPreviewTest, RoughTerrainBetweenTheVerticesIsRefinedFurther) {
+  const Vec3d ground(kR, 0, 0);
+  Place(Vec3d(kR + 30000.0, 0, 0), Vec3d(-1, 0, 0), Vec3d(0, 0, 1));
+  ASSERT_TRUE(Complete());
+  const int smooth = Mesh()->LevelAt(ground);
+  globalCore->SetPlanetHeightFunction(
+      [](const Vec3d &p, double) { return kR + 300.0 * std::sin(p.y / 150.0) * std::sin(p.z / 150.0); });
+  planet->DeletePreview();
+  ASSERT_TRUE(Complete());
+  const int rough = Mesh()->LevelAt(ground);
+  EXPECT_GT(rough, smooth);
+  // Where it stopped, the ripples stray within the bound.
+  const PreviewPatch *leaf = Mesh()->LeafAt(ground, PlanetPreview::kMaxDepth + 1);
+  ASSERT_NE(leaf, nullptr);
+  const double d = (camera->GetPosition() - leaf->centre).Length() - leaf->boundRadius;
+  EXPECT_LE(0.5 * leaf->positionError[1] / d * kSide, PlanetPreview::kMissPixels);
   globalCore->SetPlanetHeightFunction(nullptr);
 }
 
