@@ -52,16 +52,35 @@ double RadialAir::DepthFromLogs(double k, double b, double oo, double Rs, double
 }
 
 double RadialAir::Depth(double k, double b, double oo, double Rs, double t0, double t1) {
+  return Path(k, b, oo, Rs).Depth(t0, t1);
+}
+
+double RadialAir::Path::Erfc(double x) {
+  for (int i = 0; i < kept_; ++i)
+    if (x_[i] == x) return e_[i];
+  const double e = std::erfc(x);
+  x_[next_] = x;
+  e_[next_] = e;
+  next_ = (next_ + 1) % kKept;
+  if (kept_ < kKept) ++kept_;
+  return e;
+}
+
+double RadialAir::Path::Depth(double t0, double t1) {
+  const double k = k_, b = b_;
   if (!std::isfinite(k)) return 0.0;
   const double x0 = -k * (b + t0), x1 = -k * (b + t1);
   // Going up, both erfc are 2 less a tail: their difference is that of the
   // tails, taken directly, or a thin shell's sky (kRs of 10 and more) would
   // lose it all to rounding.
-  const double diff = x0 <= 0.0 && x1 <= 0.0 ? std::erfc(-x1) - std::erfc(-x0) : std::erfc(x0) - std::erfc(x1);
-  const double g = std::exp(-k * k * (oo - b * b - Rs * Rs));
-  const double tau = kHalfRootPi * g * diff;
+  const double diff = x0 <= 0.0 && x1 <= 0.0 ? Erfc(-x1) - Erfc(-x0) : Erfc(x0) - Erfc(x1);
+  if (!gReady_) {
+    g_ = std::exp(-k * k * (oo_ - b * b - Rs_ * Rs_));
+    gReady_ = true;
+  }
+  const double tau = kHalfRootPi * g_ * diff;
   if (std::isfinite(tau)) return tau;
-  return DepthFromLogs(k, b, oo, Rs, t0, t1);
+  return DepthFromLogs(k, b, oo_, Rs_, t0, t1);
 }
 
 double RadialAir::Kept(double tau, double extinction) {
