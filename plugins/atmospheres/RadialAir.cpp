@@ -56,13 +56,13 @@ double RadialAir::Depth(double k, double b, double oo, double Rs, double t0, dou
 }
 
 double RadialAir::Path::Erfc(double x) {
-  for (int i = 0; i < kept_; ++i)
-    if (x_[i] == x) return e_[i];
+  if (kept_ > 0 && x_[0] == x) return e_[0];
+  if (kept_ > 1 && x_[1] == x) return e_[1];
   const double e = std::erfc(x);
   x_[next_] = x;
   e_[next_] = e;
-  next_ = (next_ + 1) % kKept;
-  if (kept_ < kKept) ++kept_;
+  next_ ^= 1;
+  if (kept_ < 2) ++kept_;
   return e;
 }
 
@@ -73,7 +73,12 @@ double RadialAir::Path::Depth(double t0, double t1) {
   // Going up, both erfc are 2 less a tail: their difference is that of the
   // tails, taken directly, or a thin shell's sky (kRs of 10 and more) would
   // lose it all to rounding.
-  const double diff = x0 <= 0.0 && x1 <= 0.0 ? Erfc(-x1) - Erfc(-x0) : Erfc(x0) - Erfc(x1);
+  // The far end first: composed from the far end, a ray's stretch ends
+  // where the one just taken began, whose erfc is still kept.
+  const bool up = x0 <= 0.0 && x1 <= 0.0;
+  const double eFar = Erfc(up ? -x1 : x1);
+  const double eNear = Erfc(up ? -x0 : x0);
+  const double diff = up ? eFar - eNear : eNear - eFar;
   if (!gReady_) {
     g_ = std::exp(-k * k * (oo_ - b * b - Rs_ * Rs_));
     gReady_ = true;

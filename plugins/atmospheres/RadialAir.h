@@ -34,9 +34,9 @@ class RadialAir {
     double k_, b_, oo_, Rs_;
     double g_ = 0.0;
     bool gReady_ = false;
-    // The last erfc taken: a stretch's two ends and the next one's far end.
-    static constexpr int kKept = 4;
-    double x_[kKept] = {}, e_[kKept] = {};
+    // The last two erfc taken: a stretch's ends, the nearer of which the
+    // next stretch toward the eye asks first.
+    double x_[2] = {}, e_[2] = {};
     int kept_ = 0, next_ = 0;
   };
 
