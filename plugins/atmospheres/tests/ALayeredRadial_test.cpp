@@ -315,6 +315,109 @@ TEST(ALayeredRadialCrossings, ManyLayers) {
   for (size_t i = 1; i < s.calls.size(); ++i) EXPECT_GT(s.calls[i].point.x, s.calls[i - 1].point.x);
 }
 
+Vec3d Unit(double x, double y, double z) { return Vec3d(x, y, z).Normalized(); }
+
+// A recording layer that also prepares: it keeps the contexts it was handed
+// and, shading a prepared point, checks that the context is the one prepared.
+class PreparingLayer : public RecordingLayer {
+ public:
+  using RecordingLayer::RecordingLayer;
+  void Prepare(FunContext *ctx, int n) override {
+    ++prepares;
+    prepared.assign(ctx, ctx + n);
+  }
+  void ShadePrepared(int i, FunContext *ctx, ColorA *c, double *t) override {
+    ++shadedPrepared;
+    if (i < 0 || i >= static_cast<int>(prepared.size()) || !(prepared[static_cast<size_t>(i)].point == ctx->point) ||
+        prepared[static_cast<size_t>(i)].dP != ctx->dP)
+      ++mismatched;
+    used.push_back(i);
+    Shade(ctx, c, t);
+  }
+  int prepares = 0, shadedPrepared = 0, mismatched = 0;
+  std::vector<FunContext> prepared;
+  std::vector<int> used;
+};
+
+// A block of rays through two layers (none, one or two crossings each, the
+// ground, the sky, the sun's tint and the glow on): each ray as Fog gives it
+// alone, its layers shaded in the same order with the same colours, each
+// layer prepared once for all its crossings.
+TEST(ALayeredRadialCrossings, ABlockOfRaysIsEachRayAloneWithEachLayerPreparedOnce) {
+  RadialScene s;
+  auto *low = new PreparingLayer(3000.0, 0.6, Color(1.0, 0.0, 0.5), &s.calls);
+  auto *high = new PreparingLayer(30000.0, 0.5, Color(0.2, 0.9, 0.1), &s.calls);
+  s.scene.AddToRoles(low);
+  s.scene.AddToRoles(high);
+  s.AddSun(Vec3d(-0.3, -0.9, 0.2), Color(1.0, 0.9, 0.7));
+  s.AddLight(Color(0.8, 0.8, 0.7), Vec3d(-0.3, -0.9, 0.2));
+  ALayeredRadial air;
+  struct RayCase {
+    Vec3d eye, dir;
+    double d;
+  };
+  const Vec3d ground(kTestR + 400, 0, 0), above(kTestR + 60000, 0, 0);
+  const RayCase rays[] = {
+      {ground, Unit(0.3, 1, 0), 1e50},          // up through both into the sky
+      {ground, Unit(-1, 0.01, 0), 300.0},       // to the ground below both
+      {above, Unit(-1, 0.2, 0), 64000.0},       // down through both to the ground
+      {Vec3d(kTestR + 10000, -600000, 0), Vec3d(0, 1, 0), 1200000.0},  // twice through the high one
+      {above, Unit(0.2, 1, 0), 1e50},           // above both, into the sky
+      {ground, Unit(0.1, 1, 0.05), 20000.0},    // ends between them
+  };
+  const int n = static_cast<int>(sizeof(rays) / sizeof(rays[0]));
+  // Each ray from its own eye, so each has a camera of its own.
+  std::vector<std::unique_ptr<TestCamera>> cameras;
+  std::vector<FunContext> ctx(n), after(n);
+  std::vector<ColorA> alone(n, ColorA(0.2, 0.3, 0.4, 0.5));
+  for (int i = 0; i < n; ++i) {
+    s.Ray(rays[i].eye, rays[i].dir, rays[i].d);
+    cameras.push_back(std::make_unique<TestCamera>());
+    cameras.back()->eye = rays[i].eye;
+    ctx[i] = s.ctx;
+    ctx[i].camera = cameras.back().get();
+  }
+  for (int i = 0; i < n; ++i) {
+    after[i] = ctx[i];
+    air.Fog(&after[i], alone[i]);
+  }
+  std::vector<RecordingLayer::Call> aloneCalls;
+  aloneCalls.swap(s.calls);
+  size_t lowCalls = 0, highCalls = 0;
+  for (const RecordingLayer::Call &c : aloneCalls) (c.layer == low ? lowCalls : highCalls) += 1;
+  ASSERT_GE(lowCalls, 2u);
+  ASSERT_GE(highCalls, 3u);
+  EXPECT_EQ(low->prepares + high->prepares, 0);
+
+  std::vector<FunContext> block = ctx;
+  std::vector<ColorA> colours(n, ColorA(0.2, 0.3, 0.4, 0.5));
+  air.FogBlock(block.data(), colours.data(), n);
+  EXPECT_EQ(low->prepares, 1);
+  EXPECT_EQ(high->prepares, 1);
+  EXPECT_EQ(low->mismatched + high->mismatched, 0);
+  EXPECT_EQ(static_cast<size_t>(low->shadedPrepared), low->prepared.size());
+  EXPECT_EQ(static_cast<size_t>(high->shadedPrepared), high->prepared.size());
+  EXPECT_EQ(low->prepared.size(), lowCalls);
+  EXPECT_EQ(high->prepared.size(), highCalls);
+  for (int i = 0; i < n; ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(colours[i].r, alone[i].r);
+    EXPECT_EQ(colours[i].g, alone[i].g);
+    EXPECT_EQ(colours[i].b, alone[i].b);
+    EXPECT_EQ(colours[i].a, alone[i].a);
+    EXPECT_EQ(block[i].point, after[i].point);
+    EXPECT_EQ(block[i].dP, after[i].dP);
+    EXPECT_EQ(block[i].shadows, after[i].shadows);
+  }
+  ASSERT_EQ(s.calls.size(), aloneCalls.size());
+  for (size_t j = 0; j < s.calls.size(); ++j) {
+    EXPECT_EQ(s.calls[j].layer, aloneCalls[j].layer) << j;
+    EXPECT_EQ(s.calls[j].point, aloneCalls[j].point) << j;
+    EXPECT_EQ(s.calls[j].spacing, aloneCalls[j].spacing) << j;
+    EXPECT_EQ(s.calls[j].before.r, aloneCalls[j].before.r) << j;
+  }
+}
+
 // -------------------------------------------------------------- sunset tint
 
 // The Part's worked values for d = -1, 0 and 2/3 (the sun's direction dotted

@@ -464,3 +464,96 @@ TEST(CSimpleCloudVersions, DamagedOldListsAreRefused) {
 }
 
 }  // namespace
+
+namespace {
+
+// A density made of the point and the spacing, with a block of its own that
+// records the contexts it was handed.
+class TDensity : public Function {
+ public:
+  static double Of(const FunContext &c) { return std::sin(c.point.x * 1e-4) * 0.8 + 0.3 + c.dP * 1e-3; }
+  uint32_t UniqueID() override { return 0x7E5021; }
+  std::string ClassName() override { return "Test Density"; }
+  void Eval(double &out, FunContext *ctx) override {
+    ++points;
+    out = Of(*ctx);
+  }
+  void SIMDEval(double *out, FunContext *ctx, int nx, int ny) override {
+    ++blocks;
+    for (int i = 0; i < nx * ny; ++i) {
+      own.push_back(ctx[i].ownSpacing);
+      out[i] = ctx[i].active ? Of(ctx[i]) : 0.0;
+    }
+  }
+  int points = 0, blocks = 0;
+  std::vector<int> own;
+};
+
+TEST_F(CloudFixture, PreparedPointsShadeAsEachAloneWithItsDensityFromOneBlock) {
+  TDensity owned;
+  TDensity *density = &owned;
+  ASSERT_TRUE(ConnectGenerator(cloud.params[CSimpleCloud::kCloudDensity], density));
+  SetParam(cloud, CSimpleCloud::kCloudColor, Color(0.9, 0.7, 0.5));
+  AddLight(Color(1.0, 0.9, 0.8), Vec3d(0, 0, -1));  // against the ray: a glow
+  const double r = globalCore->PlanetRadius() + 30000.0;
+  std::vector<FunContext> at;
+  // Densities below 0, inside and above 1, at spacings of their own.
+  for (double x : {-20000.0, 3000.0, 9000.0, 15000.0, 26000.0, 41000.0}) {
+    FunContext c = ctx;
+    c.point = Vec3d(x, 0.5 * x, std::sqrt(r * r - 1.25 * x * x));
+    c.dP = 2.0 + x * 1e-3;
+    at.push_back(c);
+  }
+  std::vector<ColorA> alone(at.size(), ColorA(0.1, 0.2, 0.3, 0.4)), prepared = alone;
+  std::vector<double> tAlone(at.size()), tPrepared(at.size());
+  for (size_t i = 0; i < at.size(); ++i) {
+    FunContext c = at[i];
+    cloud.Shade(&c, &alone[i], &tAlone[i]);
+  }
+  ASSERT_EQ(density->points, static_cast<int>(at.size()));
+  std::vector<FunContext> block = at;
+  cloud.Prepare(block.data(), static_cast<int>(block.size()));
+  EXPECT_EQ(density->blocks, 1);
+  EXPECT_EQ(density->own, std::vector<int>(at.size(), 1));  // no spacing measured among them
+  for (size_t i = 0; i < at.size(); ++i) {
+    FunContext c = at[i];
+    cloud.ShadePrepared(static_cast<int>(i), &c, &prepared[i], &tPrepared[i]);
+    EXPECT_EQ(prepared[i].r, alone[i].r) << i;
+    EXPECT_EQ(prepared[i].g, alone[i].g) << i;
+    EXPECT_EQ(prepared[i].b, alone[i].b) << i;
+    EXPECT_EQ(prepared[i].a, alone[i].a) << i;
+    EXPECT_EQ(tPrepared[i], tAlone[i]) << i;
+  }
+  EXPECT_EQ(density->points, static_cast<int>(at.size()));  // none read again
+  // The cases reach both clamps and the inside.
+  int low = 0, high = 0;
+  for (const FunContext &c : at) low += TDensity::Of(c) < 0.0, high += TDensity::Of(c) > 1.0;
+  EXPECT_GT(low, 0);
+  EXPECT_GT(high, 0);
+
+  // A point beyond those prepared is shaded afresh, as Shade does.
+  FunContext extra = at[2];
+  ColorA e(0.1, 0.2, 0.3, 0.4);
+  double te = -1;
+  cloud.ShadePrepared(static_cast<int>(at.size()), &extra, &e, &te);
+  EXPECT_EQ(e.r, alone[2].r);
+  EXPECT_EQ(te, tAlone[2]);
+  EXPECT_EQ(density->points, static_cast<int>(at.size()) + 1);
+}
+
+TEST_F(CloudFixture, ADisabledLayerPreparesNothingAndStaysTransparent) {
+  TDensity owned;
+  TDensity *density = &owned;
+  ASSERT_TRUE(ConnectGenerator(cloud.params[CSimpleCloud::kCloudDensity], density));
+  SetInt(CSimpleCloud::kEnabled, 0);
+  FunContext c = ctx;
+  cloud.Prepare(&c, 1);
+  ColorA col(0.1, 0.2, 0.3, 0.4);
+  double t = -1;
+  cloud.ShadePrepared(0, &c, &col, &t);
+  EXPECT_EQ(density->blocks + density->points, 0);
+  EXPECT_EQ(t, 1.0);
+  ExpectColour(col, 0.1, 0.2, 0.3, 0.4);
+}
+
+}  // namespace
