@@ -213,17 +213,10 @@ void BucketShader::Render(const Bucket &b, unsigned char *rgb) {
     }
   }
 
-  if (fogCtx_.size() < count) {
-    fogCtx_.resize(count);
-    fogColour_.resize(count);
-  }
-  for (size_t k = 0; k < count; ++k) ShadeSample(static_cast<int>(k), fogCtx_[k], fogColour_[k]);
-  // The atmosphere between the eye and every sample, for the whole bucket.
-  if (Atmosphere *air = scene->atmosphere) air->FogBlock(fogCtx_.data(), fogColour_.data(), static_cast<int>(count));
   sum_.assign(static_cast<size_t>(w) * hgt, Color(0, 0, 0));
   for (size_t k = 0; k < count; ++k) {
-    Color c = CAtoC(fogColour_[k]);
-    if (!Finite(c)) c = Color(0, 0, 0);
+    Color c;
+    ShadeSample(static_cast<int>(k), c);
     const int i = static_cast<int>(k % nx), j = static_cast<int>(k / nx);
     Color &s = sum_[static_cast<size_t>(j / n) * w + i / n];
     s.r += Clamp01(c.r);
@@ -276,10 +269,10 @@ void BucketShader::SeaColours(int nx, int ny) {
   planet->params[Planet::kSeaColor]->SIMDGetColor(seaColour_.data(), ctx_.data(), nx, ny);
 }
 
-void BucketShader::ShadeSample(int i, FunContext &ctx, ColorA &out) {
+void BucketShader::ShadeSample(int i, Color &out) {
   Scene *scene = core_->CurrentScene();
   const size_t k = static_cast<size_t>(i);
-  ctx = base_;
+  FunContext ctx = base_;
   ctx.dir = dir_[k];
   ctx.shadows = setup_.shadowSwitch;
   ctx.StartSample();
@@ -332,5 +325,10 @@ void BucketShader::ShadeSample(int i, FunContext &ctx, ColorA &out) {
       break;
     }
   }
-  out = CtoCA(c);
+  if (scene->atmosphere) {
+    ColorA a = CtoCA(c);
+    scene->atmosphere->Fog(&ctx, a);
+    c = CAtoC(a);
+  }
+  out = Finite(c) ? c : Color(0, 0, 0);
 }

@@ -72,9 +72,7 @@ class BucketShader {
   void SeaColours(int nx, int ny);
   // The sea's normal at p, towards the eye.
   static Vec3d SeaNormal(const Vec3d &p, const Vec3d &dir);
-  // Sample i's colour where the ray ends and the context the atmosphere is
-  // then handed with it.
-  void ShadeSample(int i, FunContext &ctx, ColorA &out);
+  void ShadeSample(int i, Color &out);
   Color Lit(const Color &c, const Vec3d &normal, FunContext &ctx, bool highlight);
 
   RenderSetup setup_;
@@ -85,7 +83,6 @@ class BucketShader {
   std::vector<double> limit_, t_, h_, hE_, hN_, spacing_;
   std::vector<unsigned char> kind_, active_;
   std::vector<int> satellite_;
-  std::vector<FunContext> ctx_, fogCtx_;
+  std::vector<FunContext> ctx_;
   std::vector<Color> colour_, seaColour_, sum_;
-  std::vector<ColorA> fogColour_;
 };

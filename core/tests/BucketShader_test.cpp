@@ -67,35 +67,11 @@ class TSeaProbe : public Function {
   }
 };
 
-// The recording atmosphere, whose block also counts its rays.
-class TBlockAtmosphere : public TRecordingAtmosphere {
- public:
-  static constexpr uint32_t kID = 0x7E2052;
-  uint32_t UniqueID() override { return kID; }
-  void FogBlock(FunContext *ctx, ColorA *colour, int n) override {
-    {
-      std::lock_guard<std::mutex> lock(Blocks().m);
-      Blocks().sizes.push_back(n);
-    }
-    Atmosphere::FogBlock(ctx, colour, n);
-  }
-  struct Log {
-    std::mutex m;
-    std::vector<int> sizes;
-  };
-  static Log &Blocks() {
-    static Log log;
-    return log;
-  }
-};
-
 class BucketShaderTest : public RenderTest {
  protected:
   void SetUp() override {
     RenderTest::SetUp();
     core.GetElectrician().Register(new RenderTestPlug<TSeaProbe, OTYPE_FUNCTION>);
-    core.GetElectrician().Register(new RenderTestPlug<TBlockAtmosphere, OTYPE_ATMOSPHERE>);
-    TBlockAtmosphere::Blocks().sizes.clear();
     TSeaProbe::Log &log = TSeaProbe::Get();
     log.block.clear();
     log.single = 0;
@@ -146,30 +122,6 @@ TEST_F(BucketShaderTest, TheSeaInABlockIsTheImageOfTheSeaSampleBySample) {
   int distinct = 0;
   for (int x = 1; x < kW; ++x) distinct += Px(block.image, x, kH / 2)[0] != Px(block.image, x - 1, kH / 2)[0];
   EXPECT_GT(distinct, 5);
-}
-
-// The atmosphere is handed a bucket's samples at once: one block a bucket,
-// every sample once, each as the sample alone would hand it.
-TEST_F(BucketShaderTest, TheAtmosphereGetsEachBucketsSamplesInOneBlock) {
-  core.SetSimplePlanet(kR, 0.0, 0);
-  AddBump(300.0, 0.4, Vec3d(0.6, 0.3, 1.0));
-  core.AddToRoles(new TBlockAtmosphere);
-  Settings s;
-  s.subPixel = 2;
-  s.bucket = 16;
-  Result r = Render(s);
-  ASSERT_EQ(r.ok, 1);
-  const std::vector<int> &sizes = TBlockAtmosphere::Blocks().sizes;
-  const int buckets = ((kW + 15) / 16) * ((kH + 15) / 16);
-  ASSERT_EQ(static_cast<int>(sizes.size()), buckets);
-  int samples = 0;
-  for (int n : sizes) samples += n;
-  EXPECT_EQ(samples, kW * kH * 4);
-  EXPECT_EQ(static_cast<int>(RenderLog::Get().fog.size()), samples);
-  // The hits and the misses are what the sample-by-sample fog saw.
-  int misses = 0;
-  for (const auto &f : RenderLog::Get().fog) misses += f.point == Vec3d(FunContext::kMiss, FunContext::kMiss, FunContext::kMiss);
-  EXPECT_EQ(static_cast<uint64_t>(misses), r.stats.misses);
 }
 
 }  // namespace

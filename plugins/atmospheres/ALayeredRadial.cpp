@@ -16,6 +16,9 @@ namespace {
 
 double Clamp01(double v) { return v < 0.0 ? 0.0 : (v > 1.0 ? 1.0 : v); }
 
+// Crossings of rays through this many layers or fewer stay off the heap.
+constexpr int kInlineCrossings = 2 + 2 * 15;
+
 // The scene's sun: the first scene object of its id, in list order (the
 // list's cursor is left alone); null when the scene has none.
 Light *FindSun() {
@@ -110,7 +113,7 @@ double ALayeredRadial::TintWeight(double pointRadius, double planetRadius, doubl
   return Clamp01((pointRadius - planetRadius) / span);
 }
 
-void ALayeredRadial::Trace(FunContext *ctx, Traced &w) {
+void ALayeredRadial::Fog(FunContext *ctx, ColorA &out) {
   // The planet's radius, asked once for the whole ray.
   const double planetRadius = globalCore->PlanetRadius();
   double Rs = params[kRadius]->GetDouble(ctx);
@@ -121,7 +124,7 @@ void ALayeredRadial::Trace(FunContext *ctx, Traced &w) {
   const Color K = params[kColorPerspective]->GetColor(ctx);
   const double hb = params[kHaloBrightness]->GetDouble(ctx);
   const double hs = params[kHaloSize]->GetDouble(ctx);
-  w.A0 = A;
+  const Color A0 = A;
 
   const Vec3d O = ctx->camera->EyePosition(ctx);
   const Vec3d D = ctx->dir * (1.0 / ctx->dir.Length());
@@ -130,6 +133,8 @@ void ALayeredRadial::Trace(FunContext *ctx, Traced &w) {
   const double b = D.Dot(O);
   const double oo = O.Dot(O);
   const double k = 1.0 / (H * Rs);
+  // k is infinite for a height or radius of 0: no air, the layers still shade.
+  const bool air = std::isfinite(k);
 
   if (sunsetColors) {
     if (Light *sun = FindSun()) {
@@ -152,9 +157,16 @@ void ALayeredRadial::Trace(FunContext *ctx, Traced &w) {
 
   TList<CloudLayer *> *layers = backgroundMode ? nullptr : globalCore->CloudLayerList();
   const int numLayers = layers ? layers->count : 0;
-  w.first = points_.size();
-  points_.push_back(TPoint{0.0, nullptr});
-  points_.push_back(TPoint{dist, nullptr});
+  TPoint inlinePoints[kInlineCrossings];
+  std::vector<TPoint> heapPoints;
+  TPoint *pts = inlinePoints;
+  if (2 + 2 * numLayers > kInlineCrossings) {
+    heapPoints.resize(2 + 2 * static_cast<size_t>(numLayers));
+    pts = heapPoints.data();
+  }
+  int n = 0;
+  pts[n++] = TPoint{0.0, nullptr};
+  pts[n++] = TPoint{dist, nullptr};
   if (numLayers > 0) {
     const double R = planetRadius;
     for (int i = 0; i < numLayers; ++i) {
@@ -166,91 +178,36 @@ void ALayeredRadial::Trace(FunContext *ctx, Traced &w) {
       const double root = std::sqrt(disc);
       const double t1 = (root - 2.0 * b) / 2.0;
       const double t2 = (-2.0 * b - root) / 2.0;
-      if (0.0 < t1 && t1 < dist) points_.push_back(TPoint{t1, layer});
-      if (0.0 < t2 && t2 < dist) points_.push_back(TPoint{t2, layer});
+      if (0.0 < t1 && t1 < dist) pts[n++] = TPoint{t1, layer};
+      if (0.0 < t2 && t2 < dist) pts[n++] = TPoint{t2, layer};
     }
   }
-  w.count = static_cast<int>(points_.size() - w.first);
-  SortCrossings(points_.data() + w.first, w.count);
+  SortCrossings(pts, n);
 
-  w.O = O;
-  w.D = D;
-  w.b = b;
-  w.oo = oo;
-  w.k = k;
-  w.Rs = Rs;
-  w.A = A;
-  w.E = Color(rho * K.r, rho * K.g, rho * K.b);
-  w.m = std::max(w.E.r, std::max(w.E.g, w.E.b));
-  w.hb = hb;
-  w.haloStart = 9.2 / k;
-  w.exponent = RadialAir::HaloExponent(hs);
-}
-
-void ALayeredRadial::Compose(FunContext *ctx, ColorA &out, const Traced &w, bool prepared) {
-  const TPoint *pts = points_.data() + w.first;
-  // k is infinite for a height or radius of 0: no air, the layers still shade.
-  const bool air = std::isfinite(w.k);
+  const Color E(rho * K.r, rho * K.g, rho * K.b);
+  const double m = std::max(E.r, std::max(E.g, E.b));
+  const double haloStart = 9.2 / k;
+  const double exponent = RadialAir::HaloExponent(hs);
   double T = 1.0;
-  RadialAir::Path path(w.k, w.b, w.oo, w.Rs);
-  for (int i = w.count - 2; i >= 0; --i) {
-    const Vec3d Pf = w.O + w.D * pts[i + 1].t;
+  RadialAir::Path path(k, b, oo, Rs);
+  for (int i = n - 2; i >= 0; --i) {
+    const Vec3d Pf = O + D * pts[i + 1].t;
     ctx->point = Pf;
     if (CloudLayer *layer = pts[i + 1].layer) {
       ctx->dP = ctx->camera->SampleSpacing(Pf);
       double x = 1.0;
-      if (prepared)
-        layer->ShadePrepared(preparedIndex_[w.first + static_cast<size_t>(i) + 1], ctx, &out, &x);
-      else
-        layer->Shade(ctx, &out, &x);
+      layer->Shade(ctx, &out, &x);
       T *= x;
     }
     const double tau = path.Depth(pts[i].t, pts[i + 1].t);
     Color h(0, 0, 0);
     const double r = Pf.Length();
-    if (air && w.hb > 0.0 && r > w.haloStart) {
-      const double u = std::min((r - w.haloStart) / w.haloStart, 1.0);
-      h = RadialAir::Halo(ctx, w.D, u * w.hb, w.exponent, tau, w.m, w.A0);
+    if (air && hb > 0.0 && r > haloStart) {
+      const double u = std::min((r - haloStart) / haloStart, 1.0);
+      h = RadialAir::Halo(ctx, D, u * hb, exponent, tau, m, A0);
     }
-    RadialAir::Blend(out, tau, w.E, w.A, h, T);
+    RadialAir::Blend(out, tau, E, A, h, T);
   }
-}
-
-void ALayeredRadial::Fog(FunContext *ctx, ColorA &out) {
-  points_.clear();
-  Traced w;
-  Trace(ctx, w);
-  Compose(ctx, out, w, false);
-}
-
-void ALayeredRadial::FogBlock(FunContext *ctx, ColorA *colour, int n) {
-  if (n <= 0) return;
-  points_.clear();
-  traced_.resize(static_cast<size_t>(n));
-  for (int i = 0; i < n; ++i) Trace(ctx + i, traced_[i]);
-  // Each layer's crossings of all the rays prepared at once (its density in
-  // one block), each context as Compose will hand it to the layer.
-  preparedIndex_.assign(points_.size(), -1);
-  layersSeen_.clear();
-  for (const TPoint &p : points_) {
-    if (!p.layer || std::find(layersSeen_.begin(), layersSeen_.end(), p.layer) != layersSeen_.end()) continue;
-    layersSeen_.push_back(p.layer);
-    preparedCtx_.clear();
-    for (int i = 0; i < n; ++i) {
-      const Traced &w = traced_[static_cast<size_t>(i)];
-      for (int j = 0; j < w.count; ++j) {
-        const size_t at = w.first + static_cast<size_t>(j);
-        if (points_[at].layer != p.layer) continue;
-        FunContext c = ctx[i];
-        c.point = w.O + w.D * points_[at].t;
-        c.dP = c.camera->SampleSpacing(c.point);
-        preparedIndex_[at] = static_cast<int>(preparedCtx_.size());
-        preparedCtx_.push_back(c);
-      }
-    }
-    p.layer->Prepare(preparedCtx_.data(), static_cast<int>(preparedCtx_.size()));
-  }
-  for (int i = 0; i < n; ++i) Compose(ctx + i, colour[i], traced_[static_cast<size_t>(i)], true);
 }
 
 void ALayeredRadial::GLSetup(FunContext *) { glDisable(GL_FOG); }

@@ -5,7 +5,6 @@
 // planet, and a sunset tint that follows the sun.
 #include <cstdint>
 #include <string>
-#include <vector>
 #include "Atmosphere.h"
 
 class ALayeredRadial : public Atmosphere {
@@ -49,8 +48,6 @@ class ALayeredRadial : public Atmosphere {
   // Leaves the context's point at the far end of the nearest segment, and
   // its sample spacing as set for the last layer shaded.
   void Fog(FunContext *ctx, ColorA &colour) override;
-  // Fog of each ray, each layer's crossings of all the rays prepared at once.
-  void FogBlock(FunContext *ctx, ColorA *colour, int n) override;
   // Switches OpenGL fog off: the view shows this air through its background.
   void GLSetup(FunContext *ctx) override;
   int BackgroundColor(FunContext *ctx, Vec3d *dirs, int n, Color *out) override;
@@ -68,26 +65,4 @@ class ALayeredRadial : public Atmosphere {
   // The tint point's weight between the sample point and the ray's nearest
   // point to the centre: 0 near the ground, 1 high in the air.
   static double TintWeight(double pointRadius, double planetRadius, double k);
-
- private:
-  // One ray's working values, and where its sorted crossings lie in points_.
-  struct Traced {
-    Vec3d O, D;
-    double b = 0, oo = 0, k = 0, Rs = 0, hb = 0, haloStart = 0, exponent = 0, m = 0;
-    Color A, A0, E;
-    size_t first = 0;
-    int count = 0;
-  };
-  // The working values and crossings of the ray in ctx, appended to points_.
-  void Trace(FunContext *ctx, Traced &w);
-  // Composes the ray from its far end; prepared: its layers shade what their
-  // last Prepare computed (preparedIndex_), else they are shaded afresh.
-  void Compose(FunContext *ctx, ColorA &colour, const Traced &w, bool prepared);
-
-  // Working storage kept from call to call, so a ray costs no allocation.
-  std::vector<TPoint> points_;
-  std::vector<Traced> traced_;
-  std::vector<int> preparedIndex_;
-  std::vector<FunContext> preparedCtx_;
-  std::vector<CloudLayer *> layersSeen_;
 };

@@ -45,8 +45,8 @@ double CSimpleCloud::GlowWeight(double d) {
   return 1.0 - y * y * y;
 }
 
-double CSimpleCloud::Density(FunContext *ctx, double raw) {
-  double d = Clamp01(raw);
+double CSimpleCloud::Density(FunContext *ctx) {
+  double d = Clamp01(params[kCloudDensity]->GetDouble(ctx));
   double avoid = params[kTerrainAvoidance]->GetDouble(ctx);
   if (avoid > 0) {
     double terrain = globalCore->PlanetHeight(ctx->point, 1.0) - globalCore->PlanetRadius();
@@ -63,30 +63,7 @@ void CSimpleCloud::Shade(FunContext *ctx, ColorA *colour, double *transmittance)
     if (transmittance) *transmittance = 1.0;
     return;
   }
-  ShadeWith(ctx, colour, transmittance, params[kCloudDensity]->GetDouble(ctx));
-}
-
-void CSimpleCloud::Prepare(FunContext *ctx, int n) {
-  prepared_.clear();
-  if (disabled || n <= 0) return;
-  prepared_.resize(static_cast<size_t>(n));
-  // The points lie anywhere on the layer: each keeps its own spacing, as
-  // one point alone does, rather than one measured among its neighbours.
-  for (int i = 0; i < n; ++i) ctx[i].ownSpacing = 1;
-  params[kCloudDensity]->SIMDGetDouble(prepared_.data(), ctx, n, 1);
-}
-
-void CSimpleCloud::ShadePrepared(int i, FunContext *ctx, ColorA *colour, double *transmittance) {
-  // Unprepared (or disabled since): shaded as by Shade.
-  if (disabled || i < 0 || static_cast<size_t>(i) >= prepared_.size()) {
-    Shade(ctx, colour, transmittance);
-    return;
-  }
-  ShadeWith(ctx, colour, transmittance, prepared_[static_cast<size_t>(i)]);
-}
-
-void CSimpleCloud::ShadeWith(FunContext *ctx, ColorA *colour, double *transmittance, double raw) {
-  double d = Density(ctx, raw);
+  double d = Density(ctx);
   FunContext at = *ctx;
   TList<Light *> *lights = at.lights;
   const int numLights = lights ? lights->count : 0;

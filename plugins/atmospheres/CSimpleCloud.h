@@ -4,7 +4,6 @@
 // a glow toward the lights, and reports how much light passes the layer.
 #include <cstdint>
 #include <string>
-#include <vector>
 #include "Atmosphere.h"
 
 class CSimpleCloud : public CloudLayer {
@@ -38,9 +37,6 @@ class CSimpleCloud : public CloudLayer {
   double GetHeight() override;
   void SetHeight(double h) override;
   void Shade(FunContext *ctx, ColorA *colour, double *transmittance) override;
-  // "Cloud Density" of the n points in one block evaluation.
-  void Prepare(FunContext *ctx, int n) override;
-  void ShadePrepared(int i, FunContext *ctx, ColorA *colour, double *transmittance) override;
   // The stored counts of versions 1 to 3; 0 for any other.
   int OldVersionNumParams(int version) override;
   int OldVersionParamLoad(int version, VaskInputStream &in) override;
@@ -49,9 +45,6 @@ class CSimpleCloud : public CloudLayer {
   static double GlowWeight(double d);
 
  private:
-  // The density at the context's point from "Cloud Density" read there
-  // (raw), clamped and after the terrain avoidance, in 0 to 1.
-  double Density(FunContext *ctx, double raw);
-  void ShadeWith(FunContext *ctx, ColorA *colour, double *transmittance, double raw);
-  std::vector<double> prepared_;  // the raw densities of the last Prepare
+  // The density at the context's point after the terrain avoidance, in 0 to 1.
+  double Density(FunContext *ctx);
 };
