@@ -240,8 +240,8 @@ Vec3d BucketShader::SeaNormal(const Vec3d &p, const Vec3d &dir) {
 
 void BucketShader::SeaColours(int nx, int ny) {
   const size_t count = static_cast<size_t>(nx) * static_cast<size_t>(ny);
-  if (std::find(kind_.begin(), kind_.begin() + static_cast<long>(count), kSea) == kind_.begin() + static_cast<long>(count))
-    return;
+  const auto end = kind_.begin() + static_cast<long>(count);
+  if (std::find(kind_.begin(), end, kSea) == end) return;
   Planet *planet = core_->CurrentScene()->planet;
   if (seaColour_.size() < count) seaColour_.resize(count);
   if (!planet) {

@@ -153,9 +153,15 @@ TEST(RadialAir, AChainOfStretchesOnOnePathKeepsEachStretchsOwnDepth) {
   };
   const Chain chains[] = {
       {"down through a layer", Vec3d(kR + 20000, 0, 0), Unit(-1, 0.2, 0), 0.08, {0.0, 15000.0, 21000.0}},
-      {"grazing past the nearest point", Vec3d(0, kR + 9000, 0), Unit(1, -0.05, 0), 0.08,
+      {"grazing past the nearest point",
+       Vec3d(0, kR + 9000, 0),
+       Unit(1, -0.05, 0),
+       0.08,
        {0.0, 150000.0, 299000.0, 450000.0, 700000.0}},
-      {"up through two layers", Vec3d(kR + 100, 0, 0), Unit(0.5, 0.8660254037844386, 0), 0.08,
+      {"up through two layers",
+       Vec3d(kR + 100, 0, 0),
+       Unit(0.5, 0.8660254037844386, 0),
+       0.08,
        {0.0, 9000.0, 40000.0, 400000.0}},
       {"a touching layer", Vec3d(kR + 2000, 0, 0), Unit(0.1, 1, 0), 0.25, {0.0, 5000.0, 5000.0, 90000.0}},
       {"thin air", Vec3d(kR + 2000, 0, 0), Vec3d(-1, 0, 0), 0.01, {0.0, 700.0, 1500.0, 2000.0}},
