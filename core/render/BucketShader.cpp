@@ -186,6 +186,7 @@ void BucketShader::Render(const Bucket &b, unsigned char *rgb) {
         std::fill(colour_.begin(), colour_.begin() + static_cast<long>(count), Color(0.5, 0.5, 0.5));
     }
     stats.terrainEvaluations += march_.evaluations;
+    SeaColours(nx, ny);
   }
 
   // What the rays that miss the planet meet of the satellites.
@@ -230,6 +231,44 @@ void BucketShader::Render(const Bucket &b, unsigned char *rgb) {
   }
 }
 
+Vec3d BucketShader::SeaNormal(const Vec3d &p, const Vec3d &dir) {
+  Vec3d nrm;
+  if (!UnitVector(p, nrm)) nrm = Vec3d(0, 0, 1);
+  if (nrm.Dot(dir) > 0.0) nrm = -nrm;
+  return nrm;
+}
+
+void BucketShader::SeaColours(int nx, int ny) {
+  const size_t count = static_cast<size_t>(nx) * static_cast<size_t>(ny);
+  const auto end = kind_.begin() + static_cast<long>(count);
+  if (std::find(kind_.begin(), end, kSea) == end) return;
+  Planet *planet = core_->CurrentScene()->planet;
+  if (seaColour_.size() < count) seaColour_.resize(count);
+  if (!planet) {
+    std::fill(seaColour_.begin(), seaColour_.begin() + static_cast<long>(count), Color(0, 0, 0));
+    return;
+  }
+  // One block for the bucket's sea: a sea colour that reads the terrain
+  // ("Ocean Depth") evaluates it per sample, and one sample at a time each
+  // node of the graph would be dispatched anew.
+  for (size_t k = 0; k < count; ++k) {
+    FunContext &c = ctx_[k];
+    c = base_;
+    c.active = kind_[k] == kSea;
+    c.dir = dir_[k];
+    c.shadows = setup_.shadowSwitch;
+    if (c.active) {
+      c.point = setup_.eye + dir_[k] * t_[k];
+      c.normal = SeaNormal(c.point, dir_[k]);
+      c.dP = march_.Spacing(t_[k]);
+      // The spacing of the sample's own distance, as one sample alone has.
+      c.ownSpacing = 1;
+    }
+    c.StartSample();
+  }
+  planet->params[Planet::kSeaColor]->SIMDGetColor(seaColour_.data(), ctx_.data(), nx, ny);
+}
+
 void BucketShader::ShadeSample(int i, Color &out) {
   Scene *scene = core_->CurrentScene();
   const size_t k = static_cast<size_t>(i);
@@ -252,13 +291,11 @@ void BucketShader::ShadeSample(int i, Color &out) {
     case kSea: {
       ++stats.hits;
       const Vec3d p = eye + dir_[k] * t_[k];
-      Vec3d nrm;
-      if (!UnitVector(p, nrm)) nrm = Vec3d(0, 0, 1);
-      if (nrm.Dot(dir_[k]) > 0.0) nrm = -nrm;
+      const Vec3d nrm = SeaNormal(p, dir_[k]);
       ctx.point = p;
       ctx.normal = nrm;
       ctx.dP = march_.Spacing(t_[k]);
-      Color sea = scene->planet ? scene->planet->params[Planet::kSeaColor]->GetColor(&ctx) : Color(0, 0, 0);
+      const Color sea = seaColour_[k];
       if (Finite(sea)) c = Lit(sea, nrm, ctx, true);
       break;
     }

@@ -68,6 +68,10 @@ class BucketShader {
 
  private:
   enum Kind : unsigned char { kSky, kTerrain, kSea, kSatellite };
+  // The sea colour of every sea sample of the bucket, in one block.
+  void SeaColours(int nx, int ny);
+  // The sea's normal at p, towards the eye.
+  static Vec3d SeaNormal(const Vec3d &p, const Vec3d &dir);
   void ShadeSample(int i, Color &out);
   Color Lit(const Color &c, const Vec3d &normal, FunContext &ctx, bool highlight);
 
@@ -80,5 +84,5 @@ class BucketShader {
   std::vector<unsigned char> kind_, active_;
   std::vector<int> satellite_;
   std::vector<FunContext> ctx_;
-  std::vector<Color> colour_, sum_;
+  std::vector<Color> colour_, seaColour_, sum_;
 };

@@ -114,8 +114,10 @@ double ALayeredRadial::TintWeight(double pointRadius, double planetRadius, doubl
 }
 
 void ALayeredRadial::Fog(FunContext *ctx, ColorA &out) {
+  // The planet's radius, asked once for the whole ray.
+  const double planetRadius = globalCore->PlanetRadius();
   double Rs = params[kRadius]->GetDouble(ctx);
-  if (Rs < 0.0) Rs = globalCore->PlanetRadius();
+  if (Rs < 0.0) Rs = planetRadius;
   const double H = params[kHeight]->GetDouble(ctx);
   double rho = params[kDensity]->GetDouble(ctx);
   Color A = params[kColor]->GetColor(ctx);
@@ -145,7 +147,7 @@ void ALayeredRadial::Fog(FunContext *ctx, ColorA &out) {
       const Vec3d Q = O + D * tc;
       Vec3d X = Q;
       if (!(dist > 1e49)) {
-        const double w = TintWeight(P.Length(), globalCore->PlanetRadius(), k);
+        const double w = TintWeight(P.Length(), planetRadius, k);
         X = P * (1.0 - w) + Q * w;
       }
       const Vec3d S = globalCore->PlanetSpace(X);
@@ -166,7 +168,7 @@ void ALayeredRadial::Fog(FunContext *ctx, ColorA &out) {
   pts[n++] = TPoint{0.0, nullptr};
   pts[n++] = TPoint{dist, nullptr};
   if (numLayers > 0) {
-    const double R = globalCore->PlanetRadius();
+    const double R = planetRadius;
     for (int i = 0; i < numLayers; ++i) {
       CloudLayer *layer = layers->Get(i);
       if (!layer) continue;
@@ -187,6 +189,7 @@ void ALayeredRadial::Fog(FunContext *ctx, ColorA &out) {
   const double haloStart = 9.2 / k;
   const double exponent = RadialAir::HaloExponent(hs);
   double T = 1.0;
+  RadialAir::Path path(k, b, oo, Rs);
   for (int i = n - 2; i >= 0; --i) {
     const Vec3d Pf = O + D * pts[i + 1].t;
     ctx->point = Pf;
@@ -196,7 +199,7 @@ void ALayeredRadial::Fog(FunContext *ctx, ColorA &out) {
       layer->Shade(ctx, &out, &x);
       T *= x;
     }
-    const double tau = RadialAir::Depth(k, b, oo, Rs, pts[i].t, pts[i + 1].t);
+    const double tau = path.Depth(pts[i].t, pts[i + 1].t);
     Color h(0, 0, 0);
     const double r = Pf.Length();
     if (air && hb > 0.0 && r > haloStart) {

@@ -52,16 +52,40 @@ double RadialAir::DepthFromLogs(double k, double b, double oo, double Rs, double
 }
 
 double RadialAir::Depth(double k, double b, double oo, double Rs, double t0, double t1) {
+  return Path(k, b, oo, Rs).Depth(t0, t1);
+}
+
+double RadialAir::Path::Erfc(double x) {
+  if (kept_ > 0 && x_[0] == x) return e_[0];
+  if (kept_ > 1 && x_[1] == x) return e_[1];
+  const double e = std::erfc(x);
+  x_[next_] = x;
+  e_[next_] = e;
+  next_ ^= 1;
+  if (kept_ < 2) ++kept_;
+  return e;
+}
+
+double RadialAir::Path::Depth(double t0, double t1) {
+  const double k = k_, b = b_;
   if (!std::isfinite(k)) return 0.0;
   const double x0 = -k * (b + t0), x1 = -k * (b + t1);
   // Going up, both erfc are 2 less a tail: their difference is that of the
   // tails, taken directly, or a thin shell's sky (kRs of 10 and more) would
   // lose it all to rounding.
-  const double diff = x0 <= 0.0 && x1 <= 0.0 ? std::erfc(-x1) - std::erfc(-x0) : std::erfc(x0) - std::erfc(x1);
-  const double g = std::exp(-k * k * (oo - b * b - Rs * Rs));
-  const double tau = kHalfRootPi * g * diff;
+  // The far end first: composed from the far end, a ray's stretch ends
+  // where the one just taken began, whose erfc is still kept.
+  const bool up = x0 <= 0.0 && x1 <= 0.0;
+  const double eFar = Erfc(up ? -x1 : x1);
+  const double eNear = Erfc(up ? -x0 : x0);
+  const double diff = up ? eFar - eNear : eNear - eFar;
+  if (!gReady_) {
+    g_ = std::exp(-k * k * (oo_ - b * b - Rs_ * Rs_));
+    gReady_ = true;
+  }
+  const double tau = kHalfRootPi * g_ * diff;
   if (std::isfinite(tau)) return tau;
-  return DepthFromLogs(k, b, oo, Rs, t0, t1);
+  return DepthFromLogs(k, b, oo_, Rs_, t0, t1);
 }
 
 double RadialAir::Kept(double tau, double extinction) {

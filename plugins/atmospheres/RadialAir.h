@@ -20,6 +20,26 @@ class RadialAir {
   // exponential overflows as both erfc underflow) the same integral is taken
   // in logarithms.
   static double Depth(double k, double b, double oo, double Rs, double t0, double t1);
+  // Depth of the stretches of one ray, whose ends the stretches share: the
+  // factor of the ray's nearest approach is taken once, and the erfc of a
+  // shared end once, so a ray cut into segments costs one erfc per crossing
+  // and one exp; each stretch's depth is bit for bit Depth's.
+  class Path {
+   public:
+    Path(double k, double b, double oo, double Rs) : k_(k), b_(b), oo_(oo), Rs_(Rs) {}
+    double Depth(double t0, double t1);
+
+   private:
+    double Erfc(double x);
+    double k_, b_, oo_, Rs_;
+    double g_ = 0.0;
+    bool gReady_ = false;
+    // The last two erfc taken: a stretch's ends, the nearer of which the
+    // next stretch toward the eye asks first.
+    double x_[2] = {}, e_[2] = {};
+    int kept_ = 0, next_ = 0;
+  };
+
   // The logarithmic form of Depth, for any finite k.
   static double DepthFromLogs(double k, double b, double oo, double Rs, double t0, double t1);
   // log(erfc(x)), finite for every finite x.

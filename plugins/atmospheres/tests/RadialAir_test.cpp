@@ -3,6 +3,7 @@
 #include <cfloat>
 #include <cmath>
 #include <limits>
+#include <vector>
 
 #include "AtmosTestSupport.h"
 #include "GaussianDepth.h"
@@ -128,6 +129,53 @@ TEST(RadialAir, AThinShellAboveTheEyeKeepsItsDepthLookingUp) {
     const double tau = Depth(r);
     EXPECT_LT(tau, 0.0);
     EXPECT_LT(RelErr(-tau, NumericDepth(k, kR, r.O, r.D, r.t0, r.t1)), 1e-9);
+  }
+}
+
+// The closed form written out, each stretch on its own.
+double OwnDepth(double k, double b, double oo, double t0, double t1) {
+  const double x0 = -k * (b + t0), x1 = -k * (b + t1);
+  const double diff = x0 <= 0.0 && x1 <= 0.0 ? std::erfc(-x1) - std::erfc(-x0) : std::erfc(x0) - std::erfc(x1);
+  const double tau = RadialAir::kHalfRootPi * std::exp(-k * k * (oo - b * b - kR * kR)) * diff;
+  return std::isfinite(tau) ? tau : RadialAir::DepthFromLogs(k, b, oo, kR, t0, t1);
+}
+
+// A ray cut at its crossings, composed from the far end as the cloudy
+// atmosphere does: every stretch keeps the bits it has alone, where the
+// stretches turn from going down to going up across a shared end, where
+// one has no length, and in air so thin that the logarithms take over.
+TEST(RadialAir, AChainOfStretchesOnOnePathKeepsEachStretchsOwnDepth) {
+  struct Chain {
+    const char *what;
+    Vec3d O, D;
+    double height;
+    std::vector<double> t;  // the crossings, ascending
+  };
+  const Chain chains[] = {
+      {"down through a layer", Vec3d(kR + 20000, 0, 0), Unit(-1, 0.2, 0), 0.08, {0.0, 15000.0, 21000.0}},
+      {"grazing past the nearest point",
+       Vec3d(0, kR + 9000, 0),
+       Unit(1, -0.05, 0),
+       0.08,
+       {0.0, 150000.0, 299000.0, 450000.0, 700000.0}},
+      {"up through two layers",
+       Vec3d(kR + 100, 0, 0),
+       Unit(0.5, 0.8660254037844386, 0),
+       0.08,
+       {0.0, 9000.0, 40000.0, 400000.0}},
+      {"a touching layer", Vec3d(kR + 2000, 0, 0), Unit(0.1, 1, 0), 0.25, {0.0, 5000.0, 5000.0, 90000.0}},
+      {"thin air", Vec3d(kR + 2000, 0, 0), Vec3d(-1, 0, 0), 0.01, {0.0, 700.0, 1500.0, 2000.0}},
+  };
+  for (const Chain &c : chains) {
+    SCOPED_TRACE(c.what);
+    const double k = 1.0 / (c.height * kR), b = c.D.Dot(c.O), oo = c.O.Dot(c.O);
+    RadialAir::Path path(k, b, oo, kR);
+    for (size_t i = c.t.size() - 1; i-- > 0;) {
+      const double want = OwnDepth(k, b, oo, c.t[i], c.t[i + 1]);
+      ASSERT_TRUE(std::isfinite(want)) << i;
+      EXPECT_EQ(path.Depth(c.t[i], c.t[i + 1]), want) << i;
+      EXPECT_EQ(RadialAir::Depth(k, b, oo, kR, c.t[i], c.t[i + 1]), want) << i;
+    }
   }
 }
 
