@@ -13,6 +13,9 @@
 #include <cstring>
 #include <string>
 #include <typeinfo>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "Converter.h"
 #include "Core.h"
@@ -172,6 +175,41 @@ inline void OctavePoints(const Vec4d &p, double l, int last, OctavePoint<D> *pts
   }
 }
 
+// The 3D octave points of two samples, a and b, up to pts[last] of each:
+// one sample per lane, the operations of OctavePoints in their order.
+inline void OctavePointsPair(const Vec4d &a, const Vec4d &b, double l, int last, OctavePoint<3> *pa,
+                             OctavePoint<3> *pb) {
+#if defined(__SSE2__)
+  __m128d x = _mm_set_pd(b.x, a.x), y = _mm_set_pd(b.y, a.y), z = _mm_set_pd(b.z, a.z);
+  const __m128d lv = _mm_set1_pd(l), cv = _mm_set1_pd(kRotCos), sv = _mm_set1_pd(kRotSin);
+  auto store = [&](int k) {
+    _mm_storel_pd(&pa[k].v.x, x);
+    _mm_storel_pd(&pa[k].v.y, y);
+    _mm_storel_pd(&pa[k].v.z, z);
+    _mm_storeh_pd(&pb[k].v.x, x);
+    _mm_storeh_pd(&pb[k].v.y, y);
+    _mm_storeh_pd(&pb[k].v.z, z);
+  };
+  store(0);
+  for (int k = 1; k <= last; ++k) {
+    x = _mm_mul_pd(lv, x);
+    y = _mm_mul_pd(lv, y);
+    z = _mm_mul_pd(lv, z);
+    const __m128d x1 = _mm_add_pd(_mm_mul_pd(x, cv), _mm_mul_pd(y, sv));
+    const __m128d y1 = _mm_sub_pd(_mm_mul_pd(y, cv), _mm_mul_pd(x, sv));
+    const __m128d y2 = _mm_add_pd(_mm_mul_pd(y1, cv), _mm_mul_pd(z, sv));
+    const __m128d z2 = _mm_sub_pd(_mm_mul_pd(z, cv), _mm_mul_pd(y1, sv));
+    x = x1;
+    y = y2;
+    z = z2;
+    store(k);
+  }
+#else
+  OctavePoints<3, true>(a, l, last, pa);
+  OctavePoints<3, true>(b, l, last, pb);
+#endif
+}
+
 // The basis at the octave points a kernel reads, pts[0] to pts[count - 1]:
 // 3D points all in one block call before the loop (a basis with a vector
 // form evaluates them together, giving what Eval gives), others one by one
@@ -198,14 +236,14 @@ class OctaveValues {
 
 // The kernels keep what they read of the fractal in locals: the basis is
 // called through a pointer, so members would be reloaded after every call.
+// The kernels below from their octave points, pts[0] to pts[end], where end
+// is OctaveEnd(F::kFirstOctave, f.octaves); a block prepares the points of
+// two samples at once.
 template <int D, class F>
-inline double MonoSum(const F &f, const Vec4d &p) {
+inline double MonoSumFrom(const F &f, const OctavePoint<D> *pts, int end) {
   Noise *const b = f.basis;
   const double *const w = f.expArray;
   const double o = f.octaves;
-  const int end = OctaveEnd(0, o);
-  OctavePoint<D> pts[kMaxOctavePoints];
-  OctavePoints<D, true>(p, f.lacunarity, end, pts);
   const double frac = OctaveFraction(o);
   const OctaveValues<D> n(b, pts, end + (frac != 0.0 ? 1 : 0));
   double result = 0.0;
@@ -219,14 +257,11 @@ inline double MonoSum(const F &f, const Vec4d &p) {
 }
 
 template <int D, class F>
-inline double HeteroSum(const F &f, const Vec4d &p) {
+inline double HeteroSumFrom(const F &f, const OctavePoint<D> *pts, int end) {
   Noise *const b = f.basis;
   const double *const w = f.expArray;
   const double sea = f.seaLevel;
   const double o = f.octaves;
-  const int end = OctaveEnd(1, o);
-  OctavePoint<D> pts[kMaxOctavePoints];
-  OctavePoints<D, true>(p, f.lacunarity, end, pts);
   const double frac = OctaveFraction(o);
   const OctaveValues<D> n(b, pts, o <= 1.0 ? 1 : end + (frac != 0.0 ? 1 : 0));
   double result = n[0] - sea;
@@ -243,13 +278,10 @@ inline double HeteroSum(const F &f, const Vec4d &p) {
 // The weighted octave skeleton of the mountain fractal and the multifractal;
 // Step gives the first weight and each octave's contribution and next weight.
 template <int D, class Step, class F>
-inline double WeightedSum(const F &f, const Vec4d &p) {
+inline double WeightedSumFrom(const F &f, const OctavePoint<D> *pts, int end) {
   Noise *const b = f.basis;
   const double *const sw = f.expArray;
   const double o = f.octaves, z = f.zeroOffset;
-  const int end = OctaveEnd(1, o);
-  OctavePoint<D> pts[kMaxOctavePoints];
-  OctavePoints<D, true>(p, f.lacunarity, end, pts);
   const double frac = OctaveFraction(o);
   const OctaveValues<D> n(b, pts, o <= 1.0 ? 1 : end + (frac != 0.0 ? 1 : 0));
   double s0 = n[0] - z;
@@ -260,6 +292,32 @@ inline double WeightedSum(const F &f, const Vec4d &p) {
   for (; i < end; ++i) Step::template Octave<D>(f, n[i] - z, sw[i], w, result);
   if (frac != 0.0) result += (n[i] - z) * w * frac * sw[i];
   return result;
+}
+
+// The kernels at one sample: its octave points first, then the sum.
+template <int D, class F>
+inline int OctavesAt(const F &f, const Vec4d &p, OctavePoint<D> *pts) {
+  const int end = OctaveEnd(F::kFirstOctave, f.octaves);
+  OctavePoints<D, true>(p, f.lacunarity, end, pts);
+  return end;
+}
+template <int D, class F>
+inline double MonoSum(const F &f, const Vec4d &p) {
+  OctavePoint<D> pts[kMaxOctavePoints];
+  const int end = OctavesAt<D>(f, p, pts);
+  return MonoSumFrom<D>(f, pts, end);
+}
+template <int D, class F>
+inline double HeteroSum(const F &f, const Vec4d &p) {
+  OctavePoint<D> pts[kMaxOctavePoints];
+  const int end = OctavesAt<D>(f, p, pts);
+  return HeteroSumFrom<D>(f, pts, end);
+}
+template <int D, class Step, class F>
+inline double WeightedSum(const F &f, const Vec4d &p) {
+  OctavePoint<D> pts[kMaxOctavePoints];
+  const int end = OctavesAt<D>(f, p, pts);
+  return WeightedSumFrom<D, Step>(f, pts, end);
 }
 
 struct MountainStep {
@@ -911,6 +969,43 @@ void BlockEval(F &f, T *out, FunContext *ctx, int columns, int rows) {
   double e[4] = {0, 0, 0, 0};
   if (sameExtras && n > 0)
     for (int x = 0; x < kExtras; ++x) e[x] = extras[x][0];
+  if constexpr (N == 1 && F::kPairedOctavePoints) {
+    if (d == 3 && basis && f.kernel == F::KernelFor(3)) {
+      // The 3D kernel, its octave points made for two active samples at once.
+      auto sum = [&](int k, const OctavePoint<3> *pts, int end) {
+        f.octaves = counts[k];
+        f.basis = basis;
+        if (!sameExtras)
+          for (int x = 0; x < kExtras; ++x) e[x] = extras[x][k];
+        f.SetExtras(e);
+        out[k] = f.Sum3DFrom(pts, end) * scale[k];
+      };
+      OctavePoint<3> pa[kMaxOctavePoints], pb[kMaxOctavePoints];
+      int waiting = -1;
+      for (int k = 0; k < n; ++k) {
+        if (!ctx[k].active) {
+          out[k] = 0.0;
+          continue;
+        }
+        if (waiting < 0) {
+          waiting = k;
+          continue;
+        }
+        const int ea = OctaveEnd(F::kFirstOctave, counts[waiting]), eb = OctaveEnd(F::kFirstOctave, counts[k]);
+        OctavePointsPair(at[waiting], at[k], f.lacunarity, ea > eb ? ea : eb, pa, pb);
+        sum(waiting, pa, ea);
+        sum(k, pb, eb);
+        waiting = -1;
+      }
+      if (waiting >= 0) {
+        const int end = OctaveEnd(F::kFirstOctave, counts[waiting]);
+        OctavePoints<3, true>(at[waiting], f.lacunarity, end, pa);
+        sum(waiting, pa, end);
+      }
+      for (int k = 0; k < 6 + kExtras; ++k) stack.Pop();
+      return;
+    }
+  }
   for (int k = 0; k < n; ++k) {
     double v[4] = {0, 0, 0, 0};
     if (ctx[k].active) {

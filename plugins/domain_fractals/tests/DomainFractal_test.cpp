@@ -1105,3 +1105,34 @@ TYPED_TEST(DomainFractal, MarkedSamplesLeaveTheSpacingsOfTheirNeighboursAsTheyWe
     }
   }
 }
+
+TYPED_TEST(DomainFractal, BlockOfDoublesIsTheFirstComponentOfTheVectorBlock) {
+  // The double block may prepare the octaves of several samples together;
+  // each value is still the one its sample's kernel gives alone.
+  TypeParam &f = this->f;
+  this->Plug();
+  PointFunction where;
+  for (int d = 1; d <= 4; ++d) {
+    SetAndUpdate(f, TypeParam::kDomain, d);
+    f.params[domainfrac::kPosition]->SetFunction(&where);
+    for (int n : {1, 2, 5, 8}) {
+      SCOPED_TRACE(::testing::Message() << "domain " << d << ", " << n << " samples");
+      std::vector<FunContext> c(n);
+      for (int k = 0; k < n; ++k) {
+        c[k].point = Vec3d(40.0 * k * k + 3, 17.0 - 9 * k, 2.5 * k);
+        c[k].dP = 0.02 * (1 << (2 * k % 11));  // counts from about 1 to 15 octaves
+        c[k].ownSpacing = 1;
+      }
+      if (n > 4) c[2].active = 0;
+      std::vector<double> one(n, 7.0);
+      std::vector<Vec2d> two(n);
+      f.SIMDEval(one.data(), c.data(), n, 1);
+      f.SIMDEval(two.data(), c.data(), n, 1);
+      for (int k = 0; k < n; ++k) {
+        EXPECT_EQ(std::memcmp(&one[k], &two[k].x, sizeof(double)), 0) << k << ": " << one[k] << " " << two[k].x;
+        if (c[k].active) EXPECT_NE(one[k], 0.0) << k;
+      }
+    }
+    f.params[domainfrac::kPosition]->SetFunction(nullptr);
+  }
+}
