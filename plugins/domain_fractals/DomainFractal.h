@@ -777,13 +777,9 @@ class BlockInput {
 // Beyond the domain the position is trimmed to 0 and the feature corrected to
 // 1, and 0 / 1 is exactly 0, so only the offset is added there.
 template <int D>
-inline Vec4d EvaluationPosition(const Vec4d &position, const Vec4d &largest, const Vec4d &offset) {
-  double p[4], l[4], o[4];
-  ToArray(position, p);
-  ToArray(largest, l);
-  ToArray(offset, o);
-  for (int c = 0; c < 4; ++c) p[c] = c < D ? p[c] / l[c] + o[c] : 0.0 + o[c];
-  return FromArray(p);
+inline Vec4d EvaluationPosition(const Vec4d &p, const Vec4d &l, const Vec4d &o) {
+  return Vec4d(p.x / l.x + o.x, D > 1 ? p.y / l.y + o.y : 0.0 + o.y, D > 2 ? p.z / l.z + o.z : 0.0 + o.z,
+               D > 3 ? p.w / l.w + o.w : 0.0 + o.w);
 }
 
 // The evaluation positions of a block's active samples into at (only they
