@@ -10,8 +10,12 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <typeinfo>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "Converter.h"
 #include "Core.h"
@@ -171,6 +175,41 @@ inline void OctavePoints(const Vec4d &p, double l, int last, OctavePoint<D> *pts
   }
 }
 
+// The 3D octave points of two samples, a and b, up to pts[last] of each:
+// one sample per lane, the operations of OctavePoints in their order.
+inline void OctavePointsPair(const Vec4d &a, const Vec4d &b, double l, int last, OctavePoint<3> *pa,
+                             OctavePoint<3> *pb) {
+#if defined(__SSE2__)
+  __m128d x = _mm_set_pd(b.x, a.x), y = _mm_set_pd(b.y, a.y), z = _mm_set_pd(b.z, a.z);
+  const __m128d lv = _mm_set1_pd(l), cv = _mm_set1_pd(kRotCos), sv = _mm_set1_pd(kRotSin);
+  auto store = [&](int k) {
+    _mm_storel_pd(&pa[k].v.x, x);
+    _mm_storel_pd(&pa[k].v.y, y);
+    _mm_storel_pd(&pa[k].v.z, z);
+    _mm_storeh_pd(&pb[k].v.x, x);
+    _mm_storeh_pd(&pb[k].v.y, y);
+    _mm_storeh_pd(&pb[k].v.z, z);
+  };
+  store(0);
+  for (int k = 1; k <= last; ++k) {
+    x = _mm_mul_pd(lv, x);
+    y = _mm_mul_pd(lv, y);
+    z = _mm_mul_pd(lv, z);
+    const __m128d x1 = _mm_add_pd(_mm_mul_pd(x, cv), _mm_mul_pd(y, sv));
+    const __m128d y1 = _mm_sub_pd(_mm_mul_pd(y, cv), _mm_mul_pd(x, sv));
+    const __m128d y2 = _mm_add_pd(_mm_mul_pd(y1, cv), _mm_mul_pd(z, sv));
+    const __m128d z2 = _mm_sub_pd(_mm_mul_pd(z, cv), _mm_mul_pd(y1, sv));
+    x = x1;
+    y = y2;
+    z = z2;
+    store(k);
+  }
+#else
+  OctavePoints<3, true>(a, l, last, pa);
+  OctavePoints<3, true>(b, l, last, pb);
+#endif
+}
+
 // The basis at the octave points a kernel reads, pts[0] to pts[count - 1]:
 // 3D points all in one block call before the loop (a basis with a vector
 // form evaluates them together, giving what Eval gives), others one by one
@@ -197,14 +236,14 @@ class OctaveValues {
 
 // The kernels keep what they read of the fractal in locals: the basis is
 // called through a pointer, so members would be reloaded after every call.
+// The kernels below from their octave points, pts[0] to pts[end], where end
+// is OctaveEnd(F::kFirstOctave, f.octaves); a block prepares the points of
+// two samples at once.
 template <int D, class F>
-inline double MonoSum(const F &f, const Vec4d &p) {
+inline double MonoSumFrom(const F &f, const OctavePoint<D> *pts, int end) {
   Noise *const b = f.basis;
   const double *const w = f.expArray;
   const double o = f.octaves;
-  const int end = OctaveEnd(0, o);
-  OctavePoint<D> pts[kMaxOctavePoints];
-  OctavePoints<D, true>(p, f.lacunarity, end, pts);
   const double frac = OctaveFraction(o);
   const OctaveValues<D> n(b, pts, end + (frac != 0.0 ? 1 : 0));
   double result = 0.0;
@@ -218,14 +257,11 @@ inline double MonoSum(const F &f, const Vec4d &p) {
 }
 
 template <int D, class F>
-inline double HeteroSum(const F &f, const Vec4d &p) {
+inline double HeteroSumFrom(const F &f, const OctavePoint<D> *pts, int end) {
   Noise *const b = f.basis;
   const double *const w = f.expArray;
   const double sea = f.seaLevel;
   const double o = f.octaves;
-  const int end = OctaveEnd(1, o);
-  OctavePoint<D> pts[kMaxOctavePoints];
-  OctavePoints<D, true>(p, f.lacunarity, end, pts);
   const double frac = OctaveFraction(o);
   const OctaveValues<D> n(b, pts, o <= 1.0 ? 1 : end + (frac != 0.0 ? 1 : 0));
   double result = n[0] - sea;
@@ -242,13 +278,10 @@ inline double HeteroSum(const F &f, const Vec4d &p) {
 // The weighted octave skeleton of the mountain fractal and the multifractal;
 // Step gives the first weight and each octave's contribution and next weight.
 template <int D, class Step, class F>
-inline double WeightedSum(const F &f, const Vec4d &p) {
+inline double WeightedSumFrom(const F &f, const OctavePoint<D> *pts, int end) {
   Noise *const b = f.basis;
   const double *const sw = f.expArray;
   const double o = f.octaves, z = f.zeroOffset;
-  const int end = OctaveEnd(1, o);
-  OctavePoint<D> pts[kMaxOctavePoints];
-  OctavePoints<D, true>(p, f.lacunarity, end, pts);
   const double frac = OctaveFraction(o);
   const OctaveValues<D> n(b, pts, o <= 1.0 ? 1 : end + (frac != 0.0 ? 1 : 0));
   double s0 = n[0] - z;
@@ -259,6 +292,32 @@ inline double WeightedSum(const F &f, const Vec4d &p) {
   for (; i < end; ++i) Step::template Octave<D>(f, n[i] - z, sw[i], w, result);
   if (frac != 0.0) result += (n[i] - z) * w * frac * sw[i];
   return result;
+}
+
+// The kernels at one sample: its octave points first, then the sum.
+template <int D, class F>
+inline int OctavesAt(const F &f, const Vec4d &p, OctavePoint<D> *pts) {
+  const int end = OctaveEnd(F::kFirstOctave, f.octaves);
+  OctavePoints<D, true>(p, f.lacunarity, end, pts);
+  return end;
+}
+template <int D, class F>
+inline double MonoSum(const F &f, const Vec4d &p) {
+  OctavePoint<D> pts[kMaxOctavePoints];
+  const int end = OctavesAt<D>(f, p, pts);
+  return MonoSumFrom<D>(f, pts, end);
+}
+template <int D, class F>
+inline double HeteroSum(const F &f, const Vec4d &p) {
+  OctavePoint<D> pts[kMaxOctavePoints];
+  const int end = OctavesAt<D>(f, p, pts);
+  return HeteroSumFrom<D>(f, pts, end);
+}
+template <int D, class Step, class F>
+inline double WeightedSum(const F &f, const Vec4d &p) {
+  OctavePoint<D> pts[kMaxOctavePoints];
+  const int end = OctavesAt<D>(f, p, pts);
+  return WeightedSumFrom<D, Step>(f, pts, end);
 }
 
 struct MountainStep {
@@ -669,6 +728,105 @@ inline T *PushArray(int n) {
   return static_cast<T *>(globalCore->memStack.Push(static_cast<size_t>(n) * sizeof(T)));
 }
 
+// A parameter that no function drives and no keys animate has the same value
+// at every sample of a block.
+inline bool SameAtEverySample(const Param *p) { return !p->generator && p->numKeys <= 1; }
+
+inline bool SameBits(double a, double b) {
+  uint64_t x, y;
+  std::memcpy(&x, &a, sizeof x);
+  std::memcpy(&y, &b, sizeof y);
+  return x == y;
+}
+
+// One per-sample input of a block: its scratch array filled by the
+// parameter's block getter, or, where the parameter has the same value at
+// every sample, that value read once by the same getter (filling the array
+// with it would cost more than the kernels' set-up). The array is pushed
+// either way: the routine writes its own per-sample values into it.
+template <class T>
+class BlockInput {
+ public:
+  using Getter = void (Param::*)(T *, FunContext *, int, int);
+  void Push(int n) { array_ = PushArray<T>(n); }
+  void Fill(Param *p, Getter get, FunContext *ctx, int columns, int rows, int n) {
+    if (n > 0 && SameAtEverySample(p)) {
+      (p->*get)(&one_, ctx, 1, 1);
+      at_ = &one_;
+      step_ = 0;
+    } else {
+      (p->*get)(array_, ctx, columns, rows);
+      at_ = array_;
+      step_ = 1;
+    }
+  }
+  bool Same() const { return step_ == 0; }
+  // The entries that differ: all n, or the one shared value.
+  int Distinct(int n) const { return step_ ? n : (n > 0 ? 1 : 0); }
+  T &operator[](int k) { return at_[k * step_]; }
+  T *Array() { return array_; }
+
+ private:
+  T *array_ = nullptr;
+  T one_{};
+  T *at_ = nullptr;
+  int step_ = 1;
+};
+
+// The evaluation position of a sample: position / largest feature + offset.
+// Beyond the domain the position is trimmed to 0 and the feature corrected to
+// 1, and 0 / 1 is exactly 0, so only the offset is added there.
+template <int D>
+inline Vec4d EvaluationPosition(const Vec4d &p, const Vec4d &l, const Vec4d &o) {
+  return Vec4d(p.x / l.x + o.x, D > 1 ? p.y / l.y + o.y : 0.0 + o.y, D > 2 ? p.z / l.z + o.z : 0.0 + o.z,
+               D > 3 ? p.w / l.w + o.w : 0.0 + o.w);
+}
+
+// The evaluation positions of a block's active samples into at (only they
+// are evaluated or measured against).
+template <int D>
+inline void EvaluationPositions(BlockInput<Vec4d> &pos, BlockInput<Vec4d> &largest, BlockInput<Vec4d> &offset,
+                                const FunContext *ctx, int n, Vec4d *at) {
+  if (largest.Same() && offset.Same()) {
+    const Vec4d l = largest[0], o = offset[0];
+    for (int k = 0; k < n; ++k)
+      if (ctx[k].active) at[k] = EvaluationPosition<D>(pos[k], l, o);
+  } else {
+    for (int k = 0; k < n; ++k)
+      if (ctx[k].active) at[k] = EvaluationPosition<D>(pos[k], largest[k], offset[k]);
+  }
+}
+inline void EvaluationPositions(int d, BlockInput<Vec4d> &pos, BlockInput<Vec4d> &largest, BlockInput<Vec4d> &offset,
+                                const FunContext *ctx, int n, Vec4d *at) {
+  switch (d) {
+    case 1: return EvaluationPositions<1>(pos, largest, offset, ctx, n, at);
+    case 2: return EvaluationPositions<2>(pos, largest, offset, ctx, n, at);
+    case 3: return EvaluationPositions<3>(pos, largest, offset, ctx, n, at);
+    default: return EvaluationPositions<4>(pos, largest, offset, ctx, n, at);
+  }
+}
+
+// The octave count of the last sample and what it came from: along a row of
+// equal spacings and details the count is the same.
+class LastCount {
+ public:
+  bool Has(double y, double detail, double offset) const {
+    return valid_ && SameBits(y, y_) && SameBits(detail, detail_) && SameBits(offset, offset_);
+  }
+  double Value() const { return count_; }
+  void Keep(double y, double detail, double offset, double count) {
+    valid_ = true;
+    y_ = y;
+    detail_ = detail;
+    offset_ = offset;
+    count_ = count;
+  }
+
+ private:
+  bool valid_ = false;
+  double y_ = 0, detail_ = 0, offset_ = 0, count_ = 0;
+};
+
 // A block of samples (SIMDEval of double and the vectors).
 template <class F, class T>
 void BlockEval(F &f, T *out, FunContext *ctx, int columns, int rows) {
@@ -677,38 +835,58 @@ void BlockEval(F &f, T *out, FunContext *ctx, int columns, int rows) {
   int n = 0;
   if (!BlockCount(columns, rows, n)) return;
   MemStack &stack = globalCore->memStack;
-  Vec4d *pos = PushArray<Vec4d>(n);
-  Vec4d *largest = PushArray<Vec4d>(n);
-  Vec4d *smallest = PushArray<Vec4d>(n);
-  Vec4d *offset = PushArray<Vec4d>(n);
-  double *scale = PushArray<double>(n);
-  double *detail = PushArray<double>(n);
-  double *extras[4] = {nullptr, nullptr, nullptr, nullptr};
-  for (int k = 0; k < kExtras; ++k) extras[k] = PushArray<double>(n);
-  f.params[kPosition]->SIMDGetVec4d(pos, ctx, columns, rows);
-  f.params[kLargest]->SIMDGetVec4d(largest, ctx, columns, rows);
-  f.params[kSmallest]->SIMDGetVec4d(smallest, ctx, columns, rows);
-  f.params[kOffset]->SIMDGetVec4d(offset, ctx, columns, rows);
-  f.params[kScale]->SIMDGetDouble(scale, ctx, columns, rows);
-  f.params[kDetail]->SIMDGetDouble(detail, ctx, columns, rows);
-  for (int k = 0; k < kExtras; ++k) f.params[F::kExtraParams[k]]->SIMDGetDouble(extras[k], ctx, columns, rows);
+  BlockInput<Vec4d> pos, largest, smallest, offset;
+  BlockInput<double> scale, detail, extras[4];
+  pos.Push(n);
+  largest.Push(n);
+  smallest.Push(n);
+  offset.Push(n);
+  scale.Push(n);
+  detail.Push(n);
+  for (int k = 0; k < kExtras; ++k) extras[k].Push(n);
+  pos.Fill(f.params[kPosition], &Param::SIMDGetVec4d, ctx, columns, rows, n);
+  largest.Fill(f.params[kLargest], &Param::SIMDGetVec4d, ctx, columns, rows, n);
+  smallest.Fill(f.params[kSmallest], &Param::SIMDGetVec4d, ctx, columns, rows, n);
+  offset.Fill(f.params[kOffset], &Param::SIMDGetVec4d, ctx, columns, rows, n);
+  scale.Fill(f.params[kScale], &Param::SIMDGetDouble, ctx, columns, rows, n);
+  detail.Fill(f.params[kDetail], &Param::SIMDGetDouble, ctx, columns, rows, n);
+  for (int k = 0; k < kExtras; ++k)
+    extras[k].Fill(f.params[F::kExtraParams[k]], &Param::SIMDGetDouble, ctx, columns, rows, n);
 
   const int d = f.domain;
-  for (int k = 0; k < n; ++k) {
-    DomainCorrect(largest[k], d);
+  for (int k = 0, e = largest.Distinct(n); k < e; ++k) DomainCorrect(largest[k], d);
+  for (int k = 0, e = smallest.Distinct(n); k < e; ++k) {
     if (F::kBlockCorrectsSmallest) DomainCorrect(smallest[k], d);
     else DomainTrim(smallest[k], d);
-    DomainTrim(pos[k], d);
-    Vec4d &p = pos[k];
-    const Vec4d &l = largest[k], &o = offset[k];
-    p = Vec4d(p.x / l.x + o.x, p.y / l.y + o.y, p.z / l.z + o.z, p.w / l.w + o.w);
   }
+  Vec4d *const at = pos.Array();
+  EvaluationPositions(d, pos, largest, offset, ctx, n, at);
 
   // The octave counts first, each in place of its sample's "Detail", so
   // that the kernel loop below does nothing but run the kernels.
   const bool fixed = f.fixedOctaves != 0;
   const double logLacunarity = f.logLacunarity;
   const double fixedSpacing = globalCore->fixedSampleSpacing;
+  // Feature sizes the same at every sample give one base scale and one cap.
+  const bool sameLargest = largest.Same(), sameFeatures = sameLargest && smallest.Same();
+  double sharedScale = 0.0, sharedCap = 0.0;
+  bool sharedCapped = false;
+  if (n > 0 && sameLargest) {
+    double l[4];
+    ToArray(largest[0], l);
+    sharedScale = BaseFrequency(l, d);
+  }
+  if (n > 0 && sameFeatures && !fixed) {
+    double s[4];
+    ToArray(smallest[0], s);
+    sharedCapped = SquaredLength(s) > kFeatureEpsilon;
+    if (sharedCapped) sharedCap = -f.cache.limitLog(sharedScale * LargestOf(s, d)) / logLacunarity;
+  }
+  // The count of a sample depends on its spacing and detail alone when the
+  // cap is shared (or not applied).
+  const bool countKept = fixed || sameFeatures;
+  LastCount last;
+  double *const counts = detail.Array();
   // Per column, the edge to the row below, measured on the row above.
   double *toBelow = PushArray<double>(columns);
   for (int j = 0; j < rows; ++j) {
@@ -716,59 +894,126 @@ void BlockEval(F &f, T *out, FunContext *ctx, int columns, int rows) {
     for (int i = 0; i < columns; ++i) {
       const int k = j * columns + i;
       if (!ctx[k].active) continue;
-      double l[4], s[4];
-      ToArray(largest[k], l);
-      ToArray(smallest[k], s);
-      double m = BaseFrequency(l, d);
+      const bool own = ctx[k].ownSpacing != 0;
+      double l[4];
+      double m = sharedScale;
+      if (!sameLargest) {
+        ToArray(largest[k], l);
+        m = BaseFrequency(l, d);
+      }
       double y;
       if (fixed) {
+        // The reference spacing stands for every spacing, a context's own too.
         y = m * fixedSpacing;
       } else {
-        // The nearest active grid neighbour; an edge between two active
-        // samples is measured once for both (its length is the same either way).
+        // The nearest active grid neighbour. An edge between two active
+        // samples is measured once, by the first of them, and only when one
+        // of the two measures its spacing among its neighbours: a sample
+        // whose context carries its own spacing never reads its edges.
+        const bool right = i + 1 < columns && ctx[k + 1].active;
+        const bool below = j + 1 < rows && ctx[k + columns].active;
+        const double left = toRight, above = toBelow[i];
+        if (right && !(own && ctx[k + 1].ownSpacing)) toRight = (at[k + 1] - at[k]).Length();
+        if (below && !(own && ctx[k + columns].ownSpacing)) toBelow[i] = (at[k + columns] - at[k]).Length();
         y = 0.0;
-        auto take = [&y](double dist) {
-          if (dist > 0 && std::isfinite(dist) && (y == 0 || dist < y)) y = dist;
-        };
-        if (i > 0 && ctx[k - 1].active) take(toRight);
-        if (i + 1 < columns && ctx[k + 1].active) take(toRight = (pos[k + 1] - pos[k]).Length());
-        if (j > 0 && ctx[k - columns].active) take(toBelow[i]);
-        if (j + 1 < rows && ctx[k + columns].active) take(toBelow[i] = (pos[k + columns] - pos[k]).Length());
+        if (!own) {
+          auto take = [&y](double dist) {
+            if (dist > 0 && std::isfinite(dist) && (y == 0 || dist < y)) y = dist;
+          };
+          if (i > 0 && ctx[k - 1].active) take(left);
+          if (right) take(toRight);
+          if (j > 0 && ctx[k - columns].active) take(above);
+          if (below) take(toBelow[i]);
+        }
       }
       // A sample whose context carries its own spacing, or one with no
       // neighbour to measure (a block of one), takes its context's spacing,
       // as a point does; the block's detail offset belongs to measured
-      // spacings only. The edges above are measured all the same: the
-      // next samples read them.
-      if (ctx[k].ownSpacing) y = 0.0;
-      double offset = F::kBlockDetailOffset;
+      // spacings only.
+      double detailOffset = F::kBlockDetailOffset;
       if (y == 0.0 && !fixed && ctx[k].dP > 0.0 && std::isfinite(ctx[k].dP)) {
         y = m * ctx[k].dP;
-        offset = 0.0;
+        detailOffset = 0.0;
       }
-      double octaves = y == 0.0 ? 0.0 : -f.cache.spacingLog(y) / logLacunarity + detail[k] + offset;
-      if (SquaredLength(s) > kFeatureEpsilon && !fixed) {
-        double limit = -f.cache.limitLog(m * LargestOf(s, d)) / logLacunarity;
-        if (octaves > limit) octaves = limit;
+      const double dk = detail[k];
+      if (countKept && last.Has(y, dk, detailOffset)) {
+        counts[k] = last.Value();
+        continue;
       }
-      detail[k] = RemapAndBound(octaves);
+      double octaves = y == 0.0 ? 0.0 : -f.cache.spacingLog(y) / logLacunarity + dk + detailOffset;
+      if (!fixed) {
+        bool capped = sharedCapped;
+        double cap = sharedCap;
+        if (!sameFeatures) {
+          double s[4];
+          ToArray(smallest[k], s);
+          capped = SquaredLength(s) > kFeatureEpsilon;
+          if (capped) cap = -f.cache.limitLog(m * LargestOf(s, d)) / logLacunarity;
+        }
+        if (capped && octaves > cap) octaves = cap;
+      }
+      counts[k] = RemapAndBound(octaves);
+      if (countKept) last.Keep(y, dk, detailOffset, counts[k]);
     }
   }
   stack.Pop();  // toBelow
 
   Noise *const basis = f.cache.basis.Get(f);
   const int wanted = (N == 4 && !F::kBlockVec4AllComponents) ? d : N;
+  bool sameExtras = true;
+  for (int x = 0; x < kExtras; ++x) sameExtras = sameExtras && extras[x].Same();
+  double e[4] = {0, 0, 0, 0};
+  if (sameExtras && n > 0)
+    for (int x = 0; x < kExtras; ++x) e[x] = extras[x][0];
+  if constexpr (N == 1 && F::kPairedOctavePoints) {
+    if (d == 3 && basis && f.kernel == F::KernelFor(3)) {
+      // The 3D kernel, its octave points made for two active samples at once.
+      auto sum = [&](int k, const OctavePoint<3> *pts, int end) {
+        f.octaves = counts[k];
+        f.basis = basis;
+        if (!sameExtras)
+          for (int x = 0; x < kExtras; ++x) e[x] = extras[x][k];
+        f.SetExtras(e);
+        out[k] = f.Sum3DFrom(pts, end) * scale[k];
+      };
+      OctavePoint<3> pa[kMaxOctavePoints], pb[kMaxOctavePoints];
+      int waiting = -1;
+      for (int k = 0; k < n; ++k) {
+        if (!ctx[k].active) {
+          out[k] = 0.0;
+          continue;
+        }
+        if (waiting < 0) {
+          waiting = k;
+          continue;
+        }
+        const int ea = OctaveEnd(F::kFirstOctave, counts[waiting]), eb = OctaveEnd(F::kFirstOctave, counts[k]);
+        OctavePointsPair(at[waiting], at[k], f.lacunarity, ea > eb ? ea : eb, pa, pb);
+        sum(waiting, pa, ea);
+        sum(k, pb, eb);
+        waiting = -1;
+      }
+      if (waiting >= 0) {
+        const int end = OctaveEnd(F::kFirstOctave, counts[waiting]);
+        OctavePoints<3, true>(at[waiting], f.lacunarity, end, pa);
+        sum(waiting, pa, end);
+      }
+      for (int k = 0; k < 6 + kExtras; ++k) stack.Pop();
+      return;
+    }
+  }
   for (int k = 0; k < n; ++k) {
     double v[4] = {0, 0, 0, 0};
     if (ctx[k].active) {
-      f.octaves = detail[k];
+      f.octaves = counts[k];
       f.basis = basis;
       if (basis) {
-        double e[4] = {0, 0, 0, 0};
-        for (int x = 0; x < kExtras; ++x) e[x] = extras[x][k];
+        if (!sameExtras)
+          for (int x = 0; x < kExtras; ++x) e[x] = extras[x][k];
         f.SetExtras(e);
-        RunComponents(f, pos[k], N, wanted, F::kBlockShift2, v);
-        for (int c = 0; c < N; ++c) v[c] *= scale[k];
+        RunComponents(f, at[k], N, wanted, F::kBlockShift2, v);
+        const double sk = scale[k];
+        for (int c = 0; c < N; ++c) v[c] *= sk;
       }
     }
     StoreResult(out[k], v);

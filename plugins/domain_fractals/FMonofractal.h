@@ -22,6 +22,10 @@ class FMonofractal : public Function {
   static constexpr bool kBlockVec4AllComponents = false;
   static constexpr double kBlockShift2 = 5.555;
   static constexpr double kBlockDetailOffset = 0.0;
+  // The octave a count is measured from (OctaveEnd), and whether a block
+  // prepares the 3D octave points of two samples at once.
+  static constexpr int kFirstOctave = 0;
+  static constexpr bool kPairedOctavePoints = true;
 
   using Kernel = void (FMonofractal::*)(const Vec4d &, double &);
 
@@ -63,4 +67,7 @@ class FMonofractal : public Function {
   void Monofractal2D(const Vec4d &p, double &r) { r = domainfrac::MonoSum<2>(*this, p); }
   void Monofractal3D(const Vec4d &p, double &r) { r = domainfrac::MonoSum<3>(*this, p); }
   void Monofractal4D(const Vec4d &p, double &r) { r = domainfrac::MonoSum<4>(*this, p); }
+  double Sum3DFrom(const domainfrac::OctavePoint<3> *pts, int end) const {
+    return domainfrac::MonoSumFrom<3>(*this, pts, end);
+  }
 };

@@ -22,6 +22,10 @@ class FMountainFrac : public Function {
   static constexpr bool kBlockVec4AllComponents = false;
   static constexpr double kBlockShift2 = 5.555;
   static constexpr double kBlockDetailOffset = 0.0;
+  // The octave a count is measured from (OctaveEnd), and whether a block
+  // prepares the 3D octave points of two samples at once.
+  static constexpr int kFirstOctave = 1;
+  static constexpr bool kPairedOctavePoints = true;
 
   using Kernel = void (FMountainFrac::*)(const Vec4d &, double &);
 
@@ -66,4 +70,7 @@ class FMountainFrac : public Function {
   void Multifractal2D(const Vec4d &p, double &r) { r = domainfrac::WeightedSum<2, domainfrac::MountainStep>(*this, p); }
   void Multifractal3D(const Vec4d &p, double &r) { r = domainfrac::WeightedSum<3, domainfrac::MountainStep>(*this, p); }
   void Multifractal4D(const Vec4d &p, double &r) { r = domainfrac::WeightedSum<4, domainfrac::MountainStep>(*this, p); }
+  double Sum3DFrom(const domainfrac::OctavePoint<3> *pts, int end) const {
+    return domainfrac::WeightedSumFrom<3, domainfrac::MountainStep>(*this, pts, end);
+  }
 };

@@ -22,6 +22,8 @@ class FNewMultiFrac : public Function {
   static constexpr bool kBlockVec4AllComponents = true;
   static constexpr double kBlockShift2 = 5.555;
   static constexpr double kBlockDetailOffset = -2.0;
+  // Its octave points grow without turning and from another count: made per sample.
+  static constexpr bool kPairedOctavePoints = false;
 
   using Kernel = void (FNewMultiFrac::*)(const Vec4d &, double &);
 

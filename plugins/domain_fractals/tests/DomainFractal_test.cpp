@@ -1,6 +1,8 @@
 // Behaviour the five domain-selectable fractals share: the frame, domain
 // changes, loading, point and block evaluation rules.
+#include <cstring>
 #include <sstream>
+#include <vector>
 #include "FractalTestSupport.h"
 
 template <class F>
@@ -901,5 +903,236 @@ TYPED_TEST(DomainFractal, BlockSmallestFeatureBeyondTheDomain) {
     EXPECT_NEAR(f.octaves, uncapped, 1e-9);
   } else {
     EXPECT_NEAR(f.octaves, cap, 1e-9);
+  }
+}
+
+// A generator that answers one value at every sample.
+class ConstantFunction : public Function {
+ public:
+  Vec4d value;
+  uint32_t UniqueID() override { return 0x7e57004; }
+  std::string ClassName() override { return "Constant"; }
+  void Eval(double &o, FunContext *) override { o = value.x; }
+  void Eval(Vec2d &o, FunContext *) override { o = Vec2d(value.x, value.y); }
+  void Eval(Vec3d &o, FunContext *) override { o = Vec3d(value.x, value.y, value.z); }
+  void Eval(Vec4d &o, FunContext *) override { o = value; }
+};
+
+// A detail that differs from row to row of a block.
+class RowDetail : public Function {
+ public:
+  uint32_t UniqueID() override { return 0x7e57005; }
+  std::string ClassName() override { return "RowDetail"; }
+  void Eval(double &o, FunContext *c) override { o = 0.75 * c->point.y - 0.5; }
+};
+
+// A "Smallest Feature" that differs from row to row of a block.
+class RowFeature : public Function {
+ public:
+  uint32_t UniqueID() override { return 0x7e57006; }
+  std::string ClassName() override { return "RowFeature"; }
+  void Eval(Vec4d &o, FunContext *c) override { o = Vec4d(5 + 40 * c->point.y, 30, 20, 10); }
+};
+
+inline bool SameBytes(const Vec4d *a, const Vec4d *b, int n) { return std::memcmp(a, b, sizeof(Vec4d) * n) == 0; }
+
+// Scratch memory with other values in it, so that a block that reads an
+// entry it did not write shows.
+inline void SpoilScratch() {
+  MemStack &stack = globalCore->memStack;
+  const int n = 1 << 12;
+  double *junk = static_cast<double *>(stack.Push(n * sizeof(double)));
+  for (int k = 0; k < n; ++k) junk[k] = 1e6 + k;
+  stack.Pop();
+}
+
+TYPED_TEST(DomainFractal, InputsTheSameAtEverySampleGiveTheBitsOfDrivenOnes) {
+  // An input that nothing drives is read once for the whole block; the block
+  // must come out bit for bit as when the same values arrive sample by sample.
+  TypeParam &f = this->f;
+  this->Plug();
+  struct Case {
+    int domain;
+    Vec4d smallest;
+    int own;           // 0: no sample carries its spacing, 1: some do, 2: all do
+    bool rowDetail;    // "Detail" driven, different in each row
+    bool fixed;
+    bool placed = true;  // "Position" driven by the sample's point
+    bool rowFeature = false;  // "Smallest Feature" driven, different in each row
+    bool rowExtra = false;    // the class's last own input driven, different in each row
+  };
+  const Case cases[] = {
+      {3, Vec4d(0, 0, 0, 0), 2, false, false},   {3, Vec4d(30, 20, 40, 0), 2, false, false},
+      {3, Vec4d(30, 20, 40, 0), 1, true, false}, {3, Vec4d(0, 0, 0, 0), 0, false, false},
+      {2, Vec4d(5, 50, 0, 0), 1, false, false},  {4, Vec4d(0, 0, 0, 0), 1, true, false},
+      {4, Vec4d(9, 8, 7, 6), 0, true, false},    {1, Vec4d(20, 0, 0, 0), 2, true, false},
+      {3, Vec4d(30, 20, 40, 0), 2, true, true},  {2, Vec4d(0, 0, 0, 0), 1, false, true},
+      {3, Vec4d(30, 20, 40, 0), 0, true, false, false}, {4, Vec4d(0, 0, 0, 0), 1, false, false, false},
+      {3, Vec4d(0, 0, 0, 0), 2, false, false, true, true}, {2, Vec4d(0, 0, 0, 0), 1, true, false, true, true},
+      {3, Vec4d(30, 20, 40, 0), 1, false, false, true, false, true},
+  };
+  constexpr int kColumns = 4, kRows = 3, kN = kColumns * kRows;
+  const int others[] = {domainfrac::kLargest, domainfrac::kSmallest, domainfrac::kOffset, domainfrac::kScale};
+  for (const Case &t : cases) {
+    if (t.fixed && TypeParam::kFixed < 0) continue;
+    SCOPED_TRACE(::testing::Message() << "domain " << t.domain << " own " << t.own << " row detail " << t.rowDetail
+                                      << " fixed " << t.fixed);
+    SetAndUpdate(f, TypeParam::kDomain, t.domain);
+    if constexpr (TypeParam::kFixed >= 0) SetAndUpdate(f, TypeParam::kFixed, t.fixed ? 1 : 0);
+    PointFunction where;
+    RowDetail rows;
+    if (t.placed) f.params[domainfrac::kPosition]->SetFunction(&where);
+    else f.params[domainfrac::kPosition]->Set(Vec4d(12, -7, 3, 1), Dc());
+    f.params[domainfrac::kLargest]->Set(Vec4d(1000, 700, 1300, 900), Dc());
+    f.params[domainfrac::kSmallest]->Set(t.smallest, Dc());
+    f.params[domainfrac::kOffset]->Set(Vec4d(0.5, -1.25, 2.0, -0.0), Dc());
+    f.params[domainfrac::kScale]->Set(1.5, Dc());
+    f.params[domainfrac::kDetail]->Set(0.3, Dc());
+    RowFeature feature;
+    if (t.rowDetail) f.params[domainfrac::kDetail]->SetFunction(&rows);
+    if (t.rowFeature) f.params[domainfrac::kSmallest]->SetFunction(&feature);
+    constexpr int kExtras = static_cast<int>(TypeParam::kExtraParams.size());
+    const int rowExtra = t.rowExtra && kExtras > 0 ? TypeParam::kExtraParams[kExtras - 1] : -1;
+    if (rowExtra >= 0) f.params[rowExtra]->SetFunction(&rows);
+    FunContext c[kN];
+    for (int k = 0; k < kN; ++k) {
+      const int i = k % kColumns, j = k / kColumns;
+      c[k].point = Vec3d(3.0 * i + 0.25 * j, 2.0 * j, 1.0 + 0.5 * i * j);
+      c[k].dP = i == 0 || i == kColumns - 1 ? 1.5 : 0.5 + 0.25 * k;  // alike across the ends of rows
+      c[k].ownSpacing = t.own == 2 || (t.own == 1 && k % 2 == 1);
+    }
+    c[5].active = 0;
+
+    Vec4d same[kN];
+    double sameOne[kN];
+    SpoilScratch();
+    f.SIMDEval(same, c, kColumns, kRows);
+    SpoilScratch();
+    f.SIMDEval(sameOne, c, kColumns, kRows);
+    // Samples that carry their spacing evaluate in a block as they do alone.
+    for (int k = 0; k < kN; ++k) {
+      if (!c[k].ownSpacing || !c[k].active) continue;
+      double alone = 0;
+      f.SIMDEval(&alone, &c[k], 1, 1);
+      EXPECT_EQ(std::memcmp(&alone, &sameOne[k], sizeof alone), 0) << k << ": " << alone << " " << sameOne[k];
+    }
+
+    // The same values, now from generators.
+    ConstantFunction constants[5 + 4];
+    std::vector<int> driven;
+    for (int index : others)
+      if (index != domainfrac::kSmallest || !t.rowFeature) driven.push_back(index);
+    if (!t.placed) driven.push_back(domainfrac::kPosition);
+    if (!t.rowDetail) driven.push_back(domainfrac::kDetail);
+    for (int index : TypeParam::kExtraParams)
+      if (index != rowExtra) driven.push_back(index);
+    for (size_t x = 0; x < driven.size(); ++x) {
+      Param *p = f.params[driven[x]];
+      constants[x].value = p->GetVec4d(Dc());
+      ASSERT_TRUE(p->SetFunction(&constants[x]));
+    }
+    Vec4d perSample[kN];
+    double perSampleOne[kN];
+    f.SIMDEval(perSample, c, kColumns, kRows);
+    f.SIMDEval(perSampleOne, c, kColumns, kRows);
+    for (int index : driven) f.params[index]->SetFunction(nullptr);
+    f.params[domainfrac::kDetail]->SetFunction(nullptr);
+    f.params[domainfrac::kSmallest]->SetFunction(nullptr);
+    if (rowExtra >= 0) f.params[rowExtra]->SetFunction(nullptr);
+    f.params[domainfrac::kPosition]->SetFunction(nullptr);
+
+    EXPECT_TRUE(SameBytes(same, perSample, kN));
+    EXPECT_EQ(std::memcmp(sameOne, perSampleOne, sizeof sameOne), 0);
+    EXPECT_NE(same[0].x, 0.0);
+    EXPECT_EQ(same[5].x, 0.0);
+  }
+}
+
+TYPED_TEST(FixedOctaves, FixedCountHoldsForSamplesCarryingTheirOwnSpacing) {
+  // A march's samples carry their own spacing; with the count fixed, the
+  // reference spacing stands for it as it does for a point.
+  TypeParam &f = this->f;
+  this->Plug();
+  SetAndUpdate(f, TypeParam::kFixed, 1);
+  SetAndUpdate(f, TypeParam::kLacunarity, 2.0);
+  const double expected = -std::log(globalCore->fixedSampleSpacing / 1000.0) / std::log(2.0);
+  FunContext c[3];
+  for (FunContext &k : c) {
+    k.dP = 0.5;
+    k.ownSpacing = 1;
+  }
+  c[1].point = Vec3d(4, 0, 0);
+  for (int last = 0; last < 3; ++last) {
+    double out[3];
+    f.SIMDEval(out, c, last + 1, 1);
+    EXPECT_NEAR(f.octaves, expected, 1e-12) << last;
+  }
+}
+
+TYPED_TEST(DomainFractal, MarkedSamplesLeaveTheSpacingsOfTheirNeighboursAsTheyWere) {
+  // A sample that carries its own spacing measures no edge for itself, but
+  // its unmarked neighbours still measure theirs to it; it evaluates as it
+  // would alone.
+  TypeParam &f = this->f;
+  this->Plug();
+  PointFunction where;
+  f.params[domainfrac::kPosition]->SetFunction(&where);
+  constexpr int kColumns = 5, kRows = 4, kN = kColumns * kRows;
+  FunContext plain[kN];
+  for (int k = 0; k < kN; ++k) {
+    const int i = k % kColumns, j = k / kColumns;
+    // Uneven gaps, so that an edge read from the wrong pair shows.
+    plain[k].point = Vec3d(0.7 * i * i + j, 1.3 * j * j + 0.1 * i, 0.2 * i);
+    plain[k].dP = 0.25 + 0.125 * k;
+  }
+  plain[7].active = 0;
+  double unmarked[kN];
+  f.SIMDEval(unmarked, plain, kColumns, kRows);
+  const std::vector<std::vector<int>> patterns = {
+      {0}, {1, 2}, {6, 8, 12}, {0, 2, 4, 6, 8, 10, 12, 14, 16, 18}, {5, 6, 8, 9}, {3, 4, 8, 9, 13, 14, 18, 19}};
+  for (const std::vector<int> &marked : patterns) {
+    FunContext c[kN];
+    std::copy(plain, plain + kN, c);
+    for (int k : marked) c[k].ownSpacing = 1;
+    double out[kN];
+    f.SIMDEval(out, c, kColumns, kRows);
+    for (int k = 0; k < kN; ++k) {
+      SCOPED_TRACE(::testing::Message() << "sample " << k << " of pattern " << marked.size());
+      if (!c[k].active) continue;
+      double expected = unmarked[k];
+      if (c[k].ownSpacing) f.SIMDEval(&expected, &c[k], 1, 1);
+      EXPECT_EQ(std::memcmp(&out[k], &expected, sizeof expected), 0) << out[k] << " " << expected;
+    }
+  }
+}
+
+TYPED_TEST(DomainFractal, BlockOfDoublesIsTheFirstComponentOfTheVectorBlock) {
+  // The double block may prepare the octaves of several samples together;
+  // each value is still the one its sample's kernel gives alone.
+  TypeParam &f = this->f;
+  this->Plug();
+  PointFunction where;
+  for (int d = 1; d <= 4; ++d) {
+    SetAndUpdate(f, TypeParam::kDomain, d);
+    f.params[domainfrac::kPosition]->SetFunction(&where);
+    for (int n : {1, 2, 5, 8}) {
+      SCOPED_TRACE(::testing::Message() << "domain " << d << ", " << n << " samples");
+      std::vector<FunContext> c(n);
+      for (int k = 0; k < n; ++k) {
+        c[k].point = Vec3d(40.0 * k * k + 3, 17.0 - 9 * k, 2.5 * k);
+        c[k].dP = 0.02 * (1 << (2 * k % 11));  // counts from about 1 to 15 octaves
+        c[k].ownSpacing = 1;
+      }
+      if (n > 4) c[2].active = 0;
+      std::vector<double> one(n, 7.0);
+      std::vector<Vec2d> two(n);
+      f.SIMDEval(one.data(), c.data(), n, 1);
+      f.SIMDEval(two.data(), c.data(), n, 1);
+      for (int k = 0; k < n; ++k) {
+        EXPECT_EQ(std::memcmp(&one[k], &two[k].x, sizeof(double)), 0) << k << ": " << one[k] << " " << two[k].x;
+        if (c[k].active) EXPECT_NE(one[k], 0.0) << k;
+      }
+    }
+    f.params[domainfrac::kPosition]->SetFunction(nullptr);
   }
 }
