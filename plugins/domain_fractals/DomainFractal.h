@@ -853,172 +853,176 @@ void BlockEval(F &f, T *out, FunContext *ctx, int columns, int rows) {
   for (int k = 0; k < kExtras; ++k)
     extras[k].Fill(f.params[F::kExtraParams[k]], &Param::SIMDGetDouble, ctx, columns, rows, n);
 
-  const int d = f.domain;
-  for (int k = 0, e = largest.Distinct(n); k < e; ++k) DomainCorrect(largest[k], d);
-  for (int k = 0, e = smallest.Distinct(n); k < e; ++k) {
-    if (F::kBlockCorrectsSmallest) DomainCorrect(smallest[k], d);
-    else DomainTrim(smallest[k], d);
-  }
-  Vec4d *const at = pos.Array();
-  EvaluationPositions(d, pos, largest, offset, ctx, n, at);
-
-  // The octave counts first, each in place of its sample's "Detail", so
-  // that the kernel loop below does nothing but run the kernels.
-  const bool fixed = f.fixedOctaves != 0;
-  const double logLacunarity = f.logLacunarity;
-  const double fixedSpacing = globalCore->fixedSampleSpacing;
-  // Feature sizes the same at every sample give one base scale and one cap.
-  const bool sameLargest = largest.Same(), sameFeatures = sameLargest && smallest.Same();
-  double sharedScale = 0.0, sharedCap = 0.0;
-  bool sharedCapped = false;
-  if (n > 0 && sameLargest) {
-    double l[4];
-    ToArray(largest[0], l);
-    sharedScale = BaseFrequency(l, d);
-  }
-  if (n > 0 && sameFeatures && !fixed) {
-    double s[4];
-    ToArray(smallest[0], s);
-    sharedCapped = SquaredLength(s) > kFeatureEpsilon;
-    if (sharedCapped) sharedCap = -f.cache.limitLog(sharedScale * LargestOf(s, d)) / logLacunarity;
-  }
-  // The count of a sample depends on its spacing and detail alone when the
-  // cap is shared (or not applied).
-  const bool countKept = fixed || sameFeatures;
-  LastCount last;
-  double *const counts = detail.Array();
-  // Per column, the edge to the row below, measured on the row above.
-  double *toBelow = PushArray<double>(columns);
-  for (int j = 0; j < rows; ++j) {
-    double toRight = 0.0;  // from the sample before, when both are active
-    for (int i = 0; i < columns; ++i) {
-      const int k = j * columns + i;
-      if (!ctx[k].active) continue;
-      const bool own = ctx[k].ownSpacing != 0;
-      double l[4];
-      double m = sharedScale;
-      if (!sameLargest) {
-        ToArray(largest[k], l);
-        m = BaseFrequency(l, d);
-      }
-      double y;
-      if (fixed) {
-        // The reference spacing stands for every spacing, a context's own too.
-        y = m * fixedSpacing;
-      } else {
-        // The nearest active grid neighbour. An edge between two active
-        // samples is measured once, by the first of them, and only when one
-        // of the two measures its spacing among its neighbours: a sample
-        // whose context carries its own spacing never reads its edges.
-        const bool right = i + 1 < columns && ctx[k + 1].active;
-        const bool below = j + 1 < rows && ctx[k + columns].active;
-        const double left = toRight, above = toBelow[i];
-        if (right && !(own && ctx[k + 1].ownSpacing)) toRight = (at[k + 1] - at[k]).Length();
-        if (below && !(own && ctx[k + columns].ownSpacing)) toBelow[i] = (at[k + columns] - at[k]).Length();
-        y = 0.0;
-        if (!own) {
-          auto take = [&y](double dist) {
-            if (dist > 0 && std::isfinite(dist) && (y == 0 || dist < y)) y = dist;
-          };
-          if (i > 0 && ctx[k - 1].active) take(left);
-          if (right) take(toRight);
-          if (j > 0 && ctx[k - columns].active) take(above);
-          if (below) take(toBelow[i]);
-        }
-      }
-      // A sample whose context carries its own spacing, or one with no
-      // neighbour to measure (a block of one), takes its context's spacing,
-      // as a point does; the block's detail offset belongs to measured
-      // spacings only.
-      double detailOffset = F::kBlockDetailOffset;
-      if (y == 0.0 && !fixed && ctx[k].dP > 0.0 && std::isfinite(ctx[k].dP)) {
-        y = m * ctx[k].dP;
-        detailOffset = 0.0;
-      }
-      const double dk = detail[k];
-      if (countKept && last.Has(y, dk, detailOffset)) {
-        counts[k] = last.Value();
-        continue;
-      }
-      double octaves = y == 0.0 ? 0.0 : -f.cache.spacingLog(y) / logLacunarity + dk + detailOffset;
-      if (!fixed) {
-        bool capped = sharedCapped;
-        double cap = sharedCap;
-        if (!sameFeatures) {
-          double s[4];
-          ToArray(smallest[k], s);
-          capped = SquaredLength(s) > kFeatureEpsilon;
-          if (capped) cap = -f.cache.limitLog(m * LargestOf(s, d)) / logLacunarity;
-        }
-        if (capped && octaves > cap) octaves = cap;
-      }
-      counts[k] = RemapAndBound(octaves);
-      if (countKept) last.Keep(y, dk, detailOffset, counts[k]);
+  // The rest out of line: a chain of fractals driving one another nests
+  // this frame once per link, so it holds no more than the inputs.
+  [&]() __attribute__((noinline)) {
+    const int d = f.domain;
+    for (int k = 0, e = largest.Distinct(n); k < e; ++k) DomainCorrect(largest[k], d);
+    for (int k = 0, e = smallest.Distinct(n); k < e; ++k) {
+      if (F::kBlockCorrectsSmallest) DomainCorrect(smallest[k], d);
+      else DomainTrim(smallest[k], d);
     }
-  }
-  stack.Pop();  // toBelow
+    Vec4d *const at = pos.Array();
+    EvaluationPositions(d, pos, largest, offset, ctx, n, at);
 
-  Noise *const basis = f.cache.basis.Get(f);
-  const int wanted = (N == 4 && !F::kBlockVec4AllComponents) ? d : N;
-  bool sameExtras = true;
-  for (int x = 0; x < kExtras; ++x) sameExtras = sameExtras && extras[x].Same();
-  double e[4] = {0, 0, 0, 0};
-  if (sameExtras && n > 0)
-    for (int x = 0; x < kExtras; ++x) e[x] = extras[x][0];
-  if constexpr (N == 1 && F::kPairedOctavePoints) {
-    if (d == 3 && basis && f.kernel == F::KernelFor(3)) {
-      // The 3D kernel, its octave points made for two active samples at once.
-      auto sum = [&](int k, const OctavePoint<3> *pts, int end) {
+    // The octave counts first, each in place of its sample's "Detail", so
+    // that the kernel loop below does nothing but run the kernels.
+    const bool fixed = f.fixedOctaves != 0;
+    const double logLacunarity = f.logLacunarity;
+    const double fixedSpacing = globalCore->fixedSampleSpacing;
+    // Feature sizes the same at every sample give one base scale and one cap.
+    const bool sameLargest = largest.Same(), sameFeatures = sameLargest && smallest.Same();
+    double sharedScale = 0.0, sharedCap = 0.0;
+    bool sharedCapped = false;
+    if (n > 0 && sameLargest) {
+      double l[4];
+      ToArray(largest[0], l);
+      sharedScale = BaseFrequency(l, d);
+    }
+    if (n > 0 && sameFeatures && !fixed) {
+      double s[4];
+      ToArray(smallest[0], s);
+      sharedCapped = SquaredLength(s) > kFeatureEpsilon;
+      if (sharedCapped) sharedCap = -f.cache.limitLog(sharedScale * LargestOf(s, d)) / logLacunarity;
+    }
+    // The count of a sample depends on its spacing and detail alone when the
+    // cap is shared (or not applied).
+    const bool countKept = fixed || sameFeatures;
+    LastCount last;
+    double *const counts = detail.Array();
+    // Per column, the edge to the row below, measured on the row above.
+    double *toBelow = PushArray<double>(columns);
+    for (int j = 0; j < rows; ++j) {
+      double toRight = 0.0;  // from the sample before, when both are active
+      for (int i = 0; i < columns; ++i) {
+        const int k = j * columns + i;
+        if (!ctx[k].active) continue;
+        const bool own = ctx[k].ownSpacing != 0;
+        double l[4];
+        double m = sharedScale;
+        if (!sameLargest) {
+          ToArray(largest[k], l);
+          m = BaseFrequency(l, d);
+        }
+        double y;
+        if (fixed) {
+          // The reference spacing stands for every spacing, a context's own too.
+          y = m * fixedSpacing;
+        } else {
+          // The nearest active grid neighbour. An edge between two active
+          // samples is measured once, by the first of them, and only when one
+          // of the two measures its spacing among its neighbours: a sample
+          // whose context carries its own spacing never reads its edges.
+          const bool right = i + 1 < columns && ctx[k + 1].active;
+          const bool below = j + 1 < rows && ctx[k + columns].active;
+          const double left = toRight, above = toBelow[i];
+          if (right && !(own && ctx[k + 1].ownSpacing)) toRight = (at[k + 1] - at[k]).Length();
+          if (below && !(own && ctx[k + columns].ownSpacing)) toBelow[i] = (at[k + columns] - at[k]).Length();
+          y = 0.0;
+          if (!own) {
+            auto take = [&y](double dist) {
+              if (dist > 0 && std::isfinite(dist) && (y == 0 || dist < y)) y = dist;
+            };
+            if (i > 0 && ctx[k - 1].active) take(left);
+            if (right) take(toRight);
+            if (j > 0 && ctx[k - columns].active) take(above);
+            if (below) take(toBelow[i]);
+          }
+        }
+        // A sample whose context carries its own spacing, or one with no
+        // neighbour to measure (a block of one), takes its context's spacing,
+        // as a point does; the block's detail offset belongs to measured
+        // spacings only.
+        double detailOffset = F::kBlockDetailOffset;
+        if (y == 0.0 && !fixed && ctx[k].dP > 0.0 && std::isfinite(ctx[k].dP)) {
+          y = m * ctx[k].dP;
+          detailOffset = 0.0;
+        }
+        const double dk = detail[k];
+        if (countKept && last.Has(y, dk, detailOffset)) {
+          counts[k] = last.Value();
+          continue;
+        }
+        double octaves = y == 0.0 ? 0.0 : -f.cache.spacingLog(y) / logLacunarity + dk + detailOffset;
+        if (!fixed) {
+          bool capped = sharedCapped;
+          double cap = sharedCap;
+          if (!sameFeatures) {
+            double s[4];
+            ToArray(smallest[k], s);
+            capped = SquaredLength(s) > kFeatureEpsilon;
+            if (capped) cap = -f.cache.limitLog(m * LargestOf(s, d)) / logLacunarity;
+          }
+          if (capped && octaves > cap) octaves = cap;
+        }
+        counts[k] = RemapAndBound(octaves);
+        if (countKept) last.Keep(y, dk, detailOffset, counts[k]);
+      }
+    }
+    stack.Pop();  // toBelow
+
+    Noise *const basis = f.cache.basis.Get(f);
+    const int wanted = (N == 4 && !F::kBlockVec4AllComponents) ? d : N;
+    bool sameExtras = true;
+    for (int x = 0; x < kExtras; ++x) sameExtras = sameExtras && extras[x].Same();
+    double e[4] = {0, 0, 0, 0};
+    if (sameExtras && n > 0)
+      for (int x = 0; x < kExtras; ++x) e[x] = extras[x][0];
+    if constexpr (N == 1 && F::kPairedOctavePoints) {
+      if (d == 3 && basis && f.kernel == F::KernelFor(3)) {
+        // The 3D kernel, its octave points made for two active samples at once.
+        auto sum = [&](int k, const OctavePoint<3> *pts, int end) {
+          f.octaves = counts[k];
+          f.basis = basis;
+          if (!sameExtras)
+            for (int x = 0; x < kExtras; ++x) e[x] = extras[x][k];
+          f.SetExtras(e);
+          out[k] = f.Sum3DFrom(pts, end) * scale[k];
+        };
+        OctavePoint<3> pa[kMaxOctavePoints], pb[kMaxOctavePoints];
+        int waiting = -1;
+        for (int k = 0; k < n; ++k) {
+          if (!ctx[k].active) {
+            out[k] = 0.0;
+            continue;
+          }
+          if (waiting < 0) {
+            waiting = k;
+            continue;
+          }
+          const int ea = OctaveEnd(F::kFirstOctave, counts[waiting]), eb = OctaveEnd(F::kFirstOctave, counts[k]);
+          OctavePointsPair(at[waiting], at[k], f.lacunarity, ea > eb ? ea : eb, pa, pb);
+          sum(waiting, pa, ea);
+          sum(k, pb, eb);
+          waiting = -1;
+        }
+        if (waiting >= 0) {
+          const int end = OctaveEnd(F::kFirstOctave, counts[waiting]);
+          OctavePoints<3, true>(at[waiting], f.lacunarity, end, pa);
+          sum(waiting, pa, end);
+        }
+        for (int k = 0; k < 6 + kExtras; ++k) stack.Pop();
+        return;
+      }
+    }
+    for (int k = 0; k < n; ++k) {
+      double v[4] = {0, 0, 0, 0};
+      if (ctx[k].active) {
         f.octaves = counts[k];
         f.basis = basis;
-        if (!sameExtras)
-          for (int x = 0; x < kExtras; ++x) e[x] = extras[x][k];
-        f.SetExtras(e);
-        out[k] = f.Sum3DFrom(pts, end) * scale[k];
-      };
-      OctavePoint<3> pa[kMaxOctavePoints], pb[kMaxOctavePoints];
-      int waiting = -1;
-      for (int k = 0; k < n; ++k) {
-        if (!ctx[k].active) {
-          out[k] = 0.0;
-          continue;
+        if (basis) {
+          if (!sameExtras)
+            for (int x = 0; x < kExtras; ++x) e[x] = extras[x][k];
+          f.SetExtras(e);
+          RunComponents(f, at[k], N, wanted, F::kBlockShift2, v);
+          const double sk = scale[k];
+          for (int c = 0; c < N; ++c) v[c] *= sk;
         }
-        if (waiting < 0) {
-          waiting = k;
-          continue;
-        }
-        const int ea = OctaveEnd(F::kFirstOctave, counts[waiting]), eb = OctaveEnd(F::kFirstOctave, counts[k]);
-        OctavePointsPair(at[waiting], at[k], f.lacunarity, ea > eb ? ea : eb, pa, pb);
-        sum(waiting, pa, ea);
-        sum(k, pb, eb);
-        waiting = -1;
       }
-      if (waiting >= 0) {
-        const int end = OctaveEnd(F::kFirstOctave, counts[waiting]);
-        OctavePoints<3, true>(at[waiting], f.lacunarity, end, pa);
-        sum(waiting, pa, end);
-      }
-      for (int k = 0; k < 6 + kExtras; ++k) stack.Pop();
-      return;
+      StoreResult(out[k], v);
     }
-  }
-  for (int k = 0; k < n; ++k) {
-    double v[4] = {0, 0, 0, 0};
-    if (ctx[k].active) {
-      f.octaves = counts[k];
-      f.basis = basis;
-      if (basis) {
-        if (!sameExtras)
-          for (int x = 0; x < kExtras; ++x) e[x] = extras[x][k];
-        f.SetExtras(e);
-        RunComponents(f, at[k], N, wanted, F::kBlockShift2, v);
-        const double sk = scale[k];
-        for (int c = 0; c < N; ++c) v[c] *= sk;
-      }
-    }
-    StoreResult(out[k], v);
-  }
-  for (int k = 0; k < 6 + kExtras; ++k) stack.Pop();
+    for (int k = 0; k < 6 + kExtras; ++k) stack.Pop();
+  }();
 }
 
 // The other result types come from the object's own double, Vec3d or Vec4d block.

@@ -1130,7 +1130,9 @@ TYPED_TEST(DomainFractal, BlockOfDoublesIsTheFirstComponentOfTheVectorBlock) {
       f.SIMDEval(two.data(), c.data(), n, 1);
       for (int k = 0; k < n; ++k) {
         EXPECT_EQ(std::memcmp(&one[k], &two[k].x, sizeof(double)), 0) << k << ": " << one[k] << " " << two[k].x;
-        if (c[k].active) EXPECT_NE(one[k], 0.0) << k;
+        if (c[k].active) {
+          EXPECT_NE(one[k], 0.0) << k;
+        }
       }
     }
     f.params[domainfrac::kPosition]->SetFunction(nullptr);
