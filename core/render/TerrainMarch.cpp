@@ -159,6 +159,7 @@ void TerrainMarch::March(int nx, int ny, const Vec3d &origin, const Vec3d *dir, 
       s.phase = kStart;
     }
     s.lo = s.hi = s.t;
+    s.fLo = s.fHi = 0.0;
   }
 
   auto finishHit = [&](int i, double t, double h) {
@@ -174,6 +175,7 @@ void TerrainMarch::March(int nx, int ny, const Vec3d &origin, const Vec3d *dir, 
       return;
     }
     s.lo = s.t;
+    s.fLo = f;
     const double next = s.t + std::max(0.5 * f, Spacing(s.t));
     if (next >= s.tEnd) {
       s.t = s.tEnd;
@@ -186,7 +188,16 @@ void TerrainMarch::March(int nx, int ny, const Vec3d &origin, const Vec3d *dir, 
   auto refineOrHit = [&](int i) {
     RayState &s = rays_[i];
     if (s.hi - s.lo < tolerance(s.lo)) {
-      finishHit(i, s.hi, s.hHi);
+      // Where the height above the terrain, straight between the ends,
+      // comes to nothing: the hit then hardly depends on where the steps
+      // happened to fall.
+      const double gap = s.fLo - s.fHi;
+      if (gap > 0.0 && std::isfinite(gap)) {
+        s.t = s.lo + (s.hi - s.lo) * (s.fLo / gap);
+        s.phase = kLast;  // the terrain there is the hit's
+      } else {
+        finishHit(i, s.hi, s.hHi);
+      }
       return;
     }
     s.t = 0.5 * (s.lo + s.hi);
@@ -233,6 +244,7 @@ void TerrainMarch::March(int nx, int ny, const Vec3d &origin, const Vec3d *dir, 
           if (f <= 0.0) {
             s.hi = s.t;
             s.hHi = h;
+            s.fHi = f;
             refineOrHit(i);
           } else if (s.phase == kEnd) {
             // Below the inner shell the terrain is taken to be the shell.
@@ -248,10 +260,15 @@ void TerrainMarch::March(int nx, int ny, const Vec3d &origin, const Vec3d *dir, 
           if (f <= 0.0) {
             s.hi = s.t;
             s.hHi = h;
+            s.fHi = f;
           } else {
             s.lo = s.t;
+            s.fLo = f;
           }
           refineOrHit(i);
+          break;
+        case kLast:
+          finishHit(i, s.t, h);
           break;
         case kDone:
           break;

@@ -1,7 +1,9 @@
 #pragma once
 // The march of rays against the planet's terrain: the shell the terrain lies
 // in, steps of half the height above the terrain, bisection of a bracket
-// that changes sign. The rays of a block march together, every step one
+// that changes sign, the hit where the height above the terrain runs out
+// straight between the bracket's ends (one sample more, for the terrain
+// there). The rays of a block march together, every step one
 // block evaluation of the terrain graph over the rays still marching. A
 // block's rays may first be marched as cones around tiles of them, each
 // cone as far as the terrain is shown to lie below all its rays, so that the
@@ -98,13 +100,14 @@ class TerrainMarch {
   bool Segment(const Vec3d &origin, const Vec3d &d, double limit, double &start, double &end, bool &inside) const;
 
  private:
-  enum Phase : unsigned char { kDone, kStart, kStep, kEnd, kRefine };
+  enum Phase : unsigned char { kDone, kStart, kStep, kEnd, kRefine, kLast };
   struct RayState {
     double t;       // where the pending evaluation lies
     double lo, hi;  // the bracket while refining (f(lo) > 0 >= f(hi))
     double tEnd;
     double tShell;  // where the ray enters the shell
     double hHi;     // the terrain at hi
+    double fLo, fHi;  // the heights above the terrain at lo (0 unless sampled) and hi
     int steps;
     Phase phase;
     bool endsInside;  // tEnd is where the ray passes the inner shell
