@@ -165,10 +165,11 @@ class TerrainMarchRidgeTest : public TerrainMarchTest {
     bool inside;
     run = 0.0;
     if (!march.Segment(o, d, HUGE_VAL, start, end, inside)) return -1.0;
-    for (double t = start; t <= end; t += 0.25 * march.Spacing(t)) {
+    auto step = [&](double t) { return std::max(0.25 * march.Spacing(t), 1e-4); };
+    for (double t = start; t <= end; t += step(t)) {
       const Vec3d p = o + d * t;
       if (p.Length() > core.PlanetHeight(p, march.Spacing(t))) continue;
-      for (double u = t; u <= end; u += 0.25 * march.Spacing(u))
+      for (double u = t; u <= end; u += step(u))
         if ((o + d * u).Length() > core.PlanetHeight(o + d * u, march.Spacing(u))) return run = u - t, t;
       return run = end - t, t;
     }
