@@ -117,7 +117,10 @@ void BucketShader::Render(const Bucket &b, unsigned char *rgb) {
       }
     }
     march_.evaluations = 0;
-    march_.March(nx, ny, eye, dir_.data(), limit_.data(), t_.data(), h_.data());
+    if (setup_.tiles)
+      march_.MarchTiled(nx, ny, eye, dir_.data(), limit_.data(), t_.data(), h_.data());
+    else
+      march_.March(nx, ny, eye, dir_.data(), limit_.data(), t_.data(), h_.data());
     int terrain = 0;
     for (size_t k = 0; k < count; ++k) {
       if (t_[k] >= 0.0) {

@@ -43,6 +43,9 @@ struct RenderSetup {
   double seaRadius = 0;
   TerrainShell shell;
   int shadowSwitch = 0;
+  // The rays start where the cones around tiles of them stop
+  // (TerrainMarch::MarchTiled); false marches every ray from the shell.
+  bool tiles = true;
 };
 
 // Full-image pixels, rows counted from the top; x1 and y1 excluded.

@@ -5,6 +5,27 @@
 
 #include "Core.h"
 
+double TerrainMarch::RiseBound(double x) { return kRiseScale * std::pow(std::max(x, kRiseShortest), -kRiseExponent); }
+
+double TerrainMarch::ConeStep(const Vec3d &p, const Vec3d &d, double room, double spread, double across,
+                              double spacing, double radius) const {
+  const double len = p.Length();
+  if (!(room > 0.0) || !(len > across)) return 0.0;
+  const double onSphere = radius / (len - across);  // metres on the sphere per metre here
+  const double fall = -p.Dot(d) / len + spread;      // the fastest any of the rays comes down
+  const double widen = spread * RiseBound(across * onSphere) * onSphere;  // more terrain within the cone
+  // A rise over a longer distance is less steep: each step found is safe,
+  // and lets the bound over it be taken for the next.
+  double step = 0.0, over = std::max(spacing, kRiseShortest);
+  for (int k = 0; k < 3; ++k) {
+    const double rate = RiseBound(std::max(over, spacing)) * onSphere + fall + widen;
+    if (!(rate > 0.0)) break;
+    step = room / rate;
+    over = step;
+  }
+  return step;
+}
+
 bool SphereCrossings(const Vec3d &o, const Vec3d &d, double r, double &t0, double &t1) {
   if (!(r > 0.0) || !std::isfinite(r)) return false;
   const double b = o.Dot(d);
@@ -92,8 +113,32 @@ void TerrainMarch::Heights(int nx, int ny, const Vec3d *points, const double *sp
   for (int k = 0; k < m; ++k) out[index_[k]] = packed_[k];
 }
 
+bool TerrainMarch::Segment(const Vec3d &origin, const Vec3d &d, double limit, double &start, double &end,
+                           bool &inside) const {
+  double t0, t1;
+  if (!SphereCrossings(origin, d, shell.outer, t0, t1) || t1 < 0.0) return false;
+  start = std::max(t0, 0.0);
+  end = t1;
+  inside = false;
+  double i0, i1;
+  if (SphereCrossings(origin, d, shell.inner, i0, i1) && i1 >= 0.0) {
+    const double at = std::max(i0, 0.0);
+    if (at <= end) {
+      end = at;
+      inside = true;
+    }
+  }
+  if (limit < start) return false;  // something else comes first
+  if (limit < end) {
+    end = limit;
+    inside = false;
+  }
+  end = std::max(end, start);
+  return true;
+}
+
 void TerrainMarch::March(int nx, int ny, const Vec3d &origin, const Vec3d *dir, const double *limit, double *tHit,
-                         double *height) {
+                         double *height, const double *from) {
   const int n = nx * ny;
   if (n <= 0) return;
   const size_t un = static_cast<size_t>(n);
@@ -112,31 +157,25 @@ void TerrainMarch::March(int nx, int ny, const Vec3d &origin, const Vec3d *dir, 
     tHit[i] = -1.0;
     height[i] = 0.0;
     s.phase = kDone;
-    double t0, t1;
-    if (!SphereCrossings(origin, dir[i], shell.outer, t0, t1) || t1 < 0.0) continue;
-    const double start = std::max(t0, 0.0);
-    double end = t1;
-    bool inside = false;
-    double i0, i1;
-    if (SphereCrossings(origin, dir[i], shell.inner, i0, i1) && i1 >= 0.0) {
-      const double at = std::max(i0, 0.0);
-      if (at <= end) {
-        end = at;
-        inside = true;
-      }
-    }
-    if (limit[i] < start) continue;  // something else comes first
-    if (limit[i] < end) {
-      end = limit[i];
-      inside = false;
-    }
-    s.t = start;
-    s.lo = s.hi = start;
-    s.tEnd = std::max(end, start);
+    double start, end;
+    bool inside;
+    if (!Segment(origin, dir[i], limit[i], start, end, inside)) continue;
+    s.tShell = start;
+    s.tEnd = end;
+    s.endsInside = inside;
     s.hHi = 0.0;
     s.steps = 0;
-    s.phase = kStart;
-    s.endsInside = inside;
+    s.bounded = from && from[i] > start;
+    if (s.bounded && from[i] >= end) {
+      if (!inside) continue;  // above the terrain all the way
+      s.t = end;  // only where it passes the inner shell is left
+      s.phase = kEnd;
+    } else {
+      s.t = s.bounded ? from[i] : start;
+      s.phase = kStart;
+    }
+    s.lo = s.hi = s.t;
+    s.fLo = s.fHi = 0.0;
   }
 
   auto finishHit = [&](int i, double t, double h) {
@@ -152,6 +191,7 @@ void TerrainMarch::March(int nx, int ny, const Vec3d &origin, const Vec3d *dir, 
       return;
     }
     s.lo = s.t;
+    s.fLo = f;
     const double next = s.t + std::max(0.5 * f, Spacing(s.t));
     if (next >= s.tEnd) {
       s.t = s.tEnd;
@@ -164,7 +204,16 @@ void TerrainMarch::March(int nx, int ny, const Vec3d &origin, const Vec3d *dir, 
   auto refineOrHit = [&](int i) {
     RayState &s = rays_[i];
     if (s.hi - s.lo < tolerance(s.lo)) {
-      finishHit(i, s.hi, s.hHi);
+      // Where the height above the terrain, straight between the ends,
+      // comes to nothing: the hit then hardly depends on where the steps
+      // happened to fall.
+      const double gap = s.fLo - s.fHi;
+      if (gap > 0.0 && std::isfinite(gap)) {
+        s.t = s.lo + (s.hi - s.lo) * (s.fLo / gap);
+        s.phase = kLast;  // the terrain there is the hit's
+      } else {
+        finishHit(i, s.hi, s.hHi);
+      }
       return;
     }
     s.t = 0.5 * (s.lo + s.hi);
@@ -195,16 +244,23 @@ void TerrainMarch::March(int nx, int ny, const Vec3d &origin, const Vec3d *dir, 
       const double f = points_[i].Length() - h;
       switch (s.phase) {
         case kStart:
-          if (f <= 0.0)
+          if (f <= 0.0 && s.bounded) {
+            // The bound was wrong for this ray: march it from the shell.
+            s.bounded = false;
+            s.t = s.lo = s.hi = s.tShell;
+          } else if (f <= 0.0) {
             finishHit(i, s.t, h);  // the eye or the entry is under the terrain
-          else
+          } else {
+            s.bounded = false;
             advance(s, f);
+          }
           break;
         case kStep:
         case kEnd:
           if (f <= 0.0) {
             s.hi = s.t;
             s.hHi = h;
+            s.fHi = f;
             refineOrHit(i);
           } else if (s.phase == kEnd) {
             // Below the inner shell the terrain is taken to be the shell.
@@ -220,14 +276,152 @@ void TerrainMarch::March(int nx, int ny, const Vec3d &origin, const Vec3d *dir, 
           if (f <= 0.0) {
             s.hi = s.t;
             s.hHi = h;
+            s.fHi = f;
           } else {
             s.lo = s.t;
+            s.fLo = f;
           }
           refineOrHit(i);
+          break;
+        case kLast:
+          finishHit(i, s.t, h);
           break;
         case kDone:
           break;
       }
     }
   }
+}
+
+void TerrainMarch::MarchCones(int n, const Vec3d &origin, const Vec3d *axis, const double *spread, const double *from,
+                              const double *end, double *clear) {
+  if (n <= 0) return;
+  const size_t un = static_cast<size_t>(n);
+  if (rays_.size() < un) {
+    rays_.resize(un);
+    points_.resize(un);
+    spacing_.resize(un);
+    heights_.resize(un);
+    active_.resize(un);
+  }
+  const double radius = core->PlanetRadius();
+  for (int i = 0; i < n; ++i) {
+    RayState &s = rays_[i];
+    clear[i] = from[i];
+    s.t = s.lo = from[i];
+    s.tEnd = end[i];
+    s.steps = 0;
+    s.phase = from[i] <= end[i] && spread[i] >= 0.0 ? kStep : kDone;
+  }
+  for (;;) {
+    int live = 0;
+    for (int i = 0; i < n; ++i) {
+      const RayState &s = rays_[i];
+      active_[i] = s.phase != kDone;
+      points_[i] = active_[i] ? origin + axis[i] * s.t : origin;
+      spacing_[i] = active_[i] ? Spacing(s.t) : 0.0;
+      live += active_[i];
+    }
+    if (!live) break;
+    Heights(n, 1, points_.data(), spacing_.data(), active_.data(), heights_.data());
+    for (int i = 0; i < n; ++i) {
+      if (!active_[i]) continue;
+      RayState &s = rays_[i];
+      const double len = points_[i].Length();
+      const double across = spread[i] * s.t;
+      const double low = len - across;  // the cone's nearest approach to the centre here
+      // The terrain is a function of the direction: its rise across the
+      // cone is measured on the sphere of the radius, nearer the centre
+      // wider than the cone.
+      const double wide = low > 0.0 ? across * radius / low : 0.0;
+      const double room = low > 0.0 ? low - heights_[i] - RiseBound(wide) * wide : -1.0;
+      s.phase = kDone;
+      if (!(room > 0.0)) continue;  // clear[i] stays the last point shown above
+      clear[i] = s.t;
+      const double step = ConeStep(points_[i], axis[i], room, spread[i], across, spacing_[i], radius);
+      if (s.t >= s.tEnd || step < Spacing(s.t) || ++s.steps >= kMaxSteps) continue;
+      s.t = std::min(s.t + step, s.tEnd);
+      s.phase = kStep;
+    }
+  }
+}
+
+namespace {
+// The tiles' sides in rays, largest first; each tile's cone starts where
+// its larger tile's stopped.
+constexpr int kTileSides[] = {16, 4};
+}  // namespace
+
+void TerrainMarch::MarchTiled(int nx, int ny, const Vec3d &origin, const Vec3d *dir, const double *limit,
+                              double *tHit, double *height) {
+  const int n = nx * ny;
+  if (n <= 0) return;
+  const size_t un = static_cast<size_t>(n);
+  rayFrom_.resize(un);
+  rayEnd_.resize(un);
+  rayHas_.resize(un);
+  if (origin.Length() < shell.outer) {
+    // Every ray starts at the eye: one sample there tells whether all of
+    // them meet the terrain at once.
+    const double spacing = Spacing(0.0);
+    const unsigned char one = 1;
+    double h;
+    Heights(1, 1, &origin, &spacing, &one, &h);
+    if (origin.Length() <= h) {
+      std::fill(tHit, tHit + n, 0.0);
+      std::fill(height, height + n, h);
+      return;
+    }
+  }
+  for (int i = 0; i < n; ++i) {
+    double start, end;
+    bool inside;
+    rayHas_[i] = Segment(origin, dir[i], limit[i], start, end, inside);
+    rayFrom_[i] = rayHas_[i] ? start : 0.0;
+    rayEnd_[i] = rayHas_[i] ? end : 0.0;
+  }
+  for (const int side : kTileSides) {
+    const int tx = (nx + side - 1) / side, ty = (ny + side - 1) / side;
+    const size_t tiles = static_cast<size_t>(tx) * ty;
+    for (auto *v : {&coneSpread_, &coneFrom_, &coneEnd_, &coneClear_}) v->resize(tiles);
+    coneAxis_.resize(tiles);
+    for (int b = 0; b < ty; ++b)
+      for (int a = 0; a < tx; ++a) {
+        const size_t c = static_cast<size_t>(b) * tx + a;
+        const int i0 = a * side, i1 = std::min(nx, i0 + side), j0 = b * side, j1 = std::min(ny, j0 + side);
+        Vec3d sum(0, 0, 0);
+        double lo = HUGE_VAL, hi = -HUGE_VAL;
+        for (int j = j0; j < j1; ++j)
+          for (int i = i0; i < i1; ++i) {
+            const size_t k = static_cast<size_t>(j) * nx + i;
+            if (!rayHas_[k]) continue;
+            sum = sum + dir[k];
+            lo = std::min(lo, rayFrom_[k]);
+            hi = std::max(hi, rayEnd_[k]);
+          }
+        Vec3d ax;
+        double spread = -1.0;  // no cone
+        if (lo <= hi && UnitVector(sum, ax)) {
+          spread = 0.0;
+          for (int j = j0; j < j1; ++j)
+            for (int i = i0; i < i1; ++i) {
+              const size_t k = static_cast<size_t>(j) * nx + i;
+              if (rayHas_[k]) spread = std::max(spread, (dir[k] - ax).Length());
+            }
+        }
+        coneAxis_[c] = ax;
+        coneSpread_[c] = spread;
+        coneFrom_[c] = lo;
+        coneEnd_[c] = hi;
+      }
+    MarchCones(static_cast<int>(tiles), origin, coneAxis_.data(), coneSpread_.data(), coneFrom_.data(),
+               coneEnd_.data(), coneClear_.data());
+    for (int j = 0; j < ny; ++j)
+      for (int i = 0; i < nx; ++i) {
+        const size_t k = static_cast<size_t>(j) * nx + i;
+        const size_t c = static_cast<size_t>(j / side) * tx + i / side;
+        if (rayHas_[k] && coneSpread_[c] >= 0.0) rayFrom_[k] = std::max(rayFrom_[k], coneClear_[c]);
+      }
+  }
+  March(nx, ny, origin, dir, limit, tHit, height, rayFrom_.data());
 }

@@ -650,8 +650,9 @@ TEST_F(PlanetRenderTest, AnEyeUnderTheTerrainSeesItAtTheEye) {
   Result r = Render(Settings());
   ASSERT_EQ(r.ok, 1);
   EXPECT_EQ(r.stats.hits, r.stats.primaryRays);
-  // One march evaluation and the two of the normal per ray.
-  EXPECT_EQ(r.stats.terrainEvaluations, 3 * r.stats.primaryRays);
+  // One evaluation at the eye per bucket and the two of the normal per ray.
+  const uint64_t buckets = static_cast<uint64_t>((kW + 19) / 20) * ((kH + 19) / 20);
+  EXPECT_EQ(r.stats.terrainEvaluations, 2 * r.stats.primaryRays + buckets);
   UseGlobal();
   Vec3d hit;
   ASSERT_TRUE(TerrainHit(c * (kR + 100.0), Vec3d(1, 0, 0), 1.0, hit));

@@ -1,9 +1,13 @@
 // The march's terrain heights, one block for all its rays, are each sample's
-// own: a ray marched alone meets the terrain where it does among others.
+// own: a ray marched alone meets the terrain where it does among others. The
+// tiles' cones let rays start near the terrain and pass none that a fine
+// march finds; the eye's own sample has a spacing; a hit lies on the
+// terrain.
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstring>
+#include <memory>
 #include <vector>
 
 #include "Core.h"
@@ -171,6 +175,178 @@ TEST_F(TerrainMarchTest, OnlyTheActiveSamplesOfABlockReachTheGraph) {
       const double expect = active[k] ? core.PlanetHeight(points[k], spacing[k]) : kR;
       EXPECT_TRUE(SameBits(out[k], expect)) << out[k] << " vs " << expect;
     }
+  }
+}
+
+// Low hills at the radius with a ridge across the x axis: kRidgeHeight at x
+// = kRidgeAt, falling kRidgeSlope per metre to either side (within the rise
+// the march allows). Sampled with no spacing at all it lies far below, as a
+// fractal with unbounded octaves does.
+constexpr double kRidgeAt = 2500.0, kRidgeHeight = 100.0, kRidgeSlope = 2.0, kUnbounded = -5000.0;
+class RidgeTerrain : public Function {
+ public:
+  uint32_t UniqueID() override { return 0x7E2102; }
+  std::string ClassName() override { return "Ridge Terrain"; }
+  static double Height(const Vec3d &p) {
+    return kR + std::max(0.0, kRidgeHeight - kRidgeSlope * std::fabs(p.x - kRidgeAt)) +
+           0.1 * kRelief * std::sin(p.x / 300.0) * std::cos(p.y / 400.0);
+  }
+  void Eval(double &out, FunContext *ctx) override {
+    out = ctx->dP > 0.0 ? Height(ctx->point) - kR : kUnbounded;
+  }
+};
+
+class TerrainMarchRidgeTest : public TerrainMarchTest {
+ protected:
+  void SetUp() override {
+    TerrainMarchTest::SetUp();
+    ASSERT_TRUE(core.planet->params[Planet::kTerrainHeight]->SetFunction(new RidgeTerrain));
+  }
+  // Where the ray first lies under the terrain, by steps of a quarter of the
+  // spacing; run: how far it stays under.
+  double FineHit(const Vec3d &o, const Vec3d &d, double &run) {
+    double start, end;
+    bool inside;
+    run = 0.0;
+    if (!march.Segment(o, d, HUGE_VAL, start, end, inside)) return -1.0;
+    auto step = [&](double t) { return std::max(0.25 * march.Spacing(t), 1e-4); };
+    for (double t = start; t <= end; t += step(t)) {
+      const Vec3d p = o + d * t;
+      if (p.Length() > core.PlanetHeight(p, march.Spacing(t))) continue;
+      for (double u = t; u <= end; u += step(u))
+        if ((o + d * u).Length() > core.PlanetHeight(o + d * u, march.Spacing(u))) return run = u - t, t;
+      return run = end - t, t;
+    }
+    return -1.0;
+  }
+  // Rays from the eye heading +x, as a bucket's are, half a footprint
+  // apart, from el radians above the horizon (negative: below) upwards.
+  std::vector<Vec3d> Fan(int nx, int ny, double el0) const {
+    std::vector<Vec3d> dir;
+    const double apart = 0.5 * march.footprint;
+    for (int j = 0; j < ny; ++j)
+      for (int i = 0; i < nx; ++i) {
+        const double az = apart * (i - 0.5 * (nx - 1)), el = el0 + apart * j;
+        dir.emplace_back(std::cos(el) * std::cos(az), std::cos(el) * std::sin(az), std::sin(el));
+      }
+    return dir;
+  }
+  // The eye over the plain, x towards the ridge, z up.
+  const Vec3d eye{0, 0, kR + 100.0};
+};
+
+TEST_F(TerrainMarchRidgeTest, TheEyesOwnSampleHasASpacing) {
+  EXPECT_GT(march.Spacing(0.0), 0.0);
+  // Level from 100 m up: the ridge is in the way. Sampled without a
+  // spacing, the first step would leap it.
+  const Vec3d d(1, 0, 0);
+  const double limit = HUGE_VAL;
+  double t = -1.0, h = 0.0, run = 0.0;
+  march.March(1, 1, eye, &d, &limit, &t, &h);
+  const double ref = FineHit(eye, d, run);
+  ASSERT_GT(ref, 0.0);
+  EXPECT_LT(ref, kRidgeAt);
+  EXPECT_NEAR(t, ref, march.Spacing(ref));
+}
+
+TEST_F(TerrainMarchRidgeTest, TiledRaysPassNoTerrainThatAFineMarchFindsAndSpendLess) {
+  constexpr int kW = 40, kH = 40;
+  const std::vector<Vec3d> dir = Fan(kW, kH, -0.03);  // the plain, the ridge and over it
+  const std::vector<double> limit(dir.size(), HUGE_VAL);
+  std::vector<double> tiled(dir.size()), plain(dir.size()), h(dir.size());
+  march.MarchTiled(kW, kH, eye, dir.data(), limit.data(), tiled.data(), h.data());
+  const uint64_t tiledCost = march.evaluations;
+  march.evaluations = 0;
+  march.March(kW, kH, eye, dir.data(), limit.data(), plain.data(), h.data());
+  const uint64_t plainCost = march.evaluations;
+  int hits = 0, misses = 0;
+  for (size_t k = 0; k < dir.size(); k += 13) {
+    double run;
+    const double ref = FineHit(eye, dir[k], run);
+    SCOPED_TRACE(testing::Message() << "ray " << k % kW << "," << k / kW << " fine hit " << ref << " run " << run);
+    if (ref < 0.0) {
+      ++misses;
+      EXPECT_LT(tiled[k], 0.0);
+      continue;
+    }
+    if (run < 1.5 * march.Spacing(ref)) continue;  // below what steps of a spacing resolve
+    ++hits;
+    EXPECT_GE(tiled[k], ref - march.Spacing(ref));
+    EXPECT_LE(tiled[k], ref + run);
+    // The rays of both marches end where the terrain is met along them.
+    EXPECT_NEAR(tiled[k], plain[k], 0.1 * march.Spacing(ref));
+  }
+  EXPECT_GT(hits, 40);
+  EXPECT_GT(misses, 10);
+  // The rays step only near the surface: a third fewer samples at least.
+  EXPECT_LT(3 * tiledCost, 2 * plainCost) << tiledCost << " vs " << plainCost;
+}
+
+TEST_F(TerrainMarchRidgeTest, ARayStartedUnderTheTerrainMarchesAgainFromTheShell) {
+  const Vec3d d = Vec3d(1, 0, -0.02).Normalized();
+  const double limit = HUGE_VAL;
+  double t = -1.0, h = 0.0;
+  march.March(1, 1, eye, &d, &limit, &t, &h);
+  ASSERT_GT(t, 0.0);
+  struct Case {
+    double from;
+    const char *what;
+  };
+  const Case table[] = {{0.5 * t, "half way"}, {t + 2.0, "just under the surface"}, {t + 30.0, "deep under it"}};
+  const uint64_t alone = march.evaluations;
+  for (const Case &c : table) {
+    SCOPED_TRACE(c.what);
+    march.evaluations = 0;
+    double again = -1.0, h2 = 0.0;
+    march.March(1, 1, eye, &d, &limit, &again, &h2, &c.from);
+    EXPECT_NEAR(again, t, 0.05 * march.Spacing(t));
+    if (c.from < t) EXPECT_LT(march.evaluations, alone);  // the stretch before was not marched
+  }
+}
+
+TEST_F(TerrainMarchRidgeTest, AConeStopsBeforeItsLowestRayMeetsTheTerrain) {
+  // 4 x 4 rays at a time towards the plain, the ridge and high over it.
+  for (double el : {-0.03, -0.005, 0.05}) {
+    SCOPED_TRACE(el);
+    const std::vector<Vec3d> rays = Fan(4, 4, el);
+    Vec3d sum(0, 0, 0);
+    for (const Vec3d &r : rays) sum = sum + r;
+    const Vec3d axis = sum.Normalized();
+    double spread = 0.0, first = HUGE_VAL, end = 0.0;
+    for (const Vec3d &r : rays) {
+      spread = std::max(spread, (r - axis).Length());
+      double run, start, e;
+      bool inside;
+      ASSERT_TRUE(march.Segment(eye, r, HUGE_VAL, start, e, inside));
+      end = std::max(end, e);
+      const double ref = FineHit(eye, r, run);
+      if (ref >= 0.0) first = std::min(first, ref);
+    }
+    const double from = 0.0;
+    double clear = -1.0;
+    march.MarchCones(1, eye, &axis, &spread, &from, &end, &clear);
+    if (first == HUGE_VAL) {
+      EXPECT_EQ(clear, end);  // above the terrain all the way out of the shell
+    } else {
+      EXPECT_LT(clear, first);
+      EXPECT_GT(clear, 0.5 * first);  // most of the way there
+    }
+  }
+}
+
+TEST_F(TerrainMarchRidgeTest, AHitLiesOnTheTerrainWhereTheRayMeetsIt) {
+  const std::vector<Vec3d> dir = Fan(8, 8, -0.03);
+  const std::vector<double> limit(dir.size(), HUGE_VAL);
+  std::vector<double> t(dir.size()), h(dir.size());
+  march.MarchTiled(8, 8, eye, dir.data(), limit.data(), t.data(), h.data());
+  for (size_t k = 0; k < dir.size(); ++k) {
+    ASSERT_GT(t[k], 0.0);
+    const Vec3d p = eye + dir[k] * t[k];
+    // The bracket closes to a spacing over the threshold; the hit within it
+    // is where the ray meets the terrain, far closer than that.
+    const double tolerance = march.Spacing(t[k]) / march.threshold;
+    EXPECT_EQ(h[k], core.PlanetHeight(p, march.Spacing(t[k])));
+    EXPECT_LT(std::fabs(p.Length() - h[k]), 0.02 * tolerance) << "ray " << k;
   }
 }
 
