@@ -85,19 +85,20 @@ def cell(b, field, fmt):
     return fmt % b[field] if b and field in b else "-"
 
 before, after = medians("before"), medians("after")
-print("\nrow | before ms | after ms | after/before | evals/ray before | after | speed-up before | after | busy share after | cpu ratio after")
+print("\nrow | before ms | after ms | after/before | evals/ray before | after | speed-up before | after | busy share after | end share after | cpu ratio after")
 for key in sorted(set(before) | set(after), key=workers):
     b, a = before.get(key), after.get(key)
     ratio = "%.3f" % (a["real_time"] / b["real_time"]) if a and b else "-"
     print(" | ".join([key, cell(b, "real_time", "%.0f"), cell(a, "real_time", "%.0f"), ratio,
                       cell(b, "evals_per_ray", "%.1f"), cell(a, "evals_per_ray", "%.1f"),
                       cell(b, "speedup", "%.2f"), cell(a, "speedup", "%.2f"),
-                      cell(a, "busy_share", "%.3f"), cell(a, "cpu_ratio", "%.3f")]))
+                      cell(a, "busy_share", "%.3f"), cell(a, "end_share", "%.3f"), cell(a, "cpu_ratio", "%.3f")]))
 start = medians("startview")
 if start:
-    print("\nrow (after only) | ms | evals/ray | speed-up | busy share | cpu ratio | load")
+    print("\nrow (after only) | ms | evals/ray | speed-up | busy share | end share | cpu ratio | load")
     for key in sorted(start, key=workers):
         a = start[key]
         print(" | ".join([key, cell(a, "real_time", "%.0f"), cell(a, "evals_per_ray", "%.1f"), cell(a, "speedup", "%.2f"),
-                          cell(a, "busy_share", "%.3f"), cell(a, "cpu_ratio", "%.3f"), cell(a, "load", "%.1f")]))
+                          cell(a, "busy_share", "%.3f"), cell(a, "end_share", "%.3f"), cell(a, "cpu_ratio", "%.3f"),
+                          cell(a, "load", "%.1f")]))
 EOF

@@ -5,8 +5,9 @@
 // all workers, three repetitions; and the start view as a 1024 x 768 still
 // at "3. Normal" on 8 workers. Counters: pixels per second, terrain
 // evaluations per primary ray (a sub-pixel sample is one), the speed-up over
-// one worker, how evenly the workers were busy, the process's processor time
-// over one worker's and the load average as the row started.
+// one worker, how evenly the workers were busy (processor time) and how close
+// together they ended, the process's processor time over one worker's and the
+// load average as the row started.
 #include <benchmark/benchmark.h>
 
 #include <sched.h>
@@ -107,7 +108,7 @@ void Render(benchmark::State &state, int preset, int workers, int width, int hei
   Bitmap image(width, height, 3, 0);
   RenderStatistics total;
   int renders = 0;
-  double busyShare = 1.0;  // the least of the renders'
+  double busyShare = 1.0, endShare = 1.0;  // the least of the renders'
   const double cpuStart = ProcessSeconds();
   const auto start = std::chrono::steady_clock::now();
   for (auto _ : state) {
@@ -117,12 +118,15 @@ void Render(benchmark::State &state, int preset, int workers, int width, int hei
     }
     total += r.Statistics();
     ++renders;
-    double least = HUGE_VAL, most = 0.0;
+    double least = HUGE_VAL, most = 0.0, first = HUGE_VAL, last = 0.0;
     for (const RenderWorkerStatistics &w : r.WorkerStatistics()) {
       least = std::min(least, w.busySeconds);
       most = std::max(most, w.busySeconds);
+      first = std::min(first, w.lastBucketSeconds);
+      last = std::max(last, w.lastBucketSeconds);
     }
     if (most > 0.0) busyShare = std::min(busyShare, least / most);
+    if (last > 0.0) endShare = std::min(endShare, first / last);
   }
   const int n = std::max(1, renders);
   const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() / n;
@@ -142,6 +146,7 @@ void Render(benchmark::State &state, int preset, int workers, int width, int hei
     state.counters["cpu_ratio"] = cpu / Median(OneWorker()[key].cpu);
   }
   state.counters["busy_share"] = busyShare;
+  state.counters["end_share"] = endShare;
   state.counters["load"] = load;
   r.Finish();
   RayEngine::CloseRayEngine();
