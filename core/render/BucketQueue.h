@@ -4,7 +4,7 @@
 // the render lasts until its last bucket is done, so the costly buckets go
 // first and the render ends on cheap ones: first a sparse lattice (every
 // second bucket across and down, in rows from the top), whose measured costs
-// then rank the others, costliest first, each by the dearest lattice bucket
+// then rank the others, costliest first, each by the dearest measured bucket
 // beside it. Every bucket is handed out exactly once; the order changes only
 // which worker renders a bucket and when, never its pixels.
 #include <mutex>
@@ -27,15 +27,19 @@ class BucketQueue {
   bool InLattice(int bucket) const;
 
  private:
-  // Ranks the buckets not yet handed out by what is known so far.
-  void Rank();
+  // The dearest measured bucket around it, itself excluded; -1 for none.
   double Estimate(int bucket) const;
 
   const int columns_, rows_;
   std::mutex mutex_;
   std::vector<int> lattice_;  // in the order handed out
   size_t latticeNext_ = 0;
-  std::vector<int> rest_;     // not yet handed out; the next is at the back
-  std::vector<double> cost_;  // negative while unknown
-  bool newCosts_ = false;     // a cost arrived since the last ranking
+  std::vector<double> cost_;      // negative while unknown
+  std::vector<double> estimate_;  // negative while none
+  std::vector<unsigned char> handed_;
+  // The others by estimate, dearest on top, equal ones in rows from the top;
+  // an entry whose estimate has changed since is skipped.
+  std::vector<std::pair<double, int>> ranked_;
+  int scan_ = 0;  // below it every bucket is handed out
+  int left_ = 0;  // not yet handed out
 };
