@@ -1,5 +1,7 @@
 #include "RayEngine.h"
 
+#include <sched.h>
+
 #include <cstdlib>
 #include <thread>
 
@@ -21,6 +23,11 @@ int WantedWorkers() {
     long n = std::strtol(s, &end, 10);
     if (end != s && n >= 1) return n > 1024 ? 1024 : static_cast<int>(n);
   }
+  // The processors this thread may run on: more workers than those would
+  // only take turns on them, each evicting the others' caches.
+  cpu_set_t set;
+  CPU_ZERO(&set);
+  if (sched_getaffinity(0, sizeof set, &set) == 0 && CPU_COUNT(&set) > 0) return CPU_COUNT(&set);
   unsigned n = std::thread::hardware_concurrency();
   return n ? static_cast<int>(n) : 1;
 }

@@ -1,5 +1,5 @@
 #pragma once
-// The workers that renders run on, one per hardware thread, and what a
+// The workers that renders run on, one per processor, and what a
 // prepared render keeps for them: each worker's copy of the scene and of the
 // default context, and the renderer's settings for the shadow pass.
 #include <condition_variable>
@@ -25,8 +25,9 @@ class RayEngine {
   static int InitRayEngine();
   static void CloseRayEngine();
 
-  // Starts one worker per hardware thread (VASK_RENDER_THREADS overrides
-  // it); 1 when running, also when it already was. 0 when no worker starts.
+  // Starts one worker per processor the calling thread may run on
+  // (VASK_RENDER_THREADS overrides it); 1 when running, also when it
+  // already was. 0 when no worker starts.
   int Init();
   // Joins every worker and frees all per-render data; harmless when closed.
   void Close();

@@ -8,6 +8,7 @@
 #include <deque>
 #include <exception>
 #include <mutex>
+#include <time.h>
 #include <vector>
 
 #include "Bitmap.h"
@@ -17,6 +18,7 @@
 #include "Planet.h"
 #include "RenderCallback.h"
 #include "WorkerContext.h"
+#include "render/BucketQueue.h"
 
 namespace {
 constexpr int kShellDirections = 4096;
@@ -45,6 +47,13 @@ TerrainShell EstimateShell(Core *core, const Camera &camera) {
       spacings.push_back(camera.SampleSpacing(p));
     }
   return TerrainMarch::Estimate(core, points, spacings);
+}
+
+// The calling thread's processor time.
+double ThreadSeconds() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) + 1e-9 * static_cast<double>(t.tv_nsec);
 }
 
 bool Contains(TList<PreviewObject *> *objects, PreviewObject *o) {
@@ -86,6 +95,7 @@ int Renderer::Prepare(TList<PreviewObject *> *objects, Camera *camera, int, int)
   Finish();
   status_.clear();
   stats_ = RenderStatistics();
+  workerStats_.clear();
   RayEngine &engine = core_->rayEngine;
   if (!engine.IsInitialised()) return Fail("The ray engine is not running", nullptr);
   if (!camera) return Fail("There is no camera to render with", nullptr);
@@ -140,6 +150,7 @@ void Renderer::SetCrop(int fullWidth, int fullHeight, int x, int y, int w, int h
 int Renderer::Render(Bitmap *target, RenderCallback *cb) {
   status_.clear();
   stats_ = RenderStatistics();
+  workerStats_.clear();
   RayEngine &engine = core_->rayEngine;
   if (!prepared_ || engine.preparedBy != this || !engine.IsInitialised() || !camera_)
     return Fail("The renderer has not been prepared", cb);
@@ -201,6 +212,8 @@ int Renderer::Render(Bitmap *target, RenderCallback *cb) {
       buckets.push_back(Bucket{static_cast<int>(bx), static_cast<int>(by), static_cast<int>(std::min<long long>(bx + bs, fullW)),
                                static_cast<int>(std::min<long long>(by + bs, fullH))});
   const int total = static_cast<int>(buckets.size());
+  const int bucketColumns = static_cast<int>((ix1 - 1) / bs - ix0 / bs + 1);
+  BucketQueue queue(bucketColumns, total / bucketColumns);
 
   if (cb && !cb->UpdateStatusLabel("Rendering", 1)) return 0;
 
@@ -209,7 +222,6 @@ int Renderer::Render(Bitmap *target, RenderCallback *cb) {
     std::vector<unsigned char> rgb;
   };
   struct Shared {
-    std::atomic<int> next{0};
     std::atomic<bool> stop{false};
     std::mutex m;
     std::condition_variable cv;
@@ -217,7 +229,12 @@ int Renderer::Render(Bitmap *target, RenderCallback *cb) {
     std::string error;
     int exited = 0;
   } sh;
-  std::vector<RenderStatistics> perWorker(engine.workers.size());
+  // Each worker writes only its own entry, and that once, when it ends.
+  struct alignas(64) PerWorker {
+    RenderWorkerStatistics s;
+  };
+  std::vector<PerWorker> perWorker(engine.workers.size());
+  const auto begun = std::chrono::steady_clock::now();
   // Each worker's copy of light i takes over what the scene's light i prepared.
   {
     TList<Light *> &lights = core_->CurrentScene()->lights;
@@ -230,22 +247,28 @@ int Renderer::Render(Bitmap *target, RenderCallback *cb) {
   Core *core = core_;
   engine.Dispatch([&, core](int i) {
     RayEngine::Worker &w = engine.workers[static_cast<size_t>(i)];
+    const double cpu0 = ThreadSeconds();
+    RenderWorkerStatistics mine;
     try {
       Core::SceneScope scope(w.scene.get(), core);
       WorkerContext own(&core->defaultContext, &w.context);
       BucketShader shader;
       shader.Begin(setup, core, w.context);
       while (!sh.stop.load()) {
-        const int b = sh.next.fetch_add(1);
-        if (b >= total) break;
+        const int b = queue.Next();
+        if (b < 0) break;
         const Bucket &k = buckets[static_cast<size_t>(b)];
         Done d{b, std::vector<unsigned char>(static_cast<size_t>(k.x1 - k.x0) * (k.y1 - k.y0) * 3)};
+        const double started = ThreadSeconds();
         shader.Render(k, d.rgb.data());
+        queue.Done(b, ThreadSeconds() - started);
+        ++mine.buckets;
+        mine.lastBucketSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - begun).count();
         std::lock_guard<std::mutex> lock(sh.m);
         sh.done.push_back(std::move(d));
         sh.cv.notify_all();
       }
-      perWorker[static_cast<size_t>(i)] = shader.stats;
+      mine.counts = shader.stats;
     } catch (const std::exception &e) {
       std::lock_guard<std::mutex> lock(sh.m);
       if (sh.error.empty()) sh.error = e.what();
@@ -255,6 +278,8 @@ int Renderer::Render(Bitmap *target, RenderCallback *cb) {
       if (sh.error.empty()) sh.error = "unknown failure";
       sh.stop = true;
     }
+    mine.busySeconds = ThreadSeconds() - cpu0;
+    perWorker[static_cast<size_t>(i)].s = mine;
     std::lock_guard<std::mutex> lock(sh.m);
     ++sh.exited;
     sh.cv.notify_all();
@@ -304,7 +329,10 @@ int Renderer::Render(Bitmap *target, RenderCallback *cb) {
   const bool complete = finished == total && error.empty();
   sh.stop = true;
   engine.WaitIdle();
-  for (const RenderStatistics &s : perWorker) stats_ += s;
+  for (const PerWorker &p : perWorker) {
+    stats_ += p.s.counts;
+    workerStats_.push_back(p.s);
+  }
   if (!error.empty()) {
     status_ = "Rendering failed: " + error;
     if (cb && !stopped) cb->UpdateStatusLabel(status_.c_str(), 1);

@@ -11,11 +11,21 @@
 #include "Vectors.h"
 #include "render/BucketShader.h"
 
+#include <vector>
+
 class Bitmap;
 class Camera;
 class Core;
 class PreviewObject;
 class RenderCallback;
+
+// One worker's part of a render.
+struct RenderWorkerStatistics {
+  double busySeconds = 0;        // the worker thread's processor time
+  double lastBucketSeconds = 0;  // from the render's start to the end of its last bucket
+  int buckets = 0;
+  RenderStatistics counts;
+};
 
 class Renderer : public ParamObj {
  public:
@@ -50,6 +60,8 @@ class Renderer : public ParamObj {
 
   // Of the last render, summed over the workers.
   RenderStatistics Statistics() const { return stats_; }
+  // Of the last render, one entry per worker (they add up to Statistics()).
+  const std::vector<RenderWorkerStatistics> &WorkerStatistics() const { return workerStats_; }
   // Why the last Prepare or Render answered 0 (empty when it did not).
   const std::string &Status() const { return status_; }
 
@@ -73,6 +85,7 @@ class Renderer : public ParamObj {
   bool crop_ = false;
   int fullW_ = 0, fullH_ = 0, cropX_ = 0, cropY_ = 0, cropW_ = 0, cropH_ = 0;
   RenderStatistics stats_;
+  std::vector<RenderWorkerStatistics> workerStats_;
   std::string status_;
 };
 

@@ -115,6 +115,7 @@ struct Result {
   int ok = 0;
   Bitmap image;
   RenderStatistics stats;
+  std::vector<RenderWorkerStatistics> workers;
   std::string status;
 };
 
@@ -191,6 +192,7 @@ class RenderTest : public ::testing::Test {
     if (cb) cb->target = prefill >= 0 ? &r.image : nullptr;
     r.ok = renderer->Render(&r.image, cb);
     r.stats = renderer->Statistics();
+    r.workers = renderer->WorkerStatistics();
     r.status = renderer->Status();
     for (auto *n = core.lights.head; n; n = n->next) n->item->FreeShadows();
     renderer->Finish();

@@ -5,9 +5,12 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <dirent.h>
+#include <pthread.h>
+#include <sched.h>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -72,6 +75,60 @@ TEST_F(RenderTest, BlocksTileTheTargetOnceInItsBottomUpRows) {
     ASSERT_FALSE(cb.percents.empty());
     for (size_t i = 1; i < cb.percents.size(); ++i) EXPECT_GE(cb.percents[i], cb.percents[i - 1]);
     EXPECT_EQ(cb.percents.back(), 100.0f);
+  }
+}
+
+TEST_F(RenderTest, OneWorkerTakesTheLatticeOfEverySecondBucketFirst) {
+  AddBump(300.0, 0.4, Vec3d(1, 0.3, 0.5));
+  SetWorkers(core, 1);
+  RecordingCallback cb;
+  Settings s;
+  s.bucket = 8;  // 8 x 6 buckets; the lattice is 4 x 3 of them
+  ASSERT_EQ(Render(s, &cb).ok, 1);
+  ASSERT_EQ(cb.blocks.size(), 48u);
+  std::vector<std::pair<int, int>> first, lattice;
+  for (size_t i = 0; i < 12; ++i) first.emplace_back(cb.blocks[i].x1 / 8, (kH - 1 - cb.blocks[i].y2) / 8);
+  for (int by = 0; by < 6; by += 2)
+    for (int bx = 0; bx < 8; bx += 2) lattice.emplace_back(bx, by);
+  EXPECT_EQ(first, lattice);
+}
+
+TEST_F(RenderTest, EachWorkersStatisticsAddUpToTheRendersAndItsBuckets) {
+  AddBump(300.0, 0.4, Vec3d(1, 0.3, 0.5));
+  struct Case {
+    int workers, bucket, buckets;
+  };
+  for (const Case c : {Case{1, 8, 48}, Case{4, 8, 48}, Case{3, 20, 12}}) {
+    SetWorkers(core, c.workers);
+    Settings s;
+    s.bucket = c.bucket;
+    s.subPixel = 2;
+    const auto start = std::chrono::steady_clock::now();
+    Result r = Render(s);
+    const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    ASSERT_EQ(r.ok, 1) << r.status;
+    ASSERT_EQ(r.workers.size(), static_cast<size_t>(c.workers));
+    RenderStatistics sum;
+    int buckets = 0;
+    double busy = 0.0;
+    for (const RenderWorkerStatistics &w : r.workers) {
+      sum += w.counts;
+      buckets += w.buckets;
+      busy += w.busySeconds;
+      EXPECT_GE(w.busySeconds, 0.0);
+      EXPECT_GE(w.lastBucketSeconds, 0.0);
+      EXPECT_LE(w.lastBucketSeconds, wall);
+      if (w.buckets == 0) {
+        EXPECT_EQ(w.counts.primaryRays, 0u);
+      }
+    }
+    EXPECT_EQ(buckets, c.buckets) << c.workers << " workers";
+    EXPECT_GT(busy, 0.0);
+    EXPECT_EQ(sum.primaryRays, r.stats.primaryRays);
+    EXPECT_EQ(sum.primaryRays, static_cast<uint64_t>(kW * kH * 4));
+    EXPECT_EQ(sum.terrainEvaluations, r.stats.terrainEvaluations);
+    EXPECT_EQ(sum.hits, r.stats.hits);
+    EXPECT_EQ(sum.misses, r.stats.misses);
   }
 }
 
@@ -329,6 +386,32 @@ TEST_F(RenderTest, InitAndCloseTwiceAreHarmlessAndNoWorkerOutlivesClose) {
   EXPECT_EQ(ThreadCount(), threads);
   r.Finish();
   r.Finish();
+}
+
+TEST_F(RenderTest, WithoutACountGivenThereIsOneWorkerPerProcessorTheThreadMayRunOn) {
+  core.rayEngine.Close();
+  const char *given = std::getenv("VASK_RENDER_THREADS");
+  const std::string kept = given ? given : "";
+  unsetenv("VASK_RENDER_THREADS");
+  cpu_set_t all;
+  ASSERT_EQ(pthread_getaffinity_np(pthread_self(), sizeof all, &all), 0);
+  // The first one or two of the processors it may run on now.
+  for (int wanted : {1, 2}) {
+    if (CPU_COUNT(&all) < wanted) break;
+    cpu_set_t some;
+    CPU_ZERO(&some);
+    for (int c = 0, n = 0; c < CPU_SETSIZE && n < wanted; ++c)
+      if (CPU_ISSET(c, &all)) {
+        CPU_SET(c, &some);
+        ++n;
+      }
+    ASSERT_EQ(pthread_setaffinity_np(pthread_self(), sizeof some, &some), 0);
+    EXPECT_EQ(core.rayEngine.Init(), 1);
+    EXPECT_EQ(core.rayEngine.WorkerCount(), wanted);
+    core.rayEngine.Close();
+  }
+  ASSERT_EQ(pthread_setaffinity_np(pthread_self(), sizeof all, &all), 0);
+  if (given) setenv("VASK_RENDER_THREADS", kept.c_str(), 1);
 }
 
 TEST(RenderThreads, MessagesFromManyThreadsKeepTheirOrderOfArrival) {
