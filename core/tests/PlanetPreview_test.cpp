@@ -597,6 +597,68 @@ TEST_F(PlanetPreviewTest, TerrainIsHazedWithTheAtmospheresOwnFogUnlessItFogsTheV
   }
 }
 
+TEST_F(PlanetPreviewTest, AMoveAsksTheFogAgainOnlyForLeavesWhoseOwnHazeHasAged) {
+  // Hills of every level and stride, hazed: after a small move the fog is
+  // asked again at the samples of the leaves whose own haze may have changed
+  // by the tolerance, and of no other (a leaf taking its edge from a
+  // neighbour keeps its colours while that neighbour's haze alone changes).
+  globalCore->SetPlanetHeightFunction(Bumps);
+  GLTestContext gl;
+  ASSERT_TRUE(gl.Open(kSide, kSide)) << gl.error;
+  globalCore->EnableTextureUpdate(0);
+  auto fog = std::make_unique<AffineFog>(false);
+  scene->atmosphere = fog.get();
+  struct Restore {
+    Scene *scene;
+    ~Restore() {
+      scene->atmosphere = nullptr;
+      globalCore->SetPlanetHeightFunction(nullptr);
+    }
+  } restore{scene.get()};
+  const Vec3d eye(2 * kR, 0.3 * kR, 0.2 * kR), dir = Vec3d(-1, -0.15, -0.1).Normalized(), up(0, 0, 1);
+  Place(eye, dir, up);
+  camera->nearClip = 0.5 * kR;
+  camera->farClip = 3 * kR;
+  ASSERT_TRUE(Complete());
+  ViewState();
+  planet->ShadeDraw(&dc);
+  const std::vector<const PreviewPatch *> drawn = Drawn();
+  std::map<const PreviewPatch *, int> strides;
+  for (const PreviewPatch *p : drawn) strides[p] = p->drawStride;
+  // Sideways, by what ages the haze (strength 0.75) of the nearer half of the leaves.
+  std::vector<double> distances;
+  for (const PreviewPatch *p : drawn) distances.push_back(std::max(0.0, (p->centre - eye).Length() - p->boundRadius));
+  std::nth_element(distances.begin(), distances.begin() + distances.size() / 2, distances.end());
+  const Vec3d moved = eye + up * (VertexShading::kChange / 0.75 * distances[distances.size() / 2]);
+  int aged = 0, fresh = 0, freshBesideAged = 0;
+  for (const PreviewPatch *p : drawn) {
+    auto agedAt = [&](const PreviewPatch &q) {
+      const double distance = std::max(0.0, (q.centre - moved).Length() - q.boundRadius);
+      return (q.shadedEye - moved).Length() * q.shadedHaze > VertexShading::kChange * std::max(distance, 1.0);
+    };
+    if (agedAt(*p)) {
+      ++aged;
+      continue;
+    }
+    ++fresh;
+    for (const PreviewPatch *n : p->edgeSources)
+      if (n && agedAt(*n)) {
+        ++freshBesideAged;
+        break;
+      }
+  }
+  ASSERT_GT(aged, 0);
+  ASSERT_GT(freshBesideAged, 0) << aged << " aged, " << fresh << " fresh";
+  const int before = fog->calls;
+  Place(moved, dir, up);
+  ViewState();
+  planet->ShadeDraw(&dc);
+  for (const PreviewPatch *p : Drawn()) ASSERT_EQ(strides.count(p) ? strides[p] : -1, p->drawStride);
+  // Two calls (black and white) per fog sample of each aged leaf.
+  const int samples = PreviewPatch::kCells / VertexShading::kFogStep + 1;
+  EXPECT_EQ(fog->calls - before, 2 * samples * samples * aged) << aged << " aged, " << fresh << " fresh";
+}
+
 // A leaf gets its vertex buffer when it is first drawn, so a leaf without
 // one was left out of the frame.
 TEST_F(PlanetPreviewTest, LeavesBehindTheCameraOrBeyondTheHorizonAreNotDrawn) {
