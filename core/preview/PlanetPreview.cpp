@@ -513,10 +513,29 @@ void PlanetPreview::Draw(DrawingContext *dc, Mode mode) {
         EdgeSources(p, p.edgeSources.data());
       }
       const PreviewPatch *const *sources = p.edgeSources.data();
-      if (!shading_.Stale(p, placed_[i].second, Distance(p, eye), sources)) continue;
+      const double age = shading_.Age(p, placed_[i].second, Distance(p, eye), sources);
+      if (!(age > 1.0)) continue;
+      if (age <= VertexShading::kLag) {
+        aged_.push_back({age, i});
+        continue;
+      }
       shading_.Shade(p, placed_[i].second, sources, attributes);
       buffers_.SetAttributes(p, attributes);
     }
+    // Their lit edges stay as they were, so no other leaf waits for them:
+    // the stalest first, while the frame has time (one at least, so the
+    // haze never stops following a slow move).
+    std::sort(aged_.begin(), aged_.end(), [](const std::pair<double, size_t> &a, const std::pair<double, size_t> &b) {
+      return a.first > b.first;
+    });
+    const double start = clock();
+    for (size_t k = 0; k < aged_.size(); ++k) {
+      if (k > 0 && !(clock() - start < kHazeSeconds)) break;
+      PreviewPatch &p = *placed_[aged_[k].second].first;
+      shading_.Shade(p, placed_[aged_[k].second].second, p.edgeSources.data(), attributes);
+      buffers_.SetAttributes(p, attributes);
+    }
+    aged_.clear();
   }
   if (mode != Mode::kWire) trianglesDrawn_ = 0;
   for (const auto &pl : placed_) {

@@ -49,6 +49,9 @@ class PlanetPreview {
   static constexpr double kShadingPixels = 4.0;
   static constexpr double kNormalError = 0.15;
   static constexpr double kColourError = 0.015;
+  // A frame's time for working out again the leaves whose haze alone has
+  // aged (those aged past VertexShading::kLag are worked out whatever it takes).
+  static constexpr double kHazeSeconds = 0.001;
 
   explicit PlanetPreview(Planet *planet);
   ~PlanetPreview();
@@ -119,6 +122,7 @@ class PlanetPreview {
   std::vector<BufferDraw> bufferDraws_;
   std::vector<std::vector<DrawEntry>> textured_, plain_;
   std::vector<std::pair<PreviewPatch *, bool>> placed_;
+  std::vector<std::pair<double, size_t>> aged_;  // a frame's aged leaves: age, place in placed_
   // Per stride and set of skirted edges (16): where its indices start, how many.
   using VariantTable = int[PreviewPatch::kStrides * 16];
   VariantTable variantOffset_ = {}, variantCount_ = {};

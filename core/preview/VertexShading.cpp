@@ -99,10 +99,11 @@ uint64_t EdgeKey(const PreviewPatch *const sources[]) {
 }
 }  // namespace
 
-bool VertexShading::Stale(const PreviewPatch &p, bool textured, double distance,
+double VertexShading::Age(const PreviewPatch &p, bool textured, double distance,
                           const PreviewPatch *const sources[]) const {
-  if (p.shadedMode != (textured ? 1 : 0) || p.shadedKey != key_ || p.shadedEdges != EdgeKey(sources)) return true;
-  return atmosphere_ && (p.shadedEye - eye_).Length() * p.shadedHaze > kChange * std::max(distance, 1.0);
+  if (p.shadedMode != (textured ? 1 : 0) || p.shadedKey != key_ || p.shadedEdges != EdgeKey(sources)) return HUGE_VAL;
+  if (!atmosphere_) return 0.0;
+  return (p.shadedEye - eye_).Length() * p.shadedHaze / (kChange * std::max(distance, 1.0));
 }
 
 void VertexShading::Light(const PatchVertex &v, const Vec3d &centre, bool textured, float out[3]) const {
