@@ -702,22 +702,25 @@ void Journey(benchmark::State &state, double height, double speed) {
   struct Phases {
     double update = 0, draw = 0, finish = 0, rest = 0;
   };
+  std::vector<double> threadCpu;  // per frame, the calling thread's CPU time
   std::vector<Phases> phases;
   double process = 0, load = 0;
   for (auto _ : state) {
     frames.clear();
     phases.clear();
+    threadCpu.clear();
     const double p0 = Setup::Seconds(CLOCK_PROCESS_CPUTIME_ID);
     double elapsed = 0, last = 0;
     while (elapsed < 10.0) {
       place(speed * elapsed);
-      const double w0 = Setup::Seconds(CLOCK_MONOTONIC);
+      const double w0 = Setup::Seconds(CLOCK_MONOTONIC), c0 = Setup::ThreadSeconds();
       s.planet->UpdatePreview(&cam, ctx);
       const double w1 = Setup::Seconds(CLOCK_MONOTONIC);
       const double draw0 = s.drawWallSeconds, finish0 = s.finishSeconds;
       s.Frame();
       last = Setup::Seconds(CLOCK_MONOTONIC) - w0;
       frames.push_back(1e3 * last);
+      threadCpu.push_back(1e3 * (Setup::ThreadSeconds() - c0));
       Phases ph;
       ph.update = 1e3 * (w1 - w0);
       ph.draw = 1e3 * (s.drawWallSeconds - draw0);
@@ -751,6 +754,8 @@ void Journey(benchmark::State &state, double height, double speed) {
   std::fprintf(stderr, "journey %.0f m up: per frame update / draw calls / glFinish / rest ms: all %.1f / %.1f / %.1f / %.1f, "
                "slowest 5 %% %.1f / %.1f / %.1f / %.1f\n", height, all.update / nAll, all.draw / nAll, all.finish / nAll,
                all.rest / nAll, slow.update / nSlow, slow.draw / nSlow, slow.finish / nSlow, slow.rest / nSlow);
+  state.counters["cpu_median_ms"] = Median(threadCpu);
+  state.counters["cpu_p95_ms"] = Percentile(threadCpu, 0.95);
   state.counters["frames"] = static_cast<double>(frames.size());
   state.counters["p95_ms"] = p95;
   state.counters["worst_ms"] = worst;
@@ -758,8 +763,8 @@ void Journey(benchmark::State &state, double height, double speed) {
   state.counters["process_cpu_ms"] = process;
   state.counters["load"] = load;
   std::fprintf(stderr, "journey %.0f m up at %.0f m/s: %zu frames, median %.1f ms, p95 %.1f ms, worst %.1f ms, "
-               "process %.1f ms a frame (load %.1f)\n", height, speed, frames.size(), Median(frames), p95, worst,
-               process, load);
+               "process %.1f ms a frame, this thread %.1f / p95 %.1f ms CPU (load %.1f)\n", height, speed, frames.size(),
+               Median(frames), p95, worst, process, Median(threadCpu), Percentile(threadCpu, 0.95), load);
 }
 
 void BM_Walk(benchmark::State &state) { Journey(state, 2.0, 10.0); }
