@@ -847,6 +847,48 @@ TEST_F(PlanetPreviewTest, NamesOfADeletedPreviewAreFreedByTheNextDraw) {
 // The background shows through nowhere the surface must be: every pixel whose
 // ray meets a sphere below the lowest valley (less what a coarse grid's
 // chords cut off) shows the mesh.
+TEST_F(PlanetPreviewTest, SkirtsAndEdgeSourcesFollowAMovingEyeAsIfWorkedOutAfresh) {
+  // While the eye moves and the mesh refines, a frame works out skirts and
+  // edge sources again only on and beside the leaves that changed: every
+  // frame's must be those a frame working out all of them finds.
+  globalCore->SetPlanetHeightFunction(Bumps);
+  GLTestContext gl;
+  ASSERT_TRUE(gl.Open(kSide, kSide)) << gl.error;
+  globalCore->EnableTextureUpdate(0);
+  const Vec3d dir = Vec3d(-1, -0.15, -0.1).Normalized(), up(0, 0, 1);
+  camera->nearClip = 0.05 * kR;
+  camera->farClip = 3 * kR;
+  Place(Vec3d(1.3 * kR, 0.2 * kR, 0.1 * kR), dir, up);
+  ASSERT_TRUE(Complete());
+  int changedFrames = 0;
+  for (int frame = 0; frame < 12; ++frame) {
+    SCOPED_TRACE(frame);
+    Place(Vec3d((1.3 - 0.01 * frame) * kR, (0.2 - 0.01 * frame) * kR, 0.1 * kR), dir, up);
+    for (int i = 0; i < 3; ++i) planet->UpdatePreview(camera, Ctx());
+    ViewState();
+    planet->ShadeDraw(&dc);
+    std::map<const PreviewPatch *, std::pair<int, std::vector<const PreviewPatch *>>> kept;
+    for (const PreviewPatch *p : Drawn()) kept[p] = {p->skirtMask, p->edgeSources};
+    // Without its edge sources a leaf works out both again; the layout is the same.
+    for (auto &k : kept) const_cast<PreviewPatch *>(k.first)->edgeSources.clear();
+    ViewState();
+    planet->ShadeDraw(&dc);
+    const std::vector<const PreviewPatch *> drawn = Drawn();
+    ASSERT_EQ(drawn.size(), kept.size());
+    int skirts = 0, sources = 0;
+    for (const PreviewPatch *p : drawn) {
+      ASSERT_TRUE(kept.count(p));
+      EXPECT_EQ(kept[p].first, p->skirtMask);
+      EXPECT_TRUE(kept[p].second == p->edgeSources);
+      skirts += p->skirtMask != 0;
+      for (const PreviewPatch *n : p->edgeSources) sources += n != nullptr;
+    }
+    changedFrames += skirts > 0 && sources > 0;
+  }
+  EXPECT_GT(changedFrames, 6);
+  globalCore->SetPlanetHeightFunction(nullptr);
+}
+
 TEST_F(PlanetPreviewTest, NoCrackBetweenNeighboursOfDifferentDetailOrStride) {
   globalCore->SetPlanetHeightFunction(RippledBumps);
   struct Case {
