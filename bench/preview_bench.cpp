@@ -751,9 +751,11 @@ void Journey(benchmark::State &state, double height, double speed) {
   state.counters["update_ms"] = all.update / nAll;
   state.counters["draw_ms"] = all.draw / nAll;
   state.counters["finish_ms"] = all.finish / nAll;
-  std::fprintf(stderr, "journey %.0f m up: per frame update / draw calls / glFinish / rest ms: all %.1f / %.1f / %.1f / %.1f, "
-               "slowest 5 %% %.1f / %.1f / %.1f / %.1f\n", height, all.update / nAll, all.draw / nAll, all.finish / nAll,
-               all.rest / nAll, slow.update / nSlow, slow.draw / nSlow, slow.finish / nSlow, slow.rest / nSlow);
+  std::fprintf(stderr,
+               "journey %.0f m up: per frame update / draw calls / glFinish / rest ms: "
+               "all %.1f / %.1f / %.1f / %.1f, slowest 5 %% %.1f / %.1f / %.1f / %.1f\n",
+               height, all.update / nAll, all.draw / nAll, all.finish / nAll, all.rest / nAll, slow.update / nSlow,
+               slow.draw / nSlow, slow.finish / nSlow, slow.rest / nSlow);
   state.counters["cpu_median_ms"] = Median(threadCpu);
   state.counters["cpu_p95_ms"] = Percentile(threadCpu, 0.95);
   state.counters["frames"] = static_cast<double>(frames.size());
@@ -763,8 +765,9 @@ void Journey(benchmark::State &state, double height, double speed) {
   state.counters["process_cpu_ms"] = process;
   state.counters["load"] = load;
   std::fprintf(stderr, "journey %.0f m up at %.0f m/s: %zu frames, median %.1f ms, p95 %.1f ms, worst %.1f ms, "
-               "process %.1f ms a frame, this thread %.1f / p95 %.1f ms CPU (load %.1f)\n", height, speed, frames.size(),
-               Median(frames), p95, worst, process, Median(threadCpu), Percentile(threadCpu, 0.95), load);
+               "process %.1f ms a frame, this thread %.1f / p95 %.1f ms CPU (load %.1f)\n",
+               height, speed, frames.size(), Median(frames), p95, worst, process, Median(threadCpu),
+               Percentile(threadCpu, 0.95), load);
 }
 
 void BM_Walk(benchmark::State &state) { Journey(state, 2.0, 10.0); }

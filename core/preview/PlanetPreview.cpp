@@ -542,9 +542,8 @@ void PlanetPreview::Draw(DrawingContext *dc, Mode mode) {
     // Their lit edges stay as they were, so no other leaf waits for them:
     // the stalest first, while the frame has time (one at least, so the
     // haze never stops following a slow move).
-    std::sort(aged_.begin(), aged_.end(), [](const std::pair<double, size_t> &a, const std::pair<double, size_t> &b) {
-      return a.first > b.first;
-    });
+    std::sort(aged_.begin(), aged_.end(),
+              [](const std::pair<double, size_t> &a, const std::pair<double, size_t> &b) { return a.first > b.first; });
     const double start = clock();
     for (size_t k = 0; k < aged_.size(); ++k) {
       if (k > 0 && !(clock() - start < kHazeSeconds)) break;

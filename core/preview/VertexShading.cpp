@@ -217,8 +217,9 @@ void VertexShading::Shade(PreviewPatch &p, bool textured, const PreviewPatch *co
     std::copy(lit[j * kG + i], lit[j * kG + i] + 3, &boundary[3 * k]);
   }
   // The haze is not in them: moving the eye leaves them as they were.
-  if (p.boundaryLit.size() != std::size(boundary) ||
-      !std::equal(boundary, boundary + std::size(boundary), p.boundaryLit.begin()) || p.shadedMode != (textured ? 1 : 0)) {
+  const bool same = p.boundaryLit.size() == std::size(boundary) &&
+                    std::equal(boundary, boundary + std::size(boundary), p.boundaryLit.begin());
+  if (!same || p.shadedMode != (textured ? 1 : 0)) {
     p.boundaryLit.assign(boundary, boundary + std::size(boundary));
     ++p.boundaryVersion;
   }

@@ -9,7 +9,8 @@
 // addition as the secondary colour. The fog is evaluated on every 4th
 // vertex and interpolated between; a leaf's colours are worked out again
 // when the lights change, the eye has moved enough to change its haze by
-// kChange (within the frame's time for it, up to kLag times that), or a neighbour drawing a shared edge with fewer vertices changes
+// kChange (as the frame has time, by kLag times that at the latest), or the
+// lit edge of a neighbour drawing a shared edge with fewer vertices changes
 // (the edge then takes that neighbour's colours, so levels and strides meet
 // without a step in shade).
 #include <cstdint>

@@ -683,7 +683,8 @@ TEST_F(PlanetPreviewTest, AgedHazeIsWorkedOutTheStalestFirstAsTheFramesHaveTime)
   const std::vector<const PreviewPatch *> drawn = Drawn();
   ASSERT_FALSE(drawn.empty());
   double nearest = HUGE_VAL;
-  for (const PreviewPatch *p : drawn) nearest = std::min(nearest, std::max(0.0, (p->centre - eye).Length() - p->boundRadius));
+  for (const PreviewPatch *p : drawn)
+    nearest = std::min(nearest, std::max(0.0, (p->centre - eye).Length() - p->boundRadius));
   // Far enough to age the nearest leaf's haze (strength 0.75) three times over.
   const Vec3d moved = eye + up * (3.0 * VertexShading::kChange / 0.75 * nearest);
   std::vector<std::pair<double, const PreviewPatch *>> lagging;  // aged within the lag, by age
@@ -711,7 +712,9 @@ TEST_F(PlanetPreviewTest, AgedHazeIsWorkedOutTheStalestFirstAsTheFramesHaveTime)
     // The stalest still lagging has been caught up with, the next not yet.
     if (frame < lagging.size()) {
       EXPECT_TRUE(lagging[frame].second->shadedEye == moved) << "frame " << frame;
-      if (frame + 1 < lagging.size()) EXPECT_FALSE(lagging[frame + 1].second->shadedEye == moved) << "frame " << frame;
+      if (frame + 1 < lagging.size()) {
+        EXPECT_FALSE(lagging[frame + 1].second->shadedEye == moved) << "frame " << frame;
+      }
     }
   }
 }
