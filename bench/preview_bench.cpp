@@ -132,13 +132,14 @@ struct Setup {
       glEnable(GL_LIGHT0 + i);
     }
     dc.highlight = 0;
-    const double t0 = ThreadSeconds();
+    const double t0 = ThreadSeconds(), d0 = Seconds(CLOCK_MONOTONIC);
     if (shaded)
       planet->ShadeDraw(&dc);
     else
       planet->TextureDraw(&dc);
     const double t1 = ThreadSeconds();
     const double f0 = Seconds(CLOCK_MONOTONIC);
+    drawWallSeconds += f0 - d0;
     glFinish();
     finishSeconds += Seconds(CLOCK_MONOTONIC) - f0;
     drawSeconds += t1 - t0;
@@ -207,6 +208,7 @@ struct Setup {
   // the wall time of the frame's glFinish (what the rasterizer's threads
   // still had to do once the draw calls returned).
   double drawSeconds = 0, updateSeconds = 0, finishSeconds = 0;
+  double drawWallSeconds = 0;  // the draw calls' wall time
   int frames = 0;
 
   // The last frame as a binary PPM, top row first.
@@ -695,24 +697,67 @@ void Journey(benchmark::State &state, double height, double speed) {
   for (int i = 0; i < 2000; ++i) s.planet->UpdatePreview(&cam, ctx);
   s.Frame();
   std::vector<double> frames;
+  // Per frame, what its wall time went to: the update, the planet's draw
+  // calls, glFinish, and the rest of the frame (sky, satellites, set-up).
+  struct Phases {
+    double update = 0, draw = 0, finish = 0, rest = 0;
+  };
+  std::vector<double> threadCpu;  // per frame, the calling thread's CPU time
+  std::vector<Phases> phases;
   double process = 0, load = 0;
   for (auto _ : state) {
     frames.clear();
+    phases.clear();
+    threadCpu.clear();
     const double p0 = Setup::Seconds(CLOCK_PROCESS_CPUTIME_ID);
     double elapsed = 0, last = 0;
     while (elapsed < 10.0) {
       place(speed * elapsed);
-      const double w0 = Setup::Seconds(CLOCK_MONOTONIC);
+      const double w0 = Setup::Seconds(CLOCK_MONOTONIC), c0 = Setup::ThreadSeconds();
       s.planet->UpdatePreview(&cam, ctx);
+      const double w1 = Setup::Seconds(CLOCK_MONOTONIC);
+      const double draw0 = s.drawWallSeconds, finish0 = s.finishSeconds;
       s.Frame();
       last = Setup::Seconds(CLOCK_MONOTONIC) - w0;
       frames.push_back(1e3 * last);
+      threadCpu.push_back(1e3 * (Setup::ThreadSeconds() - c0));
+      Phases ph;
+      ph.update = 1e3 * (w1 - w0);
+      ph.draw = 1e3 * (s.drawWallSeconds - draw0);
+      ph.finish = 1e3 * (s.finishSeconds - finish0);
+      ph.rest = frames.back() - ph.update - ph.draw - ph.finish;
+      phases.push_back(ph);
       elapsed += last;
     }
     process = 1e3 * (Setup::Seconds(CLOCK_PROCESS_CPUTIME_ID) - p0) / std::max<size_t>(frames.size(), 1);
     load = LoadAverage();
   }
   const double p95 = Percentile(frames, 0.95), worst = frames.empty() ? 0 : *std::max_element(frames.begin(), frames.end());
+  // The phases' means over all frames and over the slowest twentieth (those
+  // at or above the 95th percentile), to tell what makes a slow frame slow.
+  Phases all, slow;
+  int slowCount = 0;
+  for (size_t i = 0; i < frames.size(); ++i) {
+    for (Phases *sum : {&all, frames[i] >= p95 ? &slow : nullptr}) {
+      if (!sum) continue;
+      sum->update += phases[i].update;
+      sum->draw += phases[i].draw;
+      sum->finish += phases[i].finish;
+      sum->rest += phases[i].rest;
+    }
+    slowCount += frames[i] >= p95 ? 1 : 0;
+  }
+  const double nAll = std::max<double>(1.0, static_cast<double>(frames.size())), nSlow = std::max(1, slowCount);
+  state.counters["update_ms"] = all.update / nAll;
+  state.counters["draw_ms"] = all.draw / nAll;
+  state.counters["finish_ms"] = all.finish / nAll;
+  std::fprintf(stderr,
+               "journey %.0f m up: per frame update / draw calls / glFinish / rest ms: "
+               "all %.1f / %.1f / %.1f / %.1f, slowest 5 %% %.1f / %.1f / %.1f / %.1f\n",
+               height, all.update / nAll, all.draw / nAll, all.finish / nAll, all.rest / nAll, slow.update / nSlow,
+               slow.draw / nSlow, slow.finish / nSlow, slow.rest / nSlow);
+  state.counters["cpu_median_ms"] = Median(threadCpu);
+  state.counters["cpu_p95_ms"] = Percentile(threadCpu, 0.95);
   state.counters["frames"] = static_cast<double>(frames.size());
   state.counters["p95_ms"] = p95;
   state.counters["worst_ms"] = worst;
@@ -720,8 +765,9 @@ void Journey(benchmark::State &state, double height, double speed) {
   state.counters["process_cpu_ms"] = process;
   state.counters["load"] = load;
   std::fprintf(stderr, "journey %.0f m up at %.0f m/s: %zu frames, median %.1f ms, p95 %.1f ms, worst %.1f ms, "
-               "process %.1f ms a frame (load %.1f)\n", height, speed, frames.size(), Median(frames), p95, worst,
-               process, load);
+               "process %.1f ms a frame, this thread %.1f / p95 %.1f ms CPU (load %.1f)\n",
+               height, speed, frames.size(), Median(frames), p95, worst, process, Median(threadCpu),
+               Percentile(threadCpu, 0.95), load);
 }
 
 void BM_Walk(benchmark::State &state) { Journey(state, 2.0, 10.0); }

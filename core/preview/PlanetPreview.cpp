@@ -12,6 +12,8 @@
 #include <cstddef>
 #include <cstdio>
 #include <cstring>
+#include <iterator>
+#include <tuple>
 
 #include "Atmosphere.h"
 #include "Camera.h"
@@ -168,7 +170,7 @@ void PlanetPreview::Delete() {
   for (auto &r : roots_) drop(*r);
   buffers_.Release(globalCore ? &globalCore->glNames : nullptr);
   roots_.clear();
-  ++meshVersion_;
+  splitOrMerged_.clear();
   leaves_ = 0;
   complete_ = false;
   last_.reset();
@@ -199,7 +201,7 @@ void PlanetPreview::Split(PreviewPatch &p, const PatchSource &src) {
   // Only leaves are drawn.
   Release(p, true);
   leaves_ += 3;
-  ++meshVersion_;
+  NoteChange(p);
 }
 
 void PlanetPreview::Merge(PreviewPatch &p) {
@@ -208,7 +210,7 @@ void PlanetPreview::Merge(PreviewPatch &p) {
     c.reset();
   }
   leaves_ -= 3;
-  ++meshVersion_;
+  NoteChange(p);
 }
 
 bool PlanetPreview::Visible(const PreviewPatch &p, const View &v) const {
@@ -486,14 +488,29 @@ void PlanetPreview::Draw(DrawingContext *dc, Mode mode) {
     p.drawFrame = frame_;
     placed_.push_back({&p, textured});
   }
-  // Skirts and edge sources follow from which leaves are drawn with which
-  // strides alone: worked out again only when that changes.
+  // Skirts and edge sources follow from which leaves are drawn beside each
+  // other with which strides alone: worked out again only on and beside
+  // what changed (a flight changes a few leaves a frame, not all of them).
   layout_.clear();
-  for (const auto &pl : placed_) layout_.push_back({pl.first, pl.first->drawStride});
+  for (const auto &pl : placed_) {
+    const PreviewPatch &p = *pl.first;
+    layout_.push_back({&p, p.drawStride, p.face, p.s0, p.t0, p.size});
+  }
   std::sort(layout_.begin(), layout_.end());
-  const bool sameLayout = layoutVersion_ == meshVersion_ && layout_ == lastLayout_;
-  layoutVersion_ = meshVersion_;
+  changed_.clear();
+  std::set_symmetric_difference(layout_.begin(), layout_.end(), lastLayout_.begin(), lastLayout_.end(),
+                                std::back_inserter(changed_));
+  // A leaf not drawn that split or merged changes its drawn neighbours' skirts.
+  changed_.insert(changed_.end(), splitOrMerged_.begin(), splitOrMerged_.end());
+  splitOrMerged_.clear();
   std::swap(layout_, lastLayout_);
+  relayout_.assign(placed_.size(), 0);
+  for (size_t i = 0; i < placed_.size(); ++i) {
+    PreviewPatch &p = *placed_[i].first;
+    relayout_[i] = p.edgeSources.size() != static_cast<size_t>(PreviewPatch::kSkirtVertices) || BesideChange(p);
+    // A wire frame works out no edge sources: they wait for the next frame that does.
+    if (relayout_[i] && mode == Mode::kWire) p.edgeSources.clear();
+  }
   if (mode != Mode::kWire) {
     // An atmosphere that hazes the view with OpenGL's fog has set it on; any
     // other is asked for its own fog at the vertices.
@@ -508,25 +525,44 @@ void PlanetPreview::Draw(DrawingContext *dc, Mode mode) {
                      [&](size_t a, size_t b) { return Coarser(*placed_[a].first, *placed_[b].first); });
     for (size_t i : order) {
       PreviewPatch &p = *placed_[i].first;
-      if (!sameLayout || p.edgeSources.size() != static_cast<size_t>(PreviewPatch::kSkirtVertices)) {
+      if (relayout_[i]) {
         p.edgeSources.resize(PreviewPatch::kSkirtVertices);
         EdgeSources(p, p.edgeSources.data());
       }
       const PreviewPatch *const *sources = p.edgeSources.data();
-      if (!shading_.Stale(p, placed_[i].second, Distance(p, eye), sources)) continue;
+      const double age = shading_.Age(p, placed_[i].second, Distance(p, eye), sources);
+      if (!(age > 1.0)) continue;
+      if (age <= VertexShading::kLag) {
+        aged_.push_back({age, i});
+        continue;
+      }
       shading_.Shade(p, placed_[i].second, sources, attributes);
       buffers_.SetAttributes(p, attributes);
     }
+    // Their lit edges stay as they were, so no other leaf waits for them:
+    // the stalest first, while the frame has time (one at least, so the
+    // haze never stops following a slow move).
+    std::sort(aged_.begin(), aged_.end(),
+              [](const std::pair<double, size_t> &a, const std::pair<double, size_t> &b) { return a.first > b.first; });
+    const double start = clock();
+    for (size_t k = 0; k < aged_.size(); ++k) {
+      if (k > 0 && !(clock() - start < kHazeSeconds)) break;
+      PreviewPatch &p = *placed_[aged_[k].second].first;
+      shading_.Shade(p, placed_[aged_[k].second].second, p.edgeSources.data(), attributes);
+      buffers_.SetAttributes(p, attributes);
+    }
+    aged_.clear();
   }
   if (mode != Mode::kWire) trianglesDrawn_ = 0;
-  for (const auto &pl : placed_) {
+  for (size_t i = 0; i < placed_.size(); ++i) {
+    const auto &pl = placed_[i];
     PreviewPatch &p = *pl.first;
     const size_t b = static_cast<size_t>(p.slot / PatchBuffers::kSlots);
     if (textured_.size() <= b) {
       textured_.resize(b + 1);
       plain_.resize(b + 1);
     }
-    if (!sameLayout) p.skirtMask = SkirtMask(p);
+    if (relayout_[i]) p.skirtMask = SkirtMask(p);
     const int variant = mode == Mode::kWire ? 0 : p.drawStride * kMasks + p.skirtMask;
     if (mode != Mode::kWire) trianglesDrawn_ += variantCount_[variant] / 3;
     (pl.second ? textured_ : plain_)[b].push_back({p.slot % PatchBuffers::kSlots, variant});
@@ -603,6 +639,33 @@ void PlanetPreview::Draw(DrawingContext *dc, Mode mode) {
   glBindTexture(GL_TEXTURE_2D, 0);
   glPopClientAttrib();
   glPopAttrib();
+}
+
+bool PlanetPreview::Placement::operator<(const Placement &o) const {
+  return std::tie(patch, stride, face, s0, t0, size) < std::tie(o.patch, o.stride, o.face, o.s0, o.t0, o.size);
+}
+
+bool PlanetPreview::Placement::operator==(const Placement &o) const {
+  return std::tie(patch, stride, face, s0, t0, size) == std::tie(o.patch, o.stride, o.face, o.s0, o.t0, o.size);
+}
+
+void PlanetPreview::NoteChange(const PreviewPatch &p) {
+  // Past kManyChanges every leaf is worked out again: more need not be kept.
+  if (splitOrMerged_.size() <= kManyChanges) splitOrMerged_.push_back({&p, -1, p.face, p.s0, p.t0, p.size});
+}
+
+bool PlanetPreview::BesideChange(const PreviewPatch &p) const {
+  if (changed_.empty()) return false;
+  // Many changes (a new view): every leaf, without a search per leaf.
+  if (changed_.size() > kManyChanges) return true;
+  if (p.s0 == 0.0 || p.t0 == 0.0 || p.s0 + p.size == 1.0 || p.t0 + p.size == 1.0) return true;
+  // Touching counts, corners included: the face's coordinates of patch
+  // corners are sums of powers of two, exact in doubles.
+  for (const Placement &c : changed_)
+    if (c.face == p.face && c.s0 <= p.s0 + p.size && p.s0 <= c.s0 + c.size && c.t0 <= p.t0 + p.size &&
+        p.t0 <= c.t0 + c.size)
+      return true;
+  return false;
 }
 
 int PlanetPreview::ChooseStride(const PreviewPatch &p, double distance, double pixelsPerUnit, double stray,

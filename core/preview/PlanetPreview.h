@@ -49,6 +49,9 @@ class PlanetPreview {
   static constexpr double kShadingPixels = 4.0;
   static constexpr double kNormalError = 0.15;
   static constexpr double kColourError = 0.015;
+  // A frame's time for working out again the leaves whose haze alone has
+  // aged (those aged past VertexShading::kLag are worked out whatever it takes).
+  static constexpr double kHazeSeconds = 0.001;
 
   explicit PlanetPreview(Planet *planet);
   ~PlanetPreview();
@@ -119,15 +122,33 @@ class PlanetPreview {
   std::vector<BufferDraw> bufferDraws_;
   std::vector<std::vector<DrawEntry>> textured_, plain_;
   std::vector<std::pair<PreviewPatch *, bool>> placed_;
+  std::vector<std::pair<double, size_t>> aged_;  // a frame's aged leaves: age, place in placed_
   // Per stride and set of skirted edges (16): where its indices start, how many.
   using VariantTable = int[PreviewPatch::kStrides * 16];
   VariantTable variantOffset_ = {}, variantCount_ = {};
   uint64_t frame_ = 0;
   int trianglesDrawn_ = 0;
-  // The mesh's changes, and the last frame's drawn leaves with their strides
-  // (by address): while both stay, so do every leaf's skirts and edge sources.
-  uint64_t meshVersion_ = 0, layoutVersion_ = ~0ull;
-  std::vector<std::pair<const PreviewPatch *, int>> layout_, lastLayout_;
+  // A drawn leaf as its neighbours' skirts and edge sources depend on it:
+  // where it lies (an address may be reused) and the stride it is drawn with.
+  struct Placement {
+    const PreviewPatch *patch;
+    int stride, face;
+    double s0, t0, size;
+    bool operator<(const Placement &o) const;
+    bool operator==(const Placement &o) const;
+  };
+  // This frame's and the last frame's drawn leaves, the leaves drawn in only
+  // one of them or with another stride, and per placed leaf whether its
+  // skirts and edge sources are to be worked out again (it lies on or beside
+  // a change).
+  std::vector<Placement> layout_, lastLayout_, changed_;
+  std::vector<Placement> splitOrMerged_;  // since the last draw, drawn or not
+  std::vector<char> relayout_;
+  static constexpr size_t kManyChanges = 64;
+  void NoteChange(const PreviewPatch &p);  // p split or merged
+  // Whether p lies on or beside one of changed_ (or on a cube edge, whose
+  // neighbours lie on another face, while anything changed).
+  bool BesideChange(const PreviewPatch &p) const;
 
   bool Source(PatchSource &src, FunContext *ctx) const;
   Camera *CameraOr(Camera *camera) const;

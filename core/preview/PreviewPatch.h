@@ -105,8 +105,11 @@ class PreviewPatch {
   Vec3d shadedEye;
   double shadedHaze = 0;
   uint64_t shadedKey = 0, shadedEdges = 0;
-  uint32_t shadedCount = 0;           // how often it was worked out
-  std::vector<float> boundaryLit;     // the lit colours of its boundary vertices, as drawn
+  // How often its boundary's lit colours changed: a leaf taking its edge
+  // from this one needs working out again only then, not each time this
+  // one's haze alone is.
+  uint32_t boundaryVersion = 0;
+  std::vector<float> boundaryLit;  // the lit colours of its boundary vertices, as drawn
   int shadedMode = -1;
   PatchTexture texture;
   unsigned buffer = 0;  // the shared vertex buffer holding it, from its first draw

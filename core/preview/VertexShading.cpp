@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <iterator>
+#include <utility>
 
 #include "Atmosphere.h"
 #include "Color.h"
@@ -38,7 +40,7 @@ void VertexShading::Begin(const Vec3d &eye, const Vec3d &dir, const Vec3d &up, A
   auto toWorld = [&](const float *p) { return s * p[0] + u * p[1] - f * p[2]; };
   GLint count = 8;
   glGetIntegerv(GL_MAX_LIGHTS, &count);
-  lights_.clear();
+  std::vector<GLLight> lights;
   uint64_t key = 1469598103934665603ull;
   for (int i = 0; i < count; ++i) {
     if (!glIsEnabled(GL_LIGHT0 + i)) continue;
@@ -56,7 +58,7 @@ void VertexShading::Begin(const Vec3d &eye, const Vec3d &dir, const Vec3d &up, A
     }
     std::copy(ambient, ambient + 3, l.ambient);
     std::copy(diffuse, diffuse + 3, l.diffuse);
-    lights_.push_back(l);
+    lights.push_back(l);
     // Taken back from eye coordinates, a light's direction differs in its
     // last bits whenever the view turns: only a change that could show
     // counts (a thousandth for a direction, a metre for a position).
@@ -71,9 +73,14 @@ void VertexShading::Begin(const Vec3d &eye, const Vec3d &dir, const Vec3d &up, A
   }
   float model[4] = {0.2f, 0.2f, 0.2f, 1.0f};
   glGetFloatv(GL_LIGHT_MODEL_AMBIENT, model);
-  std::copy(model, model + 3, modelAmbient_);
-  Mix(key, modelAmbient_, sizeof modelAmbient_);
+  Mix(key, model, 3 * sizeof(float));
   Mix(key, &atmosphere_, sizeof atmosphere_);
+  // While the fingerprint stays, so do the lights as last taken: a leaf's
+  // lit colours then keep their bits, and a leaf taking its edge from a
+  // neighbour needs no new colours when that neighbour's haze alone changes.
+  if (key == key_ && lights.size() == lights_.size()) return;
+  lights_ = std::move(lights);
+  std::copy(model, model + 3, modelAmbient_);
   key_ = key;
 }
 
@@ -84,7 +91,7 @@ uint64_t EdgeKey(const PreviewPatch *const sources[]) {
   for (int k = 0; k < PreviewPatch::kSkirtVertices; ++k) {
     const PreviewPatch *n = sources[k];
     if (k > 0 && n == sources[k - 1]) continue;
-    const int what[4] = {k, n ? n->level : -1, n ? n->drawStride : -1, n ? static_cast<int>(n->shadedCount) : -1};
+    const int what[4] = {k, n ? n->level : -1, n ? n->drawStride : -1, n ? static_cast<int>(n->boundaryVersion) : -1};
     Mix(key, &n, sizeof n);
     Mix(key, what, sizeof what);
   }
@@ -92,10 +99,11 @@ uint64_t EdgeKey(const PreviewPatch *const sources[]) {
 }
 }  // namespace
 
-bool VertexShading::Stale(const PreviewPatch &p, bool textured, double distance,
+double VertexShading::Age(const PreviewPatch &p, bool textured, double distance,
                           const PreviewPatch *const sources[]) const {
-  if (p.shadedMode != (textured ? 1 : 0) || p.shadedKey != key_ || p.shadedEdges != EdgeKey(sources)) return true;
-  return atmosphere_ && (p.shadedEye - eye_).Length() * p.shadedHaze > kChange * std::max(distance, 1.0);
+  if (p.shadedMode != (textured ? 1 : 0) || p.shadedKey != key_ || p.shadedEdges != EdgeKey(sources)) return HUGE_VAL;
+  if (!atmosphere_) return 0.0;
+  return (p.shadedEye - eye_).Length() * p.shadedHaze / (kChange * std::max(distance, 1.0));
 }
 
 void VertexShading::Light(const PatchVertex &v, const Vec3d &centre, bool textured, float out[3]) const {
@@ -202,11 +210,18 @@ void VertexShading::Shade(PreviewPatch &p, bool textured, const PreviewPatch *co
         a.added[m] = Clamp01(c);
       }
     }
-  p.boundaryLit.resize(3 * PreviewPatch::kSkirtVertices);
+  float boundary[3 * PreviewPatch::kSkirtVertices];
   for (int k = 0; k < PreviewPatch::kSkirtVertices; ++k) {
     int i, j;
     PreviewPatch::BoundaryVertex(k, i, j);
-    std::copy(lit[j * kG + i], lit[j * kG + i] + 3, &p.boundaryLit[3 * k]);
+    std::copy(lit[j * kG + i], lit[j * kG + i] + 3, &boundary[3 * k]);
+  }
+  // The haze is not in them: moving the eye leaves them as they were.
+  const bool same = p.boundaryLit.size() == std::size(boundary) &&
+                    std::equal(boundary, boundary + std::size(boundary), p.boundaryLit.begin());
+  if (!same || p.shadedMode != (textured ? 1 : 0)) {
+    p.boundaryLit.assign(boundary, boundary + std::size(boundary));
+    ++p.boundaryVersion;
   }
   // A skirt vertex is coloured as the edge vertex it hangs from.
   for (int k = 0; k < PreviewPatch::kSkirtVertices; ++k) {
@@ -219,5 +234,4 @@ void VertexShading::Shade(PreviewPatch &p, bool textured, const PreviewPatch *co
   p.shadedKey = key_;
   p.shadedEdges = EdgeKey(sources);
   p.shadedMode = textured ? 1 : 0;
-  ++p.shadedCount;
 }

@@ -9,7 +9,8 @@
 // addition as the secondary colour. The fog is evaluated on every 4th
 // vertex and interpolated between; a leaf's colours are worked out again
 // when the lights change, the eye has moved enough to change its haze by
-// kChange, or a neighbour drawing a shared edge with fewer vertices changes
+// kChange (as the frame has time, by kLag times that at the latest), or the
+// lit edge of a neighbour drawing a shared edge with fewer vertices changes
 // (the edge then takes that neighbour's colours, so levels and strides meet
 // without a step in shade).
 #include <cstdint>
@@ -35,10 +36,17 @@ class VertexShading {
   // Reads OpenGL's lighting state (a context must be current) for a frame
   // seen from eye along dir with up. atmosphere null: no haze.
   void Begin(const Vec3d &eye, const Vec3d &dir, const Vec3d &up, Atmosphere *atmosphere, const FunContext *ctx);
-  // Whether p's colours, drawn textured or not, at that distance, with
+  // While the eye moves, a leaf's haze may lag until it could be off by
+  // this many times kChange: the leaves whose haze alone has aged are worked
+  // out again the stalest first, as many as the frame has time for.
+  static constexpr double kLag = 2.0;
+
+  // How stale p's colours, drawn textured or not, at that distance, with
   // those sources for its boundary vertices (null for none: the leaves
-  // beside it that draw the edge more coarsely), need working out again.
-  bool Stale(const PreviewPatch &p, bool textured, double distance, const PreviewPatch *const sources[]) const;
+  // beside it that draw the edge more coarsely), are: HUGE_VAL when they
+  // must be worked out again (new, other lights, mode or edges), else how
+  // many times kChange its haze may have changed by since (over 1: aged).
+  double Age(const PreviewPatch &p, bool textured, double distance, const PreviewPatch *const sources[]) const;
   // p's colours for all its vertices; a boundary vertex with a source takes
   // the colour the source draws there. Marks p as worked out.
   void Shade(PreviewPatch &p, bool textured, const PreviewPatch *const sources[], PatchBuffers::Attribute *out);

@@ -191,6 +191,22 @@ class PlanetPreviewTest : public ::testing::Test {
       if (frame && p->drawFrame == frame) drawn.push_back(p);
     return drawn;
   }
+  // Hills of every level and stride, seen from two radii away, hazed by fog
+  // for the test's length, in vertex colours.
+  struct HazedHills {
+    HazedHills(PlanetPreviewTest *t, Atmosphere *fog) : test(t) {
+      globalCore->SetPlanetHeightFunction(Bumps);
+      globalCore->EnableTextureUpdate(0);
+      test->scene->atmosphere = fog;
+      test->camera->nearClip = 0.5 * kR;
+      test->camera->farClip = 3 * kR;
+    }
+    ~HazedHills() {
+      test->scene->atmosphere = nullptr;
+      globalCore->SetPlanetHeightFunction(nullptr);
+    }
+    PlanetPreviewTest *test;
+  };
   void TiltedTwoMetresUp() {
     Place(Vec3d(kR + 2.0, 0, 0), Vec3d(-1, 0, 1), Vec3d(1, 0, 1));
   }
@@ -597,6 +613,112 @@ TEST_F(PlanetPreviewTest, TerrainIsHazedWithTheAtmospheresOwnFogUnlessItFogsTheV
   }
 }
 
+TEST_F(PlanetPreviewTest, AMoveAsksTheFogAgainOnlyForLeavesWhoseOwnHazeHasAged) {
+  // Hills of every level and stride, hazed: after a small move the fog is
+  // asked again at the samples of the leaves whose own haze may have changed
+  // by the tolerance, and of no other (a leaf taking its edge from a
+  // neighbour keeps its colours while that neighbour's haze alone changes).
+  GLTestContext gl;
+  ASSERT_TRUE(gl.Open(kSide, kSide)) << gl.error;
+  AffineFog fog(false);
+  HazedHills restore(this, &fog);
+  const Vec3d eye(2 * kR, 0.3 * kR, 0.2 * kR), dir = Vec3d(-1, -0.15, -0.1).Normalized(), up(0, 0, 1);
+  Place(eye, dir, up);
+  ASSERT_TRUE(Complete());
+  Mesh()->clock = [] { return 0.0; };  // time for every aged leaf
+  ViewState();
+  planet->ShadeDraw(&dc);
+  const std::vector<const PreviewPatch *> drawn = Drawn();
+  std::map<const PreviewPatch *, int> strides;
+  for (const PreviewPatch *p : drawn) strides[p] = p->drawStride;
+  // Sideways, by what ages the haze (strength 0.75) of the nearer half of the leaves.
+  std::vector<double> distances;
+  for (const PreviewPatch *p : drawn) distances.push_back(std::max(0.0, (p->centre - eye).Length() - p->boundRadius));
+  std::nth_element(distances.begin(), distances.begin() + distances.size() / 2, distances.end());
+  const Vec3d moved = eye + up * (VertexShading::kChange / 0.75 * distances[distances.size() / 2]);
+  int aged = 0, fresh = 0, freshBesideAged = 0;
+  for (const PreviewPatch *p : drawn) {
+    auto agedAt = [&](const PreviewPatch &q) {
+      const double distance = std::max(0.0, (q.centre - moved).Length() - q.boundRadius);
+      return (q.shadedEye - moved).Length() * q.shadedHaze > VertexShading::kChange * std::max(distance, 1.0);
+    };
+    if (agedAt(*p)) {
+      ++aged;
+      continue;
+    }
+    ++fresh;
+    for (const PreviewPatch *n : p->edgeSources)
+      if (n && agedAt(*n)) {
+        ++freshBesideAged;
+        break;
+      }
+  }
+  ASSERT_GT(aged, 0);
+  ASSERT_GT(freshBesideAged, 0) << aged << " aged, " << fresh << " fresh";
+  const int before = fog.calls;
+  Place(moved, dir, up);
+  ViewState();
+  planet->ShadeDraw(&dc);
+  for (const PreviewPatch *p : Drawn()) ASSERT_EQ(strides.count(p) ? strides[p] : -1, p->drawStride);
+  // Two calls (black and white) per fog sample of each aged leaf.
+  const int samples = PreviewPatch::kCells / VertexShading::kFogStep + 1;
+  EXPECT_EQ(fog.calls - before, 2 * samples * samples * aged) << aged << " aged, " << fresh << " fresh";
+}
+
+TEST_F(PlanetPreviewTest, AgedHazeIsWorkedOutTheStalestFirstAsTheFramesHaveTime) {
+  // A frame without time to spare works out the leaves whose haze has aged
+  // past the lag and the stalest of the others; the following frames catch
+  // up one each, the stalest first.
+  GLTestContext gl;
+  ASSERT_TRUE(gl.Open(kSide, kSide)) << gl.error;
+  AffineFog fog(false);
+  HazedHills restore(this, &fog);
+  const Vec3d eye(2 * kR, 0.3 * kR, 0.2 * kR), dir = Vec3d(-1, -0.15, -0.1).Normalized(), up(0, 0, 1);
+  Place(eye, dir, up);
+  ASSERT_TRUE(Complete());
+  double now = 0;
+  Mesh()->clock = [&] { return now += 1.0; };  // each reading a second later
+  ViewState();
+  planet->ShadeDraw(&dc);
+  const std::vector<const PreviewPatch *> drawn = Drawn();
+  ASSERT_FALSE(drawn.empty());
+  double nearest = HUGE_VAL;
+  for (const PreviewPatch *p : drawn)
+    nearest = std::min(nearest, std::max(0.0, (p->centre - eye).Length() - p->boundRadius));
+  // Far enough to age the nearest leaf's haze (strength 0.75) three times over.
+  const Vec3d moved = eye + up * (3.0 * VertexShading::kChange / 0.75 * nearest);
+  std::vector<std::pair<double, const PreviewPatch *>> lagging;  // aged within the lag, by age
+  int pastLag = 0;
+  for (const PreviewPatch *p : drawn) {
+    const double distance = std::max(1.0, std::max(0.0, (p->centre - moved).Length() - p->boundRadius));
+    const double age = (p->shadedEye - moved).Length() * p->shadedHaze / (VertexShading::kChange * distance);
+    if (age > VertexShading::kLag)
+      ++pastLag;
+    else if (age > 1.0)
+      lagging.push_back({age, p});
+  }
+  ASSERT_GT(pastLag, 0);
+  ASSERT_GT(lagging.size(), 2u);
+  std::sort(lagging.rbegin(), lagging.rend());
+  const int samples = PreviewPatch::kCells / VertexShading::kFogStep + 1, perLeaf = 2 * samples * samples;
+  Place(moved, dir, up);
+  int calls = fog.calls;
+  for (size_t frame = 0; frame <= lagging.size() + 1; ++frame) {
+    ViewState();
+    planet->ShadeDraw(&dc);
+    const int expected = frame == 0 ? pastLag + 1 : frame < lagging.size() ? 1 : 0;
+    EXPECT_EQ(fog.calls - calls, perLeaf * expected) << "frame " << frame;
+    calls = fog.calls;
+    // The stalest still lagging has been caught up with, the next not yet.
+    if (frame < lagging.size()) {
+      EXPECT_TRUE(lagging[frame].second->shadedEye == moved) << "frame " << frame;
+      if (frame + 1 < lagging.size()) {
+        EXPECT_FALSE(lagging[frame + 1].second->shadedEye == moved) << "frame " << frame;
+      }
+    }
+  }
+}
+
 // A leaf gets its vertex buffer when it is first drawn, so a leaf without
 // one was left out of the frame.
 TEST_F(PlanetPreviewTest, LeavesBehindTheCameraOrBeyondTheHorizonAreNotDrawn) {
@@ -728,6 +850,48 @@ TEST_F(PlanetPreviewTest, NamesOfADeletedPreviewAreFreedByTheNextDraw) {
 // The background shows through nowhere the surface must be: every pixel whose
 // ray meets a sphere below the lowest valley (less what a coarse grid's
 // chords cut off) shows the mesh.
+TEST_F(PlanetPreviewTest, SkirtsAndEdgeSourcesFollowAMovingEyeAsIfWorkedOutAfresh) {
+  // While the eye moves and the mesh refines, a frame works out skirts and
+  // edge sources again only on and beside the leaves that changed: every
+  // frame's must be those a frame working out all of them finds.
+  globalCore->SetPlanetHeightFunction(Bumps);
+  GLTestContext gl;
+  ASSERT_TRUE(gl.Open(kSide, kSide)) << gl.error;
+  globalCore->EnableTextureUpdate(0);
+  const Vec3d dir = Vec3d(-1, -0.15, -0.1).Normalized(), up(0, 0, 1);
+  camera->nearClip = 0.05 * kR;
+  camera->farClip = 3 * kR;
+  Place(Vec3d(1.3 * kR, 0.2 * kR, 0.1 * kR), dir, up);
+  ASSERT_TRUE(Complete());
+  int changedFrames = 0;
+  for (int frame = 0; frame < 12; ++frame) {
+    SCOPED_TRACE(frame);
+    Place(Vec3d((1.3 - 0.01 * frame) * kR, (0.2 - 0.01 * frame) * kR, 0.1 * kR), dir, up);
+    for (int i = 0; i < 3; ++i) planet->UpdatePreview(camera, Ctx());
+    ViewState();
+    planet->ShadeDraw(&dc);
+    std::map<const PreviewPatch *, std::pair<int, std::vector<const PreviewPatch *>>> kept;
+    for (const PreviewPatch *p : Drawn()) kept[p] = {p->skirtMask, p->edgeSources};
+    // Without its edge sources a leaf works out both again; the layout is the same.
+    for (auto &k : kept) const_cast<PreviewPatch *>(k.first)->edgeSources.clear();
+    ViewState();
+    planet->ShadeDraw(&dc);
+    const std::vector<const PreviewPatch *> drawn = Drawn();
+    ASSERT_EQ(drawn.size(), kept.size());
+    int skirts = 0, sources = 0;
+    for (const PreviewPatch *p : drawn) {
+      ASSERT_TRUE(kept.count(p));
+      EXPECT_EQ(kept[p].first, p->skirtMask);
+      EXPECT_TRUE(kept[p].second == p->edgeSources);
+      skirts += p->skirtMask != 0;
+      for (const PreviewPatch *n : p->edgeSources) sources += n != nullptr;
+    }
+    changedFrames += skirts > 0 && sources > 0;
+  }
+  EXPECT_GT(changedFrames, 6);
+  globalCore->SetPlanetHeightFunction(nullptr);
+}
+
 TEST_F(PlanetPreviewTest, NoCrackBetweenNeighboursOfDifferentDetailOrStride) {
   globalCore->SetPlanetHeightFunction(RippledBumps);
   struct Case {
