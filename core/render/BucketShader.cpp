@@ -161,8 +161,7 @@ void BucketShader::Render(const Bucket &b, unsigned char *rgb) {
         const double se = (hE_[k] - h_[k]) / step, sn = (hN_[k] - h_[k]) / step;
         Vec3d nrm;
         if (!UnitVector(f.up - f.east * se - f.north * sn, nrm)) nrm = f.up;
-        if (nrm.Dot(dir_[k]) > 0.0) nrm = -nrm;  // towards the eye
-        normal_[k] = nrm;
+        normal_[k] = FacingEye(nrm, dir_[k]);
       }
       // The surface colour of every hit in one block.
       for (size_t k = 0; k < count; ++k) {
@@ -232,6 +231,17 @@ void BucketShader::Render(const Bucket &b, unsigned char *rgb) {
     rgb[3 * p + 1] = ToByte(sum_[p].g * inv);
     rgb[3 * p + 2] = ToByte(sum_[p].b * inv);
   }
+}
+
+Vec3d BucketShader::FacingEye(const Vec3d &normal, const Vec3d &dir) {
+  const double away = normal.Dot(dir);
+  if (!(away > 0.0)) return normal;
+  // Seen edge-on: the ray grazes a slope the samples show tilted from it.
+  // Turned round, the terrain's normal would point into the ground and
+  // leave the sample unlit and coloured as a cliff.
+  Vec3d edge;
+  if (UnitVector(normal - dir * away, edge)) return edge;
+  return -dir;
 }
 
 Vec3d BucketShader::SeaNormal(const Vec3d &p, const Vec3d &dir) {

@@ -68,6 +68,11 @@ class BucketShader {
   // Position in the pixel of sample (a, b) of an n x n pixel, from a hash
   // of the full-image pixel and the sample index; the centre for n = 1.
   static Vec2d SampleOffset(int x, int y, int a, int b, int n);
+  // The terrain's normal (unit) at a hit of the ray (unit dir) as shaded:
+  // as it is when it faces the eye, else with its part along the ray taken
+  // away (the surface seen edge-on, still facing upwards); -dir when nothing
+  // is left.
+  static Vec3d FacingEye(const Vec3d &normal, const Vec3d &dir);
 
  private:
   enum Kind : unsigned char { kSky, kTerrain, kSea, kSatellite };

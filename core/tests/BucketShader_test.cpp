@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "RenderTestScene.h"
+#include "render/BucketShader.h"
 
 namespace {
 
@@ -122,6 +123,43 @@ TEST_F(BucketShaderTest, TheSeaInABlockIsTheImageOfTheSeaSampleBySample) {
   int distinct = 0;
   for (int x = 1; x < kW; ++x) distinct += Px(block.image, x, kH / 2)[0] != Px(block.image, x - 1, kH / 2)[0];
   EXPECT_GT(distinct, 5);
+}
+
+// The terrain's normal as shaded: a normal facing the eye is kept; one the
+// samples show tilted away from a grazing ray is laid edge-on to it, on the
+// side it points to (upwards on terrain), never turned into the ground.
+TEST(BucketShaderNormal, FacesTheEyeWithoutTurningIntoTheGround) {
+  const Vec3d up(0, 0, 1);
+  struct Case {
+    Vec3d normal, dir;
+  };
+  const double g = 0.003;  // a ray from a ridge of the start view, 50 km off
+  const Case cases[] = {
+      {up, Vec3d(0, 0, -1)},
+      {up, Vec3d(std::sqrt(1 - g * g), 0, -g)},
+      {Vec3d(0.05, 0, 1).Normalized(), Vec3d(std::sqrt(1 - g * g), 0, -g)},  // tilted away
+      {Vec3d(0.3, 0.2, 1).Normalized(), Vec3d(0.6, 0.8, 0)},                  // level ray
+      {Vec3d(0.8, 0, 0.6), Vec3d(1, 0, 0)},                                   // steep, nearly along it
+      {Vec3d(1, 0, 0), Vec3d(1, 0, 0)},                                       // all along it
+  };
+  for (const Case &c : cases) {
+    const Vec3d n = BucketShader::FacingEye(c.normal, c.dir);
+    const double away = c.normal.Dot(c.dir);
+    EXPECT_NEAR(n.Length(), 1.0, 1e-12);
+    if (away <= 0.0) {
+      EXPECT_EQ((n - c.normal).Length(), 0.0);
+      continue;
+    }
+    if ((c.normal - c.dir).Length() == 0.0) {
+      EXPECT_NEAR((n + c.dir).Length(), 0.0, 1e-12);
+      continue;
+    }
+    EXPECT_NEAR(n.Dot(c.dir), 0.0, 1e-12);  // seen edge-on
+    EXPECT_GT(n.Dot(c.normal), 0.0);        // on the normal's side
+    EXPECT_GT(n.Dot(up), 0.0);              // out of the ground
+  }
+  // The grazing ray's tilted normal moves by as little as it is tilted away.
+  EXPECT_GT(BucketShader::FacingEye(cases[2].normal, cases[2].dir).Dot(cases[2].normal), 0.99);
 }
 
 }  // namespace

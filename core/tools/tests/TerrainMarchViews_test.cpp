@@ -21,6 +21,7 @@
 #include "Bitmap.h"
 #include "Camera.h"
 #include "Core.h"
+#include "ImageWriter.h"
 #include "RayEngine.h"
 #include "Renderer.h"
 #include "WorkerContext.h"
@@ -85,26 +86,26 @@ class TerrainMarchViews : public ::testing::Test {
             {up * (ground + 3000000.0), -up, heading},
             {up * (3.0 * core->PlanetRadius()), -up, heading}};
   }
-  void Apply(const Pose &p) {
+  void Apply(const Pose &p, int width = kW, int height = kH) {
     FunContext *ctx = &core->defaultContext;
     cam->SetPosition(p.position, ctx);
     cam->SetOrientation(p.direction, p.up, ctx);
-    cam->imageWidth = kW;
-    cam->imageHeight = kH;
-    cam->SetAspect(double(kW) / kH, ctx);
+    cam->imageWidth = width;
+    cam->imageHeight = height;
+    cam->SetAspect(double(width) / height, ctx);
     cam->Invalidate();
   }
-  Renderer *NewRenderer() {
+  Renderer *NewRenderer(int sub = kSub, double dice = kDice) {
     auto *r = new Renderer(core);
-    r->subPixel = kSub;
-    r->diceScale = kDice;
+    r->subPixel = sub;
+    r->diceScale = dice;
     r->diceThreshold = kThreshold;
     r->bucketSize = kBucket;
     return r;
   }
   // What the renderer fixes for the camera, as the buckets are given it.
-  RenderSetup SetupFor() {
-    std::unique_ptr<Renderer> r(NewRenderer());
+  RenderSetup SetupFor(int sub = kSub, double dice = kDice) {
+    std::unique_ptr<Renderer> r(NewRenderer(sub, dice));
     EXPECT_EQ(r->Prepare(&core->previewObjects, cam.get(), 0, 0), 1) << r->Status();
     RenderSetup s;
     s.shell.inner = core->rayEngine.shadowSettings.innerRadius;
@@ -112,10 +113,10 @@ class TerrainMarchViews : public ::testing::Test {
     r->Finish();
     s.camera = cam.get();
     s.eye = cam->GetPosition();
-    s.fullWidth = kW;
-    s.fullHeight = kH;
-    s.subPixel = kSub;
-    s.diceScale = kDice;
+    s.fullWidth = cam->imageWidth;
+    s.fullHeight = cam->imageHeight;
+    s.subPixel = sub;
+    s.diceScale = dice;
     s.threshold = kThreshold;
     s.footprint = cam->SampleSpacing(s.eye + cam->GetDirection());
     s.planet = true;
@@ -306,6 +307,51 @@ TEST_F(TerrainMarchViews, StillsMatchEveryRayMarchedFromTheShell) {
     std::printf("view %zu: %.2f %% of pixels within 1 level\n", v + 1, 100.0 * close / (kW * kH));
     EXPECT_GE(close, 0.995 * kW * kH) << "view " << v + 1;
   }
+}
+
+// The start view at the view's size with the settings the program starts
+// with (one sample a pixel, dice scale 0.1), across the far ridges: a ray
+// that grazes a slope its samples show tilted away from it is still lit as
+// the terrain around it, never a speck far darker than its neighbours.
+TEST_F(TerrainMarchViews, TheStartStillHasNoUnlitSpecksOnTheRidges) {
+  constexpr int kViewW = 1024, kViewH = 466, kTop = 120, kBottom = 180;
+  Apply(Poses()[0], kViewW, kViewH);
+  const RenderSetup setup = SetupFor(1, 0.1);
+  FunContext ctx = Context();
+  WorkerContext own(&core->defaultContext, &ctx);
+  BucketShader shader;
+  shader.Begin(setup, core, ctx);
+  const int width = kViewW / kBucket * kBucket;
+  Bitmap band(width, kBottom - kTop, 3, 0);
+  for (int y = kTop; y < kBottom; y += kBucket)
+    for (int x = 0; x < width; x += kBucket) {
+      std::vector<unsigned char> rgb(kBucket * kBucket * 3);
+      shader.Render({x, y, x + kBucket, y + kBucket}, rgb.data());
+      for (int row = 0; row < kBucket; ++row)
+        std::copy_n(&rgb[static_cast<size_t>(row) * kBucket * 3], kBucket * 3, band.Pixel(x, y - kTop + row));
+    }
+  const uint64_t hits = shader.stats.hits;
+  auto lum = [&](int x, int y) {
+    const unsigned char *p = band.Pixel(x, y);
+    return p[0] + p[1] + p[2];
+  };
+  int specks = 0;
+  for (int y = 1; y + 1 < band.height; ++y)
+    for (int x = 1; x + 1 < width; ++x) {
+      int brightest = 0;
+      for (int dy = -1; dy <= 1; ++dy)
+        for (int dx = -1; dx <= 1; ++dx) brightest = std::max(brightest, lum(x + dx, y + dy));
+      if (2 * lum(x, y) < brightest) {
+        ++specks;
+        const unsigned char *p = band.Pixel(x, y);
+        ADD_FAILURE() << "pixel " << x << "," << kTop + y << " is " << int(p[0]) << " " << int(p[1]) << " "
+                      << int(p[2]) << ", its brightest neighbour " << brightest << " in all";
+      }
+    }
+  EXPECT_EQ(specks, 0);
+  // The band shows the mountains against the sky.
+  EXPECT_GT(hits, 0.3 * width * band.height);
+  EXPECT_LT(hits, 0.9 * width * band.height);
 }
 
 }  // namespace
