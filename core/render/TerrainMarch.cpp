@@ -137,18 +137,20 @@ bool TerrainMarch::Segment(const Vec3d &origin, const Vec3d &d, double limit, do
   return true;
 }
 
+void TerrainMarch::Grow(size_t n) {
+  if (rays_.size() >= n) return;
+  rays_.resize(n);
+  points_.resize(n);
+  spacing_.resize(n);
+  heights_.resize(n);
+  active_.resize(n);
+}
+
 void TerrainMarch::March(int nx, int ny, const Vec3d &origin, const Vec3d *dir, const double *limit, double *tHit,
                          double *height, const double *from) {
   const int n = nx * ny;
   if (n <= 0) return;
-  const size_t un = static_cast<size_t>(n);
-  if (rays_.size() < un) {
-    rays_.resize(un);
-    points_.resize(un);
-    spacing_.resize(un);
-    heights_.resize(un);
-    active_.resize(un);
-  }
+  Grow(static_cast<size_t>(n));
   // Below this a bracket cannot shrink in doubles.
   const double floorTol = 1e-12 * std::max(1.0, std::max(shell.outer, origin.Length()));
 
@@ -296,14 +298,7 @@ void TerrainMarch::March(int nx, int ny, const Vec3d &origin, const Vec3d *dir, 
 void TerrainMarch::MarchCones(int n, const Vec3d &origin, const Vec3d *axis, const double *spread, const double *from,
                               const double *end, double *clear) {
   if (n <= 0) return;
-  const size_t un = static_cast<size_t>(n);
-  if (rays_.size() < un) {
-    rays_.resize(un);
-    points_.resize(un);
-    spacing_.resize(un);
-    heights_.resize(un);
-    active_.resize(un);
-  }
+  Grow(static_cast<size_t>(n));
   const double radius = core->PlanetRadius();
   for (int i = 0; i < n; ++i) {
     RayState &s = rays_[i];

@@ -113,6 +113,8 @@ class TerrainMarch {
     bool endsInside;  // tEnd is where the ray passes the inner shell
     bool bounded;     // starts past tShell and is not yet seen above the terrain there
   };
+  // The per-ray arrays at least n long.
+  void Grow(size_t n);
   std::vector<RayState> rays_;
   std::vector<FunContext> ctx_;
   std::vector<int> index_;      // the block index of each packed sample

@@ -300,7 +300,9 @@ TEST_F(TerrainMarchRidgeTest, ARayStartedUnderTheTerrainMarchesAgainFromTheShell
     double again = -1.0, h2 = 0.0;
     march.March(1, 1, eye, &d, &limit, &again, &h2, &c.from);
     EXPECT_NEAR(again, t, 0.05 * march.Spacing(t));
-    if (c.from < t) EXPECT_LT(march.evaluations, alone);  // the stretch before was not marched
+    if (c.from < t) {
+      EXPECT_LT(march.evaluations, alone);  // the stretch before was not marched
+    }
   }
 }
 

@@ -238,7 +238,9 @@ TEST_F(TerrainMarchViews, NoRayPassesTerrainThatAFineMarchFinds) {
       }
     }
     EXPECT_GT(checked, 500) << "view " << v + 1;
-    if (v < 3) EXPECT_GT(hits, 50) << "view " << v + 1 << ": the terrain is in the picture";
+    if (v < 3) {
+      EXPECT_GT(hits, 50) << "view " << v + 1 << ": the terrain is in the picture";
+    }
   }
 }
 
@@ -300,8 +302,9 @@ TEST_F(TerrainMarchViews, StillsMatchEveryRayMarchedFromTheShell) {
         int worst = 0;
         for (int c = 0; c < 3; ++c) worst = std::max(worst, std::abs(tiled.Pixel(x, y)[c] - plain.Pixel(x, y)[c]));
         close += worst <= 1;
-        if (!silhouette(x, y))
+        if (!silhouette(x, y)) {
           EXPECT_LE(worst, 8) << "view " << v + 1 << " pixel " << x << "," << y;
+        }
       }
     RecordProperty("view" + std::to_string(v + 1) + "_within_1", close);
     std::printf("view %zu: %.2f %% of pixels within 1 level\n", v + 1, 100.0 * close / (kW * kH));
