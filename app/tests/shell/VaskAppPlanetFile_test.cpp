@@ -11,6 +11,7 @@
 #include "AppFileTestSupport.h"
 #include "Camera.h"
 #include "FileChooser.h"
+#include "KilledSaveTestSupport.h"
 #include "PlanetRefusalTestSupport.h"
 #include "RecordingServices.h"
 #include "VaskMessageDialog.h"
@@ -324,6 +325,23 @@ TEST_F(PlanetFile, FailingSavesKeepThePreviousFileTheFlagAndWarn)
     struct stat lst;
     ASSERT_EQ(lstat(link.c_str(), &lst), 0);
     EXPECT_TRUE(S_ISLNK(lst.st_mode));
+}
+
+TEST_F(PlanetFile, ASaveRemovesWhatKilledSavesOfThePlanetAndOfTheSettingsFileLeft)
+{
+    const std::string planet = Path("kept.vkg");
+    ASSERT_TRUE(app().SaveToFile(planet));
+    const std::string settings = app().GetSettingsPath();
+    const std::string folders[] = {home.dir, std::filesystem::path(settings).parent_path().string()};
+    const std::vector<std::string> before[] = {NamesIn(folders[0]), NamesIn(folders[1])};
+    ASSERT_TRUE(KillASaveMidway(planet));
+    ASSERT_TRUE(KillASaveMidway(settings));
+    for (int i = 0; i < 2; ++i)
+        EXPECT_NE(NamesIn(folders[i]), before[i]) << folders[i] << ": the killed save left a temporary";
+    ASSERT_TRUE(app().SaveToFile(planet));
+    for (int i = 0; i < 2; ++i)
+        EXPECT_EQ(NamesIn(folders[i]), before[i]) << folders[i];
+    EXPECT_GT(ReadFileBytes(planet).size(), 8u);
 }
 
 TEST_F(PlanetFile, SettingsFileFailureAfterASavedPlanetSaysSo)
