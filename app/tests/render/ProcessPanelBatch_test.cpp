@@ -687,6 +687,21 @@ private:
     long *now_;
 };
 
+// Records the movie on a clock that reads now: a keyframe every half second,
+// two seconds in all, the k-th (from 1) with the camera at position(k).
+void RecordTwoSeconds(SimpleAnimation &movie, long &now, const std::function<Vec3d(int)> &position)
+{
+    movie.SetClock(std::make_unique<SteppedClock>(&now));
+    movie.StartRecording();
+    for (int k = 1; k <= 4; ++k)
+    {
+        now = 500 * k;
+        globalCore->camera->SetPosition(position(k), &globalCore->defaultContext);
+        movie.AddKeyFrame(globalCore->camera);
+    }
+    movie.StopRecording();
+}
+
 TEST_F(BatchRender, AMovieFrameIsPosedAtItsTimeAndTheCountersFollow)
 {
     const std::string before = PlanetSnapshot::Take();
@@ -699,15 +714,7 @@ TEST_F(BatchRender, AMovieFrameIsPosedAtItsTimeAndTheCountersFollow)
     // Keyframes every half second along the horizon, two seconds in all.
     long now = 0;
     SimpleAnimation &movie = entry->m_movie;
-    movie.SetClock(std::make_unique<SteppedClock>(&now));
-    movie.StartRecording();
-    for (int k = 1; k <= 4; ++k)
-    {
-        now = 500 * k;
-        camera->SetPosition(keep + east * (20.0 * k + 3.0 * k * k), context);
-        movie.AddKeyFrame(camera);
-    }
-    movie.StopRecording();
+    RecordTwoSeconds(movie, now, [&](int k) { return keep + east * (20.0 * k + 3.0 * k * k); });
     ASSERT_TRUE(movie.m_bPlayable);
     movie.SetCurrentDuration(2.0);
     movie.m_frameRate = 3;
@@ -774,15 +781,7 @@ TEST_F(BatchRender, AfterTheBatchTheCameraIsWhereTheUserLeftIt)
     VaskUplinkEntry *movieItem = Add(101, "/tmp/batch-out/away.rec", 32, 24);
     long now = 0;
     SimpleAnimation &movie = movieItem->m_movie;
-    movie.SetClock(std::make_unique<SteppedClock>(&now));
-    movie.StartRecording();
-    for (int k = 1; k <= 4; ++k)
-    {
-        now = 500 * k;
-        globalCore->camera->SetPosition(start * (1.0 + 2e-4 * k), context);
-        movie.AddKeyFrame(globalCore->camera);
-    }
-    movie.StopRecording();
+    RecordTwoSeconds(movie, now, [&](int k) { return start * (1.0 + 2e-4 * k); });
     movie.SetCurrentDuration(2.0);
     movie.m_frameRate = 2;
     movieItem->m_startFrame = 1;
