@@ -1,7 +1,9 @@
 #pragma once
 // Whole-file writes that never leave a half-written file: the bytes go to a
-// temporary file made exclusively beside the target, which takes the target's
-// place only once it is complete and closed.
+// temporary file made exclusively beside the target ("<name>.saving-" and six
+// characters), which takes the target's place only once it is complete and on
+// disk. A save that was killed leaves its temporary; the next save of the same
+// target removes it (and only such temporaries, which no save in progress holds).
 #include <string>
 
 class AtomicFile
@@ -11,7 +13,7 @@ public:
     {
         kWritten,
         kNoTemporary, // no temporary file could be made beside the target
-        kFailed,      // writing, closing or placing it failed; the target is as it was
+        kFailed,      // writing or placing it failed; the target is as it was
         kExists       // kKeepExisting and the target exists; it is as it was
     };
     enum Mode

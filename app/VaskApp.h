@@ -255,9 +255,13 @@ private:
     void ShowFileLoadingBox(const std::string &message);
     void ClearQueue();
     void SetUpAssetManager();
-    // Start-up's read of a planet file and its block; false (the core's
-    // message of the refusal dropped, no block read) when the core refuses it.
-    bool ReadStartupPlanet(const std::string &fileName);
+    // Start-up's read of a planet file and its block; false (no block read)
+    // when the core refuses it, with the load warning's text in refusal.
+    bool ReadStartupPlanet(const std::string &fileName, std::string &refusal);
+    // The load warning's text for a planet the core refused: its first line,
+    // then the core's reason (the first message queued after the first
+    // queued ones); the core's other words of that load are dropped.
+    static std::string TakeLoadRefusal(int queued);
     // The crash saver's work: the temporary planet, no window touched.
     void SaveTempPlanetFromSaver();
     VaskglobeSplashScreen *m_splash = nullptr;

@@ -4,6 +4,9 @@
 #include <cmath>
 #include <fstream>
 #include <sstream>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include <wx/filedlg.h>
 #include <wx/filename.h>
@@ -116,9 +119,8 @@ bool VaskApp::LoadFromFile(const std::string &fileName)
     const int queued = core->QueuedMessageCount();
     if (!core->LoadTheFile(in))
     {
-        // One box for a refused file: the core's own words of it go unshown.
-        core->DiscardMessagesFrom(queued);
-        WarningMessage("File Load Error", "An error occured loading the file");
+        // One box for a refused file, which says why.
+        WarningMessage("File Load Error", TakeLoadRefusal(queued));
         StartIdleProcessing();
         core->loading = 0;
         return false;
@@ -137,6 +139,15 @@ bool VaskApp::LoadFromFile(const std::string &fileName)
     StartIdleProcessing();
     DoUpdateFileName();
     return true;
+}
+
+std::string VaskApp::TakeLoadRefusal(int queued)
+{
+    std::string text = "An error occured loading the file";
+    const std::vector<std::pair<std::string, std::string>> said = globalCore->TakeMessagesFrom(queued);
+    if (!said.empty() && !said.front().second.empty())
+        text += "\n" + said.front().second;
+    return text;
 }
 
 bool VaskApp::Save()

@@ -129,9 +129,10 @@ bool VaskApp::OnInit()
 
     // A named planet the core refused keeps no name, so no later save writes
     // another planet over the file that failed; the default planet stands in.
-    const bool refused = !ReadStartupPlanet(planet);
+    std::string refusal, defaultRefusal;
+    const bool refused = !ReadStartupPlanet(planet, refusal);
     if (refused && named)
-        ReadStartupPlanet(defaultPlanet);
+        ReadStartupPlanet(defaultPlanet, defaultRefusal);
     m_fileName = named && !refused ? planet : std::string();
     SetUpCameraForView();
     callback.Message(named ? "Preparing " + shown : std::string("Preparing Default Planet..."));
@@ -154,11 +155,11 @@ bool VaskApp::OnInit()
     GlobalUIServicesObject = m_uiServices;
     DoUpdateFileName();
     if (refused)
-        WarningMessage("File Load Error", "An error occured loading the file");
+        WarningMessage("File Load Error", refusal);
     return true;
 }
 
-bool VaskApp::ReadStartupPlanet(const std::string &fileName)
+bool VaskApp::ReadStartupPlanet(const std::string &fileName, std::string &refusal)
 {
     std::ifstream file(fileName, std::ios::in | std::ios::binary);
     VaskInputStream in(file);
@@ -166,11 +167,11 @@ bool VaskApp::ReadStartupPlanet(const std::string &fileName)
     const int queued = globalCore->QueuedMessageCount();
     const bool loaded = globalCore->LoadTheFile(in) != 0;
     // A refused file holds no block of ours either; its one report is the
-    // caller's box, so the core's own words of the refusal go unshown.
+    // caller's box, which gives the core's reason.
     if (loaded)
         LoadLocalAppData(in);
     else
-        globalCore->DiscardMessagesFrom(queued);
+        refusal = TakeLoadRefusal(queued);
     globalCore->loading = 0;
     return loaded;
 }

@@ -387,6 +387,17 @@ void Core::DiscardMessagesFrom(int count) {
   if (count >= 0 && static_cast<size_t>(count) < messages_.size()) messages_.resize(static_cast<size_t>(count));
 }
 
+std::vector<std::pair<std::string, std::string>> Core::TakeMessagesFrom(int count) {
+  std::lock_guard<std::mutex> lock(messagesMutex_);
+  std::vector<std::pair<std::string, std::string>> taken;
+  const size_t first = count > 0 ? static_cast<size_t>(count) : 0;
+  if (first < messages_.size()) {
+    taken.assign(messages_.begin() + static_cast<std::ptrdiff_t>(first), messages_.end());
+    messages_.resize(first);
+  }
+  return taken;
+}
+
 bool Core::GetQueuedMessage(std::string &caption, std::string &message) {
   std::lock_guard<std::mutex> lock(messagesMutex_);
   if (messages_.empty()) return false;

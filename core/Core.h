@@ -89,6 +89,9 @@ class Core : public Scene {
   int QueuedMessageCount() const;
   // Drops the messages queued after the first count.
   void DiscardMessagesFrom(int count);
+  // Takes the messages queued after the first count, oldest first (caption,
+  // message); the first count stay queued.
+  std::vector<std::pair<std::string, std::string>> TakeMessagesFrom(int count);
 
   // Installs a scene for the calling thread only, until it goes out of
   // scope (the scene it replaced comes back); other threads keep theirs.

@@ -1,8 +1,9 @@
 // Writes the fuzz targets' seed corpora (fuzz/corpus/<target>/seed-*) with the
 // project's own writers, the same bytes on every run: small images of every
 // kind the loader reads, ISO 8211 modules and raster transfers, elevation
-// text files, an object stream of every plug-in class plus a few graphs,
-// planet files of the test scenes, and camera movies.
+// text files, an object stream of every plug-in class plus a few graphs and
+// fractals with each noise basis, planet files of the test scenes and of
+// fractal terrains, and camera movies.
 // Inputs a campaign found (found-*) are left where they are.
 //
 // Usage: fuzz_make_corpus <corpus directory>   (VASK_PLUGIN_DIR: the plug-ins)
@@ -16,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "BasisUsers.h"
 #include "Bitmap.h"
 #include "Camera.h"
 #include "Core.h"
@@ -190,6 +192,13 @@ Plugged *Made(Plugin *factory) {
   return o;
 }
 
+// The class's unique id as the seeds' names give it.
+std::string Hex(Plugin *factory) {
+  char name[16];
+  std::snprintf(name, sizeof name, "%05X", static_cast<unsigned>(factory->UniqueID()));
+  return name;
+}
+
 void ObjectStreams() {
   const fs::path dir = TargetDir("object_stream");
   globalCore->Initialize(nullptr);
@@ -199,10 +208,8 @@ void ObjectStreams() {
     Plugin *factory = e.GetByIndex(i);
     Plugged *o = Made(factory);
     if (!o) continue;
-    char name[32];
-    std::snprintf(name, sizeof name, "class-%05X.vob", static_cast<unsigned>(factory->UniqueID()));
     const std::string bytes = Stream({o});
-    if (!bytes.empty()) Put(dir, name, bytes);
+    if (!bytes.empty()) Put(dir, "class-" + Hex(factory) + ".vob", bytes);
     if (dynamic_cast<Function *>(o)) functions.push_back(factory);
     Free({o});
   }
@@ -219,6 +226,38 @@ void ObjectStreams() {
     if (bytes.empty()) ++failures;
     Put(dir, "graph-" + std::to_string(k) + ".vob", bytes);
     Free({top, mid, leaf});
+  }
+
+  // Fractals evaluating a noise basis: every fractal with every basis, and
+  // chains of two fractals, the first one's parameter 0 driven by the second,
+  // each basis once the first one's.
+  const fuzz::BasisUsers users = fuzz::FindBasisUsers(e);
+  if (users.bases.empty() || users.fractals.empty()) {
+    std::fprintf(stderr, "no noise bases or no fractals to seed with them\n");
+    ++failures;
+    return;
+  }
+  auto put = [&](const std::string &name, const std::vector<Plugged *> &roots, const std::vector<Plugged *> &all) {
+    const std::string bytes = Stream(roots);
+    if (bytes.empty()) ++failures;
+    else Put(dir, name, bytes);
+    Free(all);
+  };
+  for (Plugin *fractal : users.fractals)
+    for (Plugin *basis : users.bases)
+      if (Function *f = fuzz::FractalWithBasis(fractal, basis))
+        put("fractal-" + Hex(fractal) + "-basis-" + Hex(basis) + ".vob", {f}, {f});
+  const size_t nf = users.fractals.size(), nb = users.bases.size();
+  for (size_t b = 0; b < nb; ++b) {
+    Function *first = fuzz::FractalWithBasis(users.fractals[(2 * b) % nf], users.bases[b]);
+    Function *second = fuzz::FractalWithBasis(users.fractals[(2 * b + 1) % nf], users.bases[(b + 1) % nb]);
+    if (!first || !second) {
+      for (Function *f : {first, second})
+        if (f) Free({f});
+      continue;
+    }
+    ConnectGenerator(first->GetParam(0), second);
+    put("chain-" + Hex(users.bases[b]) + ".vob", {first}, {first, second});
   }
 }
 
@@ -266,6 +305,19 @@ void PlanetFiles() {
       if (auto *f = dynamic_cast<Function *>(first(OTYPE_FUNCTION, variant * 3 + k * 4))) parts.chain.push_back(f);
     BuildPlanetTestScene(core, parts);
     save(core, "scene-" + std::to_string(variant) + ".vkg");
+  }
+  // Terrains of two fractals, the second driving the first: every basis in
+  // one of them.
+  const fuzz::BasisUsers users = fuzz::FindBasisUsers(e);
+  const size_t nf = users.fractals.size(), nb = users.bases.size();
+  for (size_t b = 0; nf && b < nb; b += 2) {
+    Core core;
+    PlanetTestParts parts;
+    for (size_t k = 0; k < 2; ++k)
+      if (Function *f = fuzz::FractalWithBasis(users.fractals[(b + k * 7) % nf], users.bases[(b + k) % nb]))
+        parts.chain.push_back(f);
+    BuildPlanetTestScene(core, parts);
+    save(core, "fractal-terrain-" + Hex(users.bases[b]) + ".vkg");
   }
 }
 

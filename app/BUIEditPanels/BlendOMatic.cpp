@@ -273,10 +273,18 @@ void BlendOMatic::OnJumpButton()
         state.weight = m_sliders[row]->GetValue();
         states.push_back(state);
     }
+    std::vector<SceneState> before;
+    globalCore->GetSceneStateValues(before);
     {
         IdleBracket idle;
         globalCore->SetSceneStateValues(states);
     }
+    // A blend that changes the planet is a change to save, as a log entry is.
+    std::vector<SceneState> after;
+    globalCore->GetSceneStateValues(after);
+    for (size_t i = 0; i < before.size() && i < after.size(); ++i)
+        if (after[i].weight != before[i].weight)
+            globalCore->modified = 1;
     wxEndBusyCursor();
 }
 

@@ -25,15 +25,16 @@ struct SelectorButton
     int id;
     const char *skin;
     const char *tip;
+    int panel; // the container's id of the panel it shows
 };
 
 const SelectorButton kSelectorButtons[ButtonFrame::kButtons] = {
-    {ButtonFrame::kSettingsButton, "main_stngs_states.sts", "Settings Panel"},
-    {ButtonFrame::kTimeButton, "main_time_states.sts", "Time Control Panel"},
-    {ButtonFrame::kLogButton, "main_log_states.sts", "Log Entry Panel"},
-    {ButtonFrame::kMovieButton, "main_movie_states.sts", "Movie Panel"},
-    {ButtonFrame::kProcessButton, "main_uplinkque_states.sts", "Uplink Queue Panel"},
-    {ButtonFrame::kNavButton, "main_guages_states.sts", "Navigation Panel"},
+    {ButtonFrame::kSettingsButton, "main_stngs_states.sts", "Settings Panel", MenuPanel::kSettingsPanelId},
+    {ButtonFrame::kTimeButton, "main_time_states.sts", "Time Control Panel", MenuPanel::kTimePanelId},
+    {ButtonFrame::kLogButton, "main_log_states.sts", "Log Entry Panel", MenuPanel::kLogPanelId},
+    {ButtonFrame::kMovieButton, "main_movie_states.sts", "Movie Panel", MenuPanel::kMoviePanelId},
+    {ButtonFrame::kProcessButton, "main_uplinkque_states.sts", "Uplink Queue Panel", MenuPanel::kProcessPanelId},
+    {ButtonFrame::kNavButton, "main_guages_states.sts", "Navigation Panel", MenuPanel::kNavPanelId},
 };
 
 void CopyAt(wxMemoryDC &dc, const wxBitmap *image, int w, int h)
@@ -97,11 +98,31 @@ void ButtonFrame::ShowProcessPanel()
 
 void ButtonFrame::SetRendering(bool rendering)
 {
+    // The still takes the band for a while: the panel open before it comes
+    // back once it is closed.
+    if (rendering && !m_bRendering)
+        m_panelBeforeRender = ShownPanelButton();
     m_pGroup->SetEnableAll(nullptr, !rendering, nullptr);
     Reset();
     if (rendering && m_pPanels != nullptr)
         m_pPanels->ShowDefPanel(true);
+    if (!rendering && m_panelBeforeRender != 0)
+    {
+        const unsigned int id = static_cast<unsigned int>(m_panelBeforeRender);
+        m_panelBeforeRender = 0;
+        m_pGroup->SetOnControl(id, true, nullptr);
+        m_pGroup->ControlSelected(id, GetButton(int(id)));
+    }
     SetBusy(rendering);
+}
+
+int ButtonFrame::ShownPanelButton() const
+{
+    const VaskWindow *shown = m_pPanels != nullptr ? m_pPanels->GetCurrentPanel() : nullptr;
+    for (const SelectorButton &row : kSelectorButtons)
+        if (shown != nullptr && m_pPanels->GetPanelWindow(row.panel) == shown)
+            return row.id;
+    return 0;
 }
 
 void ButtonFrame::SetBatchRendering(bool batch)

@@ -37,7 +37,8 @@ public:
     // Every button off, then that one on; no panel switch follows.
     void ShowLogPanel();
     void ShowProcessPanel();
-    // Buttons disabled (enabled) and all off; with true the default panel is shown.
+    // Buttons disabled and all off, the default panel shown; with false the
+    // buttons are enabled again and the panel shown before comes back.
     void SetRendering(bool rendering);
     // Buttons disabled (enabled), keeping their states and the panel shown.
     void SetBatchRendering(bool batch);
@@ -52,9 +53,12 @@ public:
 
 private:
     void SetBusy(bool busy);
+    // The button of the panel the container shows; 0 for the default panel.
+    int ShownPanelButton() const;
 
     VaskRadioButton *m_pButtons[kButtons] = {};
     bool m_bRendering = false;
+    int m_panelBeforeRender = 0; // the button whose panel a still render put away
     const wxBitmap *m_pIdleBackground = nullptr; // the asset manager's
     const wxBitmap *m_pBusyBackground = nullptr; // the asset manager's
     wxBitmap m_picture;

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "Core.h"
 
 namespace {
@@ -17,6 +19,24 @@ TEST(Core, MessageQueueIsFirstInFirstOut) {
   ASSERT_TRUE(c.GetQueuedMessage(cap, msg));
   EXPECT_EQ(msg, "second");
   EXPECT_FALSE(c.GetQueuedMessage(cap, msg));
+}
+
+TEST(Core, TakingTheMessagesAfterACountLeavesTheEarlierOnesQueued) {
+  for (int count : {-1, 0, 1, 2, 3, 5}) {
+    SCOPED_TRACE(count);
+    Core c;
+    const std::vector<std::pair<std::string, std::string>> all = {{"A", "one"}, {"B", "two"}, {"C", "three"}};
+    for (const auto &m : all) c.AddErrorMessage(m.first, m.second);
+    const size_t kept = std::min(all.size(), static_cast<size_t>(std::max(count, 0)));
+    const auto taken = c.TakeMessagesFrom(count);
+    EXPECT_EQ(taken, decltype(taken)(all.begin() + static_cast<long>(kept), all.end()));
+    EXPECT_EQ(c.QueuedMessageCount(), static_cast<int>(kept));
+    std::string cap, msg;
+    for (size_t i = 0; i < kept; ++i) {
+      ASSERT_TRUE(c.GetQueuedMessage(cap, msg));
+      EXPECT_EQ(msg, all[i].second);
+    }
+  }
 }
 
 TEST(Core, SimplePlanetAnswersItsQueries) {

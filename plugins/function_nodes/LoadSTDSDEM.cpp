@@ -12,31 +12,25 @@
 
 namespace {
 
-// The catalog's names are plain names within the transfer, and a transfer's
-// modules travel with its catalog: a planet names the catalog by its path, so
-// the modules are looked for beside it first; a transfer anywhere but the
-// working directory would otherwise never load. The working directory comes
-// second, where transfers kept beside the program were found before. The
-// names come from a file, so one that is absolute or climbs out with ".." is
-// refused rather than let a transfer reach any file on the machine.
+// A module's name as the catalog stores it: an absolute name as it stands; a
+// relative one in the working directory first, where transfers have always
+// been looked for, then beside the catalog, with which a transfer's modules
+// travel (a planet names its catalog by any path). Any name a file can have is
+// taken, as the planet's own names of catalogs and images are.
 bool ModulePath(const std::filesystem::path &catalogDir, const std::string &stored, std::string &path) {
   if (stored.empty() || stored.find('\0') != std::string::npos) return false;
   const std::filesystem::path p(stored);
-  if (p.has_root_path()) return false;
-  for (const std::filesystem::path &part : p)
-    if (part == "..") return false;
   std::error_code ec;
-  const std::filesystem::path beside = catalogDir / p;
-  path = (catalogDir.empty() || std::filesystem::exists(beside, ec) || !std::filesystem::exists(p, ec))
-             ? beside.string()
-             : p.string();
+  const bool asStored = p.is_absolute() || catalogDir.empty() || std::filesystem::exists(p, ec);
+  path = asStored ? p.string() : (catalogDir / p).string();
   return true;
 }
 
-// A directory opens as a stream on some systems but is no module.
+// Only a file is a module: a directory opens as a stream on some systems, and
+// a device or a pipe a name may lead to would never end or never answer.
 bool OpenModule(const std::string &path, std::ifstream &in) {
   std::error_code ec;
-  if (std::filesystem::is_directory(path, ec)) return false;
+  if (!std::filesystem::is_regular_file(path, ec)) return false;
   in.open(path, std::ios::binary);
   return in.is_open();
 }

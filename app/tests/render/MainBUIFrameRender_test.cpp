@@ -11,6 +11,8 @@
 
 #include "BUIInterfaceFrame.h"
 #include "BUIStatusControlGroup.h"
+#include "ButtonFrame.h"
+#include "MenuPanel.h"
 #include "Bitmap.h"
 #include "Camera.h"
 #include "FileChooser.h"
@@ -444,6 +446,52 @@ TEST_F(StillRender, AnUnsavedImageAsksOnceBeforeClosing)
     Settle();
     EXPECT_EQ(NewBoxes().size(), 2u);
     ExpectNormalState("Yes");
+}
+
+TEST_F(StillRender, ThePanelOpenBeforeTheStillComesBackHoweverTheStillEnds)
+{
+    ButtonFrame *selector = frame->GetButtonFrame();
+    MenuPanel *container = frame->GetInterfaceFrame()->GetEditPanel();
+    ASSERT_NE(selector, nullptr);
+    const struct
+    {
+        const char *end;
+        int prepare;  // the renderer's answer to Prepare
+        bool cancel; // the close-render button pressed during the render
+    } ends[] = {
+        {"the finished image closed", 1, false},
+        {"cancelled during the render", 1, true},
+        {"a renderer that cannot prepare", 0, false},
+    };
+    for (const auto &e : ends)
+    {
+        SCOPED_TRACE(e.end);
+        Click(selector->GetButton(ButtonFrame::kTimeButton));
+        Settle();
+        VaskWindow *time = container->GetPanelWindow(MenuPanel::kTimePanelId);
+        ASSERT_EQ(container->GetCurrentPanel(), time);
+        TheScript() = Script();
+        TheScript().prepareAnswer = e.prepare;
+        bool defaultDuring = false;
+        TheScript().atRender = [&] {
+            defaultDuring = container->GetCurrentPanel() == container->GetPanelWindow(MenuPanel::kDefaultPanelId) && !time->IsShown();
+            if (e.cancel)
+                wxTheApp->CallAfter([&] { Click(&frame->GetCloseRenderButton()); });
+        };
+        RenderPreset(64, 32);
+        if (frame->GetRenderWindow())
+        {
+            MainFrameBoxes().answer = VMD_RESULT_YES;
+            Click(&frame->GetCloseRenderButton());
+        }
+        Settle();
+        EXPECT_EQ(defaultDuring, e.prepare != 0) << "the default panel shows while the still renders";
+        ExpectNormalState(e.end);
+        EXPECT_EQ(container->GetCurrentPanel(), time);
+        EXPECT_TRUE(time->IsShown());
+        EXPECT_TRUE(selector->GetButton(ButtonFrame::kTimeButton)->GetOn());
+    }
+    container->ShowDefPanel(true);
 }
 
 // The saved file read back: the top row of the file is the image's top row.

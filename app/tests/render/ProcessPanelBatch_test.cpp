@@ -31,6 +31,7 @@
 #include "SimpleAnimation.h"
 #include "Renderer.h"
 #include "VaskButton.h"
+#include "VaskCameraNavigation.h"
 #include "VaskPushButton.h"
 #include "VaskEdit.h"
 #include "VaskGLCanvas.h"
@@ -686,6 +687,21 @@ private:
     long *now_;
 };
 
+// Records the movie on a clock that reads now: a keyframe every half second,
+// two seconds in all, the k-th (from 1) with the camera at position(k).
+void RecordTwoSeconds(SimpleAnimation &movie, long &now, const std::function<Vec3d(int)> &position)
+{
+    movie.SetClock(std::make_unique<SteppedClock>(&now));
+    movie.StartRecording();
+    for (int k = 1; k <= 4; ++k)
+    {
+        now = 500 * k;
+        globalCore->camera->SetPosition(position(k), &globalCore->defaultContext);
+        movie.AddKeyFrame(globalCore->camera);
+    }
+    movie.StopRecording();
+}
+
 TEST_F(BatchRender, AMovieFrameIsPosedAtItsTimeAndTheCountersFollow)
 {
     const std::string before = PlanetSnapshot::Take();
@@ -698,15 +714,7 @@ TEST_F(BatchRender, AMovieFrameIsPosedAtItsTimeAndTheCountersFollow)
     // Keyframes every half second along the horizon, two seconds in all.
     long now = 0;
     SimpleAnimation &movie = entry->m_movie;
-    movie.SetClock(std::make_unique<SteppedClock>(&now));
-    movie.StartRecording();
-    for (int k = 1; k <= 4; ++k)
-    {
-        now = 500 * k;
-        camera->SetPosition(keep + east * (20.0 * k + 3.0 * k * k), context);
-        movie.AddKeyFrame(camera);
-    }
-    movie.StopRecording();
+    RecordTwoSeconds(movie, now, [&](int k) { return keep + east * (20.0 * k + 3.0 * k * k); });
     ASSERT_TRUE(movie.m_bPlayable);
     movie.SetCurrentDuration(2.0);
     movie.m_frameRate = 3;
@@ -751,6 +759,73 @@ TEST_F(BatchRender, AMovieFrameIsPosedAtItsTimeAndTheCountersFollow)
         }
     }
     ASSERT_TRUE(PlanetSnapshot::Load(before));
+}
+
+TEST_F(BatchRender, AfterTheBatchTheCameraIsWhereTheUserLeftIt)
+{
+    FunContext *context = &globalCore->defaultContext;
+    VaskCameraNavigation *navigation = MainFrame()->GetGLCanvas()->GetNavigationThing();
+    ASSERT_NE(navigation, nullptr);
+    struct Pose
+    {
+        Vec3d position, direction, up;
+    };
+    auto pose = [&] {
+        Camera *c = globalCore->camera;
+        return Pose{c->GetPosition(context), c->GetDirection(context), c->GetUpVector(context)};
+    };
+    // Items made where the camera stood then: a still, a movie of a flight
+    // away from there and a cube panorama.
+    const Vec3d start = globalCore->camera->GetPosition(context);
+    Add(100, "/tmp/batch-out/here.rec");
+    VaskUplinkEntry *movieItem = Add(101, "/tmp/batch-out/away.rec", 32, 24);
+    long now = 0;
+    SimpleAnimation &movie = movieItem->m_movie;
+    RecordTwoSeconds(movie, now, [&](int k) { return start * (1.0 + 2e-4 * k); });
+    movie.SetCurrentDuration(2.0);
+    movie.m_frameRate = 2;
+    movieItem->m_startFrame = 1;
+    movieItem->m_endFrame = 4;
+    Add(102, "/tmp/batch-out/around.rec", 16, 16);
+
+    const struct
+    {
+        const char *how;
+        int stopAt; // the render during which the whole batch is cancelled; -1 none
+        double height;
+    } batches[] = {{"the whole batch", -1, 1234.5}, {"cancelled in the movie", 2, 2345.5}};
+    for (const auto &b : batches)
+    {
+        SCOPED_TRACE(b.how);
+        for (VaskUplinkEntry *e : wxGetApp().GetQueueEntries())
+        {
+            e->m_rendered = false;
+            e->m_queued = true;
+        }
+        panel->PostLoad();
+        // The user puts the camera somewhere else, as the altitude wheel does.
+        navigation->SetHeight(globalCore, b.height, true);
+        Settle();
+        const Pose left = pose();
+        ASSERT_GT((left.position - start).Length(), 100.0);
+        TheScript() = Script();
+        TheScript().atRender = [&](int n) {
+            if (n == b.stopAt)
+                Release(MainFrame()->GetCancelBatchButton(), 465);
+        };
+        panel->StartProcessing();
+        EXPECT_GE(TheScript().renders, 2);
+        // Right after the batch, and after the view has drawn a few frames.
+        for (int round = 0; round < 2; ++round)
+        {
+            const Pose now = pose();
+            EXPECT_EQ(now.position, left.position) << round;
+            EXPECT_NEAR((now.direction - left.direction).Length(), 0.0, 1e-12) << round;
+            EXPECT_NEAR((now.up - left.up).Length(), 0.0, 1e-12) << round;
+            for (int i = 0; i < 5; ++i)
+                Settle();
+        }
+    }
 }
 
 TEST_F(BatchRender, AnItemWithoutAnyImageHandlerFailsAndTheBatchGoesOn)

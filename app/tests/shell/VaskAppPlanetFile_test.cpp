@@ -4,12 +4,15 @@
 #include <sys/resource.h>
 
 #include <cmath>
+#include <sstream>
 
 #include <wx/filedlg.h>
 
 #include "AppFileTestSupport.h"
 #include "Camera.h"
 #include "FileChooser.h"
+#include "KilledSaveTestSupport.h"
+#include "PlanetRefusalTestSupport.h"
 #include "RecordingServices.h"
 #include "VaskMessageDialog.h"
 
@@ -181,25 +184,37 @@ TEST_F(PlanetFile, FailedLoadKeepsThePreviousNameAndTheFlag)
     ChooserScope chooser;
     chooser.answers = {Path("junk.vkg"), Path("missing.vkg")};
     RecordingServices services;
+    // A missing file reads as no bytes at all.
+    const std::string bytes[] = {"this is not a planet", ""};
     for (int i = 0; i < 2; ++i)
     {
         EXPECT_FALSE(app().Load());
         EXPECT_EQ(app().GetFileName(), Path("previous.vkg"));
         ASSERT_EQ(services.boxes.size(), size_t(i + 1));
         EXPECT_EQ(services.boxes[i].caption, "File Load Error");
-        EXPECT_EQ(services.boxes[i].message, "An error occured loading the file");
+        EXPECT_EQ(services.boxes[i].message, LoadWarningFor(bytes[i]));
         EXPECT_EQ(globalCore->loading, 0);
         EXPECT_EQ(app().GetIdlePauseCount(), 0);
     }
     EXPECT_EQ(frame->titles.back(), "Vaskglobe - [previous.vkg]");
 }
 
-TEST_F(PlanetFile, ARefusedFileIsOneBoxAndLeavesNoEngineMessageForTheIdleLoop)
+TEST_F(PlanetFile, ARefusedFileIsOneBoxThatSaysWhyAndLeavesNoEngineMessageForTheIdleLoop)
 {
+    std::string planet;
+    {
+        std::ostringstream bytes(std::ios::out | std::ios::binary);
+        VaskOutputStream out(bytes);
+        ASSERT_TRUE(globalCore->SaveTheFile(out));
+        planet = bytes.str();
+    }
     const struct
     {
-        const char *name, *bytes;
-    } cases[] = {{"text.vkg", "a text file, not a planet\n"}, {"empty.vkg", ""}};
+        const char *name;
+        std::string bytes;
+    } cases[] = {{"text.vkg", "a text file, not a planet\n"},
+                 {"empty.vkg", ""},
+                 {"cut.vkg", planet.substr(0, planet.size() / 2)}};
     for (const auto &c : cases)
     {
         SCOPED_TRACE(c.name);
@@ -216,7 +231,10 @@ TEST_F(PlanetFile, ARefusedFileIsOneBoxAndLeavesNoEngineMessageForTheIdleLoop)
         EXPECT_FALSE(app().Load());
         ASSERT_EQ(services.boxes.size(), 1u);
         EXPECT_EQ(services.boxes[0].caption, "File Load Error");
-        EXPECT_EQ(services.boxes[0].message, "An error occured loading the file");
+        // The first line as it always was, the engine's reason beneath it.
+        const std::string reason = EngineRefusal(c.bytes);
+        EXPECT_FALSE(reason.empty());
+        EXPECT_EQ(services.boxes[0].message, "An error occured loading the file\n" + reason);
         ASSERT_EQ(globalCore->QueuedMessageCount(), 1);
         ASSERT_TRUE(globalCore->GetQueuedMessage(caption, message));
         EXPECT_EQ(caption, "Earlier");
@@ -307,6 +325,23 @@ TEST_F(PlanetFile, FailingSavesKeepThePreviousFileTheFlagAndWarn)
     struct stat lst;
     ASSERT_EQ(lstat(link.c_str(), &lst), 0);
     EXPECT_TRUE(S_ISLNK(lst.st_mode));
+}
+
+TEST_F(PlanetFile, ASaveRemovesWhatKilledSavesOfThePlanetAndOfTheSettingsFileLeft)
+{
+    const std::string planet = Path("kept.vkg");
+    ASSERT_TRUE(app().SaveToFile(planet));
+    const std::string settings = app().GetSettingsPath();
+    const std::string folders[] = {home.dir, std::filesystem::path(settings).parent_path().string()};
+    const std::vector<std::string> before[] = {NamesIn(folders[0]), NamesIn(folders[1])};
+    ASSERT_TRUE(KillASaveMidway(planet));
+    ASSERT_TRUE(KillASaveMidway(settings));
+    for (int i = 0; i < 2; ++i)
+        EXPECT_NE(NamesIn(folders[i]), before[i]) << folders[i] << ": the killed save left a temporary";
+    ASSERT_TRUE(app().SaveToFile(planet));
+    for (int i = 0; i < 2; ++i)
+        EXPECT_EQ(NamesIn(folders[i]), before[i]) << folders[i];
+    EXPECT_GT(ReadFileBytes(planet).size(), 8u);
 }
 
 TEST_F(PlanetFile, SettingsFileFailureAfterASavedPlanetSaysSo)

@@ -9,6 +9,7 @@
 #include <wx/toplevel.h>
 
 #include "../GuiTestProcess.h"
+#include "../PlanetRefusalTestSupport.h"
 #include "Core.h"
 #include "VaskApp.h"
 
@@ -299,7 +300,7 @@ TEST_F(Startup, RefusedNamedPlanetIsOneBoxAndLeavesTheDefaultPlanetUnnamed)
                 CHECK(a.GetFileName().empty());
                 CHECK(Shell()->GetTitleWidget()->GetTitleText() == "Vaskglobe - [Default Planet]");
                 CHECK(boxes.styles == (std::vector<long>{5}));
-                CHECK(boxes.messages == (std::vector<std::string>{"An error occured loading the file"}));
+                CHECK(boxes.messages == (std::vector<std::string>{LoadWarningFor(c.bytes)}));
                 CHECK(globalCore->QueuedMessageCount() == 0);
                 CHECK(Shell()->GetIdleConnections() >= 1);
                 // The default planet, ready to draw, as start-up set it up.

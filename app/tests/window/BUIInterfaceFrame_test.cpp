@@ -355,27 +355,39 @@ TEST_F(BandTest, TheSelectorLightsTheLogAndQueueButtonsWithoutAReport)
     EXPECT_EQ(VisiblePanels(), std::vector<int>{202});
 }
 
-TEST_F(BandTest, AStillRenderDisablesAndClearsTheSelectorAndShowsTheDefaultPanel)
+TEST_F(BandTest, AStillRenderShowsTheDefaultPanelAndBringsBackThePanelOpenBefore)
 {
-    Click(selector->GetButton(104));
-    Settle();
-    ASSERT_EQ(VisiblePanels(), std::vector<int>{204});
-    selector->SetRendering(true);
-    Settle();
-    EXPECT_TRUE(selector->IsRendering());
-    ExpectDefaultPanelOnly();
-    for (int id : kButtonIds)
-        EXPECT_FALSE(selector->GetButton(id)->GetEnabled()) << id;
-    // A click on a disabled button does nothing.
-    Click(selector->GetButton(102));
-    Settle();
-    ExpectDefaultPanelOnly();
-    selector->SetRendering(false);
-    Settle();
-    EXPECT_FALSE(selector->IsRendering());
-    ExpectDefaultPanelOnly();
-    for (int id : kButtonIds)
-        EXPECT_TRUE(selector->GetButton(id)->GetEnabled()) << id;
+    // Each button's panel, and the default panel (no button), before the still.
+    std::vector<int> before(std::begin(kButtonIds), std::end(kButtonIds));
+    before.push_back(0);
+    for (int id : before)
+    {
+        SCOPED_TRACE(id);
+        container->ShowDefPanel(true);
+        if (id != 0)
+            Click(selector->GetButton(id));
+        Settle();
+        const std::vector<int> shown = VisiblePanels();
+        const std::vector<int> on = ButtonsOn();
+        ASSERT_EQ(shown.size(), 1u);
+        selector->SetRendering(true);
+        Settle();
+        EXPECT_TRUE(selector->IsRendering());
+        ExpectDefaultPanelOnly();
+        for (int b : kButtonIds)
+            EXPECT_FALSE(selector->GetButton(b)->GetEnabled()) << b;
+        // A click on a disabled button does nothing.
+        Click(selector->GetButton(id == 102 ? 103 : 102));
+        Settle();
+        ExpectDefaultPanelOnly();
+        selector->SetRendering(false);
+        Settle();
+        EXPECT_FALSE(selector->IsRendering());
+        EXPECT_EQ(VisiblePanels(), shown);
+        EXPECT_EQ(ButtonsOn(), on);
+        for (int b : kButtonIds)
+            EXPECT_TRUE(selector->GetButton(b)->GetEnabled()) << b;
+    }
 }
 
 TEST_F(BandTest, ABatchRenderDisablesTheSelectorKeepingItsStatesAndThePanel)

@@ -2,6 +2,7 @@
 #include "SceneStateTestSupport.h"
 
 #include <cmath>
+#include <functional>
 
 #include "VaskRandom.h"
 
@@ -166,6 +167,34 @@ TEST_F(BlenderTest, JumpHandsTheRowsToTheEngineWithIdleStoppedAndASecondJumpDoes
     Click(&blender->GetJumpButton());
     EXPECT_EQ(frame->stops, 1);
     EXPECT_EQ(CoreSceneStates(), want);
+}
+
+TEST_F(BlenderTest, AJumpThatChangesAWeightMarksThePlanetModified)
+{
+    const States states = {{"Winter", 0.0}, {"Dusk", 0.25}};
+    std::vector<SceneState> same = {{"Winter", 0, 0.0}, {"Dusk", 1, 0.25}};
+    const struct
+    {
+        const char *what;
+        std::function<void()> act;
+        bool modified;
+    } cases[] = {
+        {"a dragged slider", [&] { DragKnob(1, 30); }, true},
+        {"perturbed weights", [&] { Click(&blender->GetPerturbButton()); }, true},
+        {"the planet's own weights again", [&] { blender->SetValues(same); }, false},
+    };
+    for (const auto &c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        PostLoad(states);
+        globalCore->modified = 0;
+        c.act();
+        // Until the jump the planet is as it was.
+        EXPECT_EQ(globalCore->modified, 0);
+        Click(&blender->GetJumpButton());
+        EXPECT_EQ(globalCore->modified != 0, c.modified);
+        EXPECT_EQ(globalCore->modified != 0, CoreSceneStates() != states);
+    }
 }
 
 TEST_F(BlenderTest, ARebuildLeavesPendingValuesAndTheLightAsTheyWere)

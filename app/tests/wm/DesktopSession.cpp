@@ -246,7 +246,7 @@ DesktopSession::~DesktopSession()
     }
 }
 
-bool DesktopSession::Start()
+bool DesktopSession::Start(const std::vector<std::string> &arguments)
 {
     if (!m_display)
         return false;
@@ -270,7 +270,11 @@ bool DesktopSession::Start()
             close(fd);
         }
         setenv("HOME", m_home.c_str(), 1);
-        execl(program.c_str(), "rovel", static_cast<char *>(nullptr));
+        std::vector<char *> argv{const_cast<char *>("rovel")};
+        for (const std::string &a : arguments)
+            argv.push_back(const_cast<char *>(a.c_str()));
+        argv.push_back(nullptr);
+        execv(program.c_str(), argv.data());
         _exit(127);
     }
     if (m_pid < 0)

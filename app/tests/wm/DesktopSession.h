@@ -51,8 +51,8 @@ public:
 
     // Starts the program in its application directory with a fresh HOME,
     // and waits for its main window and view to be mapped; false when they
-    // do not come.
-    bool Start();
+    // do not come. The arguments follow the program's name.
+    bool Start(const std::vector<std::string> &arguments = {});
     pid_t Pid() const { return m_pid; }
     const std::string &Home() const { return m_home; }
     // The program's printed output so far.

@@ -37,6 +37,23 @@ const struct
 const int kMenuEntryX = 40, kMenuInformationY = 15 * 5 + 7;
 // The information box's Ok button, in the box's pixels.
 const int kBoxOkX = 358, kBoxOkY = 42;
+// The still's close button, in the status row.
+const int kCloseRenderX = 468, kCloseRenderY = 495;
+// The tool panels' place in the band, beside the blender, with the selector
+// above them.
+const struct
+{
+    int x, y, w, h;
+} kSelectorAndPanel = {335, 482, 1024 - 335, 784 - 482};
+// The blender at the band's left: Dusk's knob, the jump button and the rows.
+const int kDuskKnobX = 190, kDuskKnobY = 625;
+const int kJumpX = 164, kJumpY = 570;
+const struct
+{
+    int x, y, w, h;
+} kBlenderRows = {8, 584, 299, 160};
+// The question on quitting a changed planet: its Yes (save first) button.
+const int kQuitYesX = 440, kQuitYesY = 42;
 
 class UnderWindowManager : public ::testing::Test
 {
@@ -76,22 +93,59 @@ protected:
             const XWindowId dialog = session.WaitForNewTopLevel(before, 1.0, "Save to...");
             if (!dialog)
                 continue;
-            // The chooser reads its folder before its name field takes keys.
-            Pause(2.0);
-            session.Key("ctrl+a");
-            session.Type(path);
-            // A completion the name field offers takes the first Return.
-            for (int k = 0; k < 3 && session.IsMapped(dialog); ++k)
-            {
-                Pause(0.7);
-                session.Key("Return");
-            }
-            for (int j = 0; j < 100 && !std::filesystem::exists(path); ++j)
-                Pause(0.1);
-            Pause(0.5);
-            return std::filesystem::exists(path);
+            return SaveAs(dialog, path);
         }
         return false;
+    }
+
+    // Types path into the open save dialog and confirms it; false when no
+    // file comes.
+    bool SaveAs(XWindowId dialog, const std::string &path)
+    {
+        // The chooser reads its folder before its name field takes keys.
+        Pause(2.0);
+        session.Key("ctrl+a");
+        session.Type(path);
+        // A completion the name field offers takes the first Return.
+        for (int k = 0; k < 3 && session.IsMapped(dialog); ++k)
+        {
+            Pause(0.7);
+            session.Key("Return");
+        }
+        for (int j = 0; j < 100 && !std::filesystem::exists(path); ++j)
+            Pause(0.1);
+        Pause(0.5);
+        return std::filesystem::exists(path);
+    }
+
+    // Presses the left button at (x0, y0) of the window, moves to (x1, y1)
+    // in a few steps and lets go there.
+    void Drag(XWindowId window, int x0, int y0, int x1, int y1)
+    {
+        const std::string on = " --window " + std::to_string(window) + " ";
+        Xdo("mousemove --sync" + on + std::to_string(x0) + " " + std::to_string(y0));
+        Pause(0.2);
+        Xdo("mousedown 1");
+        const int steps = 6;
+        for (int i = 1; i <= steps; ++i)
+        {
+            Pause(0.1);
+            Xdo("mousemove --sync" + on + std::to_string(x0 + (x1 - x0) * i / steps) + " " +
+                std::to_string(y0 + (y1 - y0) * i / steps));
+        }
+        Pause(0.2);
+        Xdo("mouseup 1");
+        Pause(0.3);
+    }
+
+    // A part of the program's main window, with the pointer resting in a
+    // corner of its view so that no button shows it hovering. (No --sync:
+    // it waits for a motion that does not come when the pointer is there.)
+    static Picture MainPart(const DesktopSession &program, int x, int y, int w, int h)
+    {
+        Xdo("mousemove --window " + std::to_string(program.View()) + " 20 20");
+        Pause(0.5);
+        return CaptureWindow(program.MainWindow()).Part(x, y, w, h);
     }
 
     DesktopSession session;
@@ -215,6 +269,54 @@ TEST_F(UnderWindowManager, ACroppedStillStaysWhereItWasCroppedThroughAnExpose)
     waitpid(cover, nullptr, 0);
     Pause(1.0);
     EXPECT_EQ(CaptureWindow(view).Part(x, y, still.width, still.height).Differences(still), 0);
+}
+
+TEST_F(UnderWindowManager, ThePanelOpenBeforeAStillComesBackWhenTheStillIsClosed)
+{
+    const XWindowId main = session.MainWindow();
+    session.Click(main, SelectorX(1), kSelectorY);
+    Pause(1.0);
+    const Picture timePanel = MainPart(session, kSelectorAndPanel.x, kSelectorAndPanel.y, kSelectorAndPanel.w, kSelectorAndPanel.h);
+    // The still's cross, while it renders, cancels and closes it.
+    session.Click(main, kRenderX, kRenderY);
+    Pause(1.0);
+    session.Click(main, kCloseRenderX, kCloseRenderY);
+    Pause(1.0);
+    EXPECT_EQ(MainPart(session, kSelectorAndPanel.x, kSelectorAndPanel.y, kSelectorAndPanel.w, kSelectorAndPanel.h), timePanel)
+        << "the time panel and its lit button did not come back";
+}
+
+TEST_F(UnderWindowManager, ABlendMovedOnTheBlenderIsAskedForOnQuittingSavedAndLoadedBack)
+{
+    const XWindowId main = session.MainWindow();
+    const Picture unblended = MainPart(session, kBlenderRows.x, kBlenderRows.y, kBlenderRows.w, kBlenderRows.h);
+    // Dusk's knob to the right, and the jump hands the blend to the planet.
+    Drag(main, kDuskKnobX, kDuskKnobY, kDuskKnobX + 110, kDuskKnobY);
+    session.Click(main, kJumpX, kJumpY);
+    Pause(1.0);
+    const Picture blended = MainPart(session, kBlenderRows.x, kBlenderRows.y, kBlenderRows.w, kBlenderRows.h);
+    ASSERT_NE(blended, unblended) << "the knob did not move";
+
+    session.Click(view, kViewX, kViewY);
+    const std::vector<XWindowId> before = session.TopLevels();
+    session.Key("ctrl+q");
+    const XWindowId question = session.WaitForNewTopLevel(before, 10);
+    ASSERT_NE(question, 0ul) << "quit without asking to save the blend";
+    const std::vector<XWindowId> asked = session.TopLevels();
+    session.Click(question, kQuitYesX, kQuitYesY);
+    const XWindowId dialog = session.WaitForNewTopLevel(asked, 10, "Save to...");
+    ASSERT_NE(dialog, 0ul) << "Yes opened no save dialog";
+    const std::string path = session.Home() + "/dusk.vkg";
+    ASSERT_TRUE(SaveAs(dialog, path));
+    int status = 0;
+    ASSERT_TRUE(session.WaitForExit(20, status)) << "still running after the save";
+
+    // Opened again, the planet has the blend the user set.
+    DesktopSession reopened;
+    ASSERT_TRUE(reopened.Start({path})) << reopened.Output();
+    ASSERT_NE(reopened.View(), 0ul);
+    reopened.Settled(reopened.View());
+    EXPECT_EQ(MainPart(reopened, kBlenderRows.x, kBlenderRows.y, kBlenderRows.w, kBlenderRows.h), blended);
 }
 
 TEST_F(UnderWindowManager, AWindowManagerCloseOfTheIdleProgramEndsIt)

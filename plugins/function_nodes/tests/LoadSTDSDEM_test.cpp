@@ -3,9 +3,12 @@
 // damaged or lying transfers.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cstdint>
 #include <filesystem>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -129,48 +132,66 @@ TEST_F(LoadSTDSDEMTest, CatalogNamesTheModules) {
 struct PathCase {
   const char *what;
   std::string cellName;
-  bool loads;
+  int loads;  // the set of values the grid gets (an index into the files below); -1: fails
 };
 
-// The catalog's names are looked for beside the catalog, then in the working
-// directory; names that leave its directory are refused, even where a file of
-// that name exists.
-TEST_F(LoadSTDSDEMTest, ModuleNamesStayInTheTransfersDirectory) {
+// A relative module name is looked for in the working directory, then beside
+// the catalog; an absolute one, or one that climbs out with "..", is taken as
+// it stands, as the planet's own names of files are.
+TEST_F(LoadSTDSDEMTest, ModuleNamesAreFoundInTheWorkingDirectoryThenBesideTheCatalog) {
+  // dir/work is the working directory; the transfer lies in dir/xfer.
   const std::vector<int> values = Ramp(3, 3);
-  const std::string catalog = WriteTransfer(3, 3, values, "xfer");
-  EXPECT_EQ(Load(catalog).heights, Doubles(values)) << "plain names beside a catalog elsewhere";
-  EXPECT_EQ(Load(dir.File(catalog)).heights, Doubles(values)) << "the same through an absolute catalog name";
-
-  Write("CEL0.DDF", Cells(values, 3).Bytes());  // in the working directory, outside the transfer
+  const std::string catalog = dir.File(WriteTransfer(3, 3, values, "xfer"));
+  std::filesystem::create_directories(dir.File("work"));
   std::filesystem::create_directories(dir.File("xfer/sub"));
-  Write("xfer/sub/CEL0.DDF", Cells(values, 3).Bytes());
+  // A cell module of its own values in each place a name may lead to.
+  const std::string places[] = {"work/CEL0.DDF", "xfer/CEL0.DDF", "xfer/sub/CEL0.DDF", "CEL0.DDF"};
+  std::vector<std::vector<int>> cells;
+  for (size_t i = 0; i < std::size(places); ++i) {
+    std::vector<int> v = values;
+    for (int &x : v) x += 1000 * int(i);
+    Write(places[i], Cells(v, 3).Bytes());
+    cells.push_back(v);
+  }
+  ASSERT_EQ(mkfifo(dir.File("xfer/PIPE.DDF").c_str(), 0600), 0);
+  ScopedWorkingDirectory work(dir.File("work"));
+  EXPECT_EQ(Load(catalog).heights, Doubles(cells[0])) << "the working directory's before the catalog's own";
+
   const PathCase cases[] = {
-      {"subdirectory", "sub/CEL0.DDF", true},
-      {"dot", "./CEL0.DDF", true},
-      {"parent", "../CEL0.DDF", false},
-      {"parent inside", "sub/../../CEL0.DDF", false},
-      {"parent that comes back", "sub/../CEL0.DDF", false},
-      {"absolute", dir.File("CEL0.DDF"), false},
-      {"absolute inside", dir.File("xfer/CEL0.DDF"), false},
-      {"zero byte", std::string("CEL0.DDF\0.x", 11), false},
+      {"plain name in both places", "CEL0.DDF", 0},
+      {"dot", "./CEL0.DDF", 0},
+      {"only beside the catalog", "sub/CEL0.DDF", 2},
+      {"parent of the working directory", "../CEL0.DDF", 3},
+      {"through a folder only the catalog has", "sub/../CEL0.DDF", 1},
+      {"absolute", dir.File("xfer/sub/CEL0.DDF"), 2},
+      {"absolute elsewhere", dir.File("CEL0.DDF"), 3},
+      {"nowhere", "sub/NONE.DDF", -1},
+      {"a device that never ends", "/dev/zero", -1},
+      {"a pipe no one writes to", dir.File("xfer/PIPE.DDF"), -1},
+      {"zero byte", std::string("CEL0.DDF\0.x", 11), -1},
   };
   for (const PathCase &c : cases) {
     std::vector<CatalogEntry> entries = {{"DDOM", "DDOM.DDF"}, {"LDEF", "LDEF.DDF"}, {"CEL0", c.cellName}};
     Write("xfer/CASE.DDF", Catalog(entries).Bytes());
-    LoadResult r = Load("xfer/CASE.DDF");
-    if (c.loads)
-      EXPECT_EQ(r.heights, Doubles(values)) << c.what;
+    LoadResult r = Load(dir.File("xfer/CASE.DDF"));
+    if (c.loads >= 0)
+      EXPECT_EQ(r.heights, Doubles(cells[size_t(c.loads)])) << c.what;
     else
       EXPECT_TRUE(r.Failed(c.cellName)) << c.what;
   }
-  // A catalog alone in another directory: its modules are then taken from
-  // the working directory, where older planets kept them.
+}
+
+// A catalog alone in another directory: its modules are taken from the
+// working directory, where older planets kept them.
+TEST_F(LoadSTDSDEMTest, ACatalogAloneTakesItsModulesFromTheWorkingDirectory) {
+  const std::vector<int> values = Ramp(3, 3);
+  WriteTransfer(3, 3, values);
   std::filesystem::create_directories(dir.File("alone"));
   Write("alone/CATD.DDF", Catalog(StandardEntries()).Bytes());
-  Write("DDOM.DDF", Domain().Bytes());
-  EXPECT_TRUE(Load("alone/CATD.DDF").Failed("LDEF.DDF"));
-  Write("LDEF.DDF", Layout({{"3", "3"}}).Bytes());
   EXPECT_EQ(Load("alone/CATD.DDF").heights, Doubles(values));
+  EXPECT_EQ(Load(dir.File("alone/CATD.DDF")).heights, Doubles(values));
+  std::filesystem::remove(dir.File("LDEF.DDF"));
+  EXPECT_TRUE(Load("alone/CATD.DDF").Failed("LDEF.DDF"));
 }
 
 struct BorderCase {
