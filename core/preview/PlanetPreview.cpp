@@ -21,6 +21,7 @@
 #include "Planet.h"
 #include "Renderer.h"
 #include "Scene.h"
+#include "GraphFingerprint.h"
 #include "TextureEngine.h"
 
 struct PlanetPreview::View {
@@ -151,7 +152,20 @@ bool PlanetPreview::Source(PatchSource &src, FunContext *ctx) const {
   src.seaRadius = src.radius + (src.hasSea ? sea : 0.0);
   src.base = ctx ? *ctx : core->CurrentScene()->defaultContext;
   src.base.normal = Vec3d();
+  src.colourKey = ColourKey();
   return true;
+}
+
+uint64_t PlanetPreview::ShapeKey() const {
+  GraphFingerprint f;
+  for (int i : {Planet::kRadius, Planet::kSeaLevel, Planet::kHasSea, Planet::kTerrainHeight}) f.Add(planet_->GetParam(i));
+  return f.Value();
+}
+
+uint64_t PlanetPreview::ColourKey() const {
+  GraphFingerprint f;
+  for (int i : {Planet::kSeaColor, Planet::kSurfaceColor}) f.Add(planet_->GetParam(i));
+  return f.Value();
 }
 
 void PlanetPreview::Release(PreviewPatch &p, bool texels) {
@@ -180,6 +194,7 @@ void PlanetPreview::Prepare(Camera *, FunContext *ctx) {
   Delete();
   PatchSource src;
   if (!Source(src, ctx)) return;
+  shapeKey_ = ShapeKey();
   lowestRadius_ = src.radius;
   for (int f = 0; f < 6; ++f) {
     roots_.push_back(std::make_unique<PreviewPatch>(f, 0, 0.0, 0.0, nullptr));
@@ -257,7 +272,9 @@ double PlanetPreview::Miss(const PreviewPatch &p, const View &v) const {
 
 int PlanetPreview::Update(Camera *camera, FunContext *ctx) {
   lastBuilt_ = 0;
-  if (!Prepared()) Prepare(camera, ctx);
+  // A changed terrain (a state blend, an edit) makes every patch anew; a
+  // changed colour graph only recolours them (below).
+  if (!Prepared() || (planet_ && ShapeKey() != shapeKey_)) Prepare(camera, ctx);
   Camera *cam = CameraOr(camera);
   if (!cam || !Prepared()) return 1;
   PatchSource src;
@@ -356,18 +373,33 @@ int PlanetPreview::Update(Camera *camera, FunContext *ctx) {
   TextureEngine *engine = src.core->GetTextureEngine();
   // A call stops at the first reading of the clock past its budget.
   bool texturesLeft = false;
-  if (engine->Enabled() && !outOfTime) {
+  if (!outOfTime) {
+    // Leaves coloured from an older colour graph, those in view first
+    // (their old colours and textures are drawn until then), and the leaves
+    // in view without a texture, nearest first.
     std::vector<Candidate> need;
     for (auto &r : roots_)
       ForEachLeaf(*r, [&](PreviewPatch &p) {
-        if (!p.texture.Built() && Visible(p, v)) need.push_back({&p, Distance(p, v.eye)});
+        const bool visible = Visible(p, v), stale = p.colourKey != src.colourKey;
+        if (stale || (engine->Enabled() && !p.texture.Built() && visible))
+          need.push_back({&p, visible ? Distance(p, v.eye) : HUGE_VAL});
       });
     std::sort(need.begin(), need.end(), [](const Candidate &a, const Candidate &b) { return a.distance < b.distance; });
     size_t tried = 0;
+    GLNameQueue *names = &src.core->glNames;
     for (Candidate &c : need) {
       if (worked && !timeLeft()) break;
-      c.patch->BuildTexture(src);
-      engine->CountBuilt();
+      PreviewPatch &p = *c.patch;
+      if (p.colourKey != src.colourKey) {
+        p.Recolour(src);
+        p.shadedMode = -1;  // its vertex colours are worked out again
+        // The old tile is given up, so the new texels are uploaded.
+        engine->Release(p.texture, names, !engine->Enabled() || !std::isfinite(c.distance));
+      }
+      if (engine->Enabled() && std::isfinite(c.distance)) {
+        p.BuildTexture(src);
+        engine->CountBuilt();
+      }
       worked = true;
       ++tried;
     }

@@ -151,6 +151,11 @@ class PlanetPreview {
   bool BesideChange(const PreviewPatch &p) const;
 
   bool Source(PatchSource &src, FunContext *ctx) const;
+  // Fingerprints of what the patches' shape (radius, sea, terrain graph) and
+  // colours (the sea's and the surface's graphs) are made from.
+  uint64_t ShapeKey() const;
+  uint64_t ColourKey() const;
+  uint64_t shapeKey_ = 0;  // what the mesh was prepared with
   Camera *CameraOr(Camera *camera) const;
   void Split(PreviewPatch &p, const PatchSource &src);
   void Merge(PreviewPatch &p);

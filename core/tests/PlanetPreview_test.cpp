@@ -1297,3 +1297,64 @@ TEST_F(PlanetPreviewTest, RoughTerrainBetweenTheVerticesIsRefinedFurther) {
 }
 
 }  // namespace
+
+// A state blend of the graphs the mesh is made from, set as the blender's
+// jump button sets it, reaches every leaf: its vertices' colours and its
+// texture, or its heights.
+TEST_F(PlanetPreviewTest, AStateBlendOfTheTerrainOrItsColoursReachesEveryLeaf) {
+  struct Case {
+    const char *what;
+    int slot;
+    double base, blended;
+  };
+  const Case cases[] = {{"surface colour", Planet::kSurfaceColor, 0.2, 0.8},
+                        {"terrain height", Planet::kTerrainHeight, 0.0, 5000.0}};
+  Place(Vec3d(3 * kR, 0, 0), Vec3d(-1, 0, 0), Vec3d(0, 0, 1));
+  camera->nearClip = 1e5;
+  camera->farClip = 1e8;
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.what);
+    Param *slot = planet->params[c.slot];
+    auto *node = new TestJoin;
+    ASSERT_TRUE(ConnectGenerator(slot, node));
+    node->params[0]->Set(c.blended, Ctx());
+    globalCore->DefineBaseSceneState();
+    ASSERT_TRUE(globalCore->DefineSceneState("Winter"));
+    node->params[0]->Set(c.base, Ctx());
+    globalCore->DefineBaseSceneState();
+    ASSERT_TRUE(Complete());
+    // What every leaf shows for a value of the node: its grey, or its height.
+    auto every = [&](double value) {
+      std::vector<const PreviewPatch *> leaves;
+      Mesh()->Leaves(leaves);
+      int textured = 0, wrong = 0;
+      const int grey = static_cast<int>(std::lround(value * 255.0));
+      for (const PreviewPatch *p : leaves) {
+        if (c.slot == Planet::kTerrainHeight) {
+          wrong += std::fabs(p->minRadius - (kR + value)) > 1.0 || std::fabs(p->maxRadius - (kR + value)) > 1.0;
+          continue;
+        }
+        wrong += std::abs(p->vertices[0].colour[0] - grey) > 1;
+        if (!p->texture.Built()) continue;
+        ++textured;
+        wrong += std::abs(p->texture.texels[0] - grey) > 1;
+      }
+      EXPECT_TRUE(c.slot == Planet::kTerrainHeight || textured > 0);
+      return wrong;
+    };
+    EXPECT_EQ(every(c.base), 0);
+    std::vector<SceneState> winter(1);
+    winter[0].name = "Winter";
+    winter[0].weight = 1.0;
+    globalCore->SetSceneStateValues(winter);
+    ASSERT_TRUE(Complete());
+    EXPECT_EQ(every(c.blended), 0);
+    // Half way, as the blender's slider at its middle.
+    winter[0].weight = 0.5;
+    globalCore->SetSceneStateValues(winter);
+    ASSERT_TRUE(Complete());
+    EXPECT_EQ(every(0.5 * (c.base + c.blended)), 0);
+    slot->SetFunction(nullptr);
+    delete node;
+  }
+}
