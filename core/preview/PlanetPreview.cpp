@@ -22,20 +22,9 @@
 #include "Renderer.h"
 #include "Scene.h"
 #include "GraphFingerprint.h"
+#include "PatchRefinement.h"
 #include "TextureEngine.h"
 
-struct PlanetPreview::View {
-  Vec3d eye, right, up, dir;
-  double viewWidth = 1, viewHeight = 1;
-  double pixelsPerUnit = 1;  // pixels per unit of the view plane at distance 1
-  double threshold = kSplitPixels;
-  double miss = kMissPixels;
-  Vec3d planes[4];  // inward normals of the sides of the view
-  bool operator==(const View &o) const {
-    return eye == o.eye && right == o.right && up == o.up && dir == o.dir && viewWidth == o.viewWidth &&
-           viewHeight == o.viewHeight && pixelsPerUnit == o.pixelsPerUnit && threshold == o.threshold && miss == o.miss;
-  }
-};
 
 namespace {
 using Index = unsigned short;
@@ -228,40 +217,25 @@ void PlanetPreview::Merge(PreviewPatch &p) {
   NoteChange(p);
 }
 
-bool PlanetPreview::Visible(const PreviewPatch &p, const View &v) const {
+bool PlanetPreview::Visible(const PreviewPatch &p, const PreviewView &v) const {
   if (p.vertices.empty()) return false;
-  const Vec3d rel = p.centre - v.eye;
-  const double r = p.boundRadius;
-  if (rel.Dot(v.dir) < -r) return false;
-  for (const Vec3d &n : v.planes)
-    if (rel.Dot(n) < -r) return false;
   // Beyond the horizon of the sphere below every surface seen so far; a
   // patch as low as that sphere (a smooth sea) too, so the far side of a sea
   // is neither refined nor drawn.
-  const double d = v.eye.Length();
-  if (d > lowestRadius_ && lowestRadius_ > 0.0 && p.maxRadius >= lowestRadius_) {
-    const double toEye = std::acos(std::min(1.0, std::max(-1.0, p.centreDir.Dot(v.eye * (1.0 / d)))));
-    const double limit = std::acos(lowestRadius_ / d) + std::acos(lowestRadius_ / p.maxRadius);
-    if (toEye - p.angularRadius > limit) return false;
-  }
-  return true;
+  return v.InFrustum(p.centre, p.boundRadius) &&
+         v.AboveHorizon(p.centreDir, p.angularRadius, p.maxRadius, lowestRadius_);
 }
 
-double PlanetPreview::Pixels(const PreviewPatch &p, const View &v) const {
-  const Vec3d toEye = v.eye - p.centre;
-  const double distance = toEye.Length();
-  const double d = distance - p.boundRadius;
-  if (!(d > 0.0)) return HUGE_VAL;
+double PlanetPreview::Pixels(const PreviewPatch &p, const PreviewView &v) const {
   // The side of the square its projected area would have: a patch seen
   // edge-on is as long across the screen as one facing the eye but much
   // shallower, so it needs fewer texels and vertices per pixel of its edge.
   // Never below kFacingFloor of facing, so a grazing patch keeps its detail
   // along the screen.
-  const double facing = std::max(kFacingFloor, std::fabs(toEye.Dot(p.centreDir)) / distance);
-  return p.edgeLength / d * v.pixelsPerUnit * std::sqrt(facing);
+  return v.Pixels(p.centre, p.centreDir, p.edgeLength, p.boundRadius, kFacingFloor);
 }
 
-double PlanetPreview::Miss(const PreviewPatch &p, const View &v) const {
+double PlanetPreview::Miss(const PreviewPatch &p, const PreviewView &v) const {
   // Terrain rough at the scale of the vertices strays from their grid about
   // as the grid of every 2nd vertex strays from them, halved (each octave of
   // a fractal half as high as the one before).
@@ -283,23 +257,12 @@ int PlanetPreview::Update(Camera *camera, FunContext *ctx) {
   const double start = clock();
   auto timeLeft = [&] { return clock() - start < kBudgetSeconds; };
 
-  View v;
-  v.eye = cam->EyePosition(ctx);
-  v.dir = cam->GetDirection(ctx);
-  v.up = cam->GetUpVector(ctx);
-  v.right = cam->GetRightVector(ctx);
-  v.viewWidth = Finite(cam->viewWidth, 1.0) > 0 ? cam->viewWidth : 1.0;
-  v.viewHeight = Finite(cam->viewHeight, 1.0) > 0 ? cam->viewHeight : 1.0;
-  v.pixelsPerUnit = std::max(cam->imageWidth, 1) / v.viewWidth;
+  PreviewView v = PreviewView::Of(*cam, ctx);
   v.threshold = kSplitPixels / Factor(planet_->previewFactor);
   v.miss = kMissPixels / Factor(planet_->previewFactor);
-  v.planes[0] = (v.dir * (0.5 * v.viewWidth) - v.right).Normalized();
-  v.planes[1] = (v.dir * (0.5 * v.viewWidth) + v.right).Normalized();
-  v.planes[2] = (v.dir * (0.5 * v.viewHeight) - v.up).Normalized();
-  v.planes[3] = (v.dir * (0.5 * v.viewHeight) + v.up).Normalized();
   if (!std::isfinite(v.eye.x) || !std::isfinite(v.eye.y) || !std::isfinite(v.eye.z)) return 1;
   if (!last_ || !(*last_ == v)) {
-    last_ = std::make_unique<View>(v);
+    last_ = std::make_unique<PreviewView>(v);
     complete_ = false;
   }
 
@@ -307,67 +270,19 @@ int PlanetPreview::Update(Camera *camera, FunContext *ctx) {
     PreviewPatch *patch;
     double distance;
   };
-  std::vector<Candidate> splits, merges, spare;
-  bool worked = false, outOfTime = false;
-  // Each round looks at the tree as the last one left it; a round that can
-  // do nothing more ends the geometry for this camera.
-  for (int round = 0; !complete_ && round < 64; ++round) {
-    splits.clear();
-    merges.clear();
-    spare.clear();
-    std::function<void(PreviewPatch &)> walk = [&](PreviewPatch &p) {
-      if (p.IsLeaf()) {
-        if (p.level < kMaxDepth && Visible(p, v) && (Pixels(p, v) > v.threshold || Miss(p, v) > v.miss))
-          splits.push_back({&p, Distance(p, v.eye)});
-        return;
-      }
-      bool leafChildren = true;
-      for (auto &c : p.child) leafChildren &= c->IsLeaf();
-      if (leafChildren) {
-        if (!(Visible(p, v) && (Pixels(p, v) > kMergeFraction * v.threshold || Miss(p, v) > kMergeFraction * v.miss))) {
-          merges.push_back({&p, Distance(p, v.eye)});
-          return;
-        }
-        spare.push_back({&p, Distance(p, v.eye)});  // needed, but may give way to a nearer patch
-      }
-      for (auto &c : p.child) walk(*c);
-    };
-    for (auto &r : roots_) walk(*r);
-    if (!merges.empty()) {
-      for (Candidate &m : merges) Merge(*m.patch);
-      continue;  // the splits found may have gone with them
-    }
-    if (splits.empty()) {
-      complete_ = true;
-      break;
-    }
-    std::sort(splits.begin(), splits.end(), [](const Candidate &a, const Candidate &b) { return a.distance < b.distance; });
-    bool split = false;
-    for (Candidate &s : splits) {
-      if (worked && !timeLeft()) {
-        outOfTime = true;
-        break;
-      }
-      if (leaves_ + 3 > kMaxLeaves) {
-        // Over the budget the nearest come first: a farther split gives way.
-        auto far = std::max_element(spare.begin(), spare.end(),
-                                    [](const Candidate &a, const Candidate &b) { return a.distance < b.distance; });
-        if (far == spare.end() || far->distance <= s.distance || far->patch == s.patch->parent) break;
-        Merge(*far->patch);
-        Split(*s.patch, src);
-        split = worked = true;
-        break;  // the merge may have taken candidates of this round with it
-      }
-      Split(*s.patch, src);
-      split = worked = true;
-    }
-    if (outOfTime) break;
-    if (!split) {
-      // Over the leaf budget: the nearest have their detail; stop here.
-      complete_ = true;
-      break;
-    }
+  RefinementOutcome refined;
+  if (!complete_) {
+    refined = RefinePatches<PreviewPatch>(
+        roots_, leaves_, kMaxDepth, kMaxLeaves, kMergeFraction,
+        [&](const PreviewPatch &p, double f) {
+          return Visible(p, v) && (Pixels(p, v) > f * v.threshold || Miss(p, v) > f * v.miss);
+        },
+        [&](const PreviewPatch &p) { return Distance(p, v.eye); }, [&](PreviewPatch &p) { Split(p, src); },
+        [&](PreviewPatch &p) { Merge(p); }, timeLeft);
+    complete_ = refined.complete;
   }
+  bool worked = refined.worked;
+  const bool outOfTime = refined.outOfTime;
 
   // Textures for the leaves in view, nearest first.
   TextureEngine *engine = src.core->GetTextureEngine();
@@ -473,17 +388,7 @@ void PlanetPreview::Draw(DrawingContext *dc, Mode mode) {
   Camera *cam = CameraOr(dc ? dc->camera : nullptr);
   if (!cam) return;
   const Vec3d eye = cam->EyePosition(ctx), dir = cam->GetDirection(ctx), up = cam->GetUpVector(ctx);
-  View v;
-  v.eye = eye;
-  v.dir = dir;
-  v.up = up;
-  v.right = cam->GetRightVector(ctx);
-  v.viewWidth = cam->viewWidth > 0 && std::isfinite(cam->viewWidth) ? cam->viewWidth : 1.0;
-  v.viewHeight = cam->viewHeight > 0 && std::isfinite(cam->viewHeight) ? cam->viewHeight : 1.0;
-  v.planes[0] = (v.dir * (0.5 * v.viewWidth) - v.right).Normalized();
-  v.planes[1] = (v.dir * (0.5 * v.viewWidth) + v.right).Normalized();
-  v.planes[2] = (v.dir * (0.5 * v.viewHeight) - v.up).Normalized();
-  v.planes[3] = (v.dir * (0.5 * v.viewHeight) + v.up).Normalized();
+  const PreviewView v = PreviewView::Of(*cam, ctx);
 
   std::vector<std::pair<double, PreviewPatch *>> drawn;
   for (auto &r : roots_)

@@ -19,6 +19,7 @@
 #include "HitInfo.h"
 #include "PatchBuffers.h"
 #include "PreviewPatch.h"
+#include "PreviewView.h"
 #include "VertexShading.h"
 #include "Vectors.h"
 
@@ -91,7 +92,6 @@ class PlanetPreview {
   void Leaves(std::vector<const PreviewPatch *> &out) const;
 
  private:
-  struct View;
   enum class Mode { kTexture, kShade, kWire };
 
   Planet *planet_;
@@ -99,7 +99,7 @@ class PlanetPreview {
   int leaves_ = 0;
   int lastBuilt_ = 0;
   bool complete_ = false;
-  std::unique_ptr<View> last_;
+  std::unique_ptr<PreviewView> last_;
   double lowestRadius_ = 0;  // no surface lies below it (for the horizon)
   // Every stride's and skirt's triangle indices into one leaf's vertices, and its grid's lines.
   std::vector<unsigned short> triangleIndices_, lineIndices_, indices_;
@@ -160,10 +160,10 @@ class PlanetPreview {
   void Split(PreviewPatch &p, const PatchSource &src);
   void Merge(PreviewPatch &p);
   void Release(PreviewPatch &p, bool texels);
-  bool Visible(const PreviewPatch &p, const View &v) const;
-  double Pixels(const PreviewPatch &p, const View &v) const;
+  bool Visible(const PreviewPatch &p, const PreviewView &v) const;
+  double Pixels(const PreviewPatch &p, const PreviewView &v) const;
   // How far (pixels) the terrain between p's vertices may stray from them.
-  double Miss(const PreviewPatch &p, const View &v) const;
+  double Miss(const PreviewPatch &p, const PreviewView &v) const;
   void Draw(DrawingContext *dc, Mode mode);
   // Draw time: buffer b's index buffer for this frame's slots.
   void Elements(int b, Mode mode);

@@ -1,0 +1,94 @@
+#pragma once
+// One call's refinement of a quadtree of cube-sphere patches (the terrain's
+// PreviewPatch, a cloud shell's ShellPatch) for a view: rounds of merges,
+// then splits nearest first, until a round finds nothing to do (complete),
+// the time is up (at least one split is made a call), or the leaf budget is
+// reached, where a nearer split makes the farthest split patch merge.
+#include <algorithm>
+#include <functional>
+#include <memory>
+#include <vector>
+
+struct RefinementOutcome {
+  bool complete = false;   // nothing more to split or merge for this view
+  bool outOfTime = false;  // stopped by the clock
+  bool worked = false;     // split something
+};
+
+// wants(p, fraction): whether p, a leaf or a patch whose children are all
+// leaves, is to be (or stay) split at that fraction of the split size (1 for
+// a split, the merge fraction to keep one); distance(p) orders them;
+// split(p) and merge(p) change the tree and the leaf count.
+template <class Patch>
+RefinementOutcome RefinePatches(std::vector<std::unique_ptr<Patch>> &roots, const int &leaves, int maxDepth,
+                                int maxLeaves, double mergeFraction,
+                                const std::function<bool(const Patch &, double)> &wants,
+                                const std::function<double(const Patch &)> &distance,
+                                const std::function<void(Patch &)> &split, const std::function<void(Patch &)> &merge,
+                                const std::function<bool()> &timeLeft) {
+  struct Candidate {
+    Patch *patch;
+    double distance;
+  };
+  RefinementOutcome out;
+  std::vector<Candidate> splits, merges, spare;
+  // Each round looks at the tree as the last one left it; a round that can
+  // do nothing more ends the geometry for this view.
+  for (int round = 0; round < 64; ++round) {
+    splits.clear();
+    merges.clear();
+    spare.clear();
+    std::function<void(Patch &)> walk = [&](Patch &p) {
+      if (p.IsLeaf()) {
+        if (p.level < maxDepth && wants(p, 1.0)) splits.push_back({&p, distance(p)});
+        return;
+      }
+      bool leafChildren = true;
+      for (auto &c : p.child) leafChildren &= c->IsLeaf();
+      if (leafChildren) {
+        if (!wants(p, mergeFraction)) {
+          merges.push_back({&p, distance(p)});
+          return;
+        }
+        spare.push_back({&p, distance(p)});  // needed, but may give way to a nearer patch
+      }
+      for (auto &c : p.child) walk(*c);
+    };
+    for (auto &r : roots) walk(*r);
+    if (!merges.empty()) {
+      for (Candidate &m : merges) merge(*m.patch);
+      continue;  // the splits found may have gone with them
+    }
+    if (splits.empty()) {
+      out.complete = true;
+      break;
+    }
+    std::sort(splits.begin(), splits.end(), [](const Candidate &a, const Candidate &b) { return a.distance < b.distance; });
+    bool didSplit = false;
+    for (Candidate &s : splits) {
+      if (out.worked && !timeLeft()) {
+        out.outOfTime = true;
+        break;
+      }
+      if (leaves + 3 > maxLeaves) {
+        // Over the budget the nearest come first: a farther split gives way.
+        auto far = std::max_element(spare.begin(), spare.end(),
+                                    [](const Candidate &a, const Candidate &b) { return a.distance < b.distance; });
+        if (far == spare.end() || far->distance <= s.distance || far->patch == s.patch->parent) break;
+        merge(*far->patch);
+        split(*s.patch);
+        didSplit = out.worked = true;
+        break;  // the merge may have taken candidates of this round with it
+      }
+      split(*s.patch);
+      didSplit = out.worked = true;
+    }
+    if (out.outOfTime) break;
+    if (!didSplit) {
+      // Over the leaf budget: the nearest have their detail; stop here.
+      out.complete = true;
+      break;
+    }
+  }
+  return out;
+}
