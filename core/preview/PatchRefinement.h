@@ -3,11 +3,15 @@
 // PreviewPatch, a cloud shell's ShellPatch) for a view: rounds of merges,
 // then splits nearest first, until a round finds nothing to do (complete),
 // the time is up (at least one split is made a call), or the leaf budget is
-// reached, where a nearer split makes the farthest split patch merge.
+// reached, where a nearer split makes the farthest split patch merge; and
+// the patch of such a tree under a direction.
 #include <algorithm>
 #include <functional>
 #include <memory>
 #include <vector>
+
+#include "PreviewPatch.h"
+#include "Vectors.h"
 
 struct RefinementOutcome {
   bool complete = false;   // nothing more to split or merge for this view
@@ -91,4 +95,25 @@ RefinementOutcome RefinePatches(std::vector<std::unique_ptr<Patch>> &roots, cons
     }
   }
   return out;
+}
+
+// The patch under a direction: its leaf, or the patch of that level above
+// it; null for a direction that is no direction.
+template <class Patch>
+const Patch *PatchAt(const std::vector<std::unique_ptr<Patch>> &roots, const Vec3d &direction, int level) {
+  Vec3d d;
+  if (!UnitVector(direction, d)) return nullptr;
+  double s = 0, t = 0;
+  const int face = PreviewPatch::FaceOf(d, s, t);
+  for (auto &r : roots) {
+    if (r->face != face) continue;
+    const Patch *p = r.get();
+    while (!p->IsLeaf() && p->level < level) {
+      const double h = 0.5 * p->size;
+      int k = (s >= p->s0 + h ? 1 : 0) + (t >= p->t0 + h ? 2 : 0);
+      p = p->child[k].get();
+    }
+    return p;
+  }
+  return nullptr;
 }

@@ -44,8 +44,6 @@ constexpr double kFacingFloor = 1.0 / 16.0;
 static_assert(PlanetPreview::kSplitPixels / PreviewPatch::kCells == PreviewPatch::kPixelsPerCell,
               "the patches' heights are taken with the footprint of a pixel at the split size");
 
-double Finite(double v, double fallback) { return std::isfinite(v) ? v : fallback; }
-
 double Clock() {
   using namespace std::chrono;
   return duration<double>(steady_clock::now().time_since_epoch()).count();
@@ -172,6 +170,8 @@ void PlanetPreview::Delete() {
   };
   for (auto &r : roots_) drop(*r);
   buffers_.Release(globalCore ? &globalCore->glNames : nullptr);
+  for (auto &shell : shells_) shell->Release(globalCore ? &globalCore->glNames : nullptr);
+  shells_.clear();
   roots_.clear();
   splitOrMerged_.clear();
   leaves_ = 0;
@@ -322,25 +322,58 @@ int PlanetPreview::Update(Camera *camera, FunContext *ctx) {
     // the next call, which must come.
     texturesLeft = tried < need.size();
   }
-  return complete_ && !texturesLeft ? 1 : 0;
+  // The cloud shells, with what time is left (each makes one texture at
+  // least, so a flight's clouds keep up with it).
+  FollowLayers();
+  bool shellsDone = true;
+  for (auto &shell : shells_)
+    shellsDone &= shell->Update(v, src.base, lowestRadius_, kMaxDepth, kMaxLeaves, engine->Enabled(), timeLeft) != 0;
+  return complete_ && !texturesLeft && shellsDone ? 1 : 0;
+}
+
+void PlanetPreview::FollowLayers() {
+  Scene *scene = globalCore ? globalCore->CurrentScene() : nullptr;
+  TList<CloudLayer *> *layers = scene && scene->atmosphere && scene->atmosphere->ShadesCloudLayers()
+                                    ? &scene->cloudLayers
+                                    : nullptr;
+  std::vector<std::unique_ptr<CloudShell>> kept;
+  for (int i = 0; layers && i < layers->count; ++i) {
+    CloudLayer *layer = layers->Get(i);
+    if (!layer) continue;
+    auto it = std::find_if(shells_.begin(), shells_.end(),
+                           [&](const std::unique_ptr<CloudShell> &s) { return s && s->Layer() == layer; });
+    if (it != shells_.end()) {
+      kept.push_back(std::move(*it));
+    } else {
+      kept.push_back(std::make_unique<CloudShell>(layer));
+    }
+  }
+  for (auto &gone : shells_)
+    if (gone) gone->Release(&globalCore->glNames);
+  shells_ = std::move(kept);
+}
+
+void PlanetPreview::DrawShells(const PreviewView &v) {
+  // A layer taken from the scene since the last update is not drawn.
+  FollowLayers();
+  if (shells_.empty()) return;
+  for (auto &shell : shells_) shell->Frame(v, shading_, frame_, kHazeSeconds, clock);
+  std::vector<CloudShell *> order;
+  for (auto &shell : shells_) order.push_back(shell.get());
+  // Along any ray the far sides lie beyond the near ones, the outer far
+  // side beyond the inner, the inner near side beyond the outer.
+  std::stable_sort(order.begin(), order.end(), [](const CloudShell *a, const CloudShell *b) { return a->Radius() > b->Radius(); });
+  glMatrixMode(GL_MODELVIEW);
+  glPushMatrix();
+  glLoadIdentity();
+  gluLookAt(0, 0, 0, v.dir.x, v.dir.y, v.dir.z, v.up.x, v.up.y, v.up.z);
+  for (CloudShell *shell : order) shell->Draw(true);
+  for (auto it = order.rbegin(); it != order.rend(); ++it) (*it)->Draw(false);
+  glPopMatrix();
 }
 
 const PreviewPatch *PlanetPreview::LeafAt(const Vec3d &direction, int level) const {
-  Vec3d d;
-  if (!UnitVector(direction, d)) return nullptr;
-  double s = 0, t = 0;
-  const int face = PreviewPatch::FaceOf(d, s, t);
-  for (auto &r : roots_) {
-    if (r->face != face) continue;
-    const PreviewPatch *p = r.get();
-    while (!p->IsLeaf() && p->level < level) {
-      const double h = 0.5 * p->size;
-      int k = (s >= p->s0 + h ? 1 : 0) + (t >= p->t0 + h ? 2 : 0);
-      p = p->child[k].get();
-    }
-    return p;
-  }
-  return nullptr;
+  return PatchAt(roots_, direction, level);
 }
 
 int PlanetPreview::LevelAt(const Vec3d &direction) const {
@@ -576,6 +609,7 @@ void PlanetPreview::Draw(DrawingContext *dc, Mode mode) {
   glBindTexture(GL_TEXTURE_2D, 0);
   glPopClientAttrib();
   glPopAttrib();
+  if (mode != Mode::kWire) DrawShells(v);
 }
 
 bool PlanetPreview::Placement::operator<(const Placement &o) const {

@@ -15,6 +15,7 @@
 #include <utility>
 #include <vector>
 
+#include "CloudShell.h"
 #include "DrawingContext.h"
 #include "HitInfo.h"
 #include "PatchBuffers.h"
@@ -90,6 +91,9 @@ class PlanetPreview {
   int DeepestLevel() const;
   // Leaves, in no particular order.
   void Leaves(std::vector<const PreviewPatch *> &out) const;
+  // The cloud layers' shells, in the scene's order of its layers (none
+  // unless the atmosphere shades the layers).
+  const std::vector<std::unique_ptr<CloudShell>> &Shells() const { return shells_; }
 
  private:
   enum class Mode { kTexture, kShade, kWire };
@@ -105,6 +109,12 @@ class PlanetPreview {
   std::vector<unsigned short> triangleIndices_, lineIndices_, indices_;
   PatchBuffers buffers_;
   VertexShading shading_;
+  std::vector<std::unique_ptr<CloudShell>> shells_;
+  // A shell for each of the scene's cloud layers while the atmosphere
+  // shades them; the shells of layers gone are let go.
+  void FollowLayers();
+  // Draw time: the shells over the drawn terrain, the far sides first.
+  void DrawShells(const PreviewView &v);
   // Per buffer, the slots of one frame's draw (textured or not) and what of
   // the triangle indices each draws (stride and skirts).
   struct DrawEntry {

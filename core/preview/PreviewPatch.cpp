@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <new>
 
+#include "ContextBlock.h"
 #include "Core.h"
 #include "Param.h"
 #include "Planet.h"
@@ -18,36 +18,15 @@ const Face kFaces[6] = {
     {{0, 0, 1}, {1, 0, 0}, {0, 1, 0}},  {{0, 0, -1}, {0, 1, 0}, {1, 0, 0}},
 };
 
-// Contexts for a block, on the scratch stack for the block's lifetime.
-class ContextBlock {
- public:
-  ContextBlock(Core *core, int n, const FunContext &base) : core_(core), n_(n) {
-    ctx_ = static_cast<FunContext *>(core_->memStack.Push(sizeof(FunContext) * n));
-    for (int i = 0; i < n; ++i) new (&ctx_[i]) FunContext(base);
-  }
-  ~ContextBlock() { core_->memStack.Pop(); }
-  FunContext *get() { return ctx_; }
+bool Finite(const Vec3d &v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
 
- private:
-  Core *core_;
-  int n_;
-  FunContext *ctx_;
-};
+}  // namespace
 
-template <class T>
-T *PushArray(Core *core, int n) {
-  return static_cast<T *>(core->memStack.Push(sizeof(T) * n));
-}
-
-uint8_t Byte(double c) {
+uint8_t PreviewPatch::Byte(double c) {
   if (!std::isfinite(c)) return 0;
   c = std::min(1.0, std::max(0.0, c));
   return static_cast<uint8_t>(std::lround(c * 255.0));
 }
-
-bool Finite(const Vec3d &v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
-
-}  // namespace
 
 PreviewPatch::PreviewPatch(int f, int l, double s, double t, PreviewPatch *p)
     : face(f), level(l), s0(s), t0(t), size(std::ldexp(1.0, -l)), parent(p) {}

@@ -66,6 +66,9 @@ class PreviewPatch {
   // seen from outside: the edge t = 0 along +s, s = 1 along +t, t = 1 along
   // -s, s = 0 along -t (edge e holds k = 16 e .. 16 e + 16).
   static void BoundaryVertex(int k, int &i, int &j);
+  // A colour channel as a texel's or vertex's byte: 0..1 held, black where
+  // not finite.
+  static uint8_t Byte(double c);
 
   // Heights, then colours: one block evaluation each.
   void Build(const PatchSource &src);
