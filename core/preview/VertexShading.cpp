@@ -12,6 +12,7 @@
 #include "Color.h"
 #include "FunContext.h"
 #include "PreviewPatch.h"
+#include "render/BucketShader.h"
 
 namespace {
 constexpr int kG = PreviewPatch::kGrid;
@@ -71,8 +72,11 @@ void VertexShading::Begin(const Vec3d &eye, const Vec3d &dir, const Vec3d &up, A
     Mix(key, &i, sizeof i);
     Mix(key, q, sizeof q);
   }
-  float model[4] = {0.2f, 0.2f, 0.2f, 1.0f};
-  glGetFloatv(GL_LIGHT_MODEL_AMBIENT, model);
+  // The ambient light the renderer lights its stills with, not OpenGL's
+  // light model's (0.2 as the program leaves it): the view's colours are
+  // the still's.
+  const float ambient = static_cast<float>(BucketShader::kAmbient);
+  const float model[4] = {ambient, ambient, ambient, 1.0f};
   Mix(key, model, 3 * sizeof(float));
   Mix(key, &atmosphere_, sizeof atmosphere_);
   // While the fingerprint stays, so do the lights as last taken: a leaf's
