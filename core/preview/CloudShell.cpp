@@ -12,6 +12,7 @@
 #include "Core.h"
 #include "GraphFingerprint.h"
 #include "Light.h"
+#include "MachineInfo.h"
 #include "PatchRefinement.h"
 #include "PreviewPatch.h"
 #include "VertexShading.h"
@@ -40,10 +41,12 @@ void ForEachLeaf(ShellPatch &p, F &&f) {
 
 float Clamp01(double v) { return v > 0.0 ? (v < 1.0 ? static_cast<float>(v) : 1.0f) : 0.0f; }
 
-// Depth clamping (OpenGL 3.2) keeps what lies beyond the far plane.
+// Depth clamping (OpenGL 3.2) keeps what lies beyond the far plane; asked
+// of the current context.
 bool DepthClamp() {
 #ifdef GL_DEPTH_CLAMP
-  return globalCore && globalCore->GetOpenGLVersion() >= 3.2;
+  const GLubyte *version = glGetString(GL_VERSION);
+  return version && MachineInfo::ParseVersion(reinterpret_cast<const char *>(version)) >= 3.2;
 #else
   return false;
 #endif
