@@ -25,6 +25,10 @@ constexpr int kC = ShellPatch::kCells;
 // this much.
 constexpr double kMergeFraction = 0.8;
 constexpr double kFacingFloor = 1.0 / 16.0;
+// A leaf's vertices are drawn at most this share of their distance nearer
+// the eye (Pull), and rays are taken to meet it at least this squarely.
+constexpr double kMostPull = 0.5;
+constexpr double kGrazing = 0.05;
 
 double Distance(const ShellPatch &p, const Vec3d &eye) {
   return std::max(0.0, (p.centre - eye).Length() - p.boundRadius);
@@ -170,6 +174,15 @@ int CloudShell::Update(const PreviewView &v, const FunContext &base, double hori
   return complete_ && built == need.size() ? 1 : 0;
 }
 
+double CloudShell::Pull(const ShellPatch &p, const Vec3d &eye, double distance) {
+  // Along a ray meeting the sphere at incidence i the flat cells lie up to
+  // sag / cos i beyond it; a ray's grazing incidence is taken as kGrazing.
+  Vec3d ray;
+  const double incidence = UnitVector(p.centre - eye, ray) ? std::fabs(ray.Dot(p.centreDir)) : 1.0;
+  const double beyond = p.sag / std::max(incidence, kGrazing);
+  return 1.0 - std::min(kMostPull, beyond / std::max(distance, 1.0));
+}
+
 const ShellPatch *CloudShell::TextureSource(const ShellPatch &p) const {
   const ShellPatch *s = &p;
   while (s && !s->texture.Built()) s = s->parent;
@@ -308,10 +321,11 @@ void CloudShell::Frame(const PreviewView &v, const VertexShading &shading, uint6
     const ShellPatch &p = *d.patch;
     const ShellPatch &src = *d.source;
     const unsigned base = static_cast<unsigned>(positions_.size() / 3);
+    const double pull = Pull(p, v.eye, d.distance);
     for (int j = 0; j < kG; ++j)
       for (int i = 0; i < kG; ++i) {
         const int g = j * kG + i;
-        const Vec3d rel = Drawn(p, i, j, frame) - v.eye;
+        const Vec3d rel = (Drawn(p, i, j, frame) - v.eye) * pull;
         positions_.insert(positions_.end(), {float(rel.x), float(rel.y), float(rel.z)});
         const double s = p.s0 + p.size * i / kC, t = p.t0 + p.size * j / kC;
         float tc[2];

@@ -19,8 +19,11 @@
 // from the eye (seen through the near side beyond the planet's limb, or
 // the only side seen from below) is drawn first, the near side after.
 // Edges beside a coarser leaf lie on that leaf's edge, so no crack opens.
-// Depth clamping keeps the shell beyond the far plane (the view's far
-// plane follows the terrain, the layer reaches the horizon beyond it).
+// Each leaf is drawn nearer the eye along the rays by what its flat cells
+// lie inside the sphere (the same pixels), so the terrain under the layer
+// does not hide it. Depth clamping keeps the shell beyond the far plane
+// (the view's far plane follows the terrain, the layer reaches the horizon
+// beyond it).
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -93,6 +96,11 @@ class CloudShell {
   const ShellPatch *TextureSource(const ShellPatch &p) const;
   // p's haze and glow at its grid vertices, from the eye.
   void Shade(ShellPatch &p, const ShellPatch &source, const VertexShading &shading);
+  // The share of its distance p's vertices are drawn at (its vertices
+  // moved toward the eye along their rays: the same pixels, nearer): its
+  // flat cells lie inside the sphere, and the terrain below the layer must
+  // not hide them. distance is the eye's from p.
+  static double Pull(const ShellPatch &p, const Vec3d &eye, double distance);
   // Grid vertex (i, j) of p where it is drawn: on a coarser drawn leaf's
   // edge where one lies beside it.
   Vec3d Drawn(const ShellPatch &p, int i, int j, uint64_t frame) const;

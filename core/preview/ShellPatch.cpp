@@ -19,6 +19,10 @@ ShellPatch::ShellPatch(int f, int l, double s, double t, ShellPatch *p, double r
       boundRadius = std::max(boundRadius, (q - centre).Length());
       angularRadius = std::max(angularRadius, std::acos(std::min(1.0, std::max(-1.0, q.Dot(centreDir) / radius))));
     }
+  // A cell there spans c of the face (2 across), its half-diagonal
+  // subtends atan(c / sqrt 2).
+  const double c = 2.0 * size / kCells;
+  sag = radius * (1.0 - 1.0 / std::sqrt(1.0 + 0.5 * c * c));
   std::fill(&factor[0][0], &factor[0][0] + 3 * kGridVertices, 1.0f);
   std::fill(&added[0][0], &added[0][0] + 3 * kGridVertices, 0.0f);
 }

@@ -38,6 +38,9 @@ class ShellPatch {
   const double radius;
   Vec3d centre, centreDir;
   double boundRadius = 0, angularRadius = 0, edgeLength = 0;
+  // How far inside the sphere its flat cells reach at most (the largest
+  // cell of its level, in a face's middle, at its diagonal's middle).
+  double sag = 0;
 
   PatchTexture texture;
   uint64_t textureKey = 0;
