@@ -22,6 +22,7 @@
 #include "Moon.h"
 #include "Planet.h"
 #include "SceneTestObjects.h"
+#include "preview/CloudShell.h"
 #include "preview/TextureEngine.h"
 
 namespace {
@@ -1356,5 +1357,215 @@ TEST_F(PlanetPreviewTest, AStateBlendOfTheTerrainOrItsColoursReachesEveryLeaf) {
     EXPECT_EQ(every(0.5 * (c.base + c.blended)), 0);
     slot->SetFunction(nullptr);
     delete node;
+  }
+}
+
+// An atmosphere that shades its cloud layers and leaves the light as it is.
+class ClearAirWithLayers : public Atmosphere {
+ public:
+  uint32_t UniqueID() override { return 0x7E2006; }
+  std::string ClassName() override { return "Clear Air With Layers"; }
+  void Fog(FunContext *, ColorA &) override {}
+  void GLSetup(FunContext *) override {}
+  bool ShadesCloudLayers() override { return true; }
+};
+
+// A cloud layer at a height, of a colour, whose density at a point p of its
+// sphere is Density (3 + p.z / |p|) / 4: thinner to the south.
+class BankLayer : public CloudLayer {
+ public:
+  enum { kHeight, kDensity, kColour };
+  BankLayer(double height, double density, const Color &colour) {
+    SetParamCount(3);
+    params[kHeight] = new SParam<double>(this, height);
+    params[kHeight]->name = "Height";
+    params[kDensity] = new SParam<double>(this, density);
+    params[kDensity]->name = "Density";
+    params[kColour] = new SParam<Color>(this, colour);
+    params[kColour]->name = "Colour";
+  }
+  uint32_t UniqueID() override { return 0x7E2007; }
+  std::string ClassName() override { return "Bank Layer"; }
+  double GetHeight() override { return params[kHeight]->GetDouble(nullptr); }
+  void SetHeight(double h) override { params[kHeight]->Set(h, nullptr); }
+  double DensityAt(const Vec3d &p, FunContext *ctx) {
+    return params[kDensity]->GetDouble(ctx) * (3.0 + p.z / p.Length()) / 4.0;
+  }
+  void Shade(FunContext *ctx, ColorA *colour, double *transmittance) override {
+    const double d = DensityAt(ctx->point, ctx);
+    const Color c = params[kColour]->GetColor(ctx);
+    colour->r = colour->r * (1 - d) + c.r * d;
+    colour->g = colour->g * (1 - d) + c.g * d;
+    colour->b = colour->b * (1 - d) + c.b * d;
+    *transmittance *= 1 - d;
+  }
+};
+
+class CloudShellTest : public PlanetPreviewTest {
+ protected:
+  void SetUp() override {
+    PlanetPreviewTest::SetUp();
+    scene->atmosphere = &air;
+    scene->cloudLayers.Append(&layer);
+  }
+  void TearDown() override {
+    scene->cloudLayers.Remove(&layer);
+    scene->atmosphere = nullptr;
+    PlanetPreviewTest::TearDown();
+  }
+  // The view's pixels, complete, with the layer or without.
+  std::vector<uint8_t> View(GLTestContext &gl, bool withLayer) {
+    if (!withLayer) scene->cloudLayers.Remove(&layer);
+    EXPECT_TRUE(Complete());
+    ViewState();
+    planet->TextureDraw(&dc);
+    std::vector<uint8_t> px = gl.ReadPixels();
+    if (!withLayer) scene->cloudLayers.Append(&layer);
+    return px;
+  }
+  // Along the ray through image point (x, y): how often it crosses the
+  // layer's sphere before it meets the ground, and where. False when it
+  // meets the ground.
+  bool Crossings(double x, double y, std::vector<Vec3d> &at) {
+    at.clear();
+    const Ray ray = camera->GetRay(x, y);
+    auto hits = [&](double r, double &t0, double &t1) {
+      const double b = ray.origin.Dot(ray.dir), c = ray.origin.Dot(ray.origin) - r * r, q = b * b - c;
+      if (q < 0) return false;
+      t0 = -b - std::sqrt(q), t1 = -b + std::sqrt(q);
+      return t1 > 0;
+    };
+    double g0 = 0, g1 = 0, s0 = 0, s1 = 0;
+    const bool ground = hits(kR, g0, g1);
+    const double end = ground ? g0 : HUGE_VAL;
+    if (hits(kR + layer.GetHeight(), s0, s1))
+      for (double t : {s0, s1})
+        if (t > 0 && t < end) at.push_back(ray.origin + ray.dir * t);
+    return ground;
+  }
+  // Every pixel as the cloudy atmosphere makes it of what lies behind
+  // (plain, the view without the layer): at each crossing, nearest last,
+  // c (1 - d) + colour d. Pixels within a pixel and a half of the ground's
+  // or the layer's rim are left out. Counts the pixels the layer covers and
+  // those off by more than a few levels.
+  void ExpectComposed(const std::vector<uint8_t> &plain, const std::vector<uint8_t> &shown, int &covered,
+                      int &wrong) {
+    covered = wrong = 0;
+    const Color colour = layer.params[BankLayer::kColour]->GetColor(Ctx());
+    std::vector<Vec3d> at, other;
+    for (int py = 0; py < kSide; ++py)
+      for (int px = 0; px < kSide; ++px) {
+        const double x = (px + 0.5) / kSide, y = (py + 0.5) / kSide, e = 1.5 / kSide;
+        const bool ground = Crossings(x, y, at);
+        bool rim = false;
+        for (int k = 0; k < 4 && !rim; ++k)
+          rim = Crossings(x + (k % 2 ? e : -e), y + (k / 2 ? e : -e), other) != ground || other.size() != at.size();
+        if (rim || at.empty()) continue;
+        ++covered;
+        const size_t i = (static_cast<size_t>(py) * kSide + px) * 3;
+        double c[3] = {plain[i] / 255.0, plain[i + 1] / 255.0, plain[i + 2] / 255.0};
+        const double want[3] = {colour.r, colour.g, colour.b};
+        for (auto p = at.rbegin(); p != at.rend(); ++p) {
+          const double d = layer.DensityAt(*p, Ctx());
+          for (int ch = 0; ch < 3; ++ch) c[ch] = c[ch] * (1 - d) + want[ch] * d;
+        }
+        bool off = false;
+        for (int ch = 0; ch < 3; ++ch) off |= std::fabs(shown[i + ch] - 255.0 * c[ch]) > 4.0;
+        wrong += off;
+      }
+  }
+
+  ClearAirWithLayers air;
+  BankLayer layer{2000.0, 0.6, Color(0.9, 0.9, 1.0)};
+};
+
+TEST_F(CloudShellTest, TheLayerLiesOverWhatIsBehindItFromOrbitAndFromBelow) {
+  GLTestContext gl;
+  ASSERT_TRUE(gl.Open(kSide, kSide)) << gl.error;
+  struct Case {
+    const char *what;
+    Vec3d eye, dir, up;
+    double nearClip, farClip;
+    double coveredShare;  // of the image, at least
+  };
+  // From below, the layer reaches the horizon far beyond the far plane.
+  const Case cases[] = {
+      {"orbit", Vec3d(3 * kR, 0, 0), Vec3d(-1, 0, 0), Vec3d(0, 0, 1), 1e5, 1e8, 0.3},
+      {"below, toward the horizon", Vec3d(kR + 2.0, 0, 0), Vec3d(0.3, 0, 1), Vec3d(1, 0, -0.3), 1.0, 1e4, 0.6},
+      {"below, toward the horizon aslant", Vec3d(kR + 2.0, 0, 0), Vec3d(0.3, 0.1, 1), Vec3d(1, 0, -0.3), 1.0, 1e4,
+       0.6},
+      {"below, overhead", Vec3d(kR + 2.0, 0, 0), Vec3d(1, 0, 0), Vec3d(0, 0, 1), 1.0, 1e4, 0.99},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.what);
+    Place(c.eye, c.dir, c.up);
+    camera->nearClip = c.nearClip;
+    camera->farClip = c.farClip;
+    const std::vector<uint8_t> plain = View(gl, false);
+    const std::vector<uint8_t> shown = View(gl, true);
+    int covered = 0, wrong = 0;
+    ExpectComposed(plain, shown, covered, wrong);
+    EXPECT_GE(covered, c.coveredShare * kSide * kSide);
+    EXPECT_EQ(wrong, 0);
+    ASSERT_EQ(Mesh()->Shells().size(), 1u);
+    EXPECT_GT(Mesh()->Shells()[0]->TrianglesInLastFrame(), 0);
+  }
+  EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+}
+
+TEST_F(CloudShellTest, ATextureFollowsAChangeOfItsLayersParameters) {
+  GLTestContext gl;
+  ASSERT_TRUE(gl.Open(kSide, kSide)) << gl.error;
+  Place(Vec3d(3 * kR, 0, 0), Vec3d(-1, 0, 0), Vec3d(0, 0, 1));
+  camera->nearClip = 1e5;
+  camera->farClip = 1e8;
+  const std::vector<uint8_t> plain = View(gl, false);
+  struct Case {
+    const char *what;
+    int slot;
+    double value;
+    Color colour;
+    bool blend;  // by a scene state, as the blender's jump does
+  };
+  const Case cases[] = {
+      {"density", BankLayer::kDensity, 0.95, Color(), false},
+      {"colour", BankLayer::kColour, 0, Color(0.2, 0.5, 1.0), false},
+      {"height", BankLayer::kHeight, 400000.0, Color(), false},
+      {"density by a state blend", BankLayer::kDensity, 0.3, Color(), true},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.what);
+    View(gl, true);
+    const uint64_t built = Mesh()->Shells()[0]->TexturesBuilt();
+    Param *p = layer.params[c.slot];
+    auto set = [&] {
+      if (c.slot == BankLayer::kColour)
+        p->Set(c.colour, Ctx());
+      else
+        p->Set(c.value, Ctx());
+    };
+    if (c.blend) {
+      const double before = p->GetDouble(Ctx());
+      set();
+      globalCore->DefineBaseSceneState();
+      ASSERT_TRUE(globalCore->DefineSceneState("Thin"));
+      p->Set(before, Ctx());
+      globalCore->DefineBaseSceneState();
+      View(gl, true);
+      std::vector<SceneState> thin(1);
+      thin[0].name = "Thin";
+      thin[0].weight = 1.0;
+      globalCore->SetSceneStateValues(thin);
+      ASSERT_NEAR(p->GetDouble(Ctx()), c.value, 1e-12);
+    } else {
+      set();
+    }
+    // The disc behind is the same for every height of the layer: plain holds.
+    const std::vector<uint8_t> shown = View(gl, true);
+    EXPECT_GT(Mesh()->Shells()[0]->TexturesBuilt(), built);
+    int covered = 0, wrong = 0;
+    ExpectComposed(plain, shown, covered, wrong);
+    EXPECT_GE(covered, 0.3 * kSide * kSide);
+    EXPECT_EQ(wrong, 0);
   }
 }
