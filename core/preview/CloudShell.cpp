@@ -20,28 +20,10 @@
 namespace {
 constexpr int kG = ShellPatch::kGrid;
 constexpr int kC = ShellPatch::kCells;
-// As the terrain's patches: a split patch whose leaves no longer look 0.8 of
-// the split size merges, and a grazing patch is weighed as facing at least
-// this much.
-constexpr double kMergeFraction = 0.8;
-constexpr double kFacingFloor = 1.0 / 16.0;
 // A leaf's vertices are drawn at most this share of their distance nearer
 // the eye (Pull), and rays are taken to meet it at least this squarely.
 constexpr double kMostPull = 0.5;
 constexpr double kGrazing = 0.05;
-
-double Distance(const ShellPatch &p, const Vec3d &eye) {
-  return std::max(0.0, (p.centre - eye).Length() - p.boundRadius);
-}
-
-template <class F>
-void ForEachLeaf(ShellPatch &p, F &&f) {
-  if (p.IsLeaf()) {
-    f(p);
-    return;
-  }
-  for (auto &c : p.child) ForEachLeaf(*c, f);
-}
 
 float Clamp01(double v) { return v > 0.0 ? (v < 1.0 ? static_cast<float>(v) : 1.0f) : 0.0f; }
 

@@ -4,7 +4,7 @@
 // then splits nearest first, until a round finds nothing to do (complete),
 // the time is up (at least one split is made a call), or the leaf budget is
 // reached, where a nearer split makes the farthest split patch merge; and
-// the patch of such a tree under a direction.
+// the patch of such a tree under a direction; the rules both trees share.
 #include <algorithm>
 #include <functional>
 #include <memory>
@@ -12,6 +12,32 @@
 
 #include "PreviewPatch.h"
 #include "Vectors.h"
+
+// The rules both trees refine by. A leaf merges back once it looks smaller
+// than this part of the split size.
+constexpr double kMergeFraction = 0.8;
+// The least facing (cosine between the patch's up and the eye) a patch's
+// size is weighed with: a patch seen along the ground is refined by its
+// length across the screen (a quarter of it) and, where the terrain is rough,
+// by how far it misses it (kMissPixels), not by its width, which alone gave
+// the view 2 m up cells far thinner than a pixel.
+constexpr double kFacingFloor = 1.0 / 16.0;
+
+// f(leaf) for every leaf under p.
+template <class Patch, class F>
+void ForEachLeaf(Patch &p, F &&f) {
+  if (p.IsLeaf()) {
+    f(p);
+    return;
+  }
+  for (auto &c : p.child) ForEachLeaf(*c, f);
+}
+
+// How far the eye is from p's bounding sphere (0 inside it).
+template <class Patch>
+double Distance(const Patch &p, const Vec3d &eye) {
+  return std::max(0.0, (p.centre - eye).Length() - p.boundRadius);
+}
 
 struct RefinementOutcome {
   bool complete = false;   // nothing more to split or merge for this view

@@ -33,14 +33,6 @@ constexpr int kC = PreviewPatch::kCells;
 constexpr int kMasks = 16;  // which of the four edges hang their skirt
 constexpr int kVariants = PreviewPatch::kStrides * kMasks;
 constexpr int kLineIndices = 2 * kG * kC * 2;
-// A leaf merges back once it looks smaller than this part of the split size.
-constexpr double kMergeFraction = 0.8;
-// The least facing (cosine between the patch's up and the eye) a patch's
-// size is weighed with: a patch seen along the ground is refined by its
-// length across the screen (a quarter of it) and, where the terrain is rough,
-// by how far it misses it (kMissPixels), not by its width, which alone gave
-// the view 2 m up cells far thinner than a pixel.
-constexpr double kFacingFloor = 1.0 / 16.0;
 static_assert(PlanetPreview::kSplitPixels / PreviewPatch::kCells == PreviewPatch::kPixelsPerCell,
               "the patches' heights are taken with the footprint of a pixel at the split size");
 
@@ -89,19 +81,6 @@ std::vector<Index> LineIndices() {
   for (int i = 0; i < kG; ++i)
     for (int j = 0; j < kC; ++j) idx.insert(idx.end(), {Index(j * kG + i), Index((j + 1) * kG + i)});
   return idx;
-}
-
-template <class F>
-void ForEachLeaf(PreviewPatch &p, F &&f) {
-  if (p.IsLeaf()) {
-    f(p);
-    return;
-  }
-  for (auto &c : p.child) ForEachLeaf(*c, f);
-}
-
-double Distance(const PreviewPatch &p, const Vec3d &eye) {
-  return std::max(0.0, (p.centre - eye).Length() - p.boundRadius);
 }
 
 // How far apart a leaf's drawn vertices lie on its edges (in face units),

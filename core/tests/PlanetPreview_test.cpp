@@ -208,6 +208,12 @@ class PlanetPreviewTest : public ::testing::Test {
     }
     PlanetPreviewTest *test;
   };
+  // Three radii out on x, looking at the centre, the clips around the planet.
+  void ThreeRadiiAway() {
+    Place(Vec3d(3 * kR, 0, 0), Vec3d(-1, 0, 0), Vec3d(0, 0, 1));
+    camera->nearClip = 1e5;
+    camera->farClip = 1e8;
+  }
   void TiltedTwoMetresUp() {
     Place(Vec3d(kR + 2.0, 0, 0), Vec3d(-1, 0, 1), Vec3d(1, 0, 1));
   }
@@ -1516,9 +1522,7 @@ TEST_F(CloudShellTest, TheLayerLiesOverWhatIsBehindItFromOrbitAndFromBelow) {
 TEST_F(CloudShellTest, ATextureFollowsAChangeOfItsLayersParameters) {
   GLTestContext gl;
   ASSERT_TRUE(gl.Open(kSide, kSide)) << gl.error;
-  Place(Vec3d(3 * kR, 0, 0), Vec3d(-1, 0, 0), Vec3d(0, 0, 1));
-  camera->nearClip = 1e5;
-  camera->farClip = 1e8;
+  ThreeRadiiAway();
   const std::vector<uint8_t> plain = View(gl, false);
   struct Case {
     const char *what;
