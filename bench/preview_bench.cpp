@@ -37,6 +37,7 @@
 #include "Planet.h"
 #include "Satellite.h"
 #include "VaskStream.h"
+#include "preview/CloudShell.h"
 #include "preview/PlanetPreview.h"
 
 namespace {
@@ -734,10 +735,17 @@ void BM_StandardView(benchmark::State &state) {
   state.counters["clouds_process_cpu_ms"] = Median(cloudProcess);
   state.counters["far_pct"] = g.farPct;
   state.counters["diff_p95"] = g.p95;
+  int shellLeaves = 0, shellTriangles = 0;
+  for (const auto &shell : s.planet->Preview()->Shells()) {
+    shellLeaves += shell->LeafCount();
+    shellTriangles += shell->TrianglesInLastFrame();
+  }
+  state.counters["cloud_leaves"] = shellLeaves;
+  state.counters["cloud_triangles"] = shellTriangles;
   std::fprintf(stderr,
-               "view %d with clouds: frame %.1f ms wall %.1f ms process; against the \"3. Normal\" still %.1f %% of "
-               "pixels more than 0.1 apart, 95th percentile %.3f\n",
-               n + 1, Median(cloudWall), Median(cloudProcess), g.farPct, g.p95);
+               "view %d with clouds: frame %.1f ms wall %.1f ms process (%d cloud triangles of %d leaves); against "
+               "the \"3. Normal\" still %.1f %% of pixels more than 0.1 apart, 95th percentile %.3f\n",
+               n + 1, Median(cloudWall), Median(cloudProcess), shellTriangles, shellLeaves, g.farPct, g.p95);
   if (path) {
     WriteBottomUp(stem + "-clouds-view.png", clouded);
     std::string problem;
