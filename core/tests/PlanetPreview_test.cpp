@@ -1419,20 +1419,34 @@ class CloudShellTest : public PlanetPreviewTest {
     scene->atmosphere = nullptr;
     PlanetPreviewTest::TearDown();
   }
-  // The view's pixels, complete, with the layer or without.
-  std::vector<uint8_t> View(GLTestContext &gl, bool withLayer) {
-    if (!withLayer) scene->cloudLayers.Remove(&layer);
+  // The scene's layers, in its order.
+  std::vector<BankLayer *> Layers() {
+    std::vector<BankLayer *> out;
+    for (int i = 0; i < scene->cloudLayers.count; ++i) out.push_back(static_cast<BankLayer *>(scene->cloudLayers.Get(i)));
+    return out;
+  }
+  // The view's pixels, complete, with the scene's layers or without them.
+  std::vector<uint8_t> View(GLTestContext &gl, bool withLayers) {
+    const std::vector<BankLayer *> layers = Layers();
+    if (!withLayers)
+      for (BankLayer *l : layers) scene->cloudLayers.Remove(l);
     EXPECT_TRUE(Complete());
     ViewState();
     planet->TextureDraw(&dc);
     std::vector<uint8_t> px = gl.ReadPixels();
-    if (!withLayer) scene->cloudLayers.Append(&layer);
+    if (!withLayers)
+      for (BankLayer *l : layers) scene->cloudLayers.Append(l);
     return px;
   }
-  // Along the ray through image point (x, y): how often it crosses the
-  // layer's sphere before it meets the ground, and where. False when it
-  // meets the ground.
-  bool Crossings(double x, double y, std::vector<Vec3d> &at) {
+  struct Crossing {
+    double t;
+    BankLayer *layer;
+    Vec3d at;
+  };
+  // Along the ray through image point (x, y): where it crosses the layers'
+  // spheres before it meets the ground, nearest first. False when it meets
+  // the ground.
+  bool Crossings(double x, double y, std::vector<Crossing> &at) {
     at.clear();
     const Ray ray = camera->GetRay(x, y);
     auto hits = [&](double r, double &t0, double &t1) {
@@ -1444,21 +1458,22 @@ class CloudShellTest : public PlanetPreviewTest {
     double g0 = 0, g1 = 0, s0 = 0, s1 = 0;
     const bool ground = hits(kR, g0, g1);
     const double end = ground ? g0 : HUGE_VAL;
-    if (hits(kR + layer.GetHeight(), s0, s1))
-      for (double t : {s0, s1})
-        if (t > 0 && t < end) at.push_back(ray.origin + ray.dir * t);
+    for (BankLayer *l : Layers())
+      if (hits(kR + l->GetHeight(), s0, s1))
+        for (double t : {s0, s1})
+          if (t > 0 && t < end) at.push_back({t, l, ray.origin + ray.dir * t});
+    std::sort(at.begin(), at.end(), [](const Crossing &a, const Crossing &b) { return a.t < b.t; });
     return ground;
   }
   // Every pixel as the cloudy atmosphere makes it of what lies behind
-  // (plain, the view without the layer): at each crossing, nearest last,
-  // c (1 - d) + colour d. Pixels within a pixel and a half of the ground's
-  // or the layer's rim are left out. Counts the pixels the layer covers and
-  // those off by more than a few levels.
+  // (plain, the view without the layers): at each crossing, nearest last,
+  // c (1 - d) + colour d of the layer crossed. Pixels within a pixel and a
+  // half of the ground's or a layer's rim are left out. Counts the pixels
+  // the layers cover and those off by more than a few levels.
   void ExpectComposed(const std::vector<uint8_t> &plain, const std::vector<uint8_t> &shown, int &covered,
                       int &wrong) {
     covered = wrong = 0;
-    const Color colour = layer.params[BankLayer::kColour]->GetColor(Ctx());
-    std::vector<Vec3d> at, other;
+    std::vector<Crossing> at, other;
     for (int py = 0; py < kSide; ++py)
       for (int px = 0; px < kSide; ++px) {
         const double x = (px + 0.5) / kSide, y = (py + 0.5) / kSide, e = 1.5 / kSide;
@@ -1470,9 +1485,10 @@ class CloudShellTest : public PlanetPreviewTest {
         ++covered;
         const size_t i = (static_cast<size_t>(py) * kSide + px) * 3;
         double c[3] = {plain[i] / 255.0, plain[i + 1] / 255.0, plain[i + 2] / 255.0};
-        const double want[3] = {colour.r, colour.g, colour.b};
         for (auto p = at.rbegin(); p != at.rend(); ++p) {
-          const double d = layer.DensityAt(*p, Ctx());
+          const double d = p->layer->DensityAt(p->at, Ctx());
+          const Color colour = p->layer->params[BankLayer::kColour]->GetColor(Ctx());
+          const double want[3] = {colour.r, colour.g, colour.b};
           for (int ch = 0; ch < 3; ++ch) c[ch] = c[ch] * (1 - d) + want[ch] * d;
         }
         bool off = false;
@@ -1572,4 +1588,36 @@ TEST_F(CloudShellTest, ATextureFollowsAChangeOfItsLayersParameters) {
     EXPECT_GE(covered, 0.3 * kSide * kSide);
     EXPECT_EQ(wrong, 0);
   }
+}
+
+TEST_F(CloudShellTest, SeveralLayersComposeInTheirOrderAlongEveryRay) {
+  GLTestContext gl;
+  ASSERT_TRUE(gl.Open(kSide, kSide)) << gl.error;
+  // An orange layer far above the first, added after it: every ray that
+  // crosses both must see them in the order they lie along it.
+  BankLayer upper(300000.0, 0.5, Color(1.0, 0.6, 0.2));
+  scene->cloudLayers.Append(&upper);
+  struct Case {
+    const char *what;
+    Vec3d eye, dir, up;
+    double nearClip, farClip;
+  };
+  const Case cases[] = {
+      {"orbit", Vec3d(3 * kR, 0, 0), Vec3d(-1, 0, 0), Vec3d(0, 0, 1), 1e5, 1e8},
+      {"below, overhead", Vec3d(kR + 2.0, 0, 0), Vec3d(1, 0, 0), Vec3d(0, 0, 1), 1.0, 1e4},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.what);
+    Place(c.eye, c.dir, c.up);
+    camera->nearClip = c.nearClip;
+    camera->farClip = c.farClip;
+    const std::vector<uint8_t> plain = View(gl, false);
+    const std::vector<uint8_t> shown = View(gl, true);
+    int covered = 0, wrong = 0;
+    ExpectComposed(plain, shown, covered, wrong);
+    EXPECT_GE(covered, 0.3 * kSide * kSide);
+    EXPECT_EQ(wrong, 0);
+    EXPECT_EQ(Mesh()->Shells().size(), 2u);
+  }
+  scene->cloudLayers.Remove(&upper);
 }
