@@ -24,6 +24,9 @@ constexpr int kC = ShellPatch::kCells;
 // the eye (Pull), and rays are taken to meet it at least this squarely.
 constexpr double kMostPull = 0.5;
 constexpr double kGrazing = 0.05;
+// A leaf whose glow stays below this at every vertex is drawn without its
+// glow pass (half a level of an 8-bit channel).
+constexpr float kFaintestGlow = 0.5f / 255.0f;
 
 float Clamp01(double v) { return v > 0.0 ? (v < 1.0 ? static_cast<float>(v) : 1.0f) : 0.0f; }
 
@@ -217,19 +220,21 @@ void CloudShell::Shade(ShellPatch &p, const ShellPatch &source, const VertexShad
   const FunContext *ctx = shading.Context();
   const Vec3d eye = shading.Eye();
   double haze = 0;
+  p.glows = false;
   for (int j = 0; j < kG; ++j)
     for (int i = 0; i < kG; ++i) {
       const int g = j * kG + i;
       const Vec3d w = p.Point(i, j);
-      float *fa = p.factor[g], *ad = p.added[g];
+      float *fa = p.factor[g], *ad = p.added[g], *gl = p.glow[g];
+      std::fill(gl, gl + 3, 0.0f);
       if (air && ctx) {
         haze = std::max(haze, VertexShading::Haze(*air, *ctx, eye, w, fa, ad));
       } else {
         std::fill(fa, fa + 3, 1.0f);
         std::fill(ad, ad + 3, 0.0f);
       }
-      // The glow, as what the layer adds over its density (the blend
-      // multiplies the fragment by the density again), through the haze.
+      // The glow through the haze, added in a pass of its own: it may
+      // outshine what the density-weighted blend can carry.
       const double s = p.s0 + p.size * i / kC, t = p.t0 + p.size * j / kC;
       const double d = source.DensityAt((s - source.s0) / source.size, (t - source.t0) / source.size);
       Vec3d ray;
@@ -242,14 +247,16 @@ void CloudShell::Shade(ShellPatch &p, const ShellPatch &source, const VertexShad
       const Color glow = layer_->Glow(&at, d);
       const double g3[3] = {glow.r, glow.g, glow.b};
       for (int m = 0; m < 3; ++m) {
-        const double add = std::isfinite(g3[m]) ? fa[m] * g3[m] / d : 0.0;
-        ad[m] = Clamp01(ad[m] + add);
-        haze = std::max(haze, add);
+        gl[m] = Clamp01(std::isfinite(g3[m]) ? fa[m] * g3[m] : 0.0);
+        haze = std::max(haze, static_cast<double>(gl[m]));
+        p.glows |= gl[m] >= kFaintestGlow;
       }
     }
   p.shadedEye = eye;
   p.shadedHaze = haze;
   p.shadedKey = shading.Key();
+  p.shadedTexture = source.textureKey;
+  p.shadedLevel = source.level;
   p.shaded = true;
 }
 
@@ -259,7 +266,9 @@ void CloudShell::Frame(const PreviewView &v, const VertexShading &shading, uint6
   coordinates_.clear();
   colours_.clear();
   added_.clear();
+  glow_.clear();
   indices_.clear();
+  glowIndices_.clear();
   struct Leaf {
     ShellPatch *patch;
     const ShellPatch *source;  // whose texture it draws with
@@ -280,15 +289,17 @@ void CloudShell::Frame(const PreviewView &v, const VertexShading &shading, uint6
     d.patch->drawFrame = frame;
     placed.push_back(d);
   }
-  // Haze: new or for other lights now, aged past the lag at once, the
-  // others the stalest first while the frame has time.
+  // Haze and glow: new, for other lights or from another texture now, or
+  // aged past the lag at once, the others the stalest first while the
+  // frame has time.
   std::vector<std::pair<double, size_t>> aged;
   for (size_t k = 0; k < placed.size(); ++k) {
     ShellPatch &p = *placed[k].patch;
-    const double age = !p.shaded || p.shadedKey != shading.Key()
-                           ? HUGE_VAL
-                           : shading.HazeAge(p.shadedEye, p.shadedHaze, placed[k].distance);
-    if (age > VertexShading::kLag) Shade(p, *placed[k].source, shading);
+    const ShellPatch &src = *placed[k].source;
+    const bool stale = !p.shaded || p.shadedKey != shading.Key() || p.shadedTexture != src.textureKey ||
+                       p.shadedLevel != src.level;
+    const double age = stale ? HUGE_VAL : shading.HazeAge(p.shadedEye, p.shadedHaze, placed[k].distance);
+    if (age > VertexShading::kLag) Shade(p, src, shading);
     else if (age > 1.0) aged.push_back({age, k});
   }
   std::sort(aged.begin(), aged.end(), [](const std::pair<double, size_t> &a, const std::pair<double, size_t> &b) {
@@ -315,12 +326,14 @@ void CloudShell::Frame(const PreviewView &v, const VertexShading &shading, uint6
         coordinates_.insert(coordinates_.end(), {tc[0], tc[1]});
         colours_.insert(colours_.end(), p.factor[g], p.factor[g] + 3);
         added_.insert(added_.end(), p.added[g], p.added[g] + 3);
+        glow_.insert(glow_.end(), p.glow[g], p.glow[g] + 3);
       }
     // Counter-clockwise seen from outside, as the terrain's cells.
     for (int j = 0; j < kC; ++j)
       for (int i = 0; i < kC; ++i) {
         const unsigned a = base + j * kG + i, b = a + 1, c = a + kG + 1, e = a + kG;
         indices_.insert(indices_.end(), {a, b, c, a, c, e});
+        if (p.glows) glowIndices_.insert(glowIndices_.end(), {a, b, c, a, c, e});
       }
   }
 }
@@ -361,6 +374,16 @@ void CloudShell::Draw(bool back) {
   glSecondaryColorPointer(3, GL_FLOAT, 0, added_.data());
   glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(indices_.size()), GL_UNSIGNED_INT, indices_.data());
   glBindTexture(GL_TEXTURE_2D, 0);
+  if (!glowIndices_.empty()) {
+    // What the layer adds toward the lights, over what is drawn.
+    glDisable(GL_TEXTURE_2D);
+    glDisable(GL_COLOR_SUM);
+    glDisableClientState(GL_TEXTURE_COORD_ARRAY);
+    glDisableClientState(GL_SECONDARY_COLOR_ARRAY);
+    glBlendFunc(GL_ONE, GL_ONE);
+    glColorPointer(3, GL_FLOAT, 0, glow_.data());
+    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(glowIndices_.size()), GL_UNSIGNED_INT, glowIndices_.data());
+  }
   glPopClientAttrib();
   glPopAttrib();
 }

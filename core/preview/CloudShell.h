@@ -14,8 +14,9 @@
 // Drawn after the terrain, depth-tested against it without writing depth,
 // blended by the layer's density over what lies behind: texture colour
 // times the air's haze between the eye and the shell, plus the haze's
-// light and the layer's glow toward the lights (per vertex, VertexShading),
-// which is what the cloudy atmosphere composes along a ray. The side away
+// light (per vertex, VertexShading); then, added in a pass of its own
+// where it shows, the layer's glow toward the lights through the haze (per
+// vertex): what the cloudy atmosphere composes along a ray. The side away
 // from the eye (seen through the near side beyond the planet's limb, or
 // the only side seen from below) is drawn first, the near side after.
 // Edges beside a coarser leaf lie on that leaf's edge, so no crack opens.
@@ -83,8 +84,8 @@ class CloudShell {
   GLNameQueue *names_ = nullptr;
   // This frame's vertices (relative to the eye), atlas coordinates, haze
   // factors and additions, and triangles.
-  std::vector<float> positions_, coordinates_, colours_, added_;
-  std::vector<unsigned> indices_;
+  std::vector<float> positions_, coordinates_, colours_, added_, glow_;
+  std::vector<unsigned> indices_, glowIndices_;
 
   uint64_t Key(const FunContext &base) const;
   void Prepare(double radius, const FunContext &base, const Vec3d &eye, uint64_t key);

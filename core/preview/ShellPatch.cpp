@@ -25,6 +25,7 @@ ShellPatch::ShellPatch(int f, int l, double s, double t, ShellPatch *p, double r
   sag = radius * (1.0 - 1.0 / std::sqrt(1.0 + 0.5 * c * c));
   std::fill(&factor[0][0], &factor[0][0] + 3 * kGridVertices, 1.0f);
   std::fill(&added[0][0], &added[0][0] + 3 * kGridVertices, 0.0f);
+  std::fill(&glow[0][0], &glow[0][0] + 3 * kGridVertices, 0.0f);
 }
 
 Vec3d ShellPatch::Point(int i, int j) const {

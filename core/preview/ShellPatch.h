@@ -47,12 +47,17 @@ class ShellPatch {
   bool clear = true;  // no texel hides anything: not drawn
 
   // Draw time: in which frame it was last drawn, and its haze as last
-  // worked out (per grid vertex the air's factor and addition, and what the
-  // layer's glow adds), from which eye, of what strength, for which lights.
+  // worked out (per grid vertex the air's factor and addition, and the
+  // layer's glow through the air), from which eye, of what strength, for
+  // which lights, from the density of which texture (the level of the
+  // ancestor or itself that lent it, and what that was made from); whether
+  // any vertex glows.
   uint64_t drawFrame = 0;
-  float factor[kGridVertices][3], added[kGridVertices][3];
+  float factor[kGridVertices][3], added[kGridVertices][3], glow[kGridVertices][3];
+  bool glows = false;
   Vec3d shadedEye;
   double shadedHaze = 0;
-  uint64_t shadedKey = 0;
+  uint64_t shadedKey = 0, shadedTexture = 0;
+  int shadedLevel = -1;
   bool shaded = false;
 };
