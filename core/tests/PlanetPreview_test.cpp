@@ -1377,12 +1377,15 @@ class ClearAirWithLayers : public Atmosphere {
 };
 
 // A cloud layer at a height, of a colour, whose density at a point p of its
-// sphere is Density (3 + p.z / |p|) / 4: thinner to the south.
+// sphere is Density (3 + p.z / |p|) / 4: thinner to the south; wherever it
+// has a density it glows by Glow toward the eye.
 class BankLayer : public CloudLayer {
  public:
-  enum { kHeight, kDensity, kColour };
+  enum { kHeight, kDensity, kColour, kGlow };
   BankLayer(double height, double density, const Color &colour) {
-    SetParamCount(3);
+    SetParamCount(4);
+    params[kGlow] = new SParam<double>(this, 0.0);
+    params[kGlow]->name = "Glow";
     params[kHeight] = new SParam<double>(this, height);
     params[kHeight]->name = "Height";
     params[kDensity] = new SParam<double>(this, density);
@@ -1399,11 +1402,21 @@ class BankLayer : public CloudLayer {
   }
   void Shade(FunContext *ctx, ColorA *colour, double *transmittance) override {
     const double d = DensityAt(ctx->point, ctx);
-    const Color c = params[kColour]->GetColor(ctx);
-    colour->r = colour->r * (1 - d) + c.r * d;
-    colour->g = colour->g * (1 - d) + c.g * d;
-    colour->b = colour->b * (1 - d) + c.b * d;
+    const Color c = params[kColour]->GetColor(ctx), g = Glow(ctx, d);
+    colour->r = colour->r * (1 - d) + c.r * d + g.r;
+    colour->g = colour->g * (1 - d) + c.g * d + g.g;
+    colour->b = colour->b * (1 - d) + c.b * d + g.b;
     *transmittance *= 1 - d;
+  }
+  void Cover(FunContext *ctx, int nx, int ny, double *density, Color *colour) override {
+    for (int i = 0; i < nx * ny; ++i) {
+      density[i] = DensityAt(ctx[i].point, &ctx[i]);
+      colour[i] = params[kColour]->GetColor(&ctx[i]);
+    }
+  }
+  Color Glow(FunContext *ctx, double d) override {
+    const double g = d > 0 ? params[kGlow]->GetDouble(ctx) : 0.0;
+    return Color(g, g, g);
   }
 };
 
@@ -1467,7 +1480,7 @@ class CloudShellTest : public PlanetPreviewTest {
   }
   // Every pixel as the cloudy atmosphere makes it of what lies behind
   // (plain, the view without the layers): at each crossing, nearest last,
-  // c (1 - d) + colour d of the layer crossed. Pixels within a pixel and a
+  // c (1 - d) + colour d + glow of the layer crossed. Pixels within a pixel and a
   // half of the ground's or a layer's rim are left out. Counts the pixels
   // the layers cover and those off by more than a few levels.
   void ExpectComposed(const std::vector<uint8_t> &plain, const std::vector<uint8_t> &shown, int &covered,
@@ -1489,7 +1502,9 @@ class CloudShellTest : public PlanetPreviewTest {
           const double d = p->layer->DensityAt(p->at, Ctx());
           const Color colour = p->layer->params[BankLayer::kColour]->GetColor(Ctx());
           const double want[3] = {colour.r, colour.g, colour.b};
-          for (int ch = 0; ch < 3; ++ch) c[ch] = c[ch] * (1 - d) + want[ch] * d;
+          const double glow = p->layer->Glow(Ctx(), d).r;
+          // What lies behind and the glow may add up to more than white.
+          for (int ch = 0; ch < 3; ++ch) c[ch] = std::min(1.0, c[ch] * (1 - d) + want[ch] * d + glow);
         }
         bool off = false;
         for (int ch = 0; ch < 3; ++ch) off |= std::fabs(shown[i + ch] - 255.0 * c[ch]) > 4.0;
@@ -1551,6 +1566,8 @@ TEST_F(CloudShellTest, ATextureFollowsAChangeOfItsLayersParameters) {
       {"density", BankLayer::kDensity, 0.95, Color(), false},
       {"colour", BankLayer::kColour, 0, Color(0.2, 0.5, 1.0), false},
       {"height", BankLayer::kHeight, 400000.0, Color(), false},
+      // More than a blend weighted by the density could add.
+      {"glow", BankLayer::kGlow, 0.4, Color(), false},
       {"density by a state blend", BankLayer::kDensity, 0.3, Color(), true},
   };
   for (const Case &c : cases) {
