@@ -4,7 +4,8 @@
 // frame drawn as the view draws it, measured against the terrain and against
 // the "1. Low" still of the same pose (StandardView/<n>, see README). The
 // planet is the default one beside the program (vaskdata/default.vkg) unless
-// VASK_BENCH_PLANET names another.
+// VASK_BENCH_PLANET names another. With the clouds on, each standard view is
+// also measured pixel by pixel against its "3. Normal" still.
 #include <benchmark/benchmark.h>
 
 #include <GL/gl.h>
@@ -36,6 +37,7 @@
 #include "Planet.h"
 #include "Satellite.h"
 #include "VaskStream.h"
+#include "preview/CloudShell.h"
 #include "preview/PlanetPreview.h"
 
 namespace {
@@ -402,12 +404,13 @@ Reference MarchReference(const Camera &cam) {
   return ref;
 }
 
-// The "1. Low" still of the camera (one sample a pixel, dice scale 0.1),
+// A still of the camera with samples per pixel side and dice scale, as
+// the renderer's presets set them (threshold 1.5, buckets of 20, no shadows),
 // row 0 the bottom line; false when the renderer refused.
-bool RenderLowStill(Camera &cam, Bitmap &image, std::string &problem) {
+bool RenderStill(Camera &cam, int subPixel, double diceScale, Bitmap &image, std::string &problem) {
   Renderer r(globalCore);
-  r.subPixel = 1;
-  r.diceScale = 0.1;
+  r.subPixel = subPixel;
+  r.diceScale = diceScale;
   r.diceThreshold = 1.5;
   r.bucketSize = 20;
   r.shadows = 0;
@@ -419,16 +422,61 @@ bool RenderLowStill(Camera &cam, Bitmap &image, std::string &problem) {
   return ok;
 }
 
-// Every cloud layer's "Enabled?" at 0, as the comparison with the still asks.
-void DisableClouds() {
+// The "1. Low" still (one sample a pixel, dice scale 0.1) and the "3.
+// Normal" one (2 x 2 samples, dice scale 0.5).
+bool RenderLowStill(Camera &cam, Bitmap &image, std::string &problem) {
+  return RenderStill(cam, 1, 0.1, image, problem);
+}
+bool RenderNormalStill(Camera &cam, Bitmap &image, std::string &problem) {
+  return RenderStill(cam, 2, 0.5, image, problem);
+}
+
+// Every cloud layer's "Enabled?" set to on (1) or off (0), as a comparison
+// asks; gives back the values it found, for RestoreClouds.
+std::vector<int> SetClouds(int on) {
+  std::vector<int> was;
   TList<CloudLayer *> *layers = globalCore->CloudLayerList();
   for (int i = 0; i < layers->Count(); ++i) {
     CloudLayer *layer = layers->Get(i);
     Param *enabled = layer ? bench::FindParam(layer, "Enabled?") : nullptr;
+    was.push_back(enabled ? enabled->GetInt(&globalCore->defaultContext) : 0);
     if (!enabled) continue;
-    enabled->Set(0, &globalCore->defaultContext);
+    enabled->Set(on, &globalCore->defaultContext);
     bench::Refresh(layer);
   }
+  return was;
+}
+
+void RestoreClouds(const std::vector<int> &was) {
+  TList<CloudLayer *> *layers = globalCore->CloudLayerList();
+  for (int i = 0; i < layers->Count() && i < static_cast<int>(was.size()); ++i) {
+    CloudLayer *layer = layers->Get(i);
+    Param *enabled = layer ? bench::FindParam(layer, "Enabled?") : nullptr;
+    if (!enabled) continue;
+    enabled->Set(was[i], &globalCore->defaultContext);
+    bench::Refresh(layer);
+  }
+}
+
+// Per pixel, the largest channel difference between two frames of one size
+// (bottom-up RGB bytes each): the share of pixels more than 0.1 apart and
+// the 95th percentile of the difference.
+struct Agreement {
+  double farPct = 0, p95 = 0;
+};
+Agreement PixelAgreement(const std::vector<uint8_t> &a, const unsigned char *b, size_t pixels) {
+  std::vector<double> diff(pixels);
+  size_t far = 0;
+  for (size_t i = 0; i < pixels; ++i) {
+    int worst = 0;
+    for (int m = 0; m < 3; ++m) worst = std::max(worst, std::abs(int(a[3 * i + m]) - int(b[3 * i + m])));
+    diff[i] = worst / 255.0;
+    far += diff[i] > 0.1 ? 1 : 0;
+  }
+  Agreement g;
+  g.farPct = pixels ? 100.0 * far / pixels : 0.0;
+  g.p95 = Percentile(diff, 0.95);
+  return g;
 }
 
 void WriteBottomUp(const std::string &path, const std::vector<uint8_t> &rgb) {
@@ -459,7 +507,8 @@ void BM_StandardView(benchmark::State &state) {
     state.SkipWithError("the planet has no camera, no terrain or no moon");
     return;
   }
-  DisableClouds();
+  // The shape and the colours per class are judged without clouds.
+  const std::vector<int> clouds = SetClouds(0);
   Camera &cam = *s.camera;
   FunContext *ctx = &globalCore->defaultContext;
   bench::ApplyPose(cam, poses[n], kWidth, kHeight, *globalCore);
@@ -647,12 +696,61 @@ void BM_StandardView(benchmark::State &state) {
     }
   }
   const char *path = std::getenv("VASK_BENCH_FRAME");
+  const std::string stem = path ? std::string(path) + "-" + std::to_string(n + 1) : std::string();
   if (path) {
-    const std::string stem = std::string(path) + "-" + std::to_string(n + 1);
     WriteBottomUp(stem + "-view.png", frame);
     std::string problem;
     if (!still.Empty() && !WriteImageFile(stem + "-still.png", still, ImageFormat::PNG, true, &problem))
       std::fprintf(stderr, "%s-still.png: %s\n", stem.c_str(), problem.c_str());
+  }
+
+  // With the clouds on, as the program draws the view (the five standard
+  // views only): the frames' times, and pixel by pixel the frame against the
+  // "3. Normal" still of the pose.
+  RestoreClouds(clouds);
+  if (n >= 5) return;
+  s.planet->DeletePreview();
+  s.planet->PreparePreview(&cam, ctx);
+  calls = 0;
+  while (!s.planet->UpdatePreview(&cam, ctx) && calls < 100000) ++calls;
+  for (int i = 0; i < 2000; ++i) s.planet->UpdatePreview(&cam, ctx);
+  s.Frame();
+  std::vector<double> cloudWall, cloudProcess;
+  for (int run = 0; run < 3; ++run) {
+    const double w0 = Setup::Seconds(CLOCK_MONOTONIC), p0 = Setup::Seconds(CLOCK_PROCESS_CPUTIME_ID);
+    s.planet->UpdatePreview(&cam, ctx);
+    s.Frame();
+    cloudWall.push_back(1e3 * (Setup::Seconds(CLOCK_MONOTONIC) - w0));
+    cloudProcess.push_back(1e3 * (Setup::Seconds(CLOCK_PROCESS_CPUTIME_ID) - p0));
+  }
+  const std::vector<uint8_t> clouded = s.gl.ReadPixels();
+  Bitmap normal;
+  std::string normalProblem;
+  if (!RenderNormalStill(cam, normal, normalProblem)) {
+    std::fprintf(stderr, "view %d: no \"3. Normal\" still: %s\n", n + 1, normalProblem.c_str());
+    return;
+  }
+  const Agreement g = PixelAgreement(clouded, normal.data, static_cast<size_t>(kWidth) * kHeight);
+  state.counters["clouds_wall_ms"] = Median(cloudWall);
+  state.counters["clouds_process_cpu_ms"] = Median(cloudProcess);
+  state.counters["far_pct"] = g.farPct;
+  state.counters["diff_p95"] = g.p95;
+  int shellLeaves = 0, shellTriangles = 0;
+  for (const auto &shell : s.planet->Preview()->Shells()) {
+    shellLeaves += shell->LeafCount();
+    shellTriangles += shell->TrianglesInLastFrame();
+  }
+  state.counters["cloud_leaves"] = shellLeaves;
+  state.counters["cloud_triangles"] = shellTriangles;
+  std::fprintf(stderr,
+               "view %d with clouds: frame %.1f ms wall %.1f ms process (%d cloud triangles of %d leaves); against "
+               "the \"3. Normal\" still %.1f %% of pixels more than 0.1 apart, 95th percentile %.3f\n",
+               n + 1, Median(cloudWall), Median(cloudProcess), shellTriangles, shellLeaves, g.farPct, g.p95);
+  if (path) {
+    WriteBottomUp(stem + "-clouds-view.png", clouded);
+    std::string problem;
+    if (!WriteImageFile(stem + "-normal-still.png", normal, ImageFormat::PNG, true, &problem))
+      std::fprintf(stderr, "%s-normal-still.png: %s\n", stem.c_str(), problem.c_str());
   }
 }
 

@@ -1,5 +1,4 @@
 #include "Noise.h"
-#include "Atmosphere.h"
 
 // Out of line so that these interfaces have one type identity, in the engine.
 Noise::~Noise() = default;
@@ -7,6 +6,3 @@ Noise::~Noise() = default;
 void Noise::EvalBlock(const Vec3d *p, int n, double *out) {
   for (int k = 0; k < n; ++k) out[k] = Eval(p[k]);
 }
-Atmosphere::~Atmosphere() = default;
-Backdrop::~Backdrop() = default;
-CloudLayer::~CloudLayer() = default;

@@ -21,20 +21,10 @@
 #include "Planet.h"
 #include "Renderer.h"
 #include "Scene.h"
+#include "GraphFingerprint.h"
+#include "PatchRefinement.h"
 #include "TextureEngine.h"
 
-struct PlanetPreview::View {
-  Vec3d eye, right, up, dir;
-  double viewWidth = 1, viewHeight = 1;
-  double pixelsPerUnit = 1;  // pixels per unit of the view plane at distance 1
-  double threshold = kSplitPixels;
-  double miss = kMissPixels;
-  Vec3d planes[4];  // inward normals of the sides of the view
-  bool operator==(const View &o) const {
-    return eye == o.eye && right == o.right && up == o.up && dir == o.dir && viewWidth == o.viewWidth &&
-           viewHeight == o.viewHeight && pixelsPerUnit == o.pixelsPerUnit && threshold == o.threshold && miss == o.miss;
-  }
-};
 
 namespace {
 using Index = unsigned short;
@@ -43,18 +33,8 @@ constexpr int kC = PreviewPatch::kCells;
 constexpr int kMasks = 16;  // which of the four edges hang their skirt
 constexpr int kVariants = PreviewPatch::kStrides * kMasks;
 constexpr int kLineIndices = 2 * kG * kC * 2;
-// A leaf merges back once it looks smaller than this part of the split size.
-constexpr double kMergeFraction = 0.8;
-// The least facing (cosine between the patch's up and the eye) a patch's
-// size is weighed with: a patch seen along the ground is refined by its
-// length across the screen (a quarter of it) and, where the terrain is rough,
-// by how far it misses it (kMissPixels), not by its width, which alone gave
-// the view 2 m up cells far thinner than a pixel.
-constexpr double kFacingFloor = 1.0 / 16.0;
 static_assert(PlanetPreview::kSplitPixels / PreviewPatch::kCells == PreviewPatch::kPixelsPerCell,
               "the patches' heights are taken with the footprint of a pixel at the split size");
-
-double Finite(double v, double fallback) { return std::isfinite(v) ? v : fallback; }
 
 double Clock() {
   using namespace std::chrono;
@@ -103,19 +83,6 @@ std::vector<Index> LineIndices() {
   return idx;
 }
 
-template <class F>
-void ForEachLeaf(PreviewPatch &p, F &&f) {
-  if (p.IsLeaf()) {
-    f(p);
-    return;
-  }
-  for (auto &c : p.child) ForEachLeaf(*c, f);
-}
-
-double Distance(const PreviewPatch &p, const Vec3d &eye) {
-  return std::max(0.0, (p.centre - eye).Length() - p.boundRadius);
-}
-
 // How far apart a leaf's drawn vertices lie on its edges (in face units),
 // and which of two draws an edge the coarser: the longer spacing, then the
 // lower level.
@@ -151,7 +118,20 @@ bool PlanetPreview::Source(PatchSource &src, FunContext *ctx) const {
   src.seaRadius = src.radius + (src.hasSea ? sea : 0.0);
   src.base = ctx ? *ctx : core->CurrentScene()->defaultContext;
   src.base.normal = Vec3d();
+  src.colourKey = ColourKey();
   return true;
+}
+
+uint64_t PlanetPreview::ShapeKey() const {
+  GraphFingerprint f;
+  for (int i : {Planet::kRadius, Planet::kSeaLevel, Planet::kHasSea, Planet::kTerrainHeight}) f.Add(planet_->GetParam(i));
+  return f.Value();
+}
+
+uint64_t PlanetPreview::ColourKey() const {
+  GraphFingerprint f;
+  for (int i : {Planet::kSeaColor, Planet::kSurfaceColor}) f.Add(planet_->GetParam(i));
+  return f.Value();
 }
 
 void PlanetPreview::Release(PreviewPatch &p, bool texels) {
@@ -169,6 +149,8 @@ void PlanetPreview::Delete() {
   };
   for (auto &r : roots_) drop(*r);
   buffers_.Release(globalCore ? &globalCore->glNames : nullptr);
+  for (auto &shell : shells_) shell->Release(globalCore ? &globalCore->glNames : nullptr);
+  shells_.clear();
   roots_.clear();
   splitOrMerged_.clear();
   leaves_ = 0;
@@ -180,6 +162,7 @@ void PlanetPreview::Prepare(Camera *, FunContext *ctx) {
   Delete();
   PatchSource src;
   if (!Source(src, ctx)) return;
+  shapeKey_ = ShapeKey();
   lowestRadius_ = src.radius;
   for (int f = 0; f < 6; ++f) {
     roots_.push_back(std::make_unique<PreviewPatch>(f, 0, 0.0, 0.0, nullptr));
@@ -213,40 +196,25 @@ void PlanetPreview::Merge(PreviewPatch &p) {
   NoteChange(p);
 }
 
-bool PlanetPreview::Visible(const PreviewPatch &p, const View &v) const {
+bool PlanetPreview::Visible(const PreviewPatch &p, const PreviewView &v) const {
   if (p.vertices.empty()) return false;
-  const Vec3d rel = p.centre - v.eye;
-  const double r = p.boundRadius;
-  if (rel.Dot(v.dir) < -r) return false;
-  for (const Vec3d &n : v.planes)
-    if (rel.Dot(n) < -r) return false;
   // Beyond the horizon of the sphere below every surface seen so far; a
   // patch as low as that sphere (a smooth sea) too, so the far side of a sea
   // is neither refined nor drawn.
-  const double d = v.eye.Length();
-  if (d > lowestRadius_ && lowestRadius_ > 0.0 && p.maxRadius >= lowestRadius_) {
-    const double toEye = std::acos(std::min(1.0, std::max(-1.0, p.centreDir.Dot(v.eye * (1.0 / d)))));
-    const double limit = std::acos(lowestRadius_ / d) + std::acos(lowestRadius_ / p.maxRadius);
-    if (toEye - p.angularRadius > limit) return false;
-  }
-  return true;
+  return v.InFrustum(p.centre, p.boundRadius) &&
+         v.AboveHorizon(p.centreDir, p.angularRadius, p.maxRadius, lowestRadius_);
 }
 
-double PlanetPreview::Pixels(const PreviewPatch &p, const View &v) const {
-  const Vec3d toEye = v.eye - p.centre;
-  const double distance = toEye.Length();
-  const double d = distance - p.boundRadius;
-  if (!(d > 0.0)) return HUGE_VAL;
+double PlanetPreview::Pixels(const PreviewPatch &p, const PreviewView &v) const {
   // The side of the square its projected area would have: a patch seen
   // edge-on is as long across the screen as one facing the eye but much
   // shallower, so it needs fewer texels and vertices per pixel of its edge.
   // Never below kFacingFloor of facing, so a grazing patch keeps its detail
   // along the screen.
-  const double facing = std::max(kFacingFloor, std::fabs(toEye.Dot(p.centreDir)) / distance);
-  return p.edgeLength / d * v.pixelsPerUnit * std::sqrt(facing);
+  return v.Pixels(p.centre, p.centreDir, p.edgeLength, p.boundRadius, kFacingFloor);
 }
 
-double PlanetPreview::Miss(const PreviewPatch &p, const View &v) const {
+double PlanetPreview::Miss(const PreviewPatch &p, const PreviewView &v) const {
   // Terrain rough at the scale of the vertices strays from their grid about
   // as the grid of every 2nd vertex strays from them, halved (each octave of
   // a fractal half as high as the one before).
@@ -257,7 +225,9 @@ double PlanetPreview::Miss(const PreviewPatch &p, const View &v) const {
 
 int PlanetPreview::Update(Camera *camera, FunContext *ctx) {
   lastBuilt_ = 0;
-  if (!Prepared()) Prepare(camera, ctx);
+  // A changed terrain (a state blend, an edit) makes every patch anew; a
+  // changed colour graph only recolours them (below).
+  if (!Prepared() || (planet_ && ShapeKey() != shapeKey_)) Prepare(camera, ctx);
   Camera *cam = CameraOr(camera);
   if (!cam || !Prepared()) return 1;
   PatchSource src;
@@ -266,23 +236,12 @@ int PlanetPreview::Update(Camera *camera, FunContext *ctx) {
   const double start = clock();
   auto timeLeft = [&] { return clock() - start < kBudgetSeconds; };
 
-  View v;
-  v.eye = cam->EyePosition(ctx);
-  v.dir = cam->GetDirection(ctx);
-  v.up = cam->GetUpVector(ctx);
-  v.right = cam->GetRightVector(ctx);
-  v.viewWidth = Finite(cam->viewWidth, 1.0) > 0 ? cam->viewWidth : 1.0;
-  v.viewHeight = Finite(cam->viewHeight, 1.0) > 0 ? cam->viewHeight : 1.0;
-  v.pixelsPerUnit = std::max(cam->imageWidth, 1) / v.viewWidth;
+  PreviewView v = PreviewView::Of(*cam, ctx);
   v.threshold = kSplitPixels / Factor(planet_->previewFactor);
   v.miss = kMissPixels / Factor(planet_->previewFactor);
-  v.planes[0] = (v.dir * (0.5 * v.viewWidth) - v.right).Normalized();
-  v.planes[1] = (v.dir * (0.5 * v.viewWidth) + v.right).Normalized();
-  v.planes[2] = (v.dir * (0.5 * v.viewHeight) - v.up).Normalized();
-  v.planes[3] = (v.dir * (0.5 * v.viewHeight) + v.up).Normalized();
   if (!std::isfinite(v.eye.x) || !std::isfinite(v.eye.y) || !std::isfinite(v.eye.z)) return 1;
   if (!last_ || !(*last_ == v)) {
-    last_ = std::make_unique<View>(v);
+    last_ = std::make_unique<PreviewView>(v);
     complete_ = false;
   }
 
@@ -290,84 +249,51 @@ int PlanetPreview::Update(Camera *camera, FunContext *ctx) {
     PreviewPatch *patch;
     double distance;
   };
-  std::vector<Candidate> splits, merges, spare;
-  bool worked = false, outOfTime = false;
-  // Each round looks at the tree as the last one left it; a round that can
-  // do nothing more ends the geometry for this camera.
-  for (int round = 0; !complete_ && round < 64; ++round) {
-    splits.clear();
-    merges.clear();
-    spare.clear();
-    std::function<void(PreviewPatch &)> walk = [&](PreviewPatch &p) {
-      if (p.IsLeaf()) {
-        if (p.level < kMaxDepth && Visible(p, v) && (Pixels(p, v) > v.threshold || Miss(p, v) > v.miss))
-          splits.push_back({&p, Distance(p, v.eye)});
-        return;
-      }
-      bool leafChildren = true;
-      for (auto &c : p.child) leafChildren &= c->IsLeaf();
-      if (leafChildren) {
-        if (!(Visible(p, v) && (Pixels(p, v) > kMergeFraction * v.threshold || Miss(p, v) > kMergeFraction * v.miss))) {
-          merges.push_back({&p, Distance(p, v.eye)});
-          return;
-        }
-        spare.push_back({&p, Distance(p, v.eye)});  // needed, but may give way to a nearer patch
-      }
-      for (auto &c : p.child) walk(*c);
-    };
-    for (auto &r : roots_) walk(*r);
-    if (!merges.empty()) {
-      for (Candidate &m : merges) Merge(*m.patch);
-      continue;  // the splits found may have gone with them
-    }
-    if (splits.empty()) {
-      complete_ = true;
-      break;
-    }
-    std::sort(splits.begin(), splits.end(), [](const Candidate &a, const Candidate &b) { return a.distance < b.distance; });
-    bool split = false;
-    for (Candidate &s : splits) {
-      if (worked && !timeLeft()) {
-        outOfTime = true;
-        break;
-      }
-      if (leaves_ + 3 > kMaxLeaves) {
-        // Over the budget the nearest come first: a farther split gives way.
-        auto far = std::max_element(spare.begin(), spare.end(),
-                                    [](const Candidate &a, const Candidate &b) { return a.distance < b.distance; });
-        if (far == spare.end() || far->distance <= s.distance || far->patch == s.patch->parent) break;
-        Merge(*far->patch);
-        Split(*s.patch, src);
-        split = worked = true;
-        break;  // the merge may have taken candidates of this round with it
-      }
-      Split(*s.patch, src);
-      split = worked = true;
-    }
-    if (outOfTime) break;
-    if (!split) {
-      // Over the leaf budget: the nearest have their detail; stop here.
-      complete_ = true;
-      break;
-    }
+  RefinementOutcome refined;
+  if (!complete_) {
+    refined = RefinePatches<PreviewPatch>(
+        roots_, leaves_, kMaxDepth, kMaxLeaves, kMergeFraction,
+        [&](const PreviewPatch &p, double f) {
+          return Visible(p, v) && (Pixels(p, v) > f * v.threshold || Miss(p, v) > f * v.miss);
+        },
+        [&](const PreviewPatch &p) { return Distance(p, v.eye); }, [&](PreviewPatch &p) { Split(p, src); },
+        [&](PreviewPatch &p) { Merge(p); }, timeLeft);
+    complete_ = refined.complete;
   }
+  bool worked = refined.worked;
+  const bool outOfTime = refined.outOfTime;
 
   // Textures for the leaves in view, nearest first.
   TextureEngine *engine = src.core->GetTextureEngine();
   // A call stops at the first reading of the clock past its budget.
   bool texturesLeft = false;
-  if (engine->Enabled() && !outOfTime) {
+  if (!outOfTime) {
+    // Leaves coloured from an older colour graph, those in view first
+    // (their old colours and textures are drawn until then), and the leaves
+    // in view without a texture, nearest first.
     std::vector<Candidate> need;
     for (auto &r : roots_)
       ForEachLeaf(*r, [&](PreviewPatch &p) {
-        if (!p.texture.Built() && Visible(p, v)) need.push_back({&p, Distance(p, v.eye)});
+        const bool visible = Visible(p, v), stale = p.colourKey != src.colourKey;
+        if (stale || (engine->Enabled() && !p.texture.Built() && visible))
+          need.push_back({&p, visible ? Distance(p, v.eye) : HUGE_VAL});
       });
     std::sort(need.begin(), need.end(), [](const Candidate &a, const Candidate &b) { return a.distance < b.distance; });
     size_t tried = 0;
+    GLNameQueue *names = &src.core->glNames;
     for (Candidate &c : need) {
       if (worked && !timeLeft()) break;
-      c.patch->BuildTexture(src);
-      engine->CountBuilt();
+      PreviewPatch &p = *c.patch;
+      if (p.colourKey != src.colourKey) {
+        p.Recolour(src);
+        p.shadedMode = -1;  // its vertex colours are worked out again
+        // The old tile is given up, so the new texels are uploaded.
+        engine->Release(p.texture, names, !engine->Enabled() || !std::isfinite(c.distance));
+      }
+      if (engine->Enabled() && std::isfinite(c.distance)) {
+        p.BuildTexture(src);
+        engine->CountBuilt();
+      }
       worked = true;
       ++tried;
     }
@@ -375,25 +301,58 @@ int PlanetPreview::Update(Camera *camera, FunContext *ctx) {
     // the next call, which must come.
     texturesLeft = tried < need.size();
   }
-  return complete_ && !texturesLeft ? 1 : 0;
+  // The cloud shells, with what time is left (each makes one texture at
+  // least, so a flight's clouds keep up with it).
+  FollowLayers();
+  bool shellsDone = true;
+  for (auto &shell : shells_)
+    shellsDone &= shell->Update(v, src.base, lowestRadius_, kMaxDepth, kMaxLeaves, engine->Enabled(), timeLeft) != 0;
+  return complete_ && !texturesLeft && shellsDone ? 1 : 0;
+}
+
+void PlanetPreview::FollowLayers() {
+  Scene *scene = globalCore ? globalCore->CurrentScene() : nullptr;
+  TList<CloudLayer *> *layers = scene && scene->atmosphere && scene->atmosphere->ShadesCloudLayers()
+                                    ? &scene->cloudLayers
+                                    : nullptr;
+  std::vector<std::unique_ptr<CloudShell>> kept;
+  for (int i = 0; layers && i < layers->count; ++i) {
+    CloudLayer *layer = layers->Get(i);
+    if (!layer) continue;
+    auto it = std::find_if(shells_.begin(), shells_.end(),
+                           [&](const std::unique_ptr<CloudShell> &s) { return s && s->Layer() == layer; });
+    if (it != shells_.end()) {
+      kept.push_back(std::move(*it));
+    } else {
+      kept.push_back(std::make_unique<CloudShell>(layer));
+    }
+  }
+  for (auto &gone : shells_)
+    if (gone) gone->Release(&globalCore->glNames);
+  shells_ = std::move(kept);
+}
+
+void PlanetPreview::DrawShells(const PreviewView &v) {
+  // A layer taken from the scene since the last update is not drawn.
+  FollowLayers();
+  if (shells_.empty()) return;
+  for (auto &shell : shells_) shell->Frame(v, shading_, frame_, kHazeSeconds, clock);
+  std::vector<CloudShell *> order;
+  for (auto &shell : shells_) order.push_back(shell.get());
+  // Along any ray the far sides lie beyond the near ones, the outer far
+  // side beyond the inner, the inner near side beyond the outer.
+  std::stable_sort(order.begin(), order.end(), [](const CloudShell *a, const CloudShell *b) { return a->Radius() > b->Radius(); });
+  glMatrixMode(GL_MODELVIEW);
+  glPushMatrix();
+  glLoadIdentity();
+  gluLookAt(0, 0, 0, v.dir.x, v.dir.y, v.dir.z, v.up.x, v.up.y, v.up.z);
+  for (CloudShell *shell : order) shell->Draw(true);
+  for (auto it = order.rbegin(); it != order.rend(); ++it) (*it)->Draw(false);
+  glPopMatrix();
 }
 
 const PreviewPatch *PlanetPreview::LeafAt(const Vec3d &direction, int level) const {
-  Vec3d d;
-  if (!UnitVector(direction, d)) return nullptr;
-  double s = 0, t = 0;
-  const int face = PreviewPatch::FaceOf(d, s, t);
-  for (auto &r : roots_) {
-    if (r->face != face) continue;
-    const PreviewPatch *p = r.get();
-    while (!p->IsLeaf() && p->level < level) {
-      const double h = 0.5 * p->size;
-      int k = (s >= p->s0 + h ? 1 : 0) + (t >= p->t0 + h ? 2 : 0);
-      p = p->child[k].get();
-    }
-    return p;
-  }
-  return nullptr;
+  return PatchAt(roots_, direction, level);
 }
 
 int PlanetPreview::LevelAt(const Vec3d &direction) const {
@@ -441,17 +400,7 @@ void PlanetPreview::Draw(DrawingContext *dc, Mode mode) {
   Camera *cam = CameraOr(dc ? dc->camera : nullptr);
   if (!cam) return;
   const Vec3d eye = cam->EyePosition(ctx), dir = cam->GetDirection(ctx), up = cam->GetUpVector(ctx);
-  View v;
-  v.eye = eye;
-  v.dir = dir;
-  v.up = up;
-  v.right = cam->GetRightVector(ctx);
-  v.viewWidth = cam->viewWidth > 0 && std::isfinite(cam->viewWidth) ? cam->viewWidth : 1.0;
-  v.viewHeight = cam->viewHeight > 0 && std::isfinite(cam->viewHeight) ? cam->viewHeight : 1.0;
-  v.planes[0] = (v.dir * (0.5 * v.viewWidth) - v.right).Normalized();
-  v.planes[1] = (v.dir * (0.5 * v.viewWidth) + v.right).Normalized();
-  v.planes[2] = (v.dir * (0.5 * v.viewHeight) - v.up).Normalized();
-  v.planes[3] = (v.dir * (0.5 * v.viewHeight) + v.up).Normalized();
+  const PreviewView v = PreviewView::Of(*cam, ctx);
 
   std::vector<std::pair<double, PreviewPatch *>> drawn;
   for (auto &r : roots_)
@@ -639,6 +588,7 @@ void PlanetPreview::Draw(DrawingContext *dc, Mode mode) {
   glBindTexture(GL_TEXTURE_2D, 0);
   glPopClientAttrib();
   glPopAttrib();
+  if (mode != Mode::kWire) DrawShells(v);
 }
 
 bool PlanetPreview::Placement::operator<(const Placement &o) const {

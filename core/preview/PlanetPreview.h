@@ -15,10 +15,12 @@
 #include <utility>
 #include <vector>
 
+#include "CloudShell.h"
 #include "DrawingContext.h"
 #include "HitInfo.h"
 #include "PatchBuffers.h"
 #include "PreviewPatch.h"
+#include "PreviewView.h"
 #include "VertexShading.h"
 #include "Vectors.h"
 
@@ -89,9 +91,11 @@ class PlanetPreview {
   int DeepestLevel() const;
   // Leaves, in no particular order.
   void Leaves(std::vector<const PreviewPatch *> &out) const;
+  // The cloud layers' shells, in the scene's order of its layers (none
+  // unless the atmosphere shades the layers).
+  const std::vector<std::unique_ptr<CloudShell>> &Shells() const { return shells_; }
 
  private:
-  struct View;
   enum class Mode { kTexture, kShade, kWire };
 
   Planet *planet_;
@@ -99,12 +103,18 @@ class PlanetPreview {
   int leaves_ = 0;
   int lastBuilt_ = 0;
   bool complete_ = false;
-  std::unique_ptr<View> last_;
+  std::unique_ptr<PreviewView> last_;
   double lowestRadius_ = 0;  // no surface lies below it (for the horizon)
   // Every stride's and skirt's triangle indices into one leaf's vertices, and its grid's lines.
   std::vector<unsigned short> triangleIndices_, lineIndices_, indices_;
   PatchBuffers buffers_;
   VertexShading shading_;
+  std::vector<std::unique_ptr<CloudShell>> shells_;
+  // A shell for each of the scene's cloud layers while the atmosphere
+  // shades them; the shells of layers gone are let go.
+  void FollowLayers();
+  // Draw time: the shells over the drawn terrain, the far sides first.
+  void DrawShells(const PreviewView &v);
   // Per buffer, the slots of one frame's draw (textured or not) and what of
   // the triangle indices each draws (stride and skirts).
   struct DrawEntry {
@@ -151,14 +161,19 @@ class PlanetPreview {
   bool BesideChange(const PreviewPatch &p) const;
 
   bool Source(PatchSource &src, FunContext *ctx) const;
+  // Fingerprints of what the patches' shape (radius, sea, terrain graph) and
+  // colours (the sea's and the surface's graphs) are made from.
+  uint64_t ShapeKey() const;
+  uint64_t ColourKey() const;
+  uint64_t shapeKey_ = 0;  // what the mesh was prepared with
   Camera *CameraOr(Camera *camera) const;
   void Split(PreviewPatch &p, const PatchSource &src);
   void Merge(PreviewPatch &p);
   void Release(PreviewPatch &p, bool texels);
-  bool Visible(const PreviewPatch &p, const View &v) const;
-  double Pixels(const PreviewPatch &p, const View &v) const;
+  bool Visible(const PreviewPatch &p, const PreviewView &v) const;
+  double Pixels(const PreviewPatch &p, const PreviewView &v) const;
   // How far (pixels) the terrain between p's vertices may stray from them.
-  double Miss(const PreviewPatch &p, const View &v) const;
+  double Miss(const PreviewPatch &p, const PreviewView &v) const;
   void Draw(DrawingContext *dc, Mode mode);
   // Draw time: buffer b's index buffer for this frame's slots.
   void Elements(int b, Mode mode);

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <new>
 
+#include "ContextBlock.h"
 #include "Core.h"
 #include "Param.h"
 #include "Planet.h"
@@ -18,36 +18,15 @@ const Face kFaces[6] = {
     {{0, 0, 1}, {1, 0, 0}, {0, 1, 0}},  {{0, 0, -1}, {0, 1, 0}, {1, 0, 0}},
 };
 
-// Contexts for a block, on the scratch stack for the block's lifetime.
-class ContextBlock {
- public:
-  ContextBlock(Core *core, int n, const FunContext &base) : core_(core), n_(n) {
-    ctx_ = static_cast<FunContext *>(core_->memStack.Push(sizeof(FunContext) * n));
-    for (int i = 0; i < n; ++i) new (&ctx_[i]) FunContext(base);
-  }
-  ~ContextBlock() { core_->memStack.Pop(); }
-  FunContext *get() { return ctx_; }
+bool Finite(const Vec3d &v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
 
- private:
-  Core *core_;
-  int n_;
-  FunContext *ctx_;
-};
+}  // namespace
 
-template <class T>
-T *PushArray(Core *core, int n) {
-  return static_cast<T *>(core->memStack.Push(sizeof(T) * n));
-}
-
-uint8_t Byte(double c) {
+uint8_t PreviewPatch::Byte(double c) {
   if (!std::isfinite(c)) return 0;
   c = std::min(1.0, std::max(0.0, c));
   return static_cast<uint8_t>(std::lround(c * 255.0));
 }
-
-bool Finite(const Vec3d &v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
-
-}  // namespace
 
 PreviewPatch::PreviewPatch(int f, int l, double s, double t, PreviewPatch *p)
     : face(f), level(l), s0(s), t0(t), size(std::ldexp(1.0, -l)), parent(p) {}
@@ -148,7 +127,8 @@ void PreviewPatch::Build(const PatchSource &src) {
   // that raise its mountains, and the mesh lay hundreds of metres below
   // them. Its light and colours keep the heights of the vertices' spacing,
   // which those octaves would only speckle.
-  const double vertexSpacing = (Direction(0, 0.5, 0.5) - Direction(0, 0.5 + step, 0.5)).Length() * src.radius;
+  colourKey = src.colourKey;
+  const double vertexSpacing = VertexSpacing(src);
   const double spacings[2] = {vertexSpacing / kPixelsPerCell, vertexSpacing};
   for (int k = 0; k < 2; ++k) {
     double *out = height + k * kEN;
@@ -222,11 +202,7 @@ void PreviewPatch::Build(const PatchSource &src) {
     v.normal[2] = static_cast<float>(normals_[g].z);
     v.tex[0] = static_cast<float>(i) / kCells;
     v.tex[1] = static_cast<float>(j) / kCells;
-    const Color &c = colour[g];
-    v.colour[0] = Byte(c.r);
-    v.colour[1] = Byte(c.g);
-    v.colour[2] = Byte(c.b);
-    v.colour[3] = 255;
+    PutColour(v, colour[g]);
     boundRadius = std::max(boundRadius, rel.Length());
   };
   for (int j = 0; j < kGrid; ++j)
@@ -260,8 +236,50 @@ void PreviewPatch::Build(const PatchSource &src) {
   for (int i = 0; i < 6; ++i) core->memStack.Pop();
 }
 
+void PreviewPatch::Recolour(const PatchSource &src) {
+  colourKey = src.colourKey;
+  if (vertices.empty() || terrain_.size() != static_cast<size_t>(kGridVertices)) return;
+  Core *core = src.core;
+  Vec3d *litPoints = PushArray<Vec3d>(core, kGridVertices);
+  bool *sea = PushArray<bool>(core, kGridVertices);
+  Color *colour = PushArray<Color>(core, kGridVertices);
+  const double step = size / kCells;
+  for (int j = 0; j < kGrid; ++j)
+    for (int i = 0; i < kGrid; ++i) {
+      const int g = j * kGrid + i;
+      const double r = src.hasSea ? std::max(terrain_[g], src.seaRadius) : terrain_[g];
+      litPoints[g] = Direction(face, s0 + i * step, t0 + j * step) * r;
+      sea[g] = src.hasSea && terrain_[g] < src.seaRadius;
+    }
+  Colours(src, litPoints, normals_.data(), sea, VertexSpacing(src), kGrid, kGrid, colour);
+  StrideErrors(nullptr, colour);
+  for (int v = 0; v < kVertices; ++v) {
+    int g = v;
+    if (v >= kGridVertices) {
+      int i, j;
+      BoundaryVertex(v - kGridVertices, i, j);
+      g = j * kGrid + i;
+    }
+    PutColour(vertices[v], colour[g]);
+  }
+  for (int i = 0; i < 3; ++i) core->memStack.Pop();
+}
+
+double PreviewPatch::VertexSpacing(const PatchSource &src) const {
+  const double step = size / kCells;
+  return (Direction(0, 0.5, 0.5) - Direction(0, 0.5 + step, 0.5)).Length() * src.radius;
+}
+
+void PreviewPatch::PutColour(PatchVertex &v, const Color &c) {
+  v.colour[0] = Byte(c.r);
+  v.colour[1] = Byte(c.g);
+  v.colour[2] = Byte(c.b);
+  v.colour[3] = 255;
+}
+
 void PreviewPatch::StrideErrors(const Vec3d *points, const Color *colour) {
   positionError[0] = normalError[0] = colourError[0] = 0.0f;
+  const bool shape = points != nullptr;
   // Colours as drawn: held to 0..1, black where not finite.
   float drawn[kGridVertices][3];
   for (int g = 0; g < kGridVertices; ++g) {
@@ -285,14 +303,18 @@ void PreviewPatch::StrideErrors(const Vec3d *points, const Color *colour) {
         const int a = cj * st * kGrid + ci * st, c = a + st * kGrid + st;
         const int o = u >= v ? a + st : a + st * kGrid;  // b below the diagonal, d above it
         const double wa = 1 - std::max(u, v), wo = std::fabs(u - v), wc = std::min(u, v);
-        ep = std::max(ep, square(points[a] * wa + points[o] * wo + points[c] * wc - points[g]));
-        en = std::max(en, square(normals_[a] * wa + normals_[o] * wo + normals_[c] * wc - normals_[g]));
+        if (shape) {
+          ep = std::max(ep, square(points[a] * wa + points[o] * wo + points[c] * wc - points[g]));
+          en = std::max(en, square(normals_[a] * wa + normals_[o] * wo + normals_[c] * wc - normals_[g]));
+        }
         for (int m = 0; m < 3; ++m)
           ec = std::max(ec, std::fabs(drawn[a][m] * wa + drawn[o][m] * wo + drawn[c][m] * wc - drawn[g][m]));
       }
     // Up from the finer stride: a coarser grid never counts as closer.
-    positionError[k] = static_cast<float>(std::max<double>(std::sqrt(ep), positionError[k - 1]));
-    normalError[k] = static_cast<float>(std::max<double>(std::sqrt(en), normalError[k - 1]));
+    if (shape) {
+      positionError[k] = static_cast<float>(std::max<double>(std::sqrt(ep), positionError[k - 1]));
+      normalError[k] = static_cast<float>(std::max<double>(std::sqrt(en), normalError[k - 1]));
+    }
     colourError[k] = static_cast<float>(std::max<double>(ec, colourError[k - 1]));
   }
 }

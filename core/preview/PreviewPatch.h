@@ -34,6 +34,8 @@ struct PatchSource {
   bool hasSea = false;
   double seaRadius = 0;
   FunContext base;  // copied into every sample's context
+  // The fingerprint of the colour graphs the patches are coloured from.
+  uint64_t colourKey = 0;
 };
 
 class PreviewPatch {
@@ -64,11 +66,17 @@ class PreviewPatch {
   // seen from outside: the edge t = 0 along +s, s = 1 along +t, t = 1 along
   // -s, s = 0 along -t (edge e holds k = 16 e .. 16 e + 16).
   static void BoundaryVertex(int k, int &i, int &j);
+  // A colour channel as a texel's or vertex's byte: 0..1 held, black where
+  // not finite.
+  static uint8_t Byte(double c);
 
   // Heights, then colours: one block evaluation each.
   void Build(const PatchSource &src);
   // The leaf's 32 x 32 texture from the colour graph (one block evaluation).
   void BuildTexture(const PatchSource &src);
+  // The vertex colours again from the source's colour graphs over the
+  // heights kept (one block evaluation); the texture is left to the caller.
+  void Recolour(const PatchSource &src);
 
   bool IsLeaf() const { return !child[0]; }
 
@@ -111,6 +119,8 @@ class PreviewPatch {
   uint32_t boundaryVersion = 0;
   std::vector<float> boundaryLit;  // the lit colours of its boundary vertices, as drawn
   int shadedMode = -1;
+  // The colour graphs' fingerprint its colours were made from (PatchSource).
+  uint64_t colourKey = 0;
   PatchTexture texture;
   unsigned buffer = 0;  // the shared vertex buffer holding it, from its first draw
   int slot = -1;        // its place there (PatchBuffers)
@@ -120,7 +130,11 @@ class PreviewPatch {
   // the texture's samples.
   std::vector<double> terrain_;
   std::vector<Vec3d> normals_;
+  // The strides' errors; points null: the colours' only.
   void StrideErrors(const Vec3d *points, const Color *colour);
+  // Neighbouring vertices' spacing at the middle of a face of this level.
+  double VertexSpacing(const PatchSource &src) const;
+  static void PutColour(PatchVertex &v, const Color &c);
   void Colours(const PatchSource &src, const Vec3d *points, const Vec3d *normals, const bool *sea, double spacing,
                int nx, int ny, Color *out);
 };

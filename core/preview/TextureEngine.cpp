@@ -16,6 +16,8 @@ void TextureEngine::Coordinates(int tile, double s, double t, float out[2]) {
   out[1] = static_cast<float>((y + t * (kSize - 1)) / kAtlasSize);
 }
 
+unsigned TextureEngine::Format() const { return channels_ == 4 ? GL_RGBA : GL_RGB; }
+
 bool TextureEngine::Place(PatchTexture &t) {
   if (t.Resident()) {
     resident_.splice(resident_.begin(), resident_, t.slot);
@@ -49,15 +51,15 @@ bool TextureEngine::Place(PatchTexture &t) {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB, kAtlasSize, kAtlasSize, 0, GL_RGB, GL_UNSIGNED_BYTE, nullptr);
+    glTexImage2D(GL_TEXTURE_2D, 0, Format(), kAtlasSize, kAtlasSize, 0, Format(), GL_UNSIGNED_BYTE, nullptr);
   } else {
     glBindTexture(GL_TEXTURE_2D, atlas_);
   }
   GLint align = 4;
   glGetIntegerv(GL_UNPACK_ALIGNMENT, &align);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-  glTexSubImage2D(GL_TEXTURE_2D, 0, (tile % kTilesPerRow) * kSize, (tile / kTilesPerRow) * kSize, kSize, kSize, GL_RGB,
-                  GL_UNSIGNED_BYTE, t.texels.data());
+  glTexSubImage2D(GL_TEXTURE_2D, 0, (tile % kTilesPerRow) * kSize, (tile / kTilesPerRow) * kSize, kSize, kSize,
+                  Format(), GL_UNSIGNED_BYTE, t.texels.data());
   glPixelStorei(GL_UNPACK_ALIGNMENT, align);
   t.tile = tile;
   t.name = atlas_;

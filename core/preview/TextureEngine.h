@@ -10,7 +10,7 @@
 
 class GLNameQueue;
 
-// One leaf's texture: its texels (RGB, rows of kSize; texel i sits at i /
+// One leaf's texture: its texels (RGB or RGBA, rows of kSize; texel i sits at i /
 // (kSize - 1) across the patch, so the edges are sampled on the patch's
 // edges) once built, and its tile of the atlas while resident.
 struct PatchTexture {
@@ -25,6 +25,10 @@ struct PatchTexture {
 
 class TextureEngine {
  public:
+  // Texels of 3 channels (RGB: the terrain's colours) or 4 (RGBA: a cloud
+  // layer's colour and density).
+  explicit TextureEngine(int channels = 3) : channels_(channels == 4 ? 4 : 3) {}
+  int Channels() const { return channels_; }
   static constexpr int kSize = 32;
   static constexpr int kTilesPerRow = 32;
   static constexpr int kMaxResident = kTilesPerRow * kTilesPerRow;
@@ -53,10 +57,12 @@ class TextureEngine {
   int Resident() const { return static_cast<int>(resident_.size()); }
 
  private:
+  int channels_;
   bool enabled_ = true;
   uint64_t built_ = 0;
   uint64_t frame_ = 0;
   unsigned atlas_ = 0;
   std::list<PatchTexture *> resident_;  // most recently drawn first
+  unsigned Format() const;  // the OpenGL format of the channels
   std::vector<int> freeTiles_;
 };

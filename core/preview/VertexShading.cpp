@@ -12,6 +12,7 @@
 #include "Color.h"
 #include "FunContext.h"
 #include "PreviewPatch.h"
+#include "render/BucketShader.h"
 
 namespace {
 constexpr int kG = PreviewPatch::kGrid;
@@ -71,8 +72,11 @@ void VertexShading::Begin(const Vec3d &eye, const Vec3d &dir, const Vec3d &up, A
     Mix(key, &i, sizeof i);
     Mix(key, q, sizeof q);
   }
-  float model[4] = {0.2f, 0.2f, 0.2f, 1.0f};
-  glGetFloatv(GL_LIGHT_MODEL_AMBIENT, model);
+  // The ambient light the renderer lights its stills with, not OpenGL's
+  // light model's (0.2 as the program leaves it): the view's colours are
+  // the still's.
+  const float ambient = static_cast<float>(BucketShader::kAmbient);
+  const float model[4] = {ambient, ambient, ambient, 1.0f};
   Mix(key, model, 3 * sizeof(float));
   Mix(key, &atmosphere_, sizeof atmosphere_);
   // While the fingerprint stays, so do the lights as last taken: a leaf's
@@ -103,7 +107,35 @@ double VertexShading::Age(const PreviewPatch &p, bool textured, double distance,
                           const PreviewPatch *const sources[]) const {
   if (p.shadedMode != (textured ? 1 : 0) || p.shadedKey != key_ || p.shadedEdges != EdgeKey(sources)) return HUGE_VAL;
   if (!atmosphere_) return 0.0;
-  return (p.shadedEye - eye_).Length() * p.shadedHaze / (kChange * std::max(distance, 1.0));
+  return HazeAge(p.shadedEye, p.shadedHaze, distance);
+}
+
+double VertexShading::HazeAge(const Vec3d &shadedEye, double haze, double distance) const {
+  return (shadedEye - eye_).Length() * haze / (kChange * std::max(distance, 1.0));
+}
+
+double VertexShading::Haze(Atmosphere &atmosphere, const FunContext &base, const Vec3d &eye, const Vec3d &point,
+                           float factor[3], float added[3]) {
+  std::fill(factor, factor + 3, 1.0f);
+  std::fill(added, added + 3, 0.0f);
+  Vec3d ray;
+  if (!UnitVector(point - eye, ray)) return 0.0;
+  ColorA black(0, 0, 0, 1), white(1, 1, 1, 1);
+  FunContext c0 = base;
+  c0.point = point;
+  c0.dir = ray;
+  FunContext c1 = c0;
+  atmosphere.AirFog(&c0, black);
+  atmosphere.AirFog(&c1, white);
+  if (!Finite(black) || !Finite(white)) return 0.0;
+  const double b[3] = {black.r, black.g, black.b}, wh[3] = {white.r, white.g, white.b};
+  double haze = 0;
+  for (int m = 0; m < 3; ++m) {
+    factor[m] = static_cast<float>(std::max(0.0, wh[m] - b[m]));
+    added[m] = static_cast<float>(std::max(0.0, b[m]));
+    haze = std::max({haze, 1.0 - static_cast<double>(factor[m]), static_cast<double>(added[m])});
+  }
+  return haze;
 }
 
 void VertexShading::Light(const PatchVertex &v, const Vec3d &centre, bool textured, float out[3]) const {
@@ -165,23 +197,7 @@ void VertexShading::Shade(PreviewPatch &p, bool textured, const PreviewPatch *co
       std::fill(ad, ad + 3, 0.0f);
       if (!atmosphere_) continue;
       const float *v = p.vertices[(j * kG + i) * kFogStep].position;
-      const Vec3d w = p.centre + Vec3d(v[0], v[1], v[2]);
-      Vec3d ray;
-      if (!UnitVector(w - eye_, ray)) continue;
-      ColorA black(0, 0, 0, 1), white(1, 1, 1, 1);
-      FunContext c0 = *ctx_;
-      c0.point = w;
-      c0.dir = ray;
-      FunContext c1 = c0;
-      atmosphere_->Fog(&c0, black);
-      atmosphere_->Fog(&c1, white);
-      if (!Finite(black) || !Finite(white)) continue;
-      const double b[3] = {black.r, black.g, black.b}, wh[3] = {white.r, white.g, white.b};
-      for (int m = 0; m < 3; ++m) {
-        fa[m] = static_cast<float>(std::max(0.0, wh[m] - b[m]));
-        ad[m] = static_cast<float>(std::max(0.0, b[m]));
-        haze = std::max({haze, 1.0 - static_cast<double>(fa[m]), static_cast<double>(ad[m])});
-      }
+      haze = std::max(haze, Haze(*atmosphere_, *ctx_, eye_, p.centre + Vec3d(v[0], v[1], v[2]), fa, ad));
     }
   float lit[PreviewPatch::kGridVertices][3];
   for (int g = 0; g < PreviewPatch::kGridVertices; ++g) Light(p.vertices[g], p.centre, textured, lit[g]);

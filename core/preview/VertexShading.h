@@ -2,9 +2,10 @@
 // The planet preview's colours per vertex, worked out on the CPU so that the
 // atmosphere can haze them: OpenGL's own lighting of the leaf (the lights,
 // light model and colour material as they are when the frame is drawn),
-// then the atmosphere's Fog along the ray from the eye to the vertex, as a
-// factor and an addition per channel (Fog is affine in the colour it is
-// given, so Fog of black and of white tell both). The leaf is drawn with
+// then the atmosphere's fog of the air (AirFog: the cloud layers are drawn
+// as shells of their own, CloudShell) along the ray from the eye to the
+// vertex, as a factor and an addition per channel (the fog is affine in the
+// colour it is given, so its fog of black and of white tell both). The leaf is drawn with
 // lighting off: texture (or white) times the factored colour, plus the
 // addition as the secondary colour. The fog is evaluated on every 4th
 // vertex and interpolated between; a leaf's colours are worked out again
@@ -51,6 +52,19 @@ class VertexShading {
   // the colour the source draws there. Marks p as worked out.
   void Shade(PreviewPatch &p, bool textured, const PreviewPatch *const sources[], PatchBuffers::Attribute *out);
   bool Hazed() const { return atmosphere_ != nullptr; }
+  Atmosphere *Hazing() const { return atmosphere_; }
+  const FunContext *Context() const { return ctx_; }
+  const Vec3d &Eye() const { return eye_; }
+  // The lighting's fingerprint of this frame.
+  uint64_t Key() const { return key_; }
+  // How many times kChange a haze of that strength, worked out from
+  // shadedEye, may have changed by now at that distance.
+  double HazeAge(const Vec3d &shadedEye, double haze, double distance) const;
+  // The air's haze between eye and point as a factor and an addition per
+  // channel (the atmosphere's AirFog, affine in the colour: black and white
+  // tell both); answers its strength, the most it takes away or adds.
+  static double Haze(Atmosphere &atmosphere, const FunContext &base, const Vec3d &eye, const Vec3d &point,
+                     float factor[3], float added[3]);
 
  private:
   struct GLLight {

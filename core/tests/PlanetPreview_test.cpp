@@ -22,6 +22,7 @@
 #include "Moon.h"
 #include "Planet.h"
 #include "SceneTestObjects.h"
+#include "preview/CloudShell.h"
 #include "preview/TextureEngine.h"
 
 namespace {
@@ -207,6 +208,12 @@ class PlanetPreviewTest : public ::testing::Test {
     }
     PlanetPreviewTest *test;
   };
+  // Three radii out on x, looking at the centre, the clips around the planet.
+  void ThreeRadiiAway() {
+    Place(Vec3d(3 * kR, 0, 0), Vec3d(-1, 0, 0), Vec3d(0, 0, 1));
+    camera->nearClip = 1e5;
+    camera->farClip = 1e8;
+  }
   void TiltedTwoMetresUp() {
     Place(Vec3d(kR + 2.0, 0, 0), Vec3d(-1, 0, 1), Vec3d(1, 0, 1));
   }
@@ -1297,3 +1304,337 @@ TEST_F(PlanetPreviewTest, RoughTerrainBetweenTheVerticesIsRefinedFurther) {
 }
 
 }  // namespace
+
+// A state blend of the graphs the mesh is made from, set as the blender's
+// jump button sets it, reaches every leaf: its vertices' colours and its
+// texture, or its heights.
+TEST_F(PlanetPreviewTest, AStateBlendOfTheTerrainOrItsColoursReachesEveryLeaf) {
+  struct Case {
+    const char *what;
+    int slot;
+    double base, blended;
+  };
+  const Case cases[] = {{"surface colour", Planet::kSurfaceColor, 0.2, 0.8},
+                        {"terrain height", Planet::kTerrainHeight, 0.0, 5000.0}};
+  Place(Vec3d(3 * kR, 0, 0), Vec3d(-1, 0, 0), Vec3d(0, 0, 1));
+  camera->nearClip = 1e5;
+  camera->farClip = 1e8;
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.what);
+    Param *slot = planet->params[c.slot];
+    auto *node = new TestJoin;
+    ASSERT_TRUE(ConnectGenerator(slot, node));
+    node->params[0]->Set(c.blended, Ctx());
+    globalCore->DefineBaseSceneState();
+    ASSERT_TRUE(globalCore->DefineSceneState("Winter"));
+    node->params[0]->Set(c.base, Ctx());
+    globalCore->DefineBaseSceneState();
+    ASSERT_TRUE(Complete());
+    // What every leaf shows for a value of the node: its grey, or its height.
+    auto every = [&](double value) {
+      std::vector<const PreviewPatch *> leaves;
+      Mesh()->Leaves(leaves);
+      int textured = 0, wrong = 0;
+      const int grey = static_cast<int>(std::lround(value * 255.0));
+      for (const PreviewPatch *p : leaves) {
+        if (c.slot == Planet::kTerrainHeight) {
+          wrong += std::fabs(p->minRadius - (kR + value)) > 1.0 || std::fabs(p->maxRadius - (kR + value)) > 1.0;
+          continue;
+        }
+        wrong += std::abs(p->vertices[0].colour[0] - grey) > 1;
+        if (!p->texture.Built()) continue;
+        ++textured;
+        wrong += std::abs(p->texture.texels[0] - grey) > 1;
+      }
+      EXPECT_TRUE(c.slot == Planet::kTerrainHeight || textured > 0);
+      return wrong;
+    };
+    EXPECT_EQ(every(c.base), 0);
+    std::vector<SceneState> winter(1);
+    winter[0].name = "Winter";
+    winter[0].weight = 1.0;
+    globalCore->SetSceneStateValues(winter);
+    ASSERT_TRUE(Complete());
+    EXPECT_EQ(every(c.blended), 0);
+    // Half way, as the blender's slider at its middle.
+    winter[0].weight = 0.5;
+    globalCore->SetSceneStateValues(winter);
+    ASSERT_TRUE(Complete());
+    EXPECT_EQ(every(0.5 * (c.base + c.blended)), 0);
+    slot->SetFunction(nullptr);
+    delete node;
+  }
+}
+
+// An atmosphere that shades its cloud layers and leaves the light as it is.
+class ClearAirWithLayers : public Atmosphere {
+ public:
+  uint32_t UniqueID() override { return 0x7E2006; }
+  std::string ClassName() override { return "Clear Air With Layers"; }
+  void Fog(FunContext *, ColorA &) override {}
+  void GLSetup(FunContext *) override {}
+  bool ShadesCloudLayers() override { return true; }
+};
+
+// A cloud layer at a height, of a colour, whose density at a point p of its
+// sphere is Density (3 + p.z / |p|) / 4: thinner to the south; wherever it
+// has a density it glows by Glow toward the eye.
+class BankLayer : public CloudLayer {
+ public:
+  enum { kHeight, kDensity, kColour, kGlow };
+  BankLayer(double height, double density, const Color &colour) {
+    SetParamCount(4);
+    params[kGlow] = new SParam<double>(this, 0.0);
+    params[kGlow]->name = "Glow";
+    params[kHeight] = new SParam<double>(this, height);
+    params[kHeight]->name = "Height";
+    params[kDensity] = new SParam<double>(this, density);
+    params[kDensity]->name = "Density";
+    params[kColour] = new SParam<Color>(this, colour);
+    params[kColour]->name = "Colour";
+  }
+  uint32_t UniqueID() override { return 0x7E2007; }
+  std::string ClassName() override { return "Bank Layer"; }
+  double GetHeight() override { return params[kHeight]->GetDouble(nullptr); }
+  void SetHeight(double h) override { params[kHeight]->Set(h, nullptr); }
+  double DensityAt(const Vec3d &p, FunContext *ctx) {
+    return params[kDensity]->GetDouble(ctx) * (3.0 + p.z / p.Length()) / 4.0;
+  }
+  void Shade(FunContext *ctx, ColorA *colour, double *transmittance) override {
+    const double d = DensityAt(ctx->point, ctx);
+    const Color c = params[kColour]->GetColor(ctx), g = Glow(ctx, d);
+    colour->r = colour->r * (1 - d) + c.r * d + g.r;
+    colour->g = colour->g * (1 - d) + c.g * d + g.g;
+    colour->b = colour->b * (1 - d) + c.b * d + g.b;
+    *transmittance *= 1 - d;
+  }
+  void Cover(FunContext *ctx, int nx, int ny, double *density, Color *colour) override {
+    for (int i = 0; i < nx * ny; ++i) {
+      density[i] = DensityAt(ctx[i].point, &ctx[i]);
+      colour[i] = params[kColour]->GetColor(&ctx[i]);
+    }
+  }
+  Color Glow(FunContext *ctx, double d) override {
+    const double g = d > 0 ? params[kGlow]->GetDouble(ctx) : 0.0;
+    return Color(g, g, g);
+  }
+};
+
+class CloudShellTest : public PlanetPreviewTest {
+ protected:
+  void SetUp() override {
+    PlanetPreviewTest::SetUp();
+    scene->atmosphere = &air;
+    scene->cloudLayers.Append(&layer);
+  }
+  void TearDown() override {
+    scene->cloudLayers.Remove(&layer);
+    scene->atmosphere = nullptr;
+    PlanetPreviewTest::TearDown();
+  }
+  // The scene's layers, in its order.
+  std::vector<BankLayer *> Layers() {
+    std::vector<BankLayer *> out;
+    for (int i = 0; i < scene->cloudLayers.count; ++i) out.push_back(static_cast<BankLayer *>(scene->cloudLayers.Get(i)));
+    return out;
+  }
+  // The view's pixels, complete, with the scene's layers or without them.
+  std::vector<uint8_t> View(GLTestContext &gl, bool withLayers) {
+    const std::vector<BankLayer *> layers = Layers();
+    if (!withLayers)
+      for (BankLayer *l : layers) scene->cloudLayers.Remove(l);
+    EXPECT_TRUE(Complete());
+    ViewState();
+    planet->TextureDraw(&dc);
+    std::vector<uint8_t> px = gl.ReadPixels();
+    if (!withLayers)
+      for (BankLayer *l : layers) scene->cloudLayers.Append(l);
+    return px;
+  }
+  struct Crossing {
+    double t;
+    BankLayer *layer;
+    Vec3d at;
+  };
+  // Along the ray through image point (x, y): where it crosses the layers'
+  // spheres before it meets the ground, nearest first. False when it meets
+  // the ground.
+  bool Crossings(double x, double y, std::vector<Crossing> &at) {
+    at.clear();
+    const Ray ray = camera->GetRay(x, y);
+    auto hits = [&](double r, double &t0, double &t1) {
+      const double b = ray.origin.Dot(ray.dir), c = ray.origin.Dot(ray.origin) - r * r, q = b * b - c;
+      if (q < 0) return false;
+      t0 = -b - std::sqrt(q), t1 = -b + std::sqrt(q);
+      return t1 > 0;
+    };
+    double g0 = 0, g1 = 0, s0 = 0, s1 = 0;
+    const bool ground = hits(kR, g0, g1);
+    const double end = ground ? g0 : HUGE_VAL;
+    for (BankLayer *l : Layers())
+      if (hits(kR + l->GetHeight(), s0, s1))
+        for (double t : {s0, s1})
+          if (t > 0 && t < end) at.push_back({t, l, ray.origin + ray.dir * t});
+    std::sort(at.begin(), at.end(), [](const Crossing &a, const Crossing &b) { return a.t < b.t; });
+    return ground;
+  }
+  // Every pixel as the cloudy atmosphere makes it of what lies behind
+  // (plain, the view without the layers): at each crossing, nearest last,
+  // c (1 - d) + colour d + glow of the layer crossed. Pixels within a pixel and a
+  // half of the ground's or a layer's rim are left out. Counts the pixels
+  // the layers cover and those off by more than a few levels.
+  void ExpectComposed(const std::vector<uint8_t> &plain, const std::vector<uint8_t> &shown, int &covered,
+                      int &wrong) {
+    covered = wrong = 0;
+    std::vector<Crossing> at, other;
+    for (int py = 0; py < kSide; ++py)
+      for (int px = 0; px < kSide; ++px) {
+        const double x = (px + 0.5) / kSide, y = (py + 0.5) / kSide, e = 1.5 / kSide;
+        const bool ground = Crossings(x, y, at);
+        bool rim = false;
+        for (int k = 0; k < 4 && !rim; ++k)
+          rim = Crossings(x + (k % 2 ? e : -e), y + (k / 2 ? e : -e), other) != ground || other.size() != at.size();
+        if (rim || at.empty()) continue;
+        ++covered;
+        const size_t i = (static_cast<size_t>(py) * kSide + px) * 3;
+        double c[3] = {plain[i] / 255.0, plain[i + 1] / 255.0, plain[i + 2] / 255.0};
+        for (auto p = at.rbegin(); p != at.rend(); ++p) {
+          const double d = p->layer->DensityAt(p->at, Ctx());
+          const Color colour = p->layer->params[BankLayer::kColour]->GetColor(Ctx());
+          const double want[3] = {colour.r, colour.g, colour.b};
+          const double glow = p->layer->Glow(Ctx(), d).r;
+          // What lies behind and the glow may add up to more than white.
+          for (int ch = 0; ch < 3; ++ch) c[ch] = std::min(1.0, c[ch] * (1 - d) + want[ch] * d + glow);
+        }
+        bool off = false;
+        for (int ch = 0; ch < 3; ++ch) off |= std::fabs(shown[i + ch] - 255.0 * c[ch]) > 4.0;
+        wrong += off;
+      }
+  }
+
+  ClearAirWithLayers air;
+  BankLayer layer{2000.0, 0.6, Color(0.9, 0.9, 1.0)};
+};
+
+TEST_F(CloudShellTest, TheLayerLiesOverWhatIsBehindItFromOrbitAndFromBelow) {
+  GLTestContext gl;
+  ASSERT_TRUE(gl.Open(kSide, kSide)) << gl.error;
+  struct Case {
+    const char *what;
+    Vec3d eye, dir, up;
+    double nearClip, farClip;
+    double coveredShare;  // of the image, at least
+  };
+  // From below, the layer reaches the horizon far beyond the far plane.
+  const Case cases[] = {
+      {"orbit", Vec3d(3 * kR, 0, 0), Vec3d(-1, 0, 0), Vec3d(0, 0, 1), 1e5, 1e8, 0.3},
+      {"below, toward the horizon", Vec3d(kR + 2.0, 0, 0), Vec3d(0.3, 0, 1), Vec3d(1, 0, -0.3), 1.0, 1e4, 0.6},
+      {"below, toward the horizon aslant", Vec3d(kR + 2.0, 0, 0), Vec3d(0.3, 0.1, 1), Vec3d(1, 0, -0.3), 1.0, 1e4,
+       0.6},
+      {"below, overhead", Vec3d(kR + 2.0, 0, 0), Vec3d(1, 0, 0), Vec3d(0, 0, 1), 1.0, 1e4, 0.99},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.what);
+    Place(c.eye, c.dir, c.up);
+    camera->nearClip = c.nearClip;
+    camera->farClip = c.farClip;
+    const std::vector<uint8_t> plain = View(gl, false);
+    const std::vector<uint8_t> shown = View(gl, true);
+    int covered = 0, wrong = 0;
+    ExpectComposed(plain, shown, covered, wrong);
+    EXPECT_GE(covered, c.coveredShare * kSide * kSide);
+    EXPECT_EQ(wrong, 0);
+    ASSERT_EQ(Mesh()->Shells().size(), 1u);
+    EXPECT_GT(Mesh()->Shells()[0]->TrianglesInLastFrame(), 0);
+  }
+  EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+}
+
+TEST_F(CloudShellTest, ATextureFollowsAChangeOfItsLayersParameters) {
+  GLTestContext gl;
+  ASSERT_TRUE(gl.Open(kSide, kSide)) << gl.error;
+  ThreeRadiiAway();
+  const std::vector<uint8_t> plain = View(gl, false);
+  struct Case {
+    const char *what;
+    int slot;
+    double value;
+    Color colour;
+    bool blend;  // by a scene state, as the blender's jump does
+  };
+  const Case cases[] = {
+      {"density", BankLayer::kDensity, 0.95, Color(), false},
+      {"colour", BankLayer::kColour, 0, Color(0.2, 0.5, 1.0), false},
+      {"height", BankLayer::kHeight, 400000.0, Color(), false},
+      // More than a blend weighted by the density could add.
+      {"glow", BankLayer::kGlow, 0.4, Color(), false},
+      {"density by a state blend", BankLayer::kDensity, 0.3, Color(), true},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.what);
+    View(gl, true);
+    const uint64_t built = Mesh()->Shells()[0]->TexturesBuilt();
+    Param *p = layer.params[c.slot];
+    auto set = [&] {
+      if (c.slot == BankLayer::kColour)
+        p->Set(c.colour, Ctx());
+      else
+        p->Set(c.value, Ctx());
+    };
+    if (c.blend) {
+      const double before = p->GetDouble(Ctx());
+      set();
+      globalCore->DefineBaseSceneState();
+      ASSERT_TRUE(globalCore->DefineSceneState("Thin"));
+      p->Set(before, Ctx());
+      globalCore->DefineBaseSceneState();
+      View(gl, true);
+      std::vector<SceneState> thin(1);
+      thin[0].name = "Thin";
+      thin[0].weight = 1.0;
+      globalCore->SetSceneStateValues(thin);
+      ASSERT_NEAR(p->GetDouble(Ctx()), c.value, 1e-12);
+    } else {
+      set();
+    }
+    // The disc behind is the same for every height of the layer: plain holds.
+    const std::vector<uint8_t> shown = View(gl, true);
+    EXPECT_GT(Mesh()->Shells()[0]->TexturesBuilt(), built);
+    int covered = 0, wrong = 0;
+    ExpectComposed(plain, shown, covered, wrong);
+    EXPECT_GE(covered, 0.3 * kSide * kSide);
+    EXPECT_EQ(wrong, 0);
+  }
+}
+
+TEST_F(CloudShellTest, SeveralLayersComposeInTheirOrderAlongEveryRay) {
+  GLTestContext gl;
+  ASSERT_TRUE(gl.Open(kSide, kSide)) << gl.error;
+  // An orange layer far above the first, added after it: every ray that
+  // crosses both must see them in the order they lie along it.
+  BankLayer upper(300000.0, 0.5, Color(1.0, 0.6, 0.2));
+  scene->cloudLayers.Append(&upper);
+  struct Case {
+    const char *what;
+    Vec3d eye, dir, up;
+    double nearClip, farClip;
+  };
+  const Case cases[] = {
+      {"orbit", Vec3d(3 * kR, 0, 0), Vec3d(-1, 0, 0), Vec3d(0, 0, 1), 1e5, 1e8},
+      {"below, overhead", Vec3d(kR + 2.0, 0, 0), Vec3d(1, 0, 0), Vec3d(0, 0, 1), 1.0, 1e4},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.what);
+    Place(c.eye, c.dir, c.up);
+    camera->nearClip = c.nearClip;
+    camera->farClip = c.farClip;
+    const std::vector<uint8_t> plain = View(gl, false);
+    const std::vector<uint8_t> shown = View(gl, true);
+    int covered = 0, wrong = 0;
+    ExpectComposed(plain, shown, covered, wrong);
+    EXPECT_GE(covered, 0.3 * kSide * kSide);
+    EXPECT_EQ(wrong, 0);
+    EXPECT_EQ(Mesh()->Shells().size(), 2u);
+  }
+  scene->cloudLayers.Remove(&upper);
+}

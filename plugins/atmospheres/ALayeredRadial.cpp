@@ -218,3 +218,10 @@ int ALayeredRadial::BackgroundColor(FunContext *ctx, Vec3d *dirs, int n, Color *
   backgroundMode = false;
   return written;
 }
+
+void ALayeredRadial::AirFog(FunContext *ctx, ColorA &colour) {
+  const bool was = backgroundMode;
+  backgroundMode = true;
+  Fog(ctx, colour);
+  backgroundMode = was;
+}

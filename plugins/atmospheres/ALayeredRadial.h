@@ -33,7 +33,8 @@ class ALayeredRadial : public Atmosphere {
 
   // A copy of "Sunset Colors?" that Update refreshes; Fog tints while it is set.
   int sunsetColors = 1;
-  // Set only while BackgroundColor runs: the cloud layers are left out then.
+  // Set only while BackgroundColor or AirFog runs: the cloud layers are
+  // left out then.
   bool backgroundMode = false;
 
   ALayeredRadial();
@@ -51,6 +52,9 @@ class ALayeredRadial : public Atmosphere {
   // Switches OpenGL fog off: the view shows this air through its background.
   void GLSetup(FunContext *ctx) override;
   int BackgroundColor(FunContext *ctx, Vec3d *dirs, int n, Color *out) override;
+  // The view draws the cloud layers itself: Fog with them left out.
+  bool ShadesCloudLayers() override { return true; }
+  void AirFog(FunContext *ctx, ColorA &colour) override;
 
   // Orders two crossings by t: 1 when the first is farther, else -1 (never
   // 0). Not a consistent ordering for equal distances, so the crossings are

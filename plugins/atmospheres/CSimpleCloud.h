@@ -37,6 +37,10 @@ class CSimpleCloud : public CloudLayer {
   double GetHeight() override;
   void SetHeight(double h) override;
   void Shade(FunContext *ctx, ColorA *colour, double *transmittance) override;
+  // Shade's density and lit colour at a block of points (one block
+  // evaluation of each graph), and its glow.
+  void Cover(FunContext *ctx, int nx, int ny, double *density, Color *colour) override;
+  Color Glow(FunContext *ctx, double density) override;
   // The stored counts of versions 1 to 3; 0 for any other.
   int OldVersionNumParams(int version) override;
   int OldVersionParamLoad(int version, VaskInputStream &in) override;
@@ -47,4 +51,11 @@ class CSimpleCloud : public CloudLayer {
  private:
   // The density at the context's point after the terrain avoidance, in 0 to 1.
   double Density(FunContext *ctx);
+  // A density d (0 to 1) thinned where terrain at altitude terrain rises
+  // within avoid of the layer.
+  double Avoided(FunContext *ctx, double d, double avoid, double terrain);
+  // The cloud colour as the lights tint and shadow it at the copy's point.
+  Color Lit(FunContext &at, Color cloud);
+  // The glow toward the lights along the copy's ray, before its weight.
+  Color GlowSum(FunContext &at);
 };

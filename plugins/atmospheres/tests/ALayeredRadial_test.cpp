@@ -647,3 +647,25 @@ TEST_F(ALayeredRadialGL, SwitchesFogOffAndSetsNothingElse) {
 }
 
 }  // namespace
+
+// The view draws the layers itself: the air's fog alone along a ray that
+// crosses a layer twice is the composition of the air with no layer, and
+// the layer is not asked; Fog still shades it.
+TEST(ALayeredRadialCrossings, AirFogLeavesTheLayersOutAndSaysTheViewDrawsThem) {
+  RadialScene s;
+  s.AddLayer(30000.0, 0.5, Color(1.0, 0.0, 0.5));
+  Cloudy air;
+  EXPECT_TRUE(air.a.ShadesCloudLayers());
+  const Vec3d eye(kTestR + 10000, -600000, 0), dir(0, 1, 0);
+  s.Ray(eye, dir, 1200000.0);
+  ColorA col(0.2, 0.3, 0.4, 0.5);
+  air.a.AirFog(&s.ctx, col);
+  EXPECT_TRUE(s.calls.empty());
+  const ColorA want = Composed(ColorA(0.2, 0.3, 0.4, 0.5), eye, dir, {0.0, 1200000.0}, {nullptr, nullptr});
+  ExpectColour(col, want.r, want.g, want.b, 0.5, 1e-9);
+  EXPECT_FALSE(air.a.backgroundMode);
+  s.Ray(eye, dir, 1200000.0);
+  ColorA shaded(0.2, 0.3, 0.4, 0.5);
+  air.a.Fog(&s.ctx, shaded);
+  EXPECT_EQ(s.calls.size(), 2u);
+}

@@ -464,3 +464,63 @@ TEST(CSimpleCloudVersions, DamagedOldListsAreRefused) {
 }
 
 }  // namespace
+
+namespace {
+// Shade of colour c at the context, as Cover and Glow tell it: c (1 - d) +
+// colour d + glow.
+void ExpectComposes(CSimpleCloud &cloud, FunContext ctx, double d, const Color &colour) {
+  const Color glow = cloud.Glow(&ctx, d);
+  for (double c : {0.0, 0.3, 1.0}) {
+    ColorA shaded(c, c, c, 1.0);
+    FunContext at = ctx;
+    cloud.Shade(&at, &shaded, nullptr);
+    ExpectColour(shaded, c * (1 - d) + colour.r * d + glow.r, c * (1 - d) + colour.g * d + glow.g,
+                 c * (1 - d) + colour.b * d + glow.b, 1.0, 1e-9);
+  }
+}
+}  // namespace
+
+// What the view draws of a layer (its density and colour over a block of
+// points, and its glow) composes to what Shade makes of any colour, with
+// the lights tinting, shadowing and glowing or not, the terrain avoided or
+// not.
+TEST_F(CloudFixture, CoverAndGlowOfABlockComposeToWhatShadeGives) {
+  struct Case {
+    const char *what;
+    double density, avoidance, height;
+    int sunShading, receiveShadows, enabled;
+  } cases[] = {{"plain", 0.6, 0.0, 30000.0, 0, 0, 1},
+               {"clamped above 1", 1.7, 0.0, 30000.0, 0, 0, 1},
+               {"tinted by the lights", 0.4, 0.0, 30000.0, 1, 0, 1},
+               {"shadowed", 0.4, 0.0, 30000.0, 0, 1, 1},
+               {"avoiding the terrain below", 0.8, 100.0, 50.0, 0, 0, 1},
+               {"disabled", 0.8, 0.0, 30000.0, 0, 0, 0}};
+  AddLight(Color(0.9, 0.8, 0.5), Vec3d(0, 0.3, -1).Normalized(), 0.25);  // nearly against the rays: a glow
+  AddLight(Color(0.2, 0.3, 0.4), Vec3d(1, 0, 0));                     // across them: none
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.what);
+    Set(CSimpleCloud::kCloudDensity, c.density);
+    Set(CSimpleCloud::kTerrainAvoidance, c.avoidance);
+    Set(CSimpleCloud::kLayerHeight, c.height);
+    SetInt(CSimpleCloud::kShadeFromSun, c.sunShading);
+    SetInt(CSimpleCloud::kReceiveShadows, c.receiveShadows);
+    SetInt(CSimpleCloud::kEnabled, c.enabled);
+    SetParam(cloud, CSimpleCloud::kCloudColor, Color(0.7, 0.6, 0.9));
+    // A 2 x 2 block on the layer, each along its own ray from the eye.
+    FunContext block[4];
+    for (int k = 0; k < 4; ++k) {
+      block[k] = ctx;
+      block[k].point = Vec3d(1000.0 * (k % 2), 1000.0 * (k / 2), globalCore->PlanetRadius() + c.height);
+      block[k].dir = block[k].point.Normalized();
+    }
+    double density[4];
+    Color colour[4];
+    cloud.Cover(block, 2, 2, density, colour);
+    for (int k = 0; k < 4; ++k) {
+      SCOPED_TRACE(k);
+      EXPECT_GE(density[k], 0.0);
+      EXPECT_LE(density[k], 1.0);
+      ExpectComposes(cloud, block[k], density[k], colour[k]);
+    }
+  }
+}
