@@ -7,8 +7,9 @@
 #include <wx/filedlg.h>
 #include <wx/filefn.h>
 #include <wx/msgdlg.h>
-#include <wx/generic/msgdlgg.h>
 #include <wx/string.h>
+// The generic message dialog's header needs wx/msgdlg.h before it.
+#include <wx/generic/msgdlgg.h>
 
 UIServices *GlobalUIServicesObject = nullptr;
 

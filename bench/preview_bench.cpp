@@ -29,8 +29,9 @@
 #include "render/TerrainMarch.h"
 #include "Camera.h"
 #include "Core.h"
+// Xlib names a type Status; the renderer has a member of that name. So the GL
+// context (Xlib) comes after the renderer's header, and Status goes after it.
 #include "GLTestContext.h"
-// Xlib names a type Status; the renderer has a member of that name.
 #undef Status
 #include "Atmosphere.h"
 #include "Light.h"

@@ -46,9 +46,6 @@ function(vask_add_fuzz_target name)
   foreach(t ${made})
     target_link_libraries(${t} PRIVATE ${F_LIBS} vask_fuzz_support)
     target_include_directories(${t} PRIVATE ${F_INCLUDES})
-    # Plug-in modules a target loads resolve the error library's calls, and a
-    # target's stand-ins for them, in the process.
-    set_target_properties(${t} PROPERTIES ENABLE_EXPORTS ON)
     if(F_DEPENDS)
       add_dependencies(${t} ${F_DEPENDS})
     endif()

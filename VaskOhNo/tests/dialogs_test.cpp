@@ -15,6 +15,7 @@
 
 #include <wx/filedlg.h>
 #include <wx/msgdlg.h>
+// The generic message dialog's header needs wx/msgdlg.h before it.
 #include <wx/generic/msgdlgg.h>
 
 #include "TestSupport.h"

@@ -12,6 +12,7 @@
 #include <wx/frame.h>
 #include <wx/glcanvas.h>
 #include <wx/msgdlg.h>
+// The generic message dialog's header needs wx/msgdlg.h before it.
 #include <wx/generic/msgdlgg.h>
 
 #include "TestSupport.h"
