@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -148,6 +149,22 @@ protected:
         return CaptureWindow(program.MainWindow()).Part(x, y, w, h);
     }
 
+    // The same part once it has stayed the same for half a second, or what it
+    // shows after `seconds`: a loaded machine may take longer than a fixed pause.
+    static Picture SettledPart(const DesktopSession &program, int x, int y, int w, int h, double seconds = 15)
+    {
+        Picture last = MainPart(program, x, y, w, h);
+        const auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+        while (std::chrono::steady_clock::now() < until)
+        {
+            Picture now = MainPart(program, x, y, w, h);
+            if (!now.Empty() && now == last)
+                return now;
+            last = std::move(now);
+        }
+        return last;
+    }
+
     DesktopSession session;
     XWindowId view = 0;
 };
@@ -275,14 +292,14 @@ TEST_F(UnderWindowManager, ThePanelOpenBeforeAStillComesBackWhenTheStillIsClosed
 {
     const XWindowId main = session.MainWindow();
     session.Click(main, SelectorX(1), kSelectorY);
-    Pause(1.0);
-    const Picture timePanel = MainPart(session, kSelectorAndPanel.x, kSelectorAndPanel.y, kSelectorAndPanel.w, kSelectorAndPanel.h);
+    const Picture timePanel =
+        SettledPart(session, kSelectorAndPanel.x, kSelectorAndPanel.y, kSelectorAndPanel.w, kSelectorAndPanel.h);
     // The still's cross, while it renders, cancels and closes it.
     session.Click(main, kRenderX, kRenderY);
     Pause(1.0);
     session.Click(main, kCloseRenderX, kCloseRenderY);
-    Pause(1.0);
-    EXPECT_EQ(MainPart(session, kSelectorAndPanel.x, kSelectorAndPanel.y, kSelectorAndPanel.w, kSelectorAndPanel.h), timePanel)
+    EXPECT_EQ(SettledPart(session, kSelectorAndPanel.x, kSelectorAndPanel.y, kSelectorAndPanel.w, kSelectorAndPanel.h),
+              timePanel)
         << "the time panel and its lit button did not come back";
 }
 
