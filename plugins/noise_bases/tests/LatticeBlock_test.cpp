@@ -4,14 +4,15 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <limits>
+#include <memory>
 #include <random>
 #include <string>
 #include <vector>
 
-#include "GradientBlock.h"
-#include "NRidgeGradient.h"
-#include "NValue.h"
+#include "LatticeBlock.h"
+#include "NoisePlugs.h"
 
 namespace {
 
@@ -30,13 +31,20 @@ std::vector<Vec3d> Positions() {
   const double nan = std::numeric_limits<double>::quiet_NaN();
   const double big = 2147483647.0 - 16.0;  // offset form exactly at the bound
   std::vector<Vec3d> p = {
-      {0, 0, 0},          {-16, -16, -16},     {-0.0, 0.5, -0.0},     {511.5, -527.5, 3},
-      {1, 2, 3},          {-17.25, 4.75, -33}, {1e-310, -1e-310, 7},  {big, 1, 2},
-      {big + 0.5, 1, 2},  {1, big + 1, 2},     {1, 2, -big - 32},     {3e9, 5, 6},
-      {-5e9, 5, 6},       {1, 2, 1e300},       {4294967294.0, 1, 1},  {1.5, 2.5, 3.5},
-      {nan, 1, 2},        {1, nan, 2},         {1, 2, nan},           {inf, 0, 0},
-      {0, -inf, 0},       {0, 0, inf},         {0.25, 0.25, 0.25},    {-0.75, -1e6, 2e6},
+      {0, 0, 0},           {-16, -16, -16},      {-0.0, 0.5, -0.0},  {511.5, -527.5, 3}, {1, 2, 3},
+      {-17.25, 4.75, -33}, {1e-310, -1e-310, 7}, {big, 1, 2},        {big + 0.5, 1, 2},  {1, big + 1, 2},
+      {1, 2, -big - 32},   {3e9, 5, 6},          {-5e9, 5, 6},       {1, 2, 1e300},      {4294967294.0, 1, 1},
+      {1.5, 2.5, 3.5},     {nan, 1, 2},          {1, nan, 2},        {1, 2, nan},        {inf, 0, 0},
+      {0, -inf, 0},        {0, 0, inf},          {0.25, 0.25, 0.25}, {-0.75, -1e6, 2e6},
   };
+  // Just either side of cell edges: the last cell before the index wraps
+  // (folded 511 and 512), the mirror at -16, ordinary edges.
+  for (double edge : {495.0, 496.0, -16.0, -528.0, 7.0, -9.0}) {
+    const double below = std::nextafter(edge, -inf), above = std::nextafter(edge, inf);
+    p.push_back(Vec3d(below, above, edge));
+    p.push_back(Vec3d(above, edge, below));
+    p.push_back(Vec3d(edge, below, above));
+  }
   std::mt19937_64 gen(1003);
   std::uniform_real_distribution<double> near(-64.0, 64.0), wide(-1e7, 1e7);
   for (int k = 0; k < 600; ++k) p.push_back(Vec3d(near(gen), near(gen), near(gen)));
@@ -56,9 +64,46 @@ std::vector<SimdPath::Kind> Paths() {
   return k;
 }
 
+// Every basis with a block form, the form it hands the block, and a way to
+// set it up (the variable ones at a proportion).
+struct Formed {
+  std::string name;
+  std::function<Noise *()> make;
+  std::function<LatticeForm(Noise &)> form;
+};
+template <class T>
+Noise *Variable(double proportion) {
+  T *b = new T;
+  b->proportion = proportion;
+  return b;
+}
+LatticeForm VariableForm(Noise &b, LatticeForm::Kind kind) {
+  const NVarValGrad::VariableCorner c = static_cast<NVarValGrad &>(b).Corner();
+  return {kind, c.p, c.q};
+}
+std::vector<Formed> FormedBases() {
+  auto fixed = [](LatticeForm::Kind k) { return [k](Noise &) { return LatticeForm{k}; }; };
+  std::vector<Formed> out = {
+      {"Gradient", [] { return new NGradient; }, fixed(LatticeForm::kGradient)},
+      {"RidgeGradient", [] { return new NRidgeGradient; }, fixed(LatticeForm::kRidgedGradient)},
+      {"Value", [] { return new NValue; }, fixed(LatticeForm::kValue)},
+      {"RidgeValue", [] { return new NRidgeValue; }, fixed(LatticeForm::kRidgedValue)},
+      {"ValueGradient", [] { return new NValueGradient; }, fixed(LatticeForm::kValueGradient)},
+      {"RidgeValGrad", [] { return new NRidgeValGrad; }, fixed(LatticeForm::kRidgedValueGradient)},
+  };
+  for (double proportion : {0.5, 0.0, 1.0, 0.3}) {
+    const std::string at = std::to_string(proportion);
+    out.push_back({"VarValGrad " + at, [proportion] { return Variable<NVarValGrad>(proportion); },
+                   [](Noise &b) { return VariableForm(b, LatticeForm::kVariable); }});
+    out.push_back({"RidgeVarValGrad " + at, [proportion] { return Variable<NRidgeVarValGrad>(proportion); },
+                   [](Noise &b) { return VariableForm(b, LatticeForm::kVariableSquare); }});
+  }
+  return out;
+}
+
 // Every block of the positions, at every start and length up to 9 and as a
 // whole, against Eval one position at a time.
-void ExpectBitsOfEval(Noise &basis, bool ridge, SimdPath::Kind path) {
+void ExpectBitsOfEval(Noise &basis, const LatticeForm &form, SimdPath::Kind path) {
   const std::vector<Vec3d> p = Positions();
   std::vector<double> expected(p.size());
   for (size_t k = 0; k < p.size(); ++k) expected[k] = basis.Eval(p[k]);
@@ -66,7 +111,7 @@ void ExpectBitsOfEval(Noise &basis, bool ridge, SimdPath::Kind path) {
   auto check = [&](size_t start, int n) {
     const double guard = -12345.5;
     out[start + n] = guard;
-    GradientBlock::Run(path, p.data() + start, n, out.data() + start, ridge);
+    LatticeBlock::Run(path, form, p.data() + start, n, out.data() + start);
     for (int i = 0; i < n; ++i)
       ASSERT_EQ(Bits(out[start + i]), Bits(expected[start + i]))
           << SimdPath::Name(path) << " at (" << p[start + i].x << ", " << p[start + i].y << ", " << p[start + i].z
@@ -78,23 +123,32 @@ void ExpectBitsOfEval(Noise &basis, bool ridge, SimdPath::Kind path) {
     for (int n = 0; n <= 9; ++n) check(start, n);
 }
 
-TEST(GradientBlock, GradientBitsOfEvalOnEveryPath) {
-  NGradient g;
-  for (SimdPath::Kind path : Paths()) ExpectBitsOfEval(g, false, path);
+TEST(LatticeBlock, EveryFormHasTheBitsOfEvalOnEveryPath) {
+  for (const Formed &f : FormedBases()) {
+    SCOPED_TRACE(f.name);
+    std::unique_ptr<Noise> b(f.make());
+    for (SimdPath::Kind path : Paths()) ExpectBitsOfEval(*b, f.form(*b), path);
+  }
 }
 
-TEST(GradientBlock, RidgedGradientBitsOfEvalOnEveryPath) {
-  NRidgeGradient g;
-  for (SimdPath::Kind path : Paths()) ExpectBitsOfEval(g, true, path);
-}
-
-// What the fractals call: the basis's own block operation, on the path of
-// the process (the one VASK_NOISE_SIMD forces, in the ctest runs that set it).
-TEST(GradientBlock, BasesEvalBlockGivesTheirEval) {
-  NGradient g;
-  NRidgeGradient rg;
+// What the fractals call: every basis's own block operation, on the path of
+// the process (the one VASK_NOISE_SIMD forces, in the ctest runs that set
+// it). The bases on the value/gradient table whose Eval is another noise
+// (linear, steps) must not take its block form.
+TEST(LatticeBlock, EveryBasisEvalBlockGivesItsEval) {
+  const std::vector<std::function<Noise *()>> bases = {
+      [] { return new NChecker; },       [] { return new NSine; },
+      [] { return new NSteps; },         [] { return new NLinear; },
+      [] { return new NValue; },         [] { return new NGradient; },
+      [] { return new NValueGradient; }, [] { return new NVarValGrad; },
+      [] { return new NVoronoi; },       [] { return new NSparseConvolution; },
+      [] { return new NRidgeValue; },    [] { return new NRidgeGradient; },
+      [] { return new NRidgeValGrad; },  [] { return new NRidgeVarValGrad; },
+      [] { return new NSteeps; },
+  };
   const std::vector<Vec3d> p = Positions();
-  for (Noise *b : {static_cast<Noise *>(&g), static_cast<Noise *>(&rg)}) {
+  for (const auto &make : bases) {
+    std::unique_ptr<Noise> b(make());
     std::vector<double> out(p.size());
     b->EvalBlock(p.data(), static_cast<int>(p.size()), out.data());
     for (size_t k = 0; k < p.size(); ++k) ASSERT_EQ(Bits(out[k]), Bits(b->Eval(p[k]))) << b->ClassName() << " " << k;
@@ -102,8 +156,8 @@ TEST(GradientBlock, BasesEvalBlockGivesTheirEval) {
 }
 
 // A basis without a block form of its own gets the interface's: Eval in turn.
-TEST(GradientBlock, InterfaceBlockIsEvalInTurn) {
-  NValue v;
+TEST(LatticeBlock, InterfaceBlockIsEvalInTurn) {
+  NChecker v;
   const std::vector<Vec3d> p = Positions();
   std::vector<double> out(p.size() + 1, 7.0);
   v.EvalBlock(p.data(), static_cast<int>(p.size()), out.data());

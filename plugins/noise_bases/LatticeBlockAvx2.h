@@ -1,0 +1,18 @@
+#pragma once
+// The AVX2 form of the lattice block (LatticeBlock), in a unit of its own
+// that alone is compiled for AVX2; only LatticeBlock calls it, and only on a
+// processor that has AVX2. Plain types only, so that no inline function of
+// the engine is compiled for AVX2 in that unit and then chosen by the linker
+// for callers on any processor.
+#include "LatticeForm.h"
+
+namespace lattice_avx2 {
+
+// n positions of three doubles each, one after another, from xyz, in the
+// form f. r is the permutation, gv the value/gradient table (five doubles an
+// entry) and nested the same entries in the order of r (entry m that of gv
+// at r[m]). Positions outside the lattice fold's plain range go to scalar.
+void Block(const LatticeForm &f, const double *xyz, int n, double *out, const int *r, const double *gv,
+           const double *nested, LatticeScalarFn scalar);
+
+}  // namespace lattice_avx2
