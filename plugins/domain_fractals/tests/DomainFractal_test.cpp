@@ -481,6 +481,9 @@ template <class F>
 constexpr int ScratchArrays() {
   return 6 + static_cast<int>(F::kExtraParams.size());
 }
+// The 3D kernel's block of doubles pushes two more while it asks the basis:
+// the octave points of its samples and their values.
+constexpr int kOctaveArrays = 2;
 
 TYPED_TEST(DomainFractal, BlockPushesItsScratchArraysAndPopsThemAll) {
   EXPECT_EQ(ScratchArrays<FMonofractal>(), 6);
@@ -496,12 +499,12 @@ TYPED_TEST(DomainFractal, BlockPushesItsScratchArraysAndPopsThemAll) {
   double d[6];
   f.SIMDEval(d, c, 3, 2);
   EXPECT_EQ(stack.Depth(), base);
-  EXPECT_EQ(this->noise.maxStackDepth, base + ScratchArrays<TypeParam>());
+  EXPECT_EQ(this->noise.maxStackDepth, base + ScratchArrays<TypeParam>() + kOctaveArrays);
   this->noise.Reset();
   int iv[6];
   f.SIMDEval(iv, c, 3, 2);
   EXPECT_EQ(stack.Depth(), base);
-  EXPECT_EQ(this->noise.maxStackDepth, base + ScratchArrays<TypeParam>() + 1);
+  EXPECT_EQ(this->noise.maxStackDepth, base + ScratchArrays<TypeParam>() + 1 + kOctaveArrays);
   this->noise.Reset();
   ColorA ca[6];
   f.SIMDEval(ca, c, 3, 2);

@@ -1,6 +1,9 @@
 // The octave kernels of 3D points ask the basis for all of a sample's octaves
-// in one block call, and with the real gradient bases (whose block form is
+// in one block call, a block of samples for one octave of all its samples in
+// one call, and with the real gradient bases (whose block form is
 // vectorised) every result keeps the bits of the basis evaluated in turn.
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -54,7 +57,7 @@ uint64_t Bits(double v) {
 
 template <class F>
 class OctaveValues : public ::testing::Test {};
-using BlockFractals = ::testing::Types<FMonofractal, FHeterofractal, FMountainFrac, FMultifractal>;
+using BlockFractals = ::testing::Types<FMonofractal, FHeterofractal, FMountainFrac, FMultifractal, FNewMultiFrac>;
 TYPED_TEST_SUITE(OctaveValues, BlockFractals);
 
 // Whole and partial counts, and counts of at most one octave.
@@ -75,16 +78,35 @@ TYPED_TEST(OctaveValues, ThreeDimensionalKernelsAskTheBasisOnceForEveryOctave) {
     EXPECT_EQ(n.blocks[0], n.evals);
     EXPECT_GE(n.evals, 1);
     EXPECT_NEAR(v, ReferenceKernel(f, Vec4d(0, 0, 0, 0), 3, f.octaves, n.dc), 1e-12);
-    // A block of samples: one block call per sample, and no Eval outside them.
+    // A block of samples that carry their own spacings, so that each reads
+    // another number of octaves (one inactive): one block call per octave,
+    // for every sample that reads it, and no Eval outside them.
+    constexpr int kSamples = 6;
+    FunContext block[kSamples];
+    std::vector<int> reads;
+    for (int k = 0; k < kSamples; ++k) {
+      block[k] = ContextWithSpacing(std::pow(2.0, -0.7 * k));
+      block[k].ownSpacing = 1;
+      block[k].active = k != 2;
+      n.Reset();
+      n.blocks.clear();
+      f.Eval(v, &block[k]);
+      if (block[k].active) reads.push_back(n.evals);
+    }
     n.Reset();
     n.blocks.clear();
-    FunContext block[6];
-    double out[6];
+    double out[kSamples];
     f.SIMDEval(out, block, 3, 2);
-    ASSERT_EQ(n.blocks.size(), 6u);
+    const int most = *std::max_element(reads.begin(), reads.end());
+    ASSERT_EQ(n.blocks.size(), static_cast<size_t>(most));
     int sum = 0;
-    for (int b : n.blocks) sum += b;
+    for (int i = 0; i < most; ++i) {
+      const auto readers = std::count_if(reads.begin(), reads.end(), [i](int r) { return r > i; });
+      EXPECT_EQ(n.blocks[i], readers) << "octave " << i;
+      sum += n.blocks[i];
+    }
     EXPECT_EQ(sum, n.evals);
+    EXPECT_EQ(out[2], 0.0);
   }
   // Other dimensions keep asking octave by octave.
   SetAndUpdate(f, TypeParam::kDomain, 2);
