@@ -36,25 +36,22 @@ void BasisEval(benchmark::State &state, uint32_t id) {
 // The same positions as BasisEval in blocks of n (8: about one sample's
 // octaves in a fractal; 256: a block of the march's samples at one octave),
 // on one path, from the module's own objects linked in.
-void BasisBlock(benchmark::State &state, LatticeForm form, SimdPath::Kind path, int n)
-{
-    if (path == SimdPath::kAvx2 && !SimdPath::CpuHasAvx2())
-    {
-        state.SkipWithError("this processor has no AVX2");
-        return;
-    }
-    NValueGradient tables; // builds the lattice tables of the linked-in objects
-    const std::vector<Vec3d> &points = bench::RandomPositions();
-    std::vector<double> out(points.size());
-    const int total = static_cast<int>(points.size());
-    for (auto _ : state)
-    {
-        for (int k = 0; k < total; k += n)
-            LatticeBlock::Run(path, form, points.data() + k, std::min(n, total - k), out.data() + k);
-        benchmark::DoNotOptimize(out.data());
-        benchmark::ClobberMemory();
-    }
-    bench::SetPerSample(state, total);
+void BasisBlock(benchmark::State &state, LatticeForm form, SimdPath::Kind path, int n) {
+  if (path == SimdPath::kAvx2 && !SimdPath::CpuHasAvx2()) {
+    state.SkipWithError("this processor has no AVX2");
+    return;
+  }
+  NValueGradient tables;  // builds the lattice tables of the linked-in objects
+  const std::vector<Vec3d> &points = bench::RandomPositions();
+  std::vector<double> out(points.size());
+  const int total = static_cast<int>(points.size());
+  for (auto _ : state) {
+    for (int k = 0; k < total; k += n)
+      LatticeBlock::Run(path, form, points.data() + k, std::min(n, total - k), out.data() + k);
+    benchmark::DoNotOptimize(out.data());
+    benchmark::ClobberMemory();
+  }
+  bench::SetPerSample(state, total);
 }
 
 void PeerGradient(benchmark::State &state, noise::NoiseQuality quality) {
@@ -91,10 +88,9 @@ int main(int argc, char **argv) {
     benchmark::RegisterBenchmark(BenchName(id).c_str(), BasisEval, id);
   // Every basis with a block form; the variable ones at their default proportion.
   const double p = NVarValGrad().proportion;
-  const struct
-  {
-      uint32_t id;
-      LatticeForm form;
+  const struct {
+    uint32_t id;
+    LatticeForm form;
   } forms[] = {
       {NGradient::kUniqueID, {LatticeForm::kGradient}},
       {NRidgeGradient::kUniqueID, {LatticeForm::kRidgedGradient}},
@@ -106,12 +102,11 @@ int main(int argc, char **argv) {
       {NRidgeVarValGrad::kUniqueID, {LatticeForm::kVariableSquare, p, 1.0 - p}},
   };
   for (const auto &f : forms)
-      for (SimdPath::Kind path : {SimdPath::kScalar, SimdPath::kSse2, SimdPath::kAvx2})
-          for (int n : {8, 256, bench::kBlockSamples})
-          {
-              const std::string name = BenchName(f.id) + "/block" + std::to_string(n) + "/" + SimdPath::Name(path);
-              benchmark::RegisterBenchmark(name.c_str(), BasisBlock, f.form, path, n);
-          }
+    for (SimdPath::Kind path : {SimdPath::kScalar, SimdPath::kSse2, SimdPath::kAvx2})
+      for (int n : {8, 256, bench::kBlockSamples}) {
+        const std::string name = BenchName(f.id) + "/block" + std::to_string(n) + "/" + SimdPath::Name(path);
+        benchmark::RegisterBenchmark(name.c_str(), BasisBlock, f.form, path, n);
+      }
   // The peer's default quality (cubic fade) and its best (quintic fade).
   benchmark::RegisterBenchmark("Peer/libnoise_GradientCoherentNoise3D_std", PeerGradient, noise::QUALITY_STD);
   benchmark::RegisterBenchmark("Peer/libnoise_GradientCoherentNoise3D_best", PeerGradient, noise::QUALITY_BEST);
