@@ -2,16 +2,15 @@
 
 #include <emmintrin.h>
 
-#include <vector>
-
 #include "LatticeBlockAvx2.h"
 #include "NRidgeGradient.h"
 #include "NRidgeValGrad.h"
 #include "NRidgeVarValGrad.h"
 
-// The kernels read positions as three doubles each and table entries as five.
+// The kernels read positions as three doubles each; the block tables take
+// the gradient's x, y, z and the value (the last) of each table entry.
 static_assert(sizeof(Vec3d) == 3 * sizeof(double), "Vec3d holds x, y, z only");
-static_assert(sizeof(NValueGradient::gv[0]) == 5 * sizeof(double), "a table entry is five doubles");
+static_assert(sizeof(NValueGradient::gv[0]) == 5 * sizeof(double), "a table entry is four gradient terms and a value");
 
 namespace lattice_sse2 {
 namespace {
@@ -38,18 +37,30 @@ struct Sse2 {
   static I AndI(I a, I b) { return _mm_and_si128(a, b); }
   static void StoreI(int *to, I i) { _mm_store_si128(reinterpret_cast<__m128i *>(to), i); }
   static I LoadI(const int *from) { return _mm_load_si128(reinterpret_cast<const __m128i *>(from)); }
-  static I MulI5(I a) { return _mm_add_epi32(_mm_slli_epi32(a, 2), a); }
-  // The gradient (x, y, z) and the value of the table entries at e (in doubles).
+  // The two lanes' integers (the low two) equal.
+  static bool SameLanes(I a) {
+    return (_mm_movemask_ps(_mm_castsi128_ps(_mm_cmpeq_epi32(a, _mm_shuffle_epi32(a, 0)))) & 3) == 3;
+  }
+  static I Times4(I a) { return _mm_slli_epi32(a, 2); }
+  // Of two integers at each at[lane], the first of every lane and the second.
+  static void Pairs(const int *const *at, I &first, I &second) {
+    const I a = _mm_unpacklo_epi64(_mm_loadl_epi64(reinterpret_cast<const __m128i *>(at[0])),
+                                   _mm_loadl_epi64(reinterpret_cast<const __m128i *>(at[1])));  // f0 s0 f1 s1
+    first = _mm_shuffle_epi32(a, _MM_SHUFFLE(3, 1, 2, 0));
+    second = _mm_shuffle_epi32(a, _MM_SHUFFLE(2, 0, 3, 1));
+  }
+  // The gradient (x, y, z) and the value of the entries of t at e (in doubles).
   template <bool Gradient, bool Value>
-  static void Fetch(const double *gv, const double *v, const int *at, D &gx, D &gy, D &gz, D &value) {
+  static void Fetch(const double *t, const int *at, D &gx, D &gy, D &gz, D &value) {
+    const double *e0 = t + at[0], *e1 = t + at[1];
     if constexpr (Gradient) {
-      const double *e0 = gv + at[0], *e1 = gv + at[1];
-      const D a = _mm_loadu_pd(e0), b = _mm_loadu_pd(e1);
+      const D a = _mm_load_pd(e0), b = _mm_load_pd(e1);
       gx = _mm_unpacklo_pd(a, b);
       gy = _mm_unpackhi_pd(a, b);
-      gz = _mm_loadh_pd(_mm_load_sd(e0 + 2), e1 + 2);
     }
-    if constexpr (Value) value = _mm_loadh_pd(_mm_load_sd(v + at[0]), v + at[1]);
+    const D c = _mm_load_pd(e0 + 2), d = _mm_load_pd(e1 + 2);
+    if constexpr (Gradient) gz = _mm_unpacklo_pd(c, d);
+    if constexpr (Value) value = _mm_unpackhi_pd(c, d);
   }
   // Two positions from three loads: (x0 y0), (z0 x1), (y1 z1).
   static void Load3(const double *xyz, D (&p)[3]) {
@@ -93,19 +104,35 @@ double LatticeBlock::Scalar(const LatticeForm &form, double x, double y, double 
 
 namespace {
 
-// The entries of the nested hash in its order, entry m that of gv at r[m]
-// (copies, so the same bits): the gradient forms then find a corner's entry
-// as r[r[i] + j] + k, as the other forms do, one lookup fewer per corner.
-// Made once, by the first block evaluation (the tables are built by then).
-const double *NestedEntries() {
-  static const std::vector<double> entries = [] {
-    constexpr int kEntries = 1024, kSize = 5;
-    std::vector<double> t(kEntries * kSize);
-    for (int m = 0; m < kEntries; ++m)
-      for (int c = 0; c < kSize; ++c) t[m * kSize + c] = NValueGradient::gv[NPerlin::r[m]][c];
-    return t;
+// The block tables: entry m of plain holds the gradient's x, y, z and the
+// value of the value/gradient table's entry m, of nested those of its entry
+// r[m] (copies, so the same bits), so that the gradient forms find a
+// corner's entry as r[r[i] + j] + k, as the other forms do, one lookup fewer
+// per corner. Four doubles an entry, aligned to their size, so that an
+// entry is two aligned pairs. Made once, by the first block evaluation (the
+// value/gradient table is built by then).
+struct BlockTables {
+  static constexpr int kEntries = 1024;
+  alignas(32) double plain[kEntries][4];
+  alignas(32) double nested[kEntries][4];
+};
+
+const BlockTables &Tables() {
+  static BlockTables t;
+  static const bool built = [] {
+    for (int m = 0; m < BlockTables::kEntries; ++m) {
+      const double *e = NValueGradient::gv[m], *n = NValueGradient::gv[NPerlin::r[m]];
+      for (int c = 0; c < 3; ++c) {
+        t.plain[m][c] = e[c];
+        t.nested[m][c] = n[c];
+      }
+      t.plain[m][3] = e[4];
+      t.nested[m][3] = n[4];
+    }
+    return true;
   }();
-  return entries.data();
+  (void)built;
+  return t;
 }
 
 }  // namespace
@@ -114,12 +141,12 @@ void LatticeBlock::Run(SimdPath::Kind path, const LatticeForm &form, const Vec3d
   if (n <= 0) return;
   const double *xyz = &p[0].x;
   const int *r = NPerlin::r;
-  const double *gv = &NValueGradient::gv[0][0];
+  const BlockTables &t = Tables();
   switch (path) {
     case SimdPath::kAvx2:
-      return lattice_avx2::Block(form, xyz, n, out, r, gv, NestedEntries(), Scalar);
+      return lattice_avx2::Block(form, xyz, n, out, r, &t.plain[0][0], &t.nested[0][0], Scalar);
     case SimdPath::kSse2:
-      return lattice_sse2::Run<lattice_sse2::Sse2>(form, xyz, n, out, r, gv, NestedEntries(), Scalar);
+      return lattice_sse2::Run<lattice_sse2::Sse2>(form, xyz, n, out, r, &t.plain[0][0], &t.nested[0][0], Scalar);
     default:
       for (int k = 0; k < n; ++k) out[k] = Scalar(form, p[k].x, p[k].y, p[k].z);
   }

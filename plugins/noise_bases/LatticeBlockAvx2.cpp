@@ -29,25 +29,32 @@ struct Avx2 {
   static I AndI(I a, I b) { return _mm_and_si128(a, b); }
   static void StoreI(int *to, I i) { _mm_store_si128(reinterpret_cast<__m128i *>(to), i); }
   static I LoadI(const int *from) { return _mm_load_si128(reinterpret_cast<const __m128i *>(from)); }
-  static I MulI5(I a) { return _mm_add_epi32(_mm_slli_epi32(a, 2), a); }
-  // The gradient (x, y, z) and the value of the table entries at e (in
+  static bool SameLanes(I a) {
+    return _mm_movemask_ps(_mm_castsi128_ps(_mm_cmpeq_epi32(a, _mm_shuffle_epi32(a, 0)))) == 0xF;
+  }
+  static I Times4(I a) { return _mm_slli_epi32(a, 2); }
+  // Of two integers at each at[lane], the first of every lane and the second.
+  static void Pairs(const int *const *at, I &first, I &second) {
+    const __m128 a = _mm_castsi128_ps(_mm_unpacklo_epi64(Two(at[0]), Two(at[1])));  // f0 s0 f1 s1
+    const __m128 c = _mm_castsi128_ps(_mm_unpacklo_epi64(Two(at[2]), Two(at[3])));  // f2 s2 f3 s3
+    first = _mm_castps_si128(_mm_shuffle_ps(a, c, _MM_SHUFFLE(2, 0, 2, 0)));
+    second = _mm_castps_si128(_mm_shuffle_ps(a, c, _MM_SHUFFLE(3, 1, 3, 1)));
+  }
+  static I Two(const int *at) { return _mm_loadl_epi64(reinterpret_cast<const __m128i *>(at)); }
+  // The gradient (x, y, z) and the value of the entries of t at e (in
   // doubles): each lane's entry read whole, the four then turned into rows.
   template <bool Gradient, bool Value>
-  static void Fetch(const double *gv, const double *v, const int *at, D &gx, D &gy, D &gz, D &value) {
+  static void Fetch(const double *t, const int *at, D &gx, D &gy, D &gz, D &value) {
+    const D l0 = _mm256_load_pd(t + at[0]), l1 = _mm256_load_pd(t + at[1]);
+    const D l2 = _mm256_load_pd(t + at[2]), l3 = _mm256_load_pd(t + at[3]);
+    const D t0 = _mm256_unpacklo_pd(l0, l1), t1 = _mm256_unpackhi_pd(l0, l1);  // x0 x1 z0 z1, y0 y1 v0 v1
+    const D t2 = _mm256_unpacklo_pd(l2, l3), t3 = _mm256_unpackhi_pd(l2, l3);
     if constexpr (Gradient) {
-      const D l0 = _mm256_loadu_pd(gv + at[0]), l1 = _mm256_loadu_pd(gv + at[1]);
-      const D l2 = _mm256_loadu_pd(gv + at[2]), l3 = _mm256_loadu_pd(gv + at[3]);
-      const D t0 = _mm256_unpacklo_pd(l0, l1), t1 = _mm256_unpackhi_pd(l0, l1);
-      const D t2 = _mm256_unpacklo_pd(l2, l3), t3 = _mm256_unpackhi_pd(l2, l3);
       gx = _mm256_permute2f128_pd(t0, t2, 0x20);
       gy = _mm256_permute2f128_pd(t1, t3, 0x20);
       gz = _mm256_permute2f128_pd(t0, t2, 0x31);
     }
-    if constexpr (Value) {
-      const __m128d lo = _mm_loadh_pd(_mm_load_sd(v + at[0]), v + at[1]);
-      const __m128d hi = _mm_loadh_pd(_mm_load_sd(v + at[2]), v + at[3]);
-      value = _mm256_insertf128_pd(_mm256_castpd128_pd256(lo), hi, 1);
-    }
+    if constexpr (Value) value = _mm256_permute2f128_pd(t1, t3, 0x31);
   }
   // Four positions (x, y, z each) from three loads: (x0 y0 z0 x1), (y1 z1 x2 y2), (z2 x3 y3 z3).
   static void Load3(const double *xyz, D (&p)[3]) {
@@ -66,9 +73,9 @@ struct Avx2 {
 
 }  // namespace
 
-void Block(const LatticeForm &f, const double *xyz, int n, double *out, const int *r, const double *gv,
+void Block(const LatticeForm &f, const double *xyz, int n, double *out, const int *r, const double *plain,
            const double *nested, LatticeScalarFn scalar) {
-  Run<Avx2>(f, xyz, n, out, r, gv, nested, scalar);
+  Run<Avx2>(f, xyz, n, out, r, plain, nested, scalar);
 }
 
 }  // namespace lattice_avx2

@@ -9,10 +9,11 @@
 namespace lattice_avx2 {
 
 // n positions of three doubles each, one after another, from xyz, in the
-// form f. r is the permutation, gv the value/gradient table (five doubles an
-// entry) and nested the same entries in the order of r (entry m that of gv
-// at r[m]). Positions outside the lattice fold's plain range go to scalar.
-void Block(const LatticeForm &f, const double *xyz, int n, double *out, const int *r, const double *gv,
+// form f. r is the permutation; plain and nested are the block tables
+// (LatticeBlock.cpp): four doubles an entry, entry m the gradient's x, y, z
+// and the value of the value/gradient table's entry m and r[m]. Positions
+// outside the lattice fold's plain range go to scalar.
+void Block(const LatticeForm &f, const double *xyz, int n, double *out, const int *r, const double *plain,
            const double *nested, LatticeScalarFn scalar);
 
 }  // namespace lattice_avx2

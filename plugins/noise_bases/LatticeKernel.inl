@@ -4,25 +4,32 @@
 // processors) after defining its lane set V:
 //   V::D, V::I          kLanes doubles, four 32-bit integers (kLanes used)
 //   Set, Add, Sub, Mul, Abs, AllAtMost(D (&)[3], bound) (false for a NaN)
-//   Trunc (toward zero), ToDouble, SetI, AddI, AndI, MulI5 (x 5), LoadI, StoreI
-//   Fetch<gradient, value>(gv, values, at, gx, gy, gz, value): the gradient
-//     and the value of the entries at[0 .. kLanes - 1] (in doubles)
+//   Trunc (toward zero), ToDouble, SetI, AddI, AndI, Times4, LoadI, StoreI,
+//   SameLanes(I) (the kLanes integers all equal),
+//   Pairs(at, first, second): of two integers at at[lane], the first of every
+//     lane and the second
+//   Fetch<gradient, value>(t, at, gx, gy, gz, value): the gradient and the
+//     value of the entries of t at at[0 .. kLanes - 1] (in doubles; entries
+//     of kEntry doubles, aligned to their size)
 //   Load3(xyz, D (&)[3]) (kLanes positions of three doubles), Store(out, D)
 // The operations per lane are those of NValueGradient::Lattice for three
 // dimensions and the double fade, in its order, so every lane has the bits
 // of Eval; cells and corner indices are found in integer lanes.
+// The permutation is doubled (r[512 + i] = r[i]), so the entry after r[i]
+// is that of the next cell, (i + 1) & kCellMask, even past the last cell: a
+// lane's two cells on an axis are found by one lookup of two neighbours.
 // Needs LatticeForm.h.
 
 // The fold leaves a coordinate up to this as it is (but for the mirror at 0);
 // beyond it, and when not finite, the lanes' positions go the scalar way.
 constexpr double kFoldBound = 2147483647.0;
 constexpr int kCellMask = 0x1FF;
-// Doubles per entry of the value/gradient table, and where the value lies.
-constexpr int kEntry = 5, kValueAt = 4;
+// Doubles per entry of the block tables: the gradient's x, y, z, the value.
+constexpr int kEntry = 4;
 
 template <class V>
 struct Axis {
-  typename V::D lo, hi, w;  // offsets from the lower and the higher corner, weight
+  typename V::D lo, w;  // offset from the lower corner, weight
 };
 
 template <class V>
@@ -35,17 +42,17 @@ inline typename V::D Lerp(typename V::D a, typename V::D b, typename V::D w) {
   return V::Add(a, V::Mul(w, V::Sub(b, a)));
 }
 
-// One axis of a lane set from its folded coordinates: the offsets, the
-// weight, and the lower and higher cell index of each lane.
+// One axis of a lane set from its folded coordinates: the offset, the
+// weight and the lower cell index of each lane; whether the lanes' cells are
+// the same.
 template <class V>
-inline void Locate(typename V::D folded, Axis<V> &a, int *i0, int *i1) {
+inline bool Locate(typename V::D folded, Axis<V> &a, int *cell) {
   const typename V::I n = V::Trunc(folded);
   a.lo = V::Sub(folded, V::ToDouble(n));
-  a.hi = V::Sub(a.lo, V::Set(1.0));
   a.w = Fade<V>(Fade<V>(a.lo));
   const typename V::I lower = V::AndI(n, V::SetI(kCellMask));
-  V::StoreI(i0, lower);
-  V::StoreI(i1, V::AndI(V::AddI(lower, V::SetI(1)), V::SetI(kCellMask)));
+  V::StoreI(cell, lower);
+  return V::SameLanes(lower);
 }
 
 inline constexpr bool Nested(LatticeForm::Kind k) {
@@ -56,14 +63,23 @@ inline constexpr bool HasGradient(LatticeForm::Kind k) {
 }
 inline constexpr bool HasValue(LatticeForm::Kind k) { return !Nested(k); }
 
-// The contribution of the corner whose table entries (times kEntry) are e,
-// with the vector (dx, dy, dz) from the corner to the position.
-template <class V, LatticeForm::Kind K>
-inline typename V::D CornerValue(const double *gv, const int *e, typename V::D dx, typename V::D dy, typename V::D dz,
+// The contribution of the corner whose entries of t (times kEntry) are e,
+// with the vector (dx, dy, dz) from the corner to the position; Shared: the
+// lanes share one cell, and e[0] is the entry of all of them.
+template <class V, LatticeForm::Kind K, bool Shared>
+inline typename V::D CornerValue(const double *t, const int *e, typename V::D dx, typename V::D dy, typename V::D dz,
                                  const LatticeForm &f) {
   using D = typename V::D;
   D gx, gy, gz, value;
-  V::template Fetch<HasGradient(K), HasValue(K)>(gv, gv + kValueAt, e, gx, gy, gz, value);
+  if constexpr (Shared) {
+    const double *g = t + e[0];
+    gx = V::Set(g[0]);
+    gy = V::Set(g[1]);
+    gz = V::Set(g[2]);
+    value = V::Set(g[3]);
+  } else {
+    V::template Fetch<HasGradient(K), HasValue(K)>(t, e, gx, gy, gz, value);
+  }
   D dot = V::Set(0.0);
   if constexpr (HasGradient(K)) {
     dot = V::Mul(dx, gx);
@@ -93,59 +109,93 @@ constexpr int kBatchSets = 16;
 template <class V>
 struct Batch {
   Axis<V> ax[kBatchSets][3];
-  alignas(16) int cell[kBatchSets][3][2][4];  // lower and higher cell per axis and lane
-  alignas(16) int entry[kBatchSets][8][4];    // table index (in doubles) per corner and lane
+  alignas(16) int cell[kBatchSets][3][4];   // lower cell per axis and lane
+  alignas(16) int entry[kBatchSets][8][4];  // table index (in doubles) per corner and lane
   bool plain[kBatchSets];                     // every lane within the fold's plain range
+  bool shared[kBatchSets];                    // and every lane in the same cell
 };
 
-// Pass 1: the cells of lane set s of positions p; false when a lane's
-// coordinate is outside the plain range of the fold.
+// Pass 1: the cells of lane set s of positions p; plain false when a
+// lane's coordinate is outside the plain range of the fold, shared whether
+// the lanes lie in one cell (as a block's samples mostly do at the lower
+// octaves).
 template <class V>
-inline bool Cells(const double *p, Batch<V> &b, int s) {
+inline void Cells(const double *p, Batch<V> &b, int s) {
   typename V::D folded[3];
   V::Load3(p, folded);
   // x + 16 is never -0, so clearing the sign is the fold's mirror at 0.
   for (int a = 0; a < 3; ++a) folded[a] = V::Abs(V::Add(folded[a], V::Set(16.0)));
-  if (!V::AllAtMost(folded, kFoldBound)) return false;
-  for (int a = 0; a < 3; ++a) Locate<V>(folded[a], b.ax[s][a], b.cell[s][a][0], b.cell[s][a][1]);
-  return true;
+  b.plain[s] = V::AllAtMost(folded, kFoldBound);
+  b.shared[s] = false;
+  if (!b.plain[s]) return;
+  bool shared = true;
+  for (int a = 0; a < 3; ++a) shared = Locate<V>(folded[a], b.ax[s][a], b.cell[s][a]) && shared;
+  b.shared[s] = shared;
 }
 
 // Pass 2: corner c takes the higher cell on axis a when bit a of c is set;
 // its entry is r[r[i] + j] + k (the nested forms' table t holds the entry
-// of r[m] at m, so both hashes index it alike). The two lookups lane by lane
-// (a lookup per lane costs less than a gather), the rest in integer lanes.
-template <class V>
+// of r[m] at m, so both hashes index it alike). The lookups lane by lane (a
+// lookup per lane costs less than a gather), each of two neighbours: r[i]
+// and the next cell's, then r[r[i] + j] and r[r[i] + j + 1] for either x
+// cell; the rest in integer lanes. For a shared cell, the first lane's
+// alone. The nested forms' higher z corners are the entries after the lower
+// ones (t[m + 1] = t[(m + 1) & kCellMask] as r is doubled), so are left out.
+template <class V, LatticeForm::Kind K, bool Shared>
 inline void Hashes(const int *r, Batch<V> &b, int s) {
-  const int(&cell)[3][2][4] = b.cell[s];
-  alignas(16) int xy[4][4];
+  const int(&cell)[3][4] = b.cell[s];
+  constexpr int kCorners = Nested(K) ? 4 : 8;
+  if constexpr (Shared) {
+    const int *x = r + cell[0][0], *y = r + cell[1][0];
+    const int h[4] = {y[x[0]], y[x[1]], y[x[0] + 1], y[x[1] + 1]};
+    const int k0 = cell[2][0], k1 = (k0 + 1) & kCellMask;
+    for (int c = 0; c < kCorners; ++c) b.entry[s][c][0] = (h[c & 3] + (c & 4 ? k1 : k0)) * kEntry;
+    return;
+  }
+  const int *lower[4], *higher[4];  // per lane: r[r[i] + j] and r[r[i + 1] + j], each with its next
 #pragma GCC unroll 4
   for (int lane = 0; lane < V::kLanes; ++lane) {
-    const int xs[2] = {r[cell[0][0][lane]], r[cell[0][1][lane]]};
-#pragma GCC unroll 4
-    for (int c = 0; c < 4; ++c) xy[c][lane] = r[xs[c & 1] + cell[1][c >> 1][lane]];
+    const int *x = r + cell[0][lane], *y = r + cell[1][lane];
+    lower[lane] = y + x[0];
+    higher[lane] = y + x[1];
   }
-  const typename V::I k0 = V::LoadI(cell[2][0]), k1 = V::LoadI(cell[2][1]);
-  for (int c = 0; c < 4; ++c) {
-    const typename V::I h = V::LoadI(xy[c]);
-    V::StoreI(b.entry[s][c], V::MulI5(V::AddI(h, k0)));
-    V::StoreI(b.entry[s][c | 4], V::MulI5(V::AddI(h, k1)));
+  typename V::I h[4];
+  V::Pairs(lower, h[0], h[2]);
+  V::Pairs(higher, h[1], h[3]);
+  const typename V::I k0 = V::LoadI(cell[2]);
+  for (int c = 0; c < 4; ++c) V::StoreI(b.entry[s][c], V::Times4(V::AddI(h[c], k0)));
+  if constexpr (!Nested(K)) {
+    const typename V::I k1 = V::AndI(V::AddI(k0, V::SetI(1)), V::SetI(kCellMask));
+    for (int c = 0; c < 4; ++c) V::StoreI(b.entry[s][c | 4], V::Times4(V::AddI(h[c], k1)));
   }
 }
 
 // Pass 3: the corners' contributions blended, x pairs first, then y, then z,
 // and the form's profile.
-template <class V, LatticeForm::Kind K>
-inline typename V::D Corners(const LatticeForm &f, const double *gv, const Batch<V> &b, int s) {
+template <class V, LatticeForm::Kind K, bool Shared>
+inline typename V::D Corners(const LatticeForm &f, const double *t, const Batch<V> &b, int s) {
   using D = typename V::D;
   const Axis<V>(&ax)[3] = b.ax[s];
-  D v[8];
-#pragma GCC unroll 8
-  for (int c = 0; c < 8; ++c)
-    v[c] = CornerValue<V, K>(gv, b.entry[s][c], c & 1 ? ax[0].hi : ax[0].lo, c & 2 ? ax[1].hi : ax[1].lo,
-                             c & 4 ? ax[2].hi : ax[2].lo, f);
-  const D y0 = Lerp<V>(Lerp<V>(v[0], v[1], ax[0].w), Lerp<V>(v[2], v[3], ax[0].w), ax[1].w);
-  const D y1 = Lerp<V>(Lerp<V>(v[4], v[5], ax[0].w), Lerp<V>(v[6], v[7], ax[0].w), ax[1].w);
+  const D one = V::Set(1.0);
+  const D lo[3] = {ax[0].lo, ax[1].lo, ax[2].lo};
+  const D hi[3] = {V::Sub(lo[0], one), V::Sub(lo[1], one), V::Sub(lo[2], one)};
+  // The corners in x pairs, each pair blended at once (fewer values held).
+  D x[4];
+#pragma GCC unroll 4
+  for (int pair = 0; pair < 4; ++pair) {
+    D v[2];
+#pragma GCC unroll 2
+    for (int i = 0; i < 2; ++i) {
+      const int c = 2 * pair + i;
+      // The nested forms' higher z corner: the entry after the lower one's.
+      const bool after = Nested(K) && (c & 4);
+      v[i] = CornerValue<V, K, Shared>(after ? t + kEntry : t, b.entry[s][after ? c & 3 : c], c & 1 ? hi[0] : lo[0],
+                                       c & 2 ? hi[1] : lo[1], c & 4 ? hi[2] : lo[2], f);
+    }
+    x[pair] = Lerp<V>(v[0], v[1], ax[0].w);
+  }
+  const D y0 = Lerp<V>(x[0], x[1], ax[1].w);
+  const D y1 = Lerp<V>(x[2], x[3], ax[1].w);
   D n = Lerp<V>(y0, y1, ax[2].w);
   if constexpr (Nested(K)) n = V::Mul(V::Set(1.5), n);
   if constexpr (K == LatticeForm::kRidgedGradient || K == LatticeForm::kRidgedValue ||
@@ -170,17 +220,21 @@ void Block(const LatticeForm &f, const double *xyz, int n, double *out, const in
     const double *p = xyz + 3 * first;
     for (int s = 0; s < sets; ++s) {
       if ((s + 1) * L <= count) {
-        b.plain[s] = Cells<V>(p + 3 * L * s, b, s);
+        Cells<V>(p + 3 * L * s, b, s);
         continue;
       }
       // A short last set repeats its last position in the unused lanes.
       double last[3 * L];
       for (int i = 0; i < L; ++i)
         for (int c = 0; c < 3; ++c) last[3 * i + c] = p[3 * (s * L + i < count ? s * L + i : count - 1) + c];
-      b.plain[s] = Cells<V>(last, b, s);
+      Cells<V>(last, b, s);
     }
-    for (int s = 0; s < sets; ++s)
-      if (b.plain[s]) Hashes<V>(r, b, s);
+    for (int s = 0; s < sets; ++s) {
+      if (b.shared[s])
+        Hashes<V, K, true>(r, b, s);
+      else if (b.plain[s])
+        Hashes<V, K, false>(r, b, s);
+    }
     for (int s = 0; s < sets; ++s) {
       double *o = out + first + s * L;
       const int lanes = count - s * L < L ? count - s * L : L;
@@ -191,7 +245,7 @@ void Block(const LatticeForm &f, const double *xyz, int n, double *out, const in
         }
         continue;
       }
-      const typename V::D v = Corners<V, K>(f, t, b, s);
+      const typename V::D v = b.shared[s] ? Corners<V, K, true>(f, t, b, s) : Corners<V, K, false>(f, t, b, s);
       if (lanes == L) {
         V::Store(o, v);
       } else {
@@ -204,10 +258,10 @@ void Block(const LatticeForm &f, const double *xyz, int n, double *out, const in
 }
 
 // n positions of three doubles each from xyz into out, in the form f; r is
-// the permutation, gv the value/gradient table and nested the entries of
-// the nested hash (entry m that of gv at r[m]).
+// the permutation, plain and nested the block tables (entry m that of the
+// value/gradient table at m and at r[m]).
 template <class V>
-void Run(const LatticeForm &f, const double *xyz, int n, double *out, const int *r, const double *gv,
+void Run(const LatticeForm &f, const double *xyz, int n, double *out, const int *r, const double *plain,
          const double *nested, LatticeScalarFn scalar) {
   switch (f.kind) {
     case LatticeForm::kGradient:
@@ -215,16 +269,16 @@ void Run(const LatticeForm &f, const double *xyz, int n, double *out, const int 
     case LatticeForm::kRidgedGradient:
       return Block<V, LatticeForm::kRidgedGradient>(f, xyz, n, out, r, nested, scalar);
     case LatticeForm::kValue:
-      return Block<V, LatticeForm::kValue>(f, xyz, n, out, r, gv, scalar);
+      return Block<V, LatticeForm::kValue>(f, xyz, n, out, r, plain, scalar);
     case LatticeForm::kRidgedValue:
-      return Block<V, LatticeForm::kRidgedValue>(f, xyz, n, out, r, gv, scalar);
+      return Block<V, LatticeForm::kRidgedValue>(f, xyz, n, out, r, plain, scalar);
     case LatticeForm::kValueGradient:
-      return Block<V, LatticeForm::kValueGradient>(f, xyz, n, out, r, gv, scalar);
+      return Block<V, LatticeForm::kValueGradient>(f, xyz, n, out, r, plain, scalar);
     case LatticeForm::kRidgedValueGradient:
-      return Block<V, LatticeForm::kRidgedValueGradient>(f, xyz, n, out, r, gv, scalar);
+      return Block<V, LatticeForm::kRidgedValueGradient>(f, xyz, n, out, r, plain, scalar);
     case LatticeForm::kVariable:
-      return Block<V, LatticeForm::kVariable>(f, xyz, n, out, r, gv, scalar);
+      return Block<V, LatticeForm::kVariable>(f, xyz, n, out, r, plain, scalar);
     case LatticeForm::kVariableSquare:
-      return Block<V, LatticeForm::kVariableSquare>(f, xyz, n, out, r, gv, scalar);
+      return Block<V, LatticeForm::kVariableSquare>(f, xyz, n, out, r, plain, scalar);
   }
 }

@@ -24,8 +24,8 @@ uint64_t Bits(double v) {
 
 // Positions of every kind the kernels treat apart: ordinary, negative, whole
 // (lattice points and cell edges, the mirror at -16), next to and past the
-// fold's plain range, and not finite, each kind also beside ordinary ones in
-// the same lane set.
+// fold's plain range, not finite, lane sets in one cell, each kind also
+// beside ordinary ones in the same lane set.
 std::vector<Vec3d> Positions() {
   const double inf = std::numeric_limits<double>::infinity();
   const double nan = std::numeric_limits<double>::quiet_NaN();
@@ -46,7 +46,25 @@ std::vector<Vec3d> Positions() {
     p.push_back(Vec3d(edge, below, above));
   }
   std::mt19937_64 gen(1003);
-  std::uniform_real_distribution<double> near(-64.0, 64.0), wide(-1e7, 1e7);
+  std::uniform_real_distribution<double> near(-64.0, 64.0), wide(-1e7, 1e7), unit(0.0, 1.0);
+  // Eight positions a cell, so that some lane set at every alignment lies
+  // wholly in it (the kernels then look its corners up once): ordinary and
+  // negative cells, the last cell before the index wraps, cells 512 apart
+  // (the same index), both sides of the mirror at -16; then a cell whose
+  // sixth position lies one cell over on one axis.
+  const Vec3d corners[] = {{3, 7, -2}, {-40, -3, 11}, {495, 495, 495}, {-528, 2, -1}};
+  for (const Vec3d &c : corners)
+    for (int k = 0; k < 8; ++k) p.push_back(c + Vec3d(unit(gen), unit(gen), unit(gen)));
+  for (int k = 0; k < 8; ++k)
+    p.push_back(Vec3d(5.25, -6.5, 1.75) + Vec3d(512.0 * (k % 2), -512.0 * (k % 3), 1024.0 * (k % 2)));
+  for (int k = 0; k < 8; ++k)
+    p.push_back(Vec3d(-16.0 + (2.0 * unit(gen) - 1.0) * 0.999, -16.0 - 0.5 * unit(gen), -16.0 + 0.5 * unit(gen)));
+  for (int a = 0; a < 3; ++a)
+    for (int k = 0; k < 8; ++k) {
+      double q[3] = {20.0 + unit(gen), -9.0 + unit(gen), 33.0 + unit(gen)};
+      if (k == 5) q[a] += 1.0;
+      p.push_back(Vec3d(q[0], q[1], q[2]));
+    }
   for (int k = 0; k < 600; ++k) p.push_back(Vec3d(near(gen), near(gen), near(gen)));
   for (int k = 0; k < 200; ++k) p.push_back(Vec3d(wide(gen), wide(gen), wide(gen)));
   for (int k = 0; k < 100; ++k) p.push_back(Vec3d(std::floor(near(gen)), std::floor(near(gen)), std::floor(near(gen))));
