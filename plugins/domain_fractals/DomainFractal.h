@@ -83,16 +83,21 @@ inline double RemapAndBound(double octaves) {
   return octaves;
 }
 
-inline double Clamp01(double v) {
-  if (v > 1.0) v = 1.0;
-  if (v < 0.0) v = 0.0;
-  return v;
+// v held to [lo, 1]; a NaN stays. As a minimum and a maximum without
+// branches (the instructions answer their second operand for a NaN, and so
+// keep v), so that a weight that crosses the bounds from sample to sample
+// costs no mispredicted jump.
+inline double Clamp(double v, double lo) {
+#if defined(__SSE2__)
+  const __m128d high = _mm_min_sd(_mm_set_sd(1.0), _mm_set_sd(v));  // 1 < v ? 1 : v
+  return _mm_cvtsd_f64(_mm_max_sd(_mm_set_sd(lo), high));           // lo > v ? lo : v
+#else
+  v = 1.0 < v ? 1.0 : v;
+  return lo > v ? lo : v;
+#endif
 }
-inline double Clamp11(double v) {
-  if (v > 1.0) v = 1.0;
-  if (v < -1.0) v = -1.0;
-  return v;
-}
+inline double Clamp01(double v) { return Clamp(v, 0.0); }
+inline double Clamp11(double v) { return Clamp(v, -1.0); }
 
 // ---------------------------------------------------------------- kernels
 
@@ -247,60 +252,113 @@ inline int LeadingValues(double o, int end) { return o <= 1.0 ? 1 : end + (Octav
 
 // The kernels keep what they read of the fractal in locals: the basis is
 // called through a pointer, so members would be reloaded after every call.
-// Each from the basis values of its octaves, n[0] to n[count - 1] (count as
-// above), where end is OctaveEnd(F::kFirstOctave, f.octaves): values the
-// kernel asks for at its own points (OctaveValues) or values a block found
-// octave by octave for all its samples.
-template <class F, class Values>
-inline double MonoSumOf(const F &f, const Values &n, int end) {
+// Each sums Q samples in lockstep, lane q from the basis values of its
+// octaves, n[q][0] to n[q][count - 1] (count as above), its octave count
+// o[q], into out[q]; end is OctaveEnd(F::kFirstOctave, o[q]), the same for
+// every lane, and so are the fractal's other parameters. A lane's operations
+// are those of its sample alone, in their order; the lanes only interleave,
+// so that their chains of dependent operations overlap. The values are
+// those the kernel asks for at its own points (OctaveValues) or those a
+// block found octave by octave for all its samples.
+template <int Q, class F, class Values>
+inline void MonoSumOf(const F &f, const Values *n, const double *o, int end, double *out) {
   Noise *const b = f.basis;
   const double *const w = f.expArray;
-  const double o = f.octaves;
-  const double frac = OctaveFraction(o);
-  double result = 0.0;
+  double result[Q];
+#pragma GCC unroll 4
+  for (int q = 0; q < Q; ++q) result[q] = 0.0;
   int i = 0;
-  for (; i < end; ++i) result = result + n[i] * w[i];
-  if (frac != 0.0) {
-    double dc = b->DCValue();
-    result = result + (frac * n[i] + (1.0 - frac) * dc) * w[i];
+  for (; i < end; ++i) {
+#pragma GCC unroll 4
+    for (int q = 0; q < Q; ++q) result[q] = result[q] + n[q][i] * w[i];
   }
-  return result;
+#pragma GCC unroll 4
+  for (int q = 0; q < Q; ++q) {
+    const double frac = OctaveFraction(o[q]);
+    if (frac != 0.0) {
+      double dc = b->DCValue();
+      result[q] = result[q] + (frac * n[q][i] + (1.0 - frac) * dc) * w[i];
+    }
+    out[q] = result[q];
+  }
 }
 
-template <class F, class Values>
-inline double HeteroSumOf(const F &f, const Values &n, int end) {
+template <int Q, class F, class Values>
+inline void HeteroSumOf(const F &f, const Values *n, const double *o, int end, double *out) {
   Noise *const b = f.basis;
   const double *const w = f.expArray;
   const double sea = f.seaLevel;
-  const double o = f.octaves;
-  const double frac = OctaveFraction(o);
-  double result = n[0] - sea;
-  if (o <= 1.0) {
-    double dc = b->DCValue();
-    return o * result + (1.0 - o) * dc;
-  }
+  double result[Q];
+#pragma GCC unroll 4
+  for (int q = 0; q < Q; ++q) result[q] = n[q][0] - sea;
+  // A count of at most 1 ends its loop before it begins.
   int i = 1;
-  for (; i < end; ++i) result = result + result * (n[i] - sea) * w[i];
-  if (frac != 0.0) result = result + result * frac * (n[i] - sea) * w[i];
-  return result;
+  for (; i < end; ++i) {
+#pragma GCC unroll 4
+    for (int q = 0; q < Q; ++q) result[q] = result[q] + result[q] * (n[q][i] - sea) * w[i];
+  }
+#pragma GCC unroll 4
+  for (int q = 0; q < Q; ++q) {
+    if (o[q] <= 1.0) {
+      double dc = b->DCValue();
+      out[q] = o[q] * result[q] + (1.0 - o[q]) * dc;
+      continue;
+    }
+    const double frac = OctaveFraction(o[q]);
+    if (frac != 0.0) result[q] = result[q] + result[q] * frac * (n[q][i] - sea) * w[i];
+    out[q] = result[q];
+  }
 }
 
 // The weighted octave skeleton of the mountain fractal and the multifractal;
 // Step gives the first weight and each octave's contribution and next weight.
-template <int D, class Step, class F, class Values>
-inline double WeightedSumOf(const F &f, const Values &n, int end) {
+template <int D, class Step, int Q, class F, class Values>
+inline void WeightedSumOf(const F &f, const Values *n, const double *o, int end, double *out) {
   Noise *const b = f.basis;
   const double *const sw = f.expArray;
-  const double o = f.octaves, z = f.zeroOffset;
-  const double frac = OctaveFraction(o);
-  double s0 = n[0] - z;
-  double result = s0;
-  if (o <= 1.0) return o * s0 + (1.0 - o) * b->DCValue();
-  double w = Step::First(f, s0);
+  const double z = f.zeroOffset;
+  double s0[Q], result[Q], w[Q];
+#pragma GCC unroll 4
+  for (int q = 0; q < Q; ++q) {
+    s0[q] = n[q][0] - z;
+    result[q] = s0[q];
+    w[q] = Step::First(f, s0[q]);  // unused by a count of at most 1, whose loop is empty
+  }
   int i = 1;
-  for (; i < end; ++i) Step::template Octave<D>(f, n[i] - z, sw[i], w, result);
-  if (frac != 0.0) result += (n[i] - z) * w * frac * sw[i];
-  return result;
+  for (; i < end; ++i) {
+#pragma GCC unroll 4
+    for (int q = 0; q < Q; ++q) Step::template Octave<D>(f, n[q][i] - z, sw[i], w[q], result[q]);
+  }
+#pragma GCC unroll 4
+  for (int q = 0; q < Q; ++q) {
+    if (o[q] <= 1.0) {
+      out[q] = o[q] * s0[q] + (1.0 - o[q]) * b->DCValue();
+      continue;
+    }
+    const double frac = OctaveFraction(o[q]);
+    if (frac != 0.0) result[q] += (n[q][i] - z) * w[q] * frac * sw[i];
+    out[q] = result[q];
+  }
+}
+
+// One sample's sums, from its values and the fractal's own count.
+template <class F, class Values>
+inline double MonoSumOf(const F &f, const Values &n, int end) {
+  double r;
+  MonoSumOf<1>(f, &n, &f.octaves, end, &r);
+  return r;
+}
+template <class F, class Values>
+inline double HeteroSumOf(const F &f, const Values &n, int end) {
+  double r;
+  HeteroSumOf<1>(f, &n, &f.octaves, end, &r);
+  return r;
+}
+template <int D, class Step, class F, class Values>
+inline double WeightedSumOf(const F &f, const Values &n, int end) {
+  double r;
+  WeightedSumOf<D, Step, 1>(f, &n, &f.octaves, end, &r);
+  return r;
 }
 
 // The kernels at one sample: its octave points first, then the sum.
@@ -367,35 +425,55 @@ struct MultiStep {
 constexpr int NewMultiFirst(int d) { return d == 3 ? 2 : 1; }
 inline int NewMultiValues(double o, int end, int first) { return o <= 1.0 ? 1 : end - first + 2; }
 
-template <int D, class F, class Values>
-inline double NewMultiSumOf(const F &f, const Values &n, int end) {
+template <int D, int Q, class F, class Values>
+inline void NewMultiSumOf(const F &f, const Values *n, const double *o, int end, double *out) {
   Noise *const b = f.basis;
   const double *const sw = f.expArray;
-  const double o = f.octaves, z = f.zeroOffset, g = f.gain;
+  const double z = f.zeroOffset, g = f.gain;
   constexpr int first = NewMultiFirst(D);
-  double s = n[0] + z;
-  double result = s;
-  if (o <= 1.0) {
-    if constexpr (D == 4) return o * s;
-    else return o * s + (1.0 - o) * b->DCValue();
+  double s[Q], result[Q];
+#pragma GCC unroll 4
+  for (int q = 0; q < Q; ++q) {
+    s[q] = n[q][0] + z;
+    result[q] = s[q];
   }
+  // A count of at most 1 ends its loop before it begins.
   int i = first;
   for (; i < end; ++i) {
-    double w = Clamp01(g * s);
-    s = (n[i - first + 1] + z) * w;
-    result += s * sw[i - 1];
-  }
-  if constexpr (D == 3) {
-    double w = Clamp01(g * s);
-    result += (n[i - first + 1] + z) * w * sw[i - 1];
-  } else {
-    double frac = OctaveFraction(o);
-    if (frac > 0.0) {
-      double w = Clamp01(g * s);
-      result += (n[i - first + 1] + z) * w * frac * sw[i - 1];
+#pragma GCC unroll 4
+    for (int q = 0; q < Q; ++q) {
+      double w = Clamp01(g * s[q]);
+      s[q] = (n[q][i - first + 1] + z) * w;
+      result[q] += s[q] * sw[i - 1];
     }
   }
-  return result;
+#pragma GCC unroll 4
+  for (int q = 0; q < Q; ++q) {
+    if (o[q] <= 1.0) {
+      if constexpr (D == 4)
+        out[q] = o[q] * s[q];
+      else
+        out[q] = o[q] * s[q] + (1.0 - o[q]) * b->DCValue();
+      continue;
+    }
+    if constexpr (D == 3) {
+      double w = Clamp01(g * s[q]);
+      result[q] += (n[q][i - first + 1] + z) * w * sw[i - 1];
+    } else {
+      double frac = OctaveFraction(o[q]);
+      if (frac > 0.0) {
+        double w = Clamp01(g * s[q]);
+        result[q] += (n[q][i - first + 1] + z) * w * frac * sw[i - 1];
+      }
+    }
+    out[q] = result[q];
+  }
+}
+template <int D, class F, class Values>
+inline double NewMultiSumOf(const F &f, const Values &n, int end) {
+  double r;
+  NewMultiSumOf<D, 1>(f, &n, &f.octaves, end, &r);
+  return r;
 }
 
 template <int D, class F>
@@ -856,12 +934,17 @@ struct ChunkValues {
   double operator[](int i) const { return values[offset[i] + j]; }
 };
 
+// Samples a block's 3D kernel sums in lockstep, when their loops end alike.
+constexpr int kSumLanes = 4;
+
 // A block's 3D kernel octave by octave: of up to kOctaveSamples active
 // samples at once, octave i of every sample that reads it (samples that read
 // fewer octaves drop out; the chunk is ordered by how many each reads, most
 // first) in one block call of the basis, each octave's points made from the
-// one before for all of them together. Then emit(k, values, end) for every
-// active sample k in order, end its OctaveEnd.
+// one before for all of them together. Then emit(count, ks, values, end) for
+// every active sample, in the chunk's order, in runs of kSumLanes samples
+// whose OctaveEnd is end (or of one): samples ks[0 .. count - 1], values[q]
+// those of ks[q].
 template <class F, class Emit>
 void OctavesAcrossSamples(const F &f, Noise *basis, const double *counts, const Vec4d *at, const FunContext *ctx, int n,
                           Emit emit) {
@@ -869,6 +952,7 @@ void OctavesAcrossSamples(const F &f, Noise *basis, const double *counts, const 
   Vec3d *const pts = PushArray<Vec3d>(kOctaveSamples);
   double *const values = PushArray<double>(kOctaveSamples * kMaxOctavePoints);
   int sample[kOctaveSamples], end[kOctaveSamples], read[kOctaveSamples], place[kOctaveSamples];
+  int sampleAt[kOctaveSamples], endAt[kOctaveSamples];  // by place
   int tally[kMaxOctavePoints + 1], next[kMaxOctavePoints + 1], offset[kMaxOctavePoints + 1];
   for (int k = 0; k < n;) {
     int m = 0;
@@ -897,6 +981,8 @@ void OctavesAcrossSamples(const F &f, Noise *basis, const double *counts, const 
     }
     for (int j = 0; j < m; ++j) {
       place[j] = next[read[j]]++;
+      sampleAt[place[j]] = sample[j];
+      endAt[place[j]] = end[j];
       const Vec4d &p = at[sample[j]];
       pts[place[j]] = Vec3d(p.x, p.y, p.z);
     }
@@ -905,7 +991,17 @@ void OctavesAcrossSamples(const F &f, Noise *basis, const double *counts, const 
       if (i > 0) NextOctavePoints<F::kTurnedOctaves>(pts, count, f.lacunarity);
       basis->EvalBlock(pts, count, values + offset[i]);
     }
-    for (int j = 0; j < m; ++j) emit(sample[j], ChunkValues{values, offset, place[j]}, end[j]);
+    for (int j = 0; j < m;) {
+      int count = 1;
+      if (j + kSumLanes <= m) {
+        while (count < kSumLanes && endAt[j + count] == endAt[j]) ++count;
+        if (count < kSumLanes) count = 1;
+      }
+      ChunkValues lanes[kSumLanes];
+      for (int q = 0; q < count; ++q) lanes[q] = ChunkValues{values, offset, j + q};
+      emit(count, sampleAt + j, lanes, endAt[j]);
+      j += count;
+    }
   }
   stack.Pop();  // values
   stack.Pop();  // pts
@@ -1055,14 +1151,33 @@ void BlockEval(F &f, T *out, FunContext *ctx, int columns, int rows) {
     if constexpr (N == 1) {
       if (d == 3 && basis && f.kernel == F::KernelFor(3)) {
         // The 3D kernel, octave by octave across the block's samples.
-        OctavesAcrossSamples(f, basis, counts, at, ctx, n, [&](int k, const ChunkValues &values, int end) {
-          f.octaves = counts[k];
-          f.basis = basis;
-          if (!sameExtras)
-            for (int x = 0; x < kExtras; ++x) e[x] = extras[x][k];
-          f.SetExtras(e);
-          out[k] = f.Sum3DOf(values, end) * scale[k];
-        });
+        f.basis = basis;
+        f.SetExtras(e);
+        OctavesAcrossSamples(f, basis, counts, at, ctx, n,
+                             [&](int count, const int *ks, const ChunkValues *values, int end) {
+                               double o[kSumLanes], r[kSumLanes];
+                               if (count == kSumLanes && sameExtras) {
+                                 for (int q = 0; q < kSumLanes; ++q) o[q] = counts[ks[q]];
+                                 f.template Sums3DOf<kSumLanes>(values, o, end, r);
+                                 for (int q = 0; q < kSumLanes; ++q) out[ks[q]] = r[q] * scale[ks[q]];
+                                 return;
+                               }
+                               for (int q = 0; q < count; ++q) {
+                                 const int k = ks[q];
+                                 if (!sameExtras) {
+                                   for (int x = 0; x < kExtras; ++x) e[x] = extras[x][k];
+                                   f.SetExtras(e);
+                                 }
+                                 f.template Sums3DOf<1>(values + q, counts + k, end, r);
+                                 out[k] = r[0] * scale[k];
+                               }
+                             });
+        // The count kept is that of the last active sample, as a loop over them leaves it.
+        for (int k = n - 1; k >= 0; --k)
+          if (ctx[k].active) {
+            f.octaves = counts[k];
+            break;
+          }
         for (int k = 0; k < n; ++k)
           if (!ctx[k].active) out[k] = 0.0;
         for (int k = 0; k < 6 + kExtras; ++k) stack.Pop();

@@ -67,10 +67,11 @@ class FHeterofractal : public Function {
   void Heterofractal2D(const Vec4d &p, double &r) { r = domainfrac::HeteroSum<2>(*this, p); }
   void Heterofractal3D(const Vec4d &p, double &r) { r = domainfrac::HeteroSum<3>(*this, p); }
   void Heterofractal4D(const Vec4d &p, double &r) { r = domainfrac::HeteroSum<4>(*this, p); }
-  // The 3D kernel from the basis values of its octaves, and how many it reads.
-  template <class Values>
-  double Sum3DOf(const Values &n, int end) const {
-    return domainfrac::HeteroSumOf(*this, n, end);
+  // The 3D kernel of Q samples from the basis values of their octaves
+  // (domainfrac::MonoSumOf), and how many a sample reads.
+  template <int Q, class Values>
+  void Sums3DOf(const Values *n, const double *o, int end, double *out) const {
+    domainfrac::HeteroSumOf<Q>(*this, n, o, end, out);
   }
   static int Values3D(double o, int end) { return domainfrac::LeadingValues(o, end); }
 };

@@ -67,10 +67,11 @@ class FMonofractal : public Function {
   void Monofractal2D(const Vec4d &p, double &r) { r = domainfrac::MonoSum<2>(*this, p); }
   void Monofractal3D(const Vec4d &p, double &r) { r = domainfrac::MonoSum<3>(*this, p); }
   void Monofractal4D(const Vec4d &p, double &r) { r = domainfrac::MonoSum<4>(*this, p); }
-  // The 3D kernel from the basis values of its octaves, and how many it reads.
-  template <class Values>
-  double Sum3DOf(const Values &n, int end) const {
-    return domainfrac::MonoSumOf(*this, n, end);
+  // The 3D kernel of Q samples from the basis values of their octaves
+  // (domainfrac::MonoSumOf), and how many a sample reads.
+  template <int Q, class Values>
+  void Sums3DOf(const Values *n, const double *o, int end, double *out) const {
+    domainfrac::MonoSumOf<Q>(*this, n, o, end, out);
   }
   static int Values3D(double o, int end) { return domainfrac::MonoValues(o, end); }
 };

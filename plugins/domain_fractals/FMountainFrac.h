@@ -70,10 +70,11 @@ class FMountainFrac : public Function {
   void Multifractal2D(const Vec4d &p, double &r) { r = domainfrac::WeightedSum<2, domainfrac::MountainStep>(*this, p); }
   void Multifractal3D(const Vec4d &p, double &r) { r = domainfrac::WeightedSum<3, domainfrac::MountainStep>(*this, p); }
   void Multifractal4D(const Vec4d &p, double &r) { r = domainfrac::WeightedSum<4, domainfrac::MountainStep>(*this, p); }
-  // The 3D kernel from the basis values of its octaves, and how many it reads.
-  template <class Values>
-  double Sum3DOf(const Values &n, int end) const {
-    return domainfrac::WeightedSumOf<3, domainfrac::MountainStep>(*this, n, end);
+  // The 3D kernel of Q samples from the basis values of their octaves
+  // (domainfrac::MonoSumOf), and how many a sample reads.
+  template <int Q, class Values>
+  void Sums3DOf(const Values *n, const double *o, int end, double *out) const {
+    domainfrac::WeightedSumOf<3, domainfrac::MountainStep, Q>(*this, n, o, end, out);
   }
   static int Values3D(double o, int end) { return domainfrac::LeadingValues(o, end); }
 };

@@ -70,10 +70,11 @@ class FNewMultiFrac : public Function {
   void NewMultiFrac2D(const Vec4d &p, double &r) { r = domainfrac::NewMultiSum<2>(*this, p); }
   void NewMultiFrac3D(const Vec4d &p, double &r) { r = domainfrac::NewMultiSum<3>(*this, p); }
   void NewMultiFrac4D(const Vec4d &p, double &r) { r = domainfrac::NewMultiSum<4>(*this, p); }
-  // The 3D kernel from the basis values of its octaves, and how many it reads.
-  template <class Values>
-  double Sum3DOf(const Values &n, int end) const {
-    return domainfrac::NewMultiSumOf<3>(*this, n, end);
+  // The 3D kernel of Q samples from the basis values of their octaves
+  // (domainfrac::MonoSumOf), and how many a sample reads.
+  template <int Q, class Values>
+  void Sums3DOf(const Values *n, const double *o, int end, double *out) const {
+    domainfrac::NewMultiSumOf<3, Q>(*this, n, o, end, out);
   }
   static int Values3D(double o, int end) { return domainfrac::NewMultiValues(o, end, kFirstOctave); }
 };

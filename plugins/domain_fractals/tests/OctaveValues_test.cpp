@@ -184,4 +184,56 @@ TYPED_TEST(OctaveValues, RealGradientBasesGiveTheBitsOfEvalInTurn) {
   }
 }
 
+// A value that differs from sample to sample, for the fractals' own inputs.
+class SampleValue : public Function {
+ public:
+  uint32_t UniqueID() override { return 0x7e57011; }
+  std::string ClassName() override { return "SampleValue"; }
+  void Eval(double &o, FunContext *c) override { o = 0.3 + 0.25 * std::sin(c->point.y); }
+};
+
+// A block of samples that carry their own spacings, each then as a point:
+// counts a quarter octave apart, so that runs of samples whose loops end
+// alike (summed in lockstep) hold whole and partial counts, and counts of at
+// most one octave; with the fractal's other inputs the same everywhere and
+// then different at every sample. Bit for bit, each sample as its point.
+TYPED_TEST(OctaveValues, BlockSumsKeepTheBitsOfEachSampleAlone) {
+  std::unique_ptr<Noise> basis(RealBasis(0x60002u));
+  ASSERT_NE(basis, nullptr) << "no gradient basis from the noise_bases module";
+  TypeParam f;
+  f.SetSubPlug(0, basis.get());
+  PointFunction where;
+  SampleValue extra;
+  f.params[domainfrac::kPosition]->SetFunction(&where);
+  f.params[domainfrac::kLargest]->Set(Vec3d(1.0, 1.0, 1.0), Dc());
+  SetAndUpdate(f, TypeParam::kLacunarity, 2.0);
+  SetAndUpdate(f, domainfrac::kDetail, 0.0);
+  std::mt19937_64 gen(211);
+  std::uniform_real_distribution<double> coord(-50.0, 50.0);
+  constexpr int kSamples = 75;
+  FunContext block[kSamples];
+  for (int k = 0; k < kSamples; ++k) {
+    // Counts 7.75 down to 0 and below, a quarter apart, three times over.
+    block[k] = ContextWithSpacing(std::pow(2.0, -7.75 + 0.25 * (k % 36)));
+    block[k].ownSpacing = 1;
+    block[k].point = Vec3d(coord(gen), coord(gen), coord(gen));
+    block[k].active = k % 17 != 5;
+  }
+  for (bool driven : {false, true}) {
+    SCOPED_TRACE(driven ? "inputs differing" : "inputs the same");
+    for (int x : TypeParam::kExtraParams) f.params[x]->SetFunction(driven ? &extra : nullptr);
+    double out[kSamples];
+    f.SIMDEval(out, block, kSamples, 1);
+    for (int k = 0; k < kSamples; ++k) {
+      if (!block[k].active) continue;
+      double v = 0;
+      f.Eval(v, &block[k]);
+      ASSERT_EQ(Bits(out[k]), Bits(v)) << "sample " << k << ", count " << f.octaves;
+    }
+  }
+  for (int x : TypeParam::kExtraParams) f.params[x]->SetFunction(nullptr);
+  f.params[domainfrac::kPosition]->SetFunction(nullptr);
+  f.SetSubPlug(0, nullptr);
+}
+
 }  // namespace
