@@ -69,6 +69,7 @@ struct Sse2 {
     p[1] = _mm_shuffle_pd(a, c, 1);
     p[2] = _mm_shuffle_pd(b, c, 2);
   }
+  static D Load(const double *at) { return _mm_loadu_pd(at); }
   static void Store(double *out, D v) { _mm_storeu_pd(out, v); }
 };
 
@@ -144,9 +145,10 @@ void LatticeBlock::Run(SimdPath::Kind path, const LatticeForm &form, const Vec3d
   const BlockTables &t = Tables();
   switch (path) {
     case SimdPath::kAvx2:
-      return lattice_avx2::Block(form, xyz, n, out, r, &t.plain[0][0], &t.nested[0][0], Scalar);
+      return lattice_avx2::Block(form, xyz, n, out, r, &t.plain[0][0], &t.nested[0][0], NPerlin::Fold);
     case SimdPath::kSse2:
-      return lattice_sse2::Run<lattice_sse2::Sse2>(form, xyz, n, out, r, &t.plain[0][0], &t.nested[0][0], Scalar);
+      return lattice_sse2::Run<lattice_sse2::Sse2>(form, xyz, n, out, r, &t.plain[0][0], &t.nested[0][0],
+                                                   NPerlin::Fold);
     default:
       for (int k = 0; k < n; ++k) out[k] = Scalar(form, p[k].x, p[k].y, p[k].z);
   }

@@ -66,6 +66,7 @@ struct Avx2 {
     p[1] = _mm256_shuffle_pd(ab, bc, 0x5);
     p[2] = _mm256_shuffle_pd(ac, bc, 0xA);
   }
+  static D Load(const double *at) { return _mm256_loadu_pd(at); }
   static void Store(double *out, D v) { _mm256_storeu_pd(out, v); }
 };
 
@@ -74,8 +75,8 @@ struct Avx2 {
 }  // namespace
 
 void Block(const LatticeForm &f, const double *xyz, int n, double *out, const int *r, const double *plain,
-           const double *nested, LatticeScalarFn scalar) {
-  Run<Avx2>(f, xyz, n, out, r, plain, nested, scalar);
+           const double *nested, LatticeFoldFn fold) {
+  Run<Avx2>(f, xyz, n, out, r, plain, nested, fold);
 }
 
 }  // namespace lattice_avx2

@@ -11,9 +11,9 @@ namespace lattice_avx2 {
 // n positions of three doubles each, one after another, from xyz, in the
 // form f. r is the permutation; plain and nested are the block tables
 // (LatticeBlock.cpp): four doubles an entry, entry m the gradient's x, y, z
-// and the value of the value/gradient table's entry m and r[m]. Positions
-// outside the lattice fold's plain range go to scalar.
+// and the value of the value/gradient table's entry m and r[m]. fold is the
+// lattice fold of one coordinate, for lanes past its plain range.
 void Block(const LatticeForm &f, const double *xyz, int n, double *out, const int *r, const double *plain,
-           const double *nested, LatticeScalarFn scalar);
+           const double *nested, LatticeFoldFn fold);
 
 }  // namespace lattice_avx2

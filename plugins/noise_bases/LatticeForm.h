@@ -26,5 +26,6 @@ struct LatticeForm {
   double p = 1.0, q = 0.0;  // the variable forms' weights of the gradient and the value terms
 };
 
-// The evaluation of one position the ordinary way (Eval's own kernel).
-using LatticeScalarFn = double (*)(const LatticeForm &form, double x, double y, double z);
+// The lattice fold of one coordinate (NPerlin::Fold), for lanes past its
+// plain range.
+using LatticeFoldFn = double (*)(double v);

@@ -11,7 +11,8 @@
 //   Fetch<gradient, value>(t, at, gx, gy, gz, value): the gradient and the
 //     value of the entries of t at at[0 .. kLanes - 1] (in doubles; entries
 //     of kEntry doubles, aligned to their size)
-//   Load3(xyz, D (&)[3]) (kLanes positions of three doubles), Store(out, D)
+//   Load3(xyz, D (&)[3]) (kLanes positions of three doubles), Load(at),
+//   Store(out, D)
 // The operations per lane are those of NValueGradient::Lattice for three
 // dimensions and the double fade, in its order, so every lane has the bits
 // of Eval; cells and corner indices are found in integer lanes.
@@ -21,7 +22,7 @@
 // Needs LatticeForm.h.
 
 // The fold leaves a coordinate up to this as it is (but for the mirror at 0);
-// beyond it, and when not finite, the lanes' positions go the scalar way.
+// beyond it, and when not finite, the lanes are folded one by one.
 constexpr double kFoldBound = 2147483647.0;
 constexpr int kCellMask = 0x1FF;
 // Doubles per entry of the block tables: the gradient's x, y, z, the value.
@@ -111,23 +112,30 @@ struct Batch {
   Axis<V> ax[kBatchSets][3];
   alignas(16) int cell[kBatchSets][3][4];   // lower cell per axis and lane
   alignas(16) int entry[kBatchSets][8][4];  // table index (in doubles) per corner and lane
-  bool plain[kBatchSets];                     // every lane within the fold's plain range
-  bool shared[kBatchSets];                    // and every lane in the same cell
+  bool shared[kBatchSets];                  // every lane in the same cell
 };
 
-// Pass 1: the cells of lane set s of positions p; plain false when a
-// lane's coordinate is outside the plain range of the fold, shared whether
-// the lanes lie in one cell (as a block's samples mostly do at the lower
-// octaves).
+// Pass 1: the cells of lane set s of positions p, and whether the lanes lie
+// in one cell (as a block's samples mostly do at the lower octaves). Where a
+// coordinate is past the plain range of the fold, or not finite, the set's
+// coordinates are folded lane by lane, by fold.
 template <class V>
-inline void Cells(const double *p, Batch<V> &b, int s) {
-  typename V::D folded[3];
-  V::Load3(p, folded);
-  // x + 16 is never -0, so clearing the sign is the fold's mirror at 0.
-  for (int a = 0; a < 3; ++a) folded[a] = V::Abs(V::Add(folded[a], V::Set(16.0)));
-  b.plain[s] = V::AllAtMost(folded, kFoldBound);
-  b.shared[s] = false;
-  if (!b.plain[s]) return;
+inline void Cells(const double *p, Batch<V> &b, int s, LatticeFoldFn fold) {
+  typename V::D raw[3], folded[3];
+  V::Load3(p, raw);
+  for (int a = 0; a < 3; ++a) {
+    raw[a] = V::Add(raw[a], V::Set(16.0));
+    // x + 16 is never -0, so clearing the sign is the fold's mirror at 0.
+    folded[a] = V::Abs(raw[a]);
+  }
+  if (!V::AllAtMost(folded, kFoldBound)) {
+    double v[V::kLanes];
+    for (int a = 0; a < 3; ++a) {
+      V::Store(v, raw[a]);
+      for (double &x : v) x = fold(x);
+      folded[a] = V::Load(v);
+    }
+  }
   bool shared = true;
   for (int a = 0; a < 3; ++a) shared = Locate<V>(folded[a], b.ax[s][a], b.cell[s][a]) && shared;
   b.shared[s] = shared;
@@ -211,7 +219,7 @@ inline typename V::D Corners(const LatticeForm &f, const double *t, const Batch<
 
 template <class V, LatticeForm::Kind K>
 void Block(const LatticeForm &f, const double *xyz, int n, double *out, const int *r, const double *t,
-           LatticeScalarFn scalar) {
+           LatticeFoldFn fold) {
   constexpr int L = V::kLanes;
   Batch<V> b;
   for (int first = 0; first < n; first += kBatchSets * L) {
@@ -220,31 +228,24 @@ void Block(const LatticeForm &f, const double *xyz, int n, double *out, const in
     const double *p = xyz + 3 * first;
     for (int s = 0; s < sets; ++s) {
       if ((s + 1) * L <= count) {
-        Cells<V>(p + 3 * L * s, b, s);
+        Cells<V>(p + 3 * L * s, b, s, fold);
         continue;
       }
       // A short last set repeats its last position in the unused lanes.
       double last[3 * L];
       for (int i = 0; i < L; ++i)
         for (int c = 0; c < 3; ++c) last[3 * i + c] = p[3 * (s * L + i < count ? s * L + i : count - 1) + c];
-      Cells<V>(last, b, s);
+      Cells<V>(last, b, s, fold);
     }
     for (int s = 0; s < sets; ++s) {
       if (b.shared[s])
         Hashes<V, K, true>(r, b, s);
-      else if (b.plain[s])
+      else
         Hashes<V, K, false>(r, b, s);
     }
     for (int s = 0; s < sets; ++s) {
       double *o = out + first + s * L;
       const int lanes = count - s * L < L ? count - s * L : L;
-      if (!b.plain[s]) {
-        for (int i = 0; i < lanes; ++i) {
-          const double *q = p + 3 * (s * L + i);
-          o[i] = scalar(f, q[0], q[1], q[2]);
-        }
-        continue;
-      }
       const typename V::D v = b.shared[s] ? Corners<V, K, true>(f, t, b, s) : Corners<V, K, false>(f, t, b, s);
       if (lanes == L) {
         V::Store(o, v);
@@ -259,26 +260,27 @@ void Block(const LatticeForm &f, const double *xyz, int n, double *out, const in
 
 // n positions of three doubles each from xyz into out, in the form f; r is
 // the permutation, plain and nested the block tables (entry m that of the
-// value/gradient table at m and at r[m]).
+// value/gradient table at m and at r[m]), fold the lattice fold of one
+// coordinate.
 template <class V>
 void Run(const LatticeForm &f, const double *xyz, int n, double *out, const int *r, const double *plain,
-         const double *nested, LatticeScalarFn scalar) {
+         const double *nested, LatticeFoldFn fold) {
   switch (f.kind) {
     case LatticeForm::kGradient:
-      return Block<V, LatticeForm::kGradient>(f, xyz, n, out, r, nested, scalar);
+      return Block<V, LatticeForm::kGradient>(f, xyz, n, out, r, nested, fold);
     case LatticeForm::kRidgedGradient:
-      return Block<V, LatticeForm::kRidgedGradient>(f, xyz, n, out, r, nested, scalar);
+      return Block<V, LatticeForm::kRidgedGradient>(f, xyz, n, out, r, nested, fold);
     case LatticeForm::kValue:
-      return Block<V, LatticeForm::kValue>(f, xyz, n, out, r, plain, scalar);
+      return Block<V, LatticeForm::kValue>(f, xyz, n, out, r, plain, fold);
     case LatticeForm::kRidgedValue:
-      return Block<V, LatticeForm::kRidgedValue>(f, xyz, n, out, r, plain, scalar);
+      return Block<V, LatticeForm::kRidgedValue>(f, xyz, n, out, r, plain, fold);
     case LatticeForm::kValueGradient:
-      return Block<V, LatticeForm::kValueGradient>(f, xyz, n, out, r, plain, scalar);
+      return Block<V, LatticeForm::kValueGradient>(f, xyz, n, out, r, plain, fold);
     case LatticeForm::kRidgedValueGradient:
-      return Block<V, LatticeForm::kRidgedValueGradient>(f, xyz, n, out, r, plain, scalar);
+      return Block<V, LatticeForm::kRidgedValueGradient>(f, xyz, n, out, r, plain, fold);
     case LatticeForm::kVariable:
-      return Block<V, LatticeForm::kVariable>(f, xyz, n, out, r, plain, scalar);
+      return Block<V, LatticeForm::kVariable>(f, xyz, n, out, r, plain, fold);
     case LatticeForm::kVariableSquare:
-      return Block<V, LatticeForm::kVariableSquare>(f, xyz, n, out, r, plain, scalar);
+      return Block<V, LatticeForm::kVariableSquare>(f, xyz, n, out, r, plain, fold);
   }
 }
