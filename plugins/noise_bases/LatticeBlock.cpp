@@ -15,11 +15,12 @@ static_assert(sizeof(NValueGradient::gv[0]) == 5 * sizeof(double), "a table entr
 namespace lattice_sse2 {
 namespace {
 
+#include "LatticeKernel.inl"
+
 // Two positions a lane set.
-struct Sse2 {
+struct Sse2 : IntLanes<2> {
   static constexpr int kLanes = 2;
   using D = __m128d;
-  using I = __m128i;
   static D Set(double v) { return _mm_set1_pd(v); }
   static D Add(D a, D b) { return _mm_add_pd(a, b); }
   static D Sub(D a, D b) { return _mm_sub_pd(a, b); }
@@ -32,23 +33,6 @@ struct Sse2 {
   }
   static I Trunc(D a) { return _mm_cvttpd_epi32(a); }
   static D ToDouble(I a) { return _mm_cvtepi32_pd(a); }
-  static I SetI(int v) { return _mm_set1_epi32(v); }
-  static I AddI(I a, I b) { return _mm_add_epi32(a, b); }
-  static I AndI(I a, I b) { return _mm_and_si128(a, b); }
-  static void StoreI(int *to, I i) { _mm_store_si128(reinterpret_cast<__m128i *>(to), i); }
-  static I LoadI(const int *from) { return _mm_load_si128(reinterpret_cast<const __m128i *>(from)); }
-  // The two lanes' integers (the low two) equal.
-  static bool SameLanes(I a) {
-    return (_mm_movemask_ps(_mm_castsi128_ps(_mm_cmpeq_epi32(a, _mm_shuffle_epi32(a, 0)))) & 3) == 3;
-  }
-  static I Times4(I a) { return _mm_slli_epi32(a, 2); }
-  // Of two integers at each at[lane], the first of every lane and the second.
-  static void Pairs(const int *const *at, I &first, I &second) {
-    const I a = _mm_unpacklo_epi64(_mm_loadl_epi64(reinterpret_cast<const __m128i *>(at[0])),
-                                   _mm_loadl_epi64(reinterpret_cast<const __m128i *>(at[1])));  // f0 s0 f1 s1
-    first = _mm_shuffle_epi32(a, _MM_SHUFFLE(3, 1, 2, 0));
-    second = _mm_shuffle_epi32(a, _MM_SHUFFLE(2, 0, 3, 1));
-  }
   // The gradient (x, y, z) and the value of the entries of t at e (in doubles).
   template <bool Gradient, bool Value>
   static void Fetch(const double *t, const int *at, D &gx, D &gy, D &gz, D &value) {
@@ -72,8 +56,6 @@ struct Sse2 {
   static D Load(const double *at) { return _mm_loadu_pd(at); }
   static void Store(double *out, D v) { _mm_storeu_pd(out, v); }
 };
-
-#include "LatticeKernel.inl"
 
 }  // namespace
 }  // namespace lattice_sse2

@@ -7,10 +7,11 @@
 namespace lattice_avx2 {
 namespace {
 
-struct Avx2 {
+#include "LatticeKernel.inl"
+
+struct Avx2 : IntLanes<4> {
   static constexpr int kLanes = 4;
   using D = __m256d;
-  using I = __m128i;
   static D Set(double v) { return _mm256_set1_pd(v); }
   static D Add(D a, D b) { return _mm256_add_pd(a, b); }
   static D Sub(D a, D b) { return _mm256_sub_pd(a, b); }
@@ -24,23 +25,6 @@ struct Avx2 {
   }
   static I Trunc(D a) { return _mm256_cvttpd_epi32(a); }
   static D ToDouble(I a) { return _mm256_cvtepi32_pd(a); }
-  static I SetI(int v) { return _mm_set1_epi32(v); }
-  static I AddI(I a, I b) { return _mm_add_epi32(a, b); }
-  static I AndI(I a, I b) { return _mm_and_si128(a, b); }
-  static void StoreI(int *to, I i) { _mm_store_si128(reinterpret_cast<__m128i *>(to), i); }
-  static I LoadI(const int *from) { return _mm_load_si128(reinterpret_cast<const __m128i *>(from)); }
-  static bool SameLanes(I a) {
-    return _mm_movemask_ps(_mm_castsi128_ps(_mm_cmpeq_epi32(a, _mm_shuffle_epi32(a, 0)))) == 0xF;
-  }
-  static I Times4(I a) { return _mm_slli_epi32(a, 2); }
-  // Of two integers at each at[lane], the first of every lane and the second.
-  static void Pairs(const int *const *at, I &first, I &second) {
-    const __m128 a = _mm_castsi128_ps(_mm_unpacklo_epi64(Two(at[0]), Two(at[1])));  // f0 s0 f1 s1
-    const __m128 c = _mm_castsi128_ps(_mm_unpacklo_epi64(Two(at[2]), Two(at[3])));  // f2 s2 f3 s3
-    first = _mm_castps_si128(_mm_shuffle_ps(a, c, _MM_SHUFFLE(2, 0, 2, 0)));
-    second = _mm_castps_si128(_mm_shuffle_ps(a, c, _MM_SHUFFLE(3, 1, 3, 1)));
-  }
-  static I Two(const int *at) { return _mm_loadl_epi64(reinterpret_cast<const __m128i *>(at)); }
   // The gradient (x, y, z) and the value of the entries of t at e (in
   // doubles): each lane's entry read whole, the four then turned into rows.
   template <bool Gradient, bool Value>
@@ -69,8 +53,6 @@ struct Avx2 {
   static D Load(const double *at) { return _mm256_loadu_pd(at); }
   static void Store(double *out, D v) { _mm256_storeu_pd(out, v); }
 };
-
-#include "LatticeKernel.inl"
 
 }  // namespace
 

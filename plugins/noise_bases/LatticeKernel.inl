@@ -1,13 +1,10 @@
 // The block kernel of the lattice bases, written once for every instruction
 // set: each unit that evaluates blocks includes it inside a namespace of its
 // own (so nothing of it is shared between units built for different
-// processors) after defining its lane set V:
-//   V::D, V::I          kLanes doubles, four 32-bit integers (kLanes used)
+// processors), then defines its lane set V, its integer lanes from IntLanes:
+//   V::D                kLanes doubles
 //   Set, Add, Sub, Mul, Abs, AllAtMost(D (&)[3], bound) (false for a NaN)
-//   Trunc (toward zero), ToDouble, SetI, AddI, AndI, Times4, LoadI, StoreI,
-//   SameLanes(I) (the kLanes integers all equal),
-//   Pairs(at, first, second): of two integers at at[lane], the first of every
-//     lane and the second
+//   Trunc (toward zero, to V::I), ToDouble
 //   Fetch<gradient, value>(t, at, gx, gy, gz, value): the gradient and the
 //     value of the entries of t at at[0 .. kLanes - 1] (in doubles; entries
 //     of kEntry doubles, aligned to their size)
@@ -19,7 +16,7 @@
 // The permutation is doubled (r[512 + i] = r[i]), so the entry after r[i]
 // is that of the next cell, (i + 1) & kCellMask, even past the last cell: a
 // lane's two cells on an axis are found by one lookup of two neighbours.
-// Needs LatticeForm.h.
+// Needs LatticeForm.h and the SSE2 intrinsics.
 
 // The fold leaves a coordinate up to this as it is (but for the mirror at 0);
 // beyond it, and when not finite, the lanes are folded one by one.
@@ -27,6 +24,33 @@ constexpr double kFoldBound = 2147483647.0;
 constexpr int kCellMask = 0x1FF;
 // Doubles per entry of the block tables: the gradient's x, y, z, the value.
 constexpr int kEntry = 4;
+
+// The integer lanes of every lane set (SSE2's, under AVX2 too): four 32-bit
+// integers, of which a set of Lanes positions uses the first Lanes.
+template <int Lanes>
+struct IntLanes {
+  using I = __m128i;
+  static I SetI(int v) { return _mm_set1_epi32(v); }
+  static I AddI(I a, I b) { return _mm_add_epi32(a, b); }
+  static I AndI(I a, I b) { return _mm_and_si128(a, b); }
+  static I Times4(I a) { return _mm_slli_epi32(a, 2); }
+  static void StoreI(int *to, I i) { _mm_store_si128(reinterpret_cast<__m128i *>(to), i); }
+  static I LoadI(const int *from) { return _mm_load_si128(reinterpret_cast<const __m128i *>(from)); }
+  // The used lanes' integers all equal.
+  static bool SameLanes(I a) {
+    constexpr int kAll = (1 << Lanes) - 1;
+    return (_mm_movemask_ps(_mm_castsi128_ps(_mm_cmpeq_epi32(a, _mm_shuffle_epi32(a, 0)))) & kAll) == kAll;
+  }
+  // Of two integers at each at[lane], the first of every lane and the second.
+  static void Pairs(const int *const *at, I &first, I &second) {
+    const __m128 a = _mm_castsi128_ps(_mm_unpacklo_epi64(Two(at[0]), Two(at[1])));  // f0 s0 f1 s1
+    __m128 c = a;
+    if constexpr (Lanes > 2) c = _mm_castsi128_ps(_mm_unpacklo_epi64(Two(at[2]), Two(at[3])));  // f2 s2 f3 s3
+    first = _mm_castps_si128(_mm_shuffle_ps(a, c, _MM_SHUFFLE(2, 0, 2, 0)));
+    second = _mm_castps_si128(_mm_shuffle_ps(a, c, _MM_SHUFFLE(3, 1, 3, 1)));
+  }
+  static I Two(const int *at) { return _mm_loadl_epi64(reinterpret_cast<const __m128i *>(at)); }
+};
 
 template <class V>
 struct Axis {
