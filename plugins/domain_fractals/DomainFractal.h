@@ -923,8 +923,11 @@ class LastCount {
 };
 
 // Active samples a block's 3D kernel takes at once (the basis's blocks are
-// at most this long).
+// at most this long), and the fewest it takes octave by octave across them:
+// below, each sample's octaves go to the basis in one block of their own
+// (a march of one ray, as a shadow's, would else hand it blocks of one).
 constexpr int kOctaveSamples = 256;
+constexpr int kFewestAcrossSamples = 4;
 
 // The basis value of octave i of the sample at place j of a chunk's order.
 struct ChunkValues {
@@ -1148,8 +1151,10 @@ void BlockEval(F &f, T *out, FunContext *ctx, int columns, int rows) {
     double e[4] = {0, 0, 0, 0};
     if (sameExtras && n > 0)
       for (int x = 0; x < kExtras; ++x) e[x] = extras[x][0];
+    int active = 0;
+    for (int k = 0; k < n && active < kFewestAcrossSamples; ++k) active += ctx[k].active ? 1 : 0;
     if constexpr (N == 1) {
-      if (d == 3 && basis && f.kernel == F::KernelFor(3)) {
+      if (d == 3 && basis && f.kernel == F::KernelFor(3) && active >= kFewestAcrossSamples) {
         // The 3D kernel, octave by octave across the block's samples.
         f.basis = basis;
         f.SetExtras(e);

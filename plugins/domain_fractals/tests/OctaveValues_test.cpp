@@ -107,6 +107,16 @@ TYPED_TEST(OctaveValues, ThreeDimensionalKernelsAskTheBasisOnceForEveryOctave) {
     }
     EXPECT_EQ(sum, n.evals);
     EXPECT_EQ(out[2], 0.0);
+    // Fewer active samples than the kernel takes across samples (a march of
+    // one ray, as a shadow's): one block call per sample, of all its octaves.
+    for (int k = domainfrac::kFewestAcrossSamples - 1; k < kSamples; ++k) block[k].active = 0;
+    n.Reset();
+    n.blocks.clear();
+    f.SIMDEval(out, block, 3, 2);
+    std::vector<int> few;
+    for (int k = 0; k < kSamples; ++k)
+      if (block[k].active) few.push_back(reads[few.size()]);
+    EXPECT_EQ(n.blocks, few);
   }
   // Other dimensions keep asking octave by octave.
   SetAndUpdate(f, TypeParam::kDomain, 2);
