@@ -6,11 +6,12 @@
 // "3. Normal" on 8 workers; and the start view at the view's size (1024 x
 // 466) with "5. Maximum" on 8 workers. With VASK_BENCH_IMAGES set to a
 // directory, each row's image goes there (preset3-640x400-8.png: preset,
-// size, workers), so that two builds' pixels can be compared file by file. Counters: pixels per second, terrain
-// evaluations per primary ray (a sub-pixel sample is one), the speed-up over
-// one worker, how evenly the workers were busy (processor time) and how close
-// together they ended, the process's processor time over one worker's and the
-// load average as the row started.
+// size, workers), so that two builds' pixels can be compared file by file.
+// Counters: pixels per second, terrain evaluations per primary ray (a
+// sub-pixel sample is one), the speed-up over one worker, how evenly the
+// workers were busy (processor time) and how close together they ended, the
+// process's processor time over one worker's and the load average as the row
+// started.
 #include <benchmark/benchmark.h>
 
 #include <sched.h>
