@@ -139,28 +139,36 @@ struct Batch {
   bool shared[kBatchSets];                  // every lane in the same cell
 };
 
-// Pass 1: the cells of lane set s of positions p, and whether the lanes lie
-// in one cell (as a block's samples mostly do at the lower octaves). Where a
-// coordinate is past the plain range of the fold, or not finite, the set's
-// coordinates are folded lane by lane, by fold.
+// The coordinates raw of a lane set folded lane by lane, by fold: those
+// past the plain range of the fold, or not finite. Out of line, so that the
+// lane sets in the range keep their coordinates in registers.
 template <class V>
-inline void Cells(const double *p, Batch<V> &b, int s, LatticeFoldFn fold) {
+__attribute__((noinline)) void FoldLanes(typename V::D x, typename V::D y, typename V::D z, typename V::D (&folded)[3],
+                                         LatticeFoldFn fold) {
+  const typename V::D raw[3] = {x, y, z};
+  double v[V::kLanes];
+  for (int a = 0; a < 3; ++a) {
+    V::Store(v, raw[a]);
+    for (double &c : v) c = fold(c);
+    folded[a] = V::Load(v);
+  }
+}
+
+// Pass 1: the cells of lane set s of positions p, and whether the lanes lie
+// in one cell (as a block's samples mostly do at the lower octaves).
+template <class V>
+__attribute__((always_inline)) inline void Cells(const double *p, Batch<V> &b, int s, LatticeFoldFn fold) {
   typename V::D raw[3], folded[3];
   V::Load3(p, raw);
+#pragma GCC unroll 3
   for (int a = 0; a < 3; ++a) {
     raw[a] = V::Add(raw[a], V::Set(16.0));
     // x + 16 is never -0, so clearing the sign is the fold's mirror at 0.
     folded[a] = V::Abs(raw[a]);
   }
-  if (!V::AllAtMost(folded, kFoldBound)) {
-    double v[V::kLanes];
-    for (int a = 0; a < 3; ++a) {
-      V::Store(v, raw[a]);
-      for (double &x : v) x = fold(x);
-      folded[a] = V::Load(v);
-    }
-  }
+  if (__builtin_expect(!V::AllAtMost(folded, kFoldBound), 0)) FoldLanes<V>(raw[0], raw[1], raw[2], folded, fold);
   bool shared = true;
+#pragma GCC unroll 3
   for (int a = 0; a < 3; ++a) shared = Locate<V>(folded[a], b.ax[s][a], b.cell[s][a]) && shared;
   b.shared[s] = shared;
 }
