@@ -24,6 +24,8 @@ class CountingNoise : public Noise {
   void VEval(const Vec2d &p, Vec2d &out) override;
   void VEval(const Vec3d &p, Vec3d &out) override;
   void VEval(const Vec4d &p, Vec4d &out) override;
+  // A block counts its positions and goes to the wrapped basis's block form.
+  void EvalBlock(const Vec3d *p, int n, double *out) override;
   double DCValue() override { return inner_->DCValue(); }
   double OctaveCorrect() override { return inner_->OctaveCorrect(); }
 

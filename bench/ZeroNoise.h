@@ -19,4 +19,7 @@ class ZeroNoise : public Noise {
   void VEval(const Vec2d &p, Vec2d &out) override;
   void VEval(const Vec3d &p, Vec3d &out) override;
   void VEval(const Vec4d &p, Vec4d &out) override;
+  // A block at no cost either, so the fractals' octaves across samples cost
+  // no virtual call per position.
+  void EvalBlock(const Vec3d *p, int n, double *out) override;
 };

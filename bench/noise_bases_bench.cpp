@@ -1,7 +1,7 @@
 // Single-sample evaluation of every noise basis at 3D positions, beside the
 // peer library's gradient coherent noise and cellular noise at the same
-// positions; and the block evaluation of the bases that have a vector form,
-// on each instruction path.
+// positions; and the block evaluation of the lattice bases that have a
+// vector form, on each instruction path.
 #include <benchmark/benchmark.h>
 #include <libnoise/noise.h>
 
@@ -11,8 +11,8 @@
 #include <string>
 
 #include "BenchSupport.h"
-#include "GradientBlock.h"
-#include "NRidgeGradient.h"
+#include "LatticeBlock.h"
+#include "NoisePlugs.h"
 
 namespace {
 
@@ -34,18 +34,20 @@ void BasisEval(benchmark::State &state, uint32_t id) {
 }
 
 // The same positions as BasisEval in blocks of n (8: about one sample's
-// octaves in a fractal), on one path, from the module's own objects linked in.
-void BasisBlock(benchmark::State &state, bool ridge, SimdPath::Kind path, int n) {
+// octaves in a fractal; 256: a block of the march's samples at one octave),
+// on one path, from the module's own objects linked in.
+void BasisBlock(benchmark::State &state, LatticeForm form, SimdPath::Kind path, int n) {
   if (path == SimdPath::kAvx2 && !SimdPath::CpuHasAvx2()) {
     state.SkipWithError("this processor has no AVX2");
     return;
   }
-  NRidgeGradient tables;  // builds the lattice tables of the linked-in objects
+  NValueGradient tables;  // builds the lattice tables of the linked-in objects
   const std::vector<Vec3d> &points = bench::RandomPositions();
   std::vector<double> out(points.size());
   const int total = static_cast<int>(points.size());
   for (auto _ : state) {
-    for (int k = 0; k < total; k += n) GradientBlock::Run(path, points.data() + k, std::min(n, total - k), out.data() + k, ridge);
+    for (int k = 0; k < total; k += n)
+      LatticeBlock::Run(path, form, points.data() + k, std::min(n, total - k), out.data() + k);
     benchmark::DoNotOptimize(out.data());
     benchmark::ClobberMemory();
   }
@@ -84,12 +86,26 @@ int main(int argc, char **argv) {
   bench::LoadPlugins();
   for (uint32_t id = kFirstBasis; id <= kLastBasis; ++id)
     benchmark::RegisterBenchmark(BenchName(id).c_str(), BasisEval, id);
-  for (bool ridge : {false, true})
+  // Every basis with a block form; the variable ones at their default proportion.
+  const double p = NVarValGrad().proportion;
+  const struct {
+    uint32_t id;
+    LatticeForm form;
+  } forms[] = {
+      {NGradient::kUniqueID, {LatticeForm::kGradient}},
+      {NRidgeGradient::kUniqueID, {LatticeForm::kRidgedGradient}},
+      {NValue::kUniqueID, {LatticeForm::kValue}},
+      {NRidgeValue::kUniqueID, {LatticeForm::kRidgedValue}},
+      {NValueGradient::kUniqueID, {LatticeForm::kValueGradient}},
+      {NRidgeValGrad::kUniqueID, {LatticeForm::kRidgedValueGradient}},
+      {NVarValGrad::kUniqueID, {LatticeForm::kVariable, p, 1.0 - p}},
+      {NRidgeVarValGrad::kUniqueID, {LatticeForm::kVariableSquare, p, 1.0 - p}},
+  };
+  for (const auto &f : forms)
     for (SimdPath::Kind path : {SimdPath::kScalar, SimdPath::kSse2, SimdPath::kAvx2})
-      for (int n : {8, bench::kBlockSamples}) {
-        const uint32_t id = ridge ? NRidgeGradient::kUniqueID : NGradient::kUniqueID;
-        const std::string name = BenchName(id) + "/block" + std::to_string(n) + "/" + SimdPath::Name(path);
-        benchmark::RegisterBenchmark(name.c_str(), BasisBlock, ridge, path, n);
+      for (int n : {8, 256, bench::kBlockSamples}) {
+        const std::string name = BenchName(f.id) + "/block" + std::to_string(n) + "/" + SimdPath::Name(path);
+        benchmark::RegisterBenchmark(name.c_str(), BasisBlock, f.form, path, n);
       }
   // The peer's default quality (cubic fade) and its best (quintic fade).
   benchmark::RegisterBenchmark("Peer/libnoise_GradientCoherentNoise3D_std", PeerGradient, noise::QUALITY_STD);

@@ -2,12 +2,16 @@
 // the program, or VASK_BENCH_PLANET) with its own camera at 640 x 480, with
 // the settings of the presets "1. Low" and "3. Normal", on 1, 2, 4 and all
 // workers; the start view at 640 x 400 with "3. Normal" on 1, 2, 4, 8 and
-// all workers, three repetitions; and the start view as a 1024 x 768 still
-// at "3. Normal" on 8 workers. Counters: pixels per second, terrain
-// evaluations per primary ray (a sub-pixel sample is one), the speed-up over
-// one worker, how evenly the workers were busy (processor time) and how close
-// together they ended, the process's processor time over one worker's and the
-// load average as the row started.
+// all workers, three repetitions; the start view as a 1024 x 768 still at
+// "3. Normal" on 8 workers; and the start view at the view's size (1024 x
+// 466) with "5. Maximum" on 8 workers. With VASK_BENCH_IMAGES set to a
+// directory, each row's image goes there (preset3-640x400-8.png: preset,
+// size, workers), so that two builds' pixels can be compared file by file.
+// Counters: pixels per second, terrain evaluations per primary ray (a
+// sub-pixel sample is one), the speed-up over one worker, how evenly the
+// workers were busy (processor time) and how close together they ended, the
+// process's processor time over one worker's and the load average as the row
+// started.
 #include <benchmark/benchmark.h>
 
 #include <sched.h>
@@ -26,7 +30,9 @@
 #include "Bitmap.h"
 #include "Camera.h"
 #include "Core.h"
+#include "ImageWriter.h"
 #include "Renderer.h"
+#include "StandardViews.h"
 
 namespace {
 
@@ -50,8 +56,10 @@ struct Preset {
   const char *name;
   int subPixel;
   double diceScale;
+  int shadows = 0, landShadows = 0;
 };
-const Preset kPresets[] = {{"1. Low", 1, 0.1}, {"3. Normal", 2, 0.5}};
+const Preset kPresets[] = {{"1. Low", 1, 0.1}, {"3. Normal", 2, 0.5}, {"5. Maximum", 5, 1.0, 1, 1}};
+constexpr int kMaximum = 2;
 
 // The processors this process may run on: "all workers".
 int AllWorkers() {
@@ -101,6 +109,8 @@ void Render(benchmark::State &state, int preset, int workers, int width, int hei
   r.diceScale = p.diceScale;
   r.diceThreshold = 1.5;
   r.bucketSize = 20;
+  r.shadows = p.shadows;
+  r.landShadows = p.landShadows;
   if (!r.Prepare(&globalCore->previewObjects, globalCore->camera, 0, 0)) {
     state.SkipWithError(r.Status().c_str());
     return;
@@ -150,6 +160,14 @@ void Render(benchmark::State &state, int preset, int workers, int width, int hei
   state.counters["load"] = load;
   r.Finish();
   RayEngine::CloseRayEngine();
+  if (const char *dir = std::getenv("VASK_BENCH_IMAGES"); dir && *dir && renders) {
+    // The preset's number, the size and the workers: preset3-640x400-8.png.
+    const std::string name = std::string("preset") + p.name[0] + "-" + std::to_string(width) + "x" +
+                             std::to_string(height) + "-" + std::to_string(workers) + ".png";
+    std::string problem;
+    if (!WriteImageFile(std::string(dir) + "/" + name, image, ImageFormat::PNG, true, &problem))
+      state.SkipWithError(problem.c_str());
+  }
 }
 
 void BM_Render(benchmark::State &state) {
@@ -171,6 +189,12 @@ void BM_StartViewStill(benchmark::State &state) {
   Render(state, 1, static_cast<int>(state.range(0)), 1024, 768);
 }
 
+// The start view at the view's size with "5. Maximum" (5 x 5 samples, dice
+// scale 1, shadows and land shadows), the longest still a user renders.
+void BM_StartViewMaximum(benchmark::State &state) {
+  Render(state, kMaximum, static_cast<int>(state.range(0)), bench::kViewWidth, bench::kViewHeight);
+}
+
 // One worker first, so the others have its time to compare with.
 BENCHMARK(BM_Render)->ArgsProduct({{0, 1}, {1, 2, 4, 0}})->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
 BENCHMARK(BM_StartView)
@@ -180,6 +204,7 @@ BENCHMARK(BM_StartView)
     ->Iterations(1)
     ->Repetitions(3);
 BENCHMARK(BM_StartViewStill)->Arg(8)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+BENCHMARK(BM_StartViewMaximum)->Arg(8)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 
 }  // namespace
 

@@ -83,16 +83,21 @@ inline double RemapAndBound(double octaves) {
   return octaves;
 }
 
-inline double Clamp01(double v) {
-  if (v > 1.0) v = 1.0;
-  if (v < 0.0) v = 0.0;
-  return v;
+// v held to [lo, 1]; a NaN stays. As a minimum and a maximum without
+// branches (the instructions answer their second operand for a NaN, and so
+// keep v), so that a weight that crosses the bounds from sample to sample
+// costs no mispredicted jump.
+inline double Clamp(double v, double lo) {
+#if defined(__SSE2__)
+  const __m128d high = _mm_min_sd(_mm_set_sd(1.0), _mm_set_sd(v));  // 1 < v ? 1 : v
+  return _mm_cvtsd_f64(_mm_max_sd(_mm_set_sd(lo), high));           // lo > v ? lo : v
+#else
+  v = 1.0 < v ? 1.0 : v;
+  return lo > v ? lo : v;
+#endif
 }
-inline double Clamp11(double v) {
-  if (v > 1.0) v = 1.0;
-  if (v < -1.0) v = -1.0;
-  return v;
-}
+inline double Clamp01(double v) { return Clamp(v, 0.0); }
+inline double Clamp11(double v) { return Clamp(v, -1.0); }
 
 // ---------------------------------------------------------------- kernels
 
@@ -175,39 +180,44 @@ inline void OctavePoints(const Vec4d &p, double l, int last, OctavePoint<D> *pts
   }
 }
 
-// The 3D octave points of two samples, a and b, up to pts[last] of each:
-// one sample per lane, the operations of OctavePoints in their order.
-inline void OctavePointsPair(const Vec4d &a, const Vec4d &b, double l, int last, OctavePoint<3> *pa,
-                             OctavePoint<3> *pb) {
+// The next octave's points of m 3D samples in place: each advanced (Turn)
+// or scaled as OctavePoints does, two samples at once in SSE2 lanes with the
+// same operations in the same order.
+template <bool Turn>
+inline void NextOctavePoints(Vec3d *p, int m, double l) {
+  int k = 0;
 #if defined(__SSE2__)
-  __m128d x = _mm_set_pd(b.x, a.x), y = _mm_set_pd(b.y, a.y), z = _mm_set_pd(b.z, a.z);
+  static_assert(sizeof(Vec3d) == 3 * sizeof(double), "Vec3d holds x, y, z only");
   const __m128d lv = _mm_set1_pd(l), cv = _mm_set1_pd(kRotCos), sv = _mm_set1_pd(kRotSin);
-  auto store = [&](int k) {
-    _mm_storel_pd(&pa[k].v.x, x);
-    _mm_storel_pd(&pa[k].v.y, y);
-    _mm_storel_pd(&pa[k].v.z, z);
-    _mm_storeh_pd(&pb[k].v.x, x);
-    _mm_storeh_pd(&pb[k].v.y, y);
-    _mm_storeh_pd(&pb[k].v.z, z);
-  };
-  store(0);
-  for (int k = 1; k <= last; ++k) {
-    x = _mm_mul_pd(lv, x);
-    y = _mm_mul_pd(lv, y);
-    z = _mm_mul_pd(lv, z);
-    const __m128d x1 = _mm_add_pd(_mm_mul_pd(x, cv), _mm_mul_pd(y, sv));
-    const __m128d y1 = _mm_sub_pd(_mm_mul_pd(y, cv), _mm_mul_pd(x, sv));
-    const __m128d y2 = _mm_add_pd(_mm_mul_pd(y1, cv), _mm_mul_pd(z, sv));
-    const __m128d z2 = _mm_sub_pd(_mm_mul_pd(z, cv), _mm_mul_pd(y1, sv));
-    x = x1;
-    y = y2;
-    z = z2;
-    store(k);
+  for (; k + 2 <= m; k += 2) {
+    double *q = &p[k].x;
+    // (x0 y0), (z0 x1), (y1 z1) into one lane per sample.
+    const __m128d a = _mm_loadu_pd(q), b = _mm_loadu_pd(q + 2), c = _mm_loadu_pd(q + 4);
+    __m128d x = _mm_mul_pd(lv, _mm_shuffle_pd(a, b, 2));
+    __m128d y = _mm_mul_pd(lv, _mm_shuffle_pd(a, c, 1));
+    __m128d z = _mm_mul_pd(lv, _mm_shuffle_pd(b, c, 2));
+    if constexpr (Turn) {
+      const __m128d x1 = _mm_add_pd(_mm_mul_pd(x, cv), _mm_mul_pd(y, sv));
+      const __m128d y1 = _mm_sub_pd(_mm_mul_pd(y, cv), _mm_mul_pd(x, sv));
+      const __m128d y2 = _mm_add_pd(_mm_mul_pd(y1, cv), _mm_mul_pd(z, sv));
+      const __m128d z2 = _mm_sub_pd(_mm_mul_pd(z, cv), _mm_mul_pd(y1, sv));
+      x = x1;
+      y = y2;
+      z = z2;
+    }
+    _mm_storeu_pd(q, _mm_unpacklo_pd(x, y));
+    _mm_storeu_pd(q + 2, _mm_shuffle_pd(z, x, 2));
+    _mm_storeu_pd(q + 4, _mm_unpackhi_pd(y, z));
   }
-#else
-  OctavePoints<3, true>(a, l, last, pa);
-  OctavePoints<3, true>(b, l, last, pb);
 #endif
+  for (; k < m; ++k) {
+    double q[3] = {p[k].x, p[k].y, p[k].z};
+    if constexpr (Turn)
+      Advance<3>(q, l);
+    else
+      Scale<3>(q, l);
+    p[k] = Vec3d(q[0], q[1], q[2]);
+  }
 }
 
 // The basis at the octave points a kernel reads, pts[0] to pts[count - 1]:
@@ -234,64 +244,121 @@ class OctaveValues {
   double n_[D == 3 ? kMaxOctavePoints : 1];  // left unset, as the points
 };
 
+// How many octave values (at pts[0] to pts[count - 1]) the kernels read of
+// a sample whose count is o and whose loop ends at end (OctaveEnd): the
+// monofractal's, and that of the kernels whose first octave stands apart.
+inline int MonoValues(double o, int end) { return end + (OctaveFraction(o) != 0.0 ? 1 : 0); }
+inline int LeadingValues(double o, int end) { return o <= 1.0 ? 1 : end + (OctaveFraction(o) != 0.0 ? 1 : 0); }
+
 // The kernels keep what they read of the fractal in locals: the basis is
 // called through a pointer, so members would be reloaded after every call.
-// The kernels below from their octave points, pts[0] to pts[end], where end
-// is OctaveEnd(F::kFirstOctave, f.octaves); a block prepares the points of
-// two samples at once.
-template <int D, class F>
-inline double MonoSumFrom(const F &f, const OctavePoint<D> *pts, int end) {
+// Each sums Q samples in lockstep, lane q from the basis values of its
+// octaves, n[q][0] to n[q][count - 1] (count as above), its octave count
+// o[q], into out[q]; end is OctaveEnd(F::kFirstOctave, o[q]), the same for
+// every lane, and so are the fractal's other parameters. A lane's operations
+// are those of its sample alone, in their order; the lanes only interleave,
+// so that their chains of dependent operations overlap. The values are
+// those the kernel asks for at its own points (OctaveValues) or those a
+// block found octave by octave for all its samples.
+template <int Q, class F, class Values>
+inline void MonoSumOf(const F &f, const Values *n, const double *o, int end, double *out) {
   Noise *const b = f.basis;
   const double *const w = f.expArray;
-  const double o = f.octaves;
-  const double frac = OctaveFraction(o);
-  const OctaveValues<D> n(b, pts, end + (frac != 0.0 ? 1 : 0));
-  double result = 0.0;
+  double result[Q];
+#pragma GCC unroll 4
+  for (int q = 0; q < Q; ++q) result[q] = 0.0;
   int i = 0;
-  for (; i < end; ++i) result = result + n[i] * w[i];
-  if (frac != 0.0) {
-    double dc = b->DCValue();
-    result = result + (frac * n[i] + (1.0 - frac) * dc) * w[i];
+  for (; i < end; ++i) {
+#pragma GCC unroll 4
+    for (int q = 0; q < Q; ++q) result[q] = result[q] + n[q][i] * w[i];
   }
-  return result;
+#pragma GCC unroll 4
+  for (int q = 0; q < Q; ++q) {
+    const double frac = OctaveFraction(o[q]);
+    if (frac != 0.0) {
+      double dc = b->DCValue();
+      result[q] = result[q] + (frac * n[q][i] + (1.0 - frac) * dc) * w[i];
+    }
+    out[q] = result[q];
+  }
 }
 
-template <int D, class F>
-inline double HeteroSumFrom(const F &f, const OctavePoint<D> *pts, int end) {
+template <int Q, class F, class Values>
+inline void HeteroSumOf(const F &f, const Values *n, const double *o, int end, double *out) {
   Noise *const b = f.basis;
   const double *const w = f.expArray;
   const double sea = f.seaLevel;
-  const double o = f.octaves;
-  const double frac = OctaveFraction(o);
-  const OctaveValues<D> n(b, pts, o <= 1.0 ? 1 : end + (frac != 0.0 ? 1 : 0));
-  double result = n[0] - sea;
-  if (o <= 1.0) {
-    double dc = b->DCValue();
-    return o * result + (1.0 - o) * dc;
-  }
+  double result[Q];
+#pragma GCC unroll 4
+  for (int q = 0; q < Q; ++q) result[q] = n[q][0] - sea;
+  // A count of at most 1 ends its loop before it begins.
   int i = 1;
-  for (; i < end; ++i) result = result + result * (n[i] - sea) * w[i];
-  if (frac != 0.0) result = result + result * frac * (n[i] - sea) * w[i];
-  return result;
+  for (; i < end; ++i) {
+#pragma GCC unroll 4
+    for (int q = 0; q < Q; ++q) result[q] = result[q] + result[q] * (n[q][i] - sea) * w[i];
+  }
+#pragma GCC unroll 4
+  for (int q = 0; q < Q; ++q) {
+    if (o[q] <= 1.0) {
+      double dc = b->DCValue();
+      out[q] = o[q] * result[q] + (1.0 - o[q]) * dc;
+      continue;
+    }
+    const double frac = OctaveFraction(o[q]);
+    if (frac != 0.0) result[q] = result[q] + result[q] * frac * (n[q][i] - sea) * w[i];
+    out[q] = result[q];
+  }
 }
 
 // The weighted octave skeleton of the mountain fractal and the multifractal;
 // Step gives the first weight and each octave's contribution and next weight.
-template <int D, class Step, class F>
-inline double WeightedSumFrom(const F &f, const OctavePoint<D> *pts, int end) {
+template <int D, class Step, int Q, class F, class Values>
+inline void WeightedSumOf(const F &f, const Values *n, const double *o, int end, double *out) {
   Noise *const b = f.basis;
   const double *const sw = f.expArray;
-  const double o = f.octaves, z = f.zeroOffset;
-  const double frac = OctaveFraction(o);
-  const OctaveValues<D> n(b, pts, o <= 1.0 ? 1 : end + (frac != 0.0 ? 1 : 0));
-  double s0 = n[0] - z;
-  double result = s0;
-  if (o <= 1.0) return o * s0 + (1.0 - o) * b->DCValue();
-  double w = Step::First(f, s0);
+  const double z = f.zeroOffset;
+  double s0[Q], result[Q], w[Q];
+#pragma GCC unroll 4
+  for (int q = 0; q < Q; ++q) {
+    s0[q] = n[q][0] - z;
+    result[q] = s0[q];
+    w[q] = Step::First(f, s0[q]);  // unused by a count of at most 1, whose loop is empty
+  }
   int i = 1;
-  for (; i < end; ++i) Step::template Octave<D>(f, n[i] - z, sw[i], w, result);
-  if (frac != 0.0) result += (n[i] - z) * w * frac * sw[i];
-  return result;
+  for (; i < end; ++i) {
+#pragma GCC unroll 4
+    for (int q = 0; q < Q; ++q) Step::template Octave<D>(f, n[q][i] - z, sw[i], w[q], result[q]);
+  }
+#pragma GCC unroll 4
+  for (int q = 0; q < Q; ++q) {
+    if (o[q] <= 1.0) {
+      out[q] = o[q] * s0[q] + (1.0 - o[q]) * b->DCValue();
+      continue;
+    }
+    const double frac = OctaveFraction(o[q]);
+    if (frac != 0.0) result[q] += (n[q][i] - z) * w[q] * frac * sw[i];
+    out[q] = result[q];
+  }
+}
+
+// One sample's sums, from its values and the fractal's own count.
+template <class F, class Values>
+inline double MonoSumOf(const F &f, const Values &n, int end) {
+  double r;
+  MonoSumOf<1>(f, &n, &f.octaves, end, &r);
+  return r;
+}
+template <class F, class Values>
+inline double HeteroSumOf(const F &f, const Values &n, int end) {
+  double r;
+  HeteroSumOf<1>(f, &n, &f.octaves, end, &r);
+  return r;
+}
+template <int D, class Step, class F, class Values>
+inline double WeightedSumOf(const F &f, const Values &n, int end) {
+  double r;
+  WeightedSumOf<D, Step, 1>(f, &n, &f.octaves, end, &r);
+  return r;
 }
 
 // The kernels at one sample: its octave points first, then the sum.
@@ -305,19 +372,19 @@ template <int D, class F>
 inline double MonoSum(const F &f, const Vec4d &p) {
   OctavePoint<D> pts[kMaxOctavePoints];
   const int end = OctavesAt<D>(f, p, pts);
-  return MonoSumFrom<D>(f, pts, end);
+  return MonoSumOf(f, OctaveValues<D>(f.basis, pts, MonoValues(f.octaves, end)), end);
 }
 template <int D, class F>
 inline double HeteroSum(const F &f, const Vec4d &p) {
   OctavePoint<D> pts[kMaxOctavePoints];
   const int end = OctavesAt<D>(f, p, pts);
-  return HeteroSumFrom<D>(f, pts, end);
+  return HeteroSumOf(f, OctaveValues<D>(f.basis, pts, LeadingValues(f.octaves, end)), end);
 }
 template <int D, class Step, class F>
 inline double WeightedSum(const F &f, const Vec4d &p) {
   OctavePoint<D> pts[kMaxOctavePoints];
   const int end = OctavesAt<D>(f, p, pts);
-  return WeightedSumFrom<D, Step>(f, pts, end);
+  return WeightedSumOf<D, Step>(f, OctaveValues<D>(f.basis, pts, LeadingValues(f.octaves, end)), end);
 }
 
 struct MountainStep {
@@ -353,42 +420,70 @@ struct MultiStep {
   }
 };
 
-template <int D, class F>
-inline double NewMultiSum(const F &f, const Vec4d &p) {
+// The new multifractal's first octave of a 3D sample (the count it is
+// measured from), and the values it reads: at point i the octave i + first - 1.
+constexpr int NewMultiFirst(int d) { return d == 3 ? 2 : 1; }
+inline int NewMultiValues(double o, int end, int first) { return o <= 1.0 ? 1 : end - first + 2; }
+
+template <int D, int Q, class F, class Values>
+inline void NewMultiSumOf(const F &f, const Values *n, const double *o, int end, double *out) {
   Noise *const b = f.basis;
   const double *const sw = f.expArray;
-  const double o = f.octaves, z = f.zeroOffset, g = f.gain;
-  const int first = D == 3 ? 2 : 1;
-  const int end = OctaveEnd(first, o);
+  const double z = f.zeroOffset, g = f.gain;
+  constexpr int first = NewMultiFirst(D);
+  double s[Q], result[Q];
+#pragma GCC unroll 4
+  for (int q = 0; q < Q; ++q) {
+    s[q] = n[q][0] + z;
+    result[q] = s[q];
+  }
+  // A count of at most 1 ends its loop before it begins.
+  int i = first;
+  for (; i < end; ++i) {
+#pragma GCC unroll 4
+    for (int q = 0; q < Q; ++q) {
+      double w = Clamp01(g * s[q]);
+      s[q] = (n[q][i - first + 1] + z) * w;
+      result[q] += s[q] * sw[i - 1];
+    }
+  }
+#pragma GCC unroll 4
+  for (int q = 0; q < Q; ++q) {
+    if (o[q] <= 1.0) {
+      if constexpr (D == 4)
+        out[q] = o[q] * s[q];
+      else
+        out[q] = o[q] * s[q] + (1.0 - o[q]) * b->DCValue();
+      continue;
+    }
+    if constexpr (D == 3) {
+      double w = Clamp01(g * s[q]);
+      result[q] += (n[q][i - first + 1] + z) * w * sw[i - 1];
+    } else {
+      double frac = OctaveFraction(o[q]);
+      if (frac > 0.0) {
+        double w = Clamp01(g * s[q]);
+        result[q] += (n[q][i - first + 1] + z) * w * frac * sw[i - 1];
+      }
+    }
+    out[q] = result[q];
+  }
+}
+template <int D, class F, class Values>
+inline double NewMultiSumOf(const F &f, const Values &n, int end) {
+  double r;
+  NewMultiSumOf<D, 1>(f, &n, &f.octaves, end, &r);
+  return r;
+}
+
+template <int D, class F>
+inline double NewMultiSum(const F &f, const Vec4d &p) {
+  constexpr int first = NewMultiFirst(D);
+  const int end = OctaveEnd(first, f.octaves);
   // Octave i runs at point i - first + 1; the one after the loop at the next.
   OctavePoint<D> pts[kMaxOctavePoints];
   OctavePoints<D, false>(p, f.lacunarity, end - first + 1, pts);
-  double s = BasisAt<D>(b, pts[0].v) + z;
-  double result = s;
-  if (o <= 1.0) {
-    if constexpr (D == 4) return o * s;
-    else return o * s + (1.0 - o) * b->DCValue();
-  }
-  int i = first;
-  for (; i < end; ++i) {
-    double w = Clamp01(g * s);
-    double n = BasisAt<D>(b, pts[i - first + 1].v);
-    s = (n + z) * w;
-    result += s * sw[i - 1];
-  }
-  if constexpr (D == 3) {
-    double w = Clamp01(g * s);
-    double n = BasisAt<D>(b, pts[i - first + 1].v);
-    result += (n + z) * w * sw[i - 1];
-  } else {
-    double frac = OctaveFraction(o);
-    if (frac > 0.0) {
-      double w = Clamp01(g * s);
-      double n = BasisAt<D>(b, pts[i - first + 1].v);
-      result += (n + z) * w * frac * sw[i - 1];
-    }
-  }
-  return result;
+  return NewMultiSumOf<D>(f, OctaveValues<D>(f.basis, pts, NewMultiValues(f.octaves, end, first)), end);
 }
 
 // ---------------------------------------------------------------- frame
@@ -827,6 +922,94 @@ class LastCount {
   double y_ = 0, detail_ = 0, offset_ = 0, count_ = 0;
 };
 
+// Active samples a block's 3D kernel takes at once (the basis's blocks are
+// at most this long), and the fewest it takes octave by octave across them:
+// below, each sample's octaves go to the basis in one block of their own
+// (a march of one ray, as a shadow's, would else hand it blocks of one).
+constexpr int kOctaveSamples = 256;
+constexpr int kFewestAcrossSamples = 4;
+
+// The basis value of octave i of the sample at place j of a chunk's order.
+struct ChunkValues {
+  const double *values;
+  const int *offset;  // where octave i's values begin
+  int j;
+  double operator[](int i) const { return values[offset[i] + j]; }
+};
+
+// Samples a block's 3D kernel sums in lockstep, when their loops end alike.
+constexpr int kSumLanes = 4;
+
+// A block's 3D kernel octave by octave: of up to kOctaveSamples active
+// samples at once, octave i of every sample that reads it (samples that read
+// fewer octaves drop out; the chunk is ordered by how many each reads, most
+// first) in one block call of the basis, each octave's points made from the
+// one before for all of them together. Then emit(count, ks, values, end) for
+// every active sample, in the chunk's order, in runs of kSumLanes samples
+// whose OctaveEnd is end (or of one): samples ks[0 .. count - 1], values[q]
+// those of ks[q].
+template <class F, class Emit>
+void OctavesAcrossSamples(const F &f, Noise *basis, const double *counts, const Vec4d *at, const FunContext *ctx, int n,
+                          Emit emit) {
+  MemStack &stack = globalCore->memStack;
+  Vec3d *const pts = PushArray<Vec3d>(kOctaveSamples);
+  double *const values = PushArray<double>(kOctaveSamples * kMaxOctavePoints);
+  int sample[kOctaveSamples], end[kOctaveSamples], read[kOctaveSamples], place[kOctaveSamples];
+  int sampleAt[kOctaveSamples], endAt[kOctaveSamples];  // by place
+  int tally[kMaxOctavePoints + 1], next[kMaxOctavePoints + 1], offset[kMaxOctavePoints + 1];
+  for (int k = 0; k < n;) {
+    int m = 0;
+    for (; k < n && m < kOctaveSamples; ++k) {
+      if (!ctx[k].active) continue;
+      sample[m] = k;
+      end[m] = OctaveEnd(F::kFirstOctave, counts[k]);
+      read[m] = F::Values3D(counts[k], end[m]);
+      ++m;
+    }
+    // Ordered by a counting sort, most values first: the readers of octave i
+    // are then the first offset[i + 1] - offset[i] samples of the order.
+    for (int v = 0; v <= kMaxOctavePoints; ++v) tally[v] = 0;
+    for (int j = 0; j < m; ++j) ++tally[read[j]];
+    int most = 0, readers = 0;
+    for (int v = kMaxOctavePoints; v >= 0; --v) {
+      if (tally[v] && !most) most = v;
+      next[v] = readers;
+      readers += tally[v];
+    }
+    offset[0] = 0;
+    readers = m;
+    for (int i = 0; i < most; ++i) {
+      readers -= tally[i];  // those that read only i values leave
+      offset[i + 1] = offset[i] + readers;
+    }
+    for (int j = 0; j < m; ++j) {
+      place[j] = next[read[j]]++;
+      sampleAt[place[j]] = sample[j];
+      endAt[place[j]] = end[j];
+      const Vec4d &p = at[sample[j]];
+      pts[place[j]] = Vec3d(p.x, p.y, p.z);
+    }
+    for (int i = 0; i < most; ++i) {
+      const int count = offset[i + 1] - offset[i];
+      if (i > 0) NextOctavePoints<F::kTurnedOctaves>(pts, count, f.lacunarity);
+      basis->EvalBlock(pts, count, values + offset[i]);
+    }
+    for (int j = 0; j < m;) {
+      int count = 1;
+      if (j + kSumLanes <= m) {
+        while (count < kSumLanes && endAt[j + count] == endAt[j]) ++count;
+        if (count < kSumLanes) count = 1;
+      }
+      ChunkValues lanes[kSumLanes];
+      for (int q = 0; q < count; ++q) lanes[q] = ChunkValues{values, offset, j + q};
+      emit(count, sampleAt + j, lanes, endAt[j]);
+      j += count;
+    }
+  }
+  stack.Pop();  // values
+  stack.Pop();  // pts
+}
+
 // A block of samples (SIMDEval of double and the vectors).
 template <class F, class T>
 void BlockEval(F &f, T *out, FunContext *ctx, int columns, int rows) {
@@ -968,39 +1151,40 @@ void BlockEval(F &f, T *out, FunContext *ctx, int columns, int rows) {
     double e[4] = {0, 0, 0, 0};
     if (sameExtras && n > 0)
       for (int x = 0; x < kExtras; ++x) e[x] = extras[x][0];
-    if constexpr (N == 1 && F::kPairedOctavePoints) {
-      if (d == 3 && basis && f.kernel == F::KernelFor(3)) {
-        // The 3D kernel, its octave points made for two active samples at once.
-        auto sum = [&](int k, const OctavePoint<3> *pts, int end) {
-          f.octaves = counts[k];
-          f.basis = basis;
-          if (!sameExtras)
-            for (int x = 0; x < kExtras; ++x) e[x] = extras[x][k];
-          f.SetExtras(e);
-          out[k] = f.Sum3DFrom(pts, end) * scale[k];
-        };
-        OctavePoint<3> pa[kMaxOctavePoints], pb[kMaxOctavePoints];
-        int waiting = -1;
-        for (int k = 0; k < n; ++k) {
-          if (!ctx[k].active) {
-            out[k] = 0.0;
-            continue;
+    int active = 0;
+    for (int k = 0; k < n && active < kFewestAcrossSamples; ++k) active += ctx[k].active ? 1 : 0;
+    if constexpr (N == 1) {
+      if (d == 3 && basis && f.kernel == F::KernelFor(3) && active >= kFewestAcrossSamples) {
+        // The 3D kernel, octave by octave across the block's samples.
+        f.basis = basis;
+        f.SetExtras(e);
+        OctavesAcrossSamples(f, basis, counts, at, ctx, n,
+                             [&](int count, const int *ks, const ChunkValues *values, int end) {
+                               double o[kSumLanes], r[kSumLanes];
+                               if (count == kSumLanes && sameExtras) {
+                                 for (int q = 0; q < kSumLanes; ++q) o[q] = counts[ks[q]];
+                                 f.template Sums3DOf<kSumLanes>(values, o, end, r);
+                                 for (int q = 0; q < kSumLanes; ++q) out[ks[q]] = r[q] * scale[ks[q]];
+                                 return;
+                               }
+                               for (int q = 0; q < count; ++q) {
+                                 const int k = ks[q];
+                                 if (!sameExtras) {
+                                   for (int x = 0; x < kExtras; ++x) e[x] = extras[x][k];
+                                   f.SetExtras(e);
+                                 }
+                                 f.template Sums3DOf<1>(values + q, counts + k, end, r);
+                                 out[k] = r[0] * scale[k];
+                               }
+                             });
+        // The count kept is that of the last active sample, as a loop over them leaves it.
+        for (int k = n - 1; k >= 0; --k)
+          if (ctx[k].active) {
+            f.octaves = counts[k];
+            break;
           }
-          if (waiting < 0) {
-            waiting = k;
-            continue;
-          }
-          const int ea = OctaveEnd(F::kFirstOctave, counts[waiting]), eb = OctaveEnd(F::kFirstOctave, counts[k]);
-          OctavePointsPair(at[waiting], at[k], f.lacunarity, ea > eb ? ea : eb, pa, pb);
-          sum(waiting, pa, ea);
-          sum(k, pb, eb);
-          waiting = -1;
-        }
-        if (waiting >= 0) {
-          const int end = OctaveEnd(F::kFirstOctave, counts[waiting]);
-          OctavePoints<3, true>(at[waiting], f.lacunarity, end, pa);
-          sum(waiting, pa, end);
-        }
+        for (int k = 0; k < n; ++k)
+          if (!ctx[k].active) out[k] = 0.0;
         for (int k = 0; k < 6 + kExtras; ++k) stack.Pop();
         return;
       }

@@ -21,10 +21,10 @@ class FHeterofractal : public Function {
   static constexpr bool kBlockVec4AllComponents = false;
   static constexpr double kBlockShift2 = 5.5555;
   static constexpr double kBlockDetailOffset = 0.0;
-  // The octave a count is measured from (OctaveEnd), and whether a block
-  // prepares the 3D octave points of two samples at once.
+  // The octave a 3D count is measured from (OctaveEnd), and whether each
+  // octave's point is the one before it scaled and turned (or only scaled).
   static constexpr int kFirstOctave = 1;
-  static constexpr bool kPairedOctavePoints = true;
+  static constexpr bool kTurnedOctaves = true;
 
   using Kernel = void (FHeterofractal::*)(const Vec4d &, double &);
 
@@ -67,7 +67,11 @@ class FHeterofractal : public Function {
   void Heterofractal2D(const Vec4d &p, double &r) { r = domainfrac::HeteroSum<2>(*this, p); }
   void Heterofractal3D(const Vec4d &p, double &r) { r = domainfrac::HeteroSum<3>(*this, p); }
   void Heterofractal4D(const Vec4d &p, double &r) { r = domainfrac::HeteroSum<4>(*this, p); }
-  double Sum3DFrom(const domainfrac::OctavePoint<3> *pts, int end) const {
-    return domainfrac::HeteroSumFrom<3>(*this, pts, end);
+  // The 3D kernel of Q samples from the basis values of their octaves
+  // (domainfrac::MonoSumOf), and how many a sample reads.
+  template <int Q, class Values>
+  void Sums3DOf(const Values *n, const double *o, int end, double *out) const {
+    domainfrac::HeteroSumOf<Q>(*this, n, o, end, out);
   }
+  static int Values3D(double o, int end) { return domainfrac::LeadingValues(o, end); }
 };

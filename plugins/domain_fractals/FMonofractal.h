@@ -22,10 +22,10 @@ class FMonofractal : public Function {
   static constexpr bool kBlockVec4AllComponents = false;
   static constexpr double kBlockShift2 = 5.555;
   static constexpr double kBlockDetailOffset = 0.0;
-  // The octave a count is measured from (OctaveEnd), and whether a block
-  // prepares the 3D octave points of two samples at once.
+  // The octave a 3D count is measured from (OctaveEnd), and whether each
+  // octave's point is the one before it scaled and turned (or only scaled).
   static constexpr int kFirstOctave = 0;
-  static constexpr bool kPairedOctavePoints = true;
+  static constexpr bool kTurnedOctaves = true;
 
   using Kernel = void (FMonofractal::*)(const Vec4d &, double &);
 
@@ -67,7 +67,11 @@ class FMonofractal : public Function {
   void Monofractal2D(const Vec4d &p, double &r) { r = domainfrac::MonoSum<2>(*this, p); }
   void Monofractal3D(const Vec4d &p, double &r) { r = domainfrac::MonoSum<3>(*this, p); }
   void Monofractal4D(const Vec4d &p, double &r) { r = domainfrac::MonoSum<4>(*this, p); }
-  double Sum3DFrom(const domainfrac::OctavePoint<3> *pts, int end) const {
-    return domainfrac::MonoSumFrom<3>(*this, pts, end);
+  // The 3D kernel of Q samples from the basis values of their octaves
+  // (domainfrac::MonoSumOf), and how many a sample reads.
+  template <int Q, class Values>
+  void Sums3DOf(const Values *n, const double *o, int end, double *out) const {
+    domainfrac::MonoSumOf<Q>(*this, n, o, end, out);
   }
+  static int Values3D(double o, int end) { return domainfrac::MonoValues(o, end); }
 };

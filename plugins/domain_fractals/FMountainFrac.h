@@ -22,10 +22,10 @@ class FMountainFrac : public Function {
   static constexpr bool kBlockVec4AllComponents = false;
   static constexpr double kBlockShift2 = 5.555;
   static constexpr double kBlockDetailOffset = 0.0;
-  // The octave a count is measured from (OctaveEnd), and whether a block
-  // prepares the 3D octave points of two samples at once.
+  // The octave a 3D count is measured from (OctaveEnd), and whether each
+  // octave's point is the one before it scaled and turned (or only scaled).
   static constexpr int kFirstOctave = 1;
-  static constexpr bool kPairedOctavePoints = true;
+  static constexpr bool kTurnedOctaves = true;
 
   using Kernel = void (FMountainFrac::*)(const Vec4d &, double &);
 
@@ -70,7 +70,11 @@ class FMountainFrac : public Function {
   void Multifractal2D(const Vec4d &p, double &r) { r = domainfrac::WeightedSum<2, domainfrac::MountainStep>(*this, p); }
   void Multifractal3D(const Vec4d &p, double &r) { r = domainfrac::WeightedSum<3, domainfrac::MountainStep>(*this, p); }
   void Multifractal4D(const Vec4d &p, double &r) { r = domainfrac::WeightedSum<4, domainfrac::MountainStep>(*this, p); }
-  double Sum3DFrom(const domainfrac::OctavePoint<3> *pts, int end) const {
-    return domainfrac::WeightedSumFrom<3, domainfrac::MountainStep>(*this, pts, end);
+  // The 3D kernel of Q samples from the basis values of their octaves
+  // (domainfrac::MonoSumOf), and how many a sample reads.
+  template <int Q, class Values>
+  void Sums3DOf(const Values *n, const double *o, int end, double *out) const {
+    domainfrac::WeightedSumOf<3, domainfrac::MountainStep, Q>(*this, n, o, end, out);
   }
+  static int Values3D(double o, int end) { return domainfrac::LeadingValues(o, end); }
 };

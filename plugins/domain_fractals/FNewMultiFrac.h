@@ -22,8 +22,10 @@ class FNewMultiFrac : public Function {
   static constexpr bool kBlockVec4AllComponents = true;
   static constexpr double kBlockShift2 = 5.555;
   static constexpr double kBlockDetailOffset = -2.0;
-  // Its octave points grow without turning and from another count: made per sample.
-  static constexpr bool kPairedOctavePoints = false;
+  // The octave a 3D count is measured from (OctaveEnd), and whether each
+  // octave's point is the one before it scaled and turned (or only scaled).
+  static constexpr int kFirstOctave = domainfrac::NewMultiFirst(3);
+  static constexpr bool kTurnedOctaves = false;
 
   using Kernel = void (FNewMultiFrac::*)(const Vec4d &, double &);
 
@@ -68,4 +70,11 @@ class FNewMultiFrac : public Function {
   void NewMultiFrac2D(const Vec4d &p, double &r) { r = domainfrac::NewMultiSum<2>(*this, p); }
   void NewMultiFrac3D(const Vec4d &p, double &r) { r = domainfrac::NewMultiSum<3>(*this, p); }
   void NewMultiFrac4D(const Vec4d &p, double &r) { r = domainfrac::NewMultiSum<4>(*this, p); }
+  // The 3D kernel of Q samples from the basis values of their octaves
+  // (domainfrac::MonoSumOf), and how many a sample reads.
+  template <int Q, class Values>
+  void Sums3DOf(const Values *n, const double *o, int end, double *out) const {
+    domainfrac::NewMultiSumOf<3, Q>(*this, n, o, end, out);
+  }
+  static int Values3D(double o, int end) { return domainfrac::NewMultiValues(o, end, kFirstOctave); }
 };

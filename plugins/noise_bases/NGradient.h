@@ -1,7 +1,7 @@
 #pragma once
 // "Gradient Perlin": gradients only, nested hash in every dimension, zero at
 // every lattice point.
-#include "GradientBlock.h"
+#include "LatticeBlock.h"
 #include "NValueGradient.h"
 
 class NGradient : public NValueGradient {
@@ -24,7 +24,9 @@ class NGradient : public NValueGradient {
   void VEval(const Vec2d &p, Vec2d &out) override { Samples(p, out, [](const Vec2d &q) { return GNoise2(q); }); }
   void VEval(const Vec3d &p, Vec3d &out) override { Samples(p, out, [](const Vec3d &q) { return GNoise3(q); }); }
   void VEval(const Vec4d &p, Vec4d &out) override { Samples(p, out, [](const Vec4d &q) { return GNoise4(q); }); }
-  void EvalBlock(const Vec3d *p, int n, double *out) override { GradientBlock::Run(SimdPath::Active(), p, n, out, false); }
+  void EvalBlock(const Vec3d *p, int n, double *out) override {
+    LatticeBlock::Run(SimdPath::Active(), {LatticeForm::kGradient}, p, n, out);
+  }
 
   static double AtG2(double x, double y, double *e) {
     const double d[2] = {x, y};

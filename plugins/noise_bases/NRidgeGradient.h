@@ -25,7 +25,9 @@ class NRidgeGradient : public NGradient {
   void VEval(const Vec2d &p, Vec2d &out) override { Samples(p, out, [](const Vec2d &q) { return Ridge(GNoise2(q)); }); }
   void VEval(const Vec3d &p, Vec3d &out) override { Samples(p, out, [](const Vec3d &q) { return Ridge(GNoise3(q)); }); }
   void VEval(const Vec4d &p, Vec4d &out) override { Samples(p, out, [](const Vec4d &q) { return Ridge(GNoise4(q)); }); }
-  void EvalBlock(const Vec3d *p, int n, double *out) override { GradientBlock::Run(SimdPath::Active(), p, n, out, true); }
+  void EvalBlock(const Vec3d *p, int n, double *out) override {
+    LatticeBlock::Run(SimdPath::Active(), {LatticeForm::kRidgedGradient}, p, n, out);
+  }
 
   double DCValue() override { return 2.0 * average - 1.0; }
   double OctaveCorrect() override { return 1.0; }

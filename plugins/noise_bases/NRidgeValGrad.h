@@ -25,6 +25,9 @@ class NRidgeValGrad : public NValueGradient {
   void VEval(const Vec2d &p, Vec2d &out) override { Samples(p, out, [](const Vec2d &q) { return Ridge(VGNoise2(q)); }); }
   void VEval(const Vec3d &p, Vec3d &out) override { Samples(p, out, [](const Vec3d &q) { return Ridge(VGNoise3(q)); }); }
   void VEval(const Vec4d &p, Vec4d &out) override { Samples(p, out, [](const Vec4d &q) { return Ridge(VGNoise4(q)); }); }
+  void EvalBlock(const Vec3d *p, int n, double *out) override {
+    LatticeBlock::Run(SimdPath::Active(), {LatticeForm::kRidgedValueGradient}, p, n, out);
+  }
 
   double DCValue() override { return 2.0 * average - 1.0; }
   double OctaveCorrect() override { return 1.0; }

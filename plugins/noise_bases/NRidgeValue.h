@@ -36,6 +36,9 @@ class NRidgeValue : public NValue {
   void VEval(const Vec2d &p, Vec2d &out) override { Samples(p, out, [](const Vec2d &q) { return Ridge(VNoise2(q)); }); }
   void VEval(const Vec3d &p, Vec3d &out) override { Samples(p, out, [](const Vec3d &q) { return Ridge(VNoise3(q)); }); }
   void VEval(const Vec4d &p, Vec4d &out) override { Samples(p, out, [](const Vec4d &q) { return Ridge(VNoise4(q)); }); }
+  void EvalBlock(const Vec3d *p, int n, double *out) override {
+    LatticeBlock::Run(SimdPath::Active(), {LatticeForm::kRidgedValue}, p, n, out);
+  }
 
   // The mean of the ridge profile, for blending a partial octave.
   double DCValue() override { return 2.0 * average - 1.0; }

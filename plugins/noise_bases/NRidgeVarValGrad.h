@@ -35,4 +35,8 @@ class NRidgeVarValGrad : public NVarValGrad {
   void VEval(const Vec4d &p, Vec4d &out) override {
     Samples(p, out, [this](const Vec4d &q) { return Rescaled(VVGNoise4(q)); });
   }
+  void EvalBlock(const Vec3d *p, int n, double *out) override {
+    const VariableCorner c = Corner();
+    LatticeBlock::Run(SimdPath::Active(), {LatticeForm::kVariableSquare, c.p, c.q}, p, n, out);
+  }
 };

@@ -32,6 +32,8 @@ class NSteeps : public NValueGradient {
   void VEval(const Vec2d &p, Vec2d &out) override { Samples(p, out, [this](const Vec2d &q) { return Steeps2(q); }); }
   void VEval(const Vec3d &p, Vec3d &out) override { Samples(p, out, [this](const Vec3d &q) { return Steeps3(q); }); }
   void VEval(const Vec4d &p, Vec4d &out) override { Samples(p, out, [this](const Vec4d &q) { return Steeps4(q); }); }
+  // Not the value/gradient block form of the base: Eval in turn.
+  void EvalBlock(const Vec3d *p, int n, double *out) override { Noise::EvalBlock(p, n, out); }
 
   static inline double At(double *e) { return e[4]; }
 

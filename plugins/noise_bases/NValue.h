@@ -22,6 +22,9 @@ class NValue : public NValueGradient {
   void VEval(const Vec2d &p, Vec2d &out) override { Samples(p, out, [](const Vec2d &q) { return VNoise2(q); }); }
   void VEval(const Vec3d &p, Vec3d &out) override { Samples(p, out, [](const Vec3d &q) { return VNoise3(q); }); }
   void VEval(const Vec4d &p, Vec4d &out) override { Samples(p, out, [](const Vec4d &q) { return VNoise4(q); }); }
+  void EvalBlock(const Vec3d *p, int n, double *out) override {
+    LatticeBlock::Run(SimdPath::Active(), {LatticeForm::kValue}, p, n, out);
+  }
 
   static double AtV(double *e) { return ValueCorner().At<1>(nullptr, e); }
 

@@ -1,6 +1,8 @@
 // Behaviour the five domain-selectable fractals share: the frame, domain
 // changes, loading, point and block evaluation rules.
+#include <cstdint>
 #include <cstring>
+#include <limits>
 #include <sstream>
 #include <vector>
 #include "FractalTestSupport.h"
@@ -481,6 +483,9 @@ template <class F>
 constexpr int ScratchArrays() {
   return 6 + static_cast<int>(F::kExtraParams.size());
 }
+// The 3D kernel's block of doubles pushes two more while it asks the basis:
+// the octave points of its samples and their values.
+constexpr int kOctaveArrays = 2;
 
 TYPED_TEST(DomainFractal, BlockPushesItsScratchArraysAndPopsThemAll) {
   EXPECT_EQ(ScratchArrays<FMonofractal>(), 6);
@@ -496,12 +501,12 @@ TYPED_TEST(DomainFractal, BlockPushesItsScratchArraysAndPopsThemAll) {
   double d[6];
   f.SIMDEval(d, c, 3, 2);
   EXPECT_EQ(stack.Depth(), base);
-  EXPECT_EQ(this->noise.maxStackDepth, base + ScratchArrays<TypeParam>());
+  EXPECT_EQ(this->noise.maxStackDepth, base + ScratchArrays<TypeParam>() + kOctaveArrays);
   this->noise.Reset();
   int iv[6];
   f.SIMDEval(iv, c, 3, 2);
   EXPECT_EQ(stack.Depth(), base);
-  EXPECT_EQ(this->noise.maxStackDepth, base + ScratchArrays<TypeParam>() + 1);
+  EXPECT_EQ(this->noise.maxStackDepth, base + ScratchArrays<TypeParam>() + 1 + kOctaveArrays);
   this->noise.Reset();
   ColorA ca[6];
   f.SIMDEval(ca, c, 3, 2);
@@ -1136,5 +1141,26 @@ TYPED_TEST(DomainFractal, BlockOfDoublesIsTheFirstComponentOfTheVectorBlock) {
       }
     }
     f.params[domainfrac::kPosition]->SetFunction(nullptr);
+  }
+}
+
+// The weights' clamps, as minimum and maximum, against the comparisons they
+// stand for: the same bits everywhere, the sign of zero and NaN included.
+TEST(DomainFractalClamp, SameBitsAsTheComparisons) {
+  auto bits = [](double v) {
+    uint64_t b;
+    std::memcpy(&b, &v, sizeof b);
+    return b;
+  };
+  auto reference = [](double v, double lo) {
+    if (v > 1.0) v = 1.0;
+    if (v < lo) v = lo;
+    return v;
+  };
+  const double inf = std::numeric_limits<double>::infinity(), nan = std::numeric_limits<double>::quiet_NaN();
+  for (double v : {0.5, 1.0, 1.5, 0.0, -0.0, -0.5, -1.0, -2.0, 1e-320, -1e-320, inf, -inf, nan, -nan}) {
+    SCOPED_TRACE(v);
+    EXPECT_EQ(bits(domainfrac::Clamp01(v)), bits(reference(v, 0.0)));
+    EXPECT_EQ(bits(domainfrac::Clamp11(v)), bits(reference(v, -1.0)));
   }
 }

@@ -1,6 +1,9 @@
 // The octave kernels of 3D points ask the basis for all of a sample's octaves
-// in one block call, and with the real gradient bases (whose block form is
+// in one block call, a block of samples for one octave of all its samples in
+// one call, and with the real gradient bases (whose block form is
 // vectorised) every result keeps the bits of the basis evaluated in turn.
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -54,7 +57,7 @@ uint64_t Bits(double v) {
 
 template <class F>
 class OctaveValues : public ::testing::Test {};
-using BlockFractals = ::testing::Types<FMonofractal, FHeterofractal, FMountainFrac, FMultifractal>;
+using BlockFractals = ::testing::Types<FMonofractal, FHeterofractal, FMountainFrac, FMultifractal, FNewMultiFrac>;
 TYPED_TEST_SUITE(OctaveValues, BlockFractals);
 
 // Whole and partial counts, and counts of at most one octave.
@@ -75,16 +78,45 @@ TYPED_TEST(OctaveValues, ThreeDimensionalKernelsAskTheBasisOnceForEveryOctave) {
     EXPECT_EQ(n.blocks[0], n.evals);
     EXPECT_GE(n.evals, 1);
     EXPECT_NEAR(v, ReferenceKernel(f, Vec4d(0, 0, 0, 0), 3, f.octaves, n.dc), 1e-12);
-    // A block of samples: one block call per sample, and no Eval outside them.
+    // A block of samples that carry their own spacings, so that each reads
+    // another number of octaves (one inactive): one block call per octave,
+    // for every sample that reads it, and no Eval outside them.
+    constexpr int kSamples = 6;
+    FunContext block[kSamples];
+    std::vector<int> reads;
+    for (int k = 0; k < kSamples; ++k) {
+      block[k] = ContextWithSpacing(std::pow(2.0, -0.7 * k));
+      block[k].ownSpacing = 1;
+      block[k].active = k != 2;
+      n.Reset();
+      n.blocks.clear();
+      f.Eval(v, &block[k]);
+      if (block[k].active) reads.push_back(n.evals);
+    }
     n.Reset();
     n.blocks.clear();
-    FunContext block[6];
-    double out[6];
+    double out[kSamples];
     f.SIMDEval(out, block, 3, 2);
-    ASSERT_EQ(n.blocks.size(), 6u);
+    const int most = *std::max_element(reads.begin(), reads.end());
+    ASSERT_EQ(n.blocks.size(), static_cast<size_t>(most));
     int sum = 0;
-    for (int b : n.blocks) sum += b;
+    for (int i = 0; i < most; ++i) {
+      const auto readers = std::count_if(reads.begin(), reads.end(), [i](int r) { return r > i; });
+      EXPECT_EQ(n.blocks[i], readers) << "octave " << i;
+      sum += n.blocks[i];
+    }
     EXPECT_EQ(sum, n.evals);
+    EXPECT_EQ(out[2], 0.0);
+    // Fewer active samples than the kernel takes across samples (a march of
+    // one ray, as a shadow's): one block call per sample, of all its octaves.
+    for (int k = domainfrac::kFewestAcrossSamples - 1; k < kSamples; ++k) block[k].active = 0;
+    n.Reset();
+    n.blocks.clear();
+    f.SIMDEval(out, block, 3, 2);
+    std::vector<int> few;
+    for (int k = 0; k < kSamples; ++k)
+      if (block[k].active) few.push_back(reads[few.size()]);
+    EXPECT_EQ(n.blocks, few);
   }
   // Other dimensions keep asking octave by octave.
   SetAndUpdate(f, TypeParam::kDomain, 2);
@@ -160,6 +192,58 @@ TYPED_TEST(OctaveValues, RealGradientBasesGiveTheBitsOfEvalInTurn) {
       f->SetSubPlug(0, nullptr);
     }
   }
+}
+
+// A value that differs from sample to sample, for the fractals' own inputs.
+class SampleValue : public Function {
+ public:
+  uint32_t UniqueID() override { return 0x7e57011; }
+  std::string ClassName() override { return "SampleValue"; }
+  void Eval(double &o, FunContext *c) override { o = 0.3 + 0.25 * std::sin(c->point.y); }
+};
+
+// A block of samples that carry their own spacings, each then as a point:
+// counts a quarter octave apart, so that runs of samples whose loops end
+// alike (summed in lockstep) hold whole and partial counts, and counts of at
+// most one octave; with the fractal's other inputs the same everywhere and
+// then different at every sample. Bit for bit, each sample as its point.
+TYPED_TEST(OctaveValues, BlockSumsKeepTheBitsOfEachSampleAlone) {
+  std::unique_ptr<Noise> basis(RealBasis(0x60002u));
+  ASSERT_NE(basis, nullptr) << "no gradient basis from the noise_bases module";
+  TypeParam f;
+  f.SetSubPlug(0, basis.get());
+  PointFunction where;
+  SampleValue extra;
+  f.params[domainfrac::kPosition]->SetFunction(&where);
+  f.params[domainfrac::kLargest]->Set(Vec3d(1.0, 1.0, 1.0), Dc());
+  SetAndUpdate(f, TypeParam::kLacunarity, 2.0);
+  SetAndUpdate(f, domainfrac::kDetail, 0.0);
+  std::mt19937_64 gen(211);
+  std::uniform_real_distribution<double> coord(-50.0, 50.0);
+  constexpr int kSamples = 75;
+  FunContext block[kSamples];
+  for (int k = 0; k < kSamples; ++k) {
+    // Counts 7.75 down to 0 and below, a quarter apart, three times over.
+    block[k] = ContextWithSpacing(std::pow(2.0, -7.75 + 0.25 * (k % 36)));
+    block[k].ownSpacing = 1;
+    block[k].point = Vec3d(coord(gen), coord(gen), coord(gen));
+    block[k].active = k % 17 != 5;
+  }
+  for (bool driven : {false, true}) {
+    SCOPED_TRACE(driven ? "inputs differing" : "inputs the same");
+    for (int x : TypeParam::kExtraParams) f.params[x]->SetFunction(driven ? &extra : nullptr);
+    double out[kSamples];
+    f.SIMDEval(out, block, kSamples, 1);
+    for (int k = 0; k < kSamples; ++k) {
+      if (!block[k].active) continue;
+      double v = 0;
+      f.Eval(v, &block[k]);
+      ASSERT_EQ(Bits(out[k]), Bits(v)) << "sample " << k << ", count " << f.octaves;
+    }
+  }
+  for (int x : TypeParam::kExtraParams) f.params[x]->SetFunction(nullptr);
+  f.params[domainfrac::kPosition]->SetFunction(nullptr);
+  f.SetSubPlug(0, nullptr);
 }
 
 }  // namespace

@@ -8,9 +8,9 @@ import re
 import subprocess
 import sys
 
-# Every function of the namespace gradient_avx2, templates and the unit's
+# Every function of the namespace lattice_avx2, templates and the unit's
 # own helpers included, has a mangled name that begins so.
-ALLOWED = "_ZN13gradient_avx2"
+ALLOWED = "_ZN12lattice_avx2"
 HEADER = re.compile(r"^[0-9a-f]+ <(.*)>:$")
 INSN = re.compile(r"^\s+[0-9a-f]+:\s+(\S+)\s*(.*)$")
 
@@ -45,10 +45,10 @@ def main():
     for f, first in sorted(outside.items()):
         print(f"AVX instruction outside the AVX2 unit, in {f}: {first}")
     if inside == 0:
-        print(f"no AVX instruction in any gradient_avx2 function of {args.module}")
+        print(f"no AVX instruction in any lattice_avx2 function of {args.module}")
     if outside or inside == 0:
         return 1
-    print(f"{inside} AVX instructions, all in gradient_avx2 functions")
+    print(f"{inside} AVX instructions, all in lattice_avx2 functions")
     return 0
 
 
