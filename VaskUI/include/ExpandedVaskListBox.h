@@ -65,6 +65,8 @@ public:
 private:
     int Count() const;
     bool IsEntry(int index) const;
+    // A list that fits shows every entry where it stands.
+    bool Scrolls() const { return m_totalHeight - 2 > m_visibleHeight; }
     bool Choosable(int index) const;
     // -1 closes without a choice.
     void CloseList(int choice, bool byMouse = false);

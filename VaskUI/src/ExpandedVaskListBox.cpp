@@ -145,6 +145,8 @@ void ExpandedVaskListBox::CheckHighlight()
 {
     if (!IsEntry(m_highlight))
         m_highlight = -1;
+    if (!Scrolls())
+        return;
     const auto &elements = m_pOwner->elements;
     int top = m_contentOffset;
     int bottom = m_contentOffset;
@@ -185,7 +187,7 @@ void ExpandedVaskListBox::CheckForScroll()
                                                               m_visibleHeight - 2);
         m_pScrollBar->SetBox(this);
     }
-    if (m_totalHeight - 2 > m_visibleHeight)
+    if (Scrolls())
     {
         m_pScrollBar->SetSliderVal(-static_cast<double>(m_contentOffset) / (m_totalHeight - m_visibleHeight));
         m_pScrollBar->Show(true);
