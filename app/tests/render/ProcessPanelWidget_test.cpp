@@ -1,4 +1,5 @@
 #include "ShellTestSupport.h"
+#include "TypingSupport.h"
 
 #include <algorithm>
 #include <climits>
@@ -261,6 +262,43 @@ TEST_F(ProcessPanelTest, AClickOnANameButtonSelectsItsRow)
     EXPECT_TRUE(first->GetOn());
     EXPECT_EQ(OnButtons(), 1);
     EXPECT_EQ(Text(panel->GetFileNameEdit()), "first.png");
+}
+
+// With the focus in the file name box, selecting another row shows that
+// row's name; a name typed for the row before is that row's, committed by
+// Return or, without it, by the selection moving on.
+TEST_F(ProcessPanelTest, SelectingAnotherRowShowsItsNameAndKeepsATypedNameForItsRow)
+{
+    VaskUplinkEntry *first = Add(VaskUplinkEntry::kStill, "first.png");
+    VaskUplinkEntry *second = Add(VaskUplinkEntry::kStill, "second.png");
+    panel->PostLoad();
+    VaskEdit *name = panel->GetFileNameEdit();
+    Focus(name, true);
+    const struct
+    {
+        const char *typed;
+        bool withReturn;
+    } kCases[] = {{"coast-", true}, {"summit-", false}};
+    for (const auto &c : kCases)
+    {
+        const std::string secondName = second->m_fileName;
+        panel->ProcessBtnSelected(first->GetID());
+        ASSERT_EQ(panel->GetCurrentEntry(), first) << c.typed;
+        EXPECT_EQ(Text(name), first->m_fileName) << c.typed;
+        TypeText(name, c.typed);
+        if (c.withReturn)
+            PressKey(name, WXK_RETURN, WXK_RETURN);
+        const std::string shown = Text(name);
+        panel->ProcessBtnSelected(second->GetID());
+        EXPECT_EQ(first->m_fileName, shown) << c.typed << ": the typed name is not the first row's";
+        EXPECT_EQ(second->m_fileName, secondName) << c.typed << ": the second row took the name";
+        EXPECT_EQ(Text(name), secondName) << c.typed << ": the box shows another row's name";
+        // Return now, with nothing typed, leaves the second row's name.
+        PressKey(name, WXK_RETURN, WXK_RETURN);
+        EXPECT_EQ(second->m_fileName, secondName) << c.typed;
+        EXPECT_EQ(first->m_fileName, shown) << c.typed;
+    }
+    Focus(name, false);
 }
 
 TEST_F(ProcessPanelTest, ARenderedItemShowsItsMarkAndADisabledToggle)
