@@ -837,9 +837,13 @@ void VaskProcessPanelWidget::UpdateEntryQuality()
                              : nullptr;
     if (preset == nullptr)
         return;
+    // The preset sets the quality; what the row's own fields show (size,
+    // shadows) stays the user's.
+    const int shadows = row->entry->GetShadows();
     *row->entry = *preset;
     row->entry->SetWidth(width);
     row->entry->SetHeight(height);
+    row->entry->SetShadows(shadows);
     DisplayProcessEntry(selectedRow);
 }
 

@@ -931,29 +931,38 @@ TEST_F(ProcessItemsTest, SizesBelowOneBecomeOneAndHugeOnesStopAtTheIntRange)
     }
 }
 
-TEST_F(ProcessItemsTest, AQualityChoiceTakesThePresetAndKeepsTheTypedSize)
+TEST_F(ProcessItemsTest, AQualityChoiceTakesThePresetAndKeepsTheTypedSizeAndTheShadows)
 {
     panel->PostLoad();
     panel->CreateProcessEntry(VaskUplinkEntry::kStill);
     VaskUplinkEntry *item = Item(0);
     panel->GetWidthEdit()->SetText("0", false);
     panel->GetHeightEdit()->SetText("300", false);
-    const VaskRenderEntry *preset = wxGetApp().GetBuiltInPresets()[3];
-    panel->GetQualityList()->SetSelected(3, true);
-    EXPECT_EQ(item->m_qualityPresetID, preset->GetID());
-    EXPECT_EQ(item->GetSubPixel(), preset->GetSubPixel());
-    EXPECT_EQ(item->GetShadows(), preset->GetShadows());
-    EXPECT_EQ(item->GetWidth(), 1);
-    EXPECT_EQ(item->GetHeight(), 300);
-    EXPECT_EQ(panel->GetQualityList()->GetSelected(), 3);
-    EXPECT_EQ(panel->GetShadowsToggle()->GetOn(), preset->GetShadows() != 0);
-
-    panel->GetShadowsToggle()->SetOn(true);
-    panel->GetPanelGroup()->ControlSelected(Panel::kShadowsToggle, panel->GetShadowsToggle());
-    EXPECT_EQ(item->GetShadows(), 1);
-    panel->GetShadowsToggle()->SetOn(false);
-    panel->GetPanelGroup()->ControlUnSelected(Panel::kShadowsToggle, panel->GetShadowsToggle());
-    EXPECT_EQ(item->GetShadows(), 0);
+    const std::vector<VaskRenderEntry *> &presets = wxGetApp().GetBuiltInPresets();
+    // Every preset, picked with the shadows ticked and unticked: the presets
+    // differ in their own shadows, the row keeps the user's.
+    for (int index = 0; index < static_cast<int>(presets.size()); ++index)
+        for (bool shadows : {true, false})
+        {
+            panel->GetShadowsToggle()->SetOn(shadows);
+            if (shadows)
+                panel->GetPanelGroup()->ControlSelected(Panel::kShadowsToggle, panel->GetShadowsToggle());
+            else
+                panel->GetPanelGroup()->ControlUnSelected(Panel::kShadowsToggle, panel->GetShadowsToggle());
+            ASSERT_EQ(item->GetShadows(), shadows ? 1 : 0);
+            const VaskRenderEntry *preset = presets[static_cast<size_t>(index)];
+            panel->GetQualityList()->SetSelected(index, true);
+            const std::string what = preset->name + (shadows ? " with shadows" : " without shadows");
+            EXPECT_EQ(item->m_qualityPresetID, preset->GetID()) << what;
+            EXPECT_EQ(item->GetSubPixel(), preset->GetSubPixel()) << what;
+            EXPECT_EQ(item->GetGeometryDetail(), preset->GetGeometryDetail()) << what;
+            EXPECT_EQ(item->GetLandShadows(), preset->GetLandShadows()) << what;
+            EXPECT_EQ(item->GetShadows(), shadows ? 1 : 0) << what;
+            EXPECT_EQ(item->GetWidth(), 1) << what;
+            EXPECT_EQ(item->GetHeight(), 300) << what;
+            EXPECT_EQ(panel->GetQualityList()->GetSelected(), index) << what;
+            EXPECT_EQ(panel->GetShadowsToggle()->GetOn(), shadows) << what;
+        }
 }
 
 TEST_F(ProcessItemsTest, ATypedFileNameKeepsTheFolderAndAnEmptyOneIsRefused)
