@@ -153,6 +153,8 @@ VaskGLCanvas::VaskGLCanvas(wxWindow *parent, int id, const wxPoint &pos, const w
 
 VaskGLCanvas::~VaskGLCanvas()
 {
+    // wx keeps a window destroyed with the capture on its capture stack.
+    DropCapture();
     const bool current = MakeCurrent();
     if (current)
         CheckGL("VaskGLCanvas destructor", __FILE__, __LINE__);

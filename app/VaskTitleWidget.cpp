@@ -21,6 +21,12 @@ VaskTitleWidget::VaskTitleWidget(wxWindow *parent, const wxPoint &pos, const wxS
 {
 }
 
+VaskTitleWidget::~VaskTitleWidget()
+{
+    if (HasCapture())
+        ReleaseMouse();
+}
+
 void VaskTitleWidget::ResetTitleText(wxString text)
 {
     m_titleText = text;

@@ -11,6 +11,8 @@ class VaskTitleWidget : public wxWindow
 {
 public:
     VaskTitleWidget(wxWindow *parent, const wxPoint &pos, const wxSize &size, long style, const wxString &title);
+    // A strip destroyed in the middle of a drag gives the capture back.
+    ~VaskTitleWidget() override;
 
     // An empty text gives an empty strip.
     void ResetTitleText(wxString text);
