@@ -23,8 +23,7 @@ VaskTitleWidget::VaskTitleWidget(wxWindow *parent, const wxPoint &pos, const wxS
 
 VaskTitleWidget::~VaskTitleWidget()
 {
-    if (HasCapture())
-        ReleaseMouse();
+    EndDrag();
 }
 
 void VaskTitleWidget::ResetTitleText(wxString text)
