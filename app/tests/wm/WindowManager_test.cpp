@@ -405,9 +405,15 @@ TEST_F(UnderWindowManager, ThePanelOpenBeforeAStillComesBackWhenTheStillIsClosed
     session.Click(main, SelectorX(1), kSelectorY);
     const Picture timePanel =
         SettledPart(session, kSelectorAndPanel.x, kSelectorAndPanel.y, kSelectorAndPanel.w, kSelectorAndPanel.h);
-    // The still's cross, while it renders, cancels and closes it.
+    // The still's cross, while it renders, cancels and closes it. A still that
+    // has begun shows the default panel; a loaded machine may take a while.
     session.Click(main, kRenderX, kRenderY);
-    Pause(1.0);
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(15);
+    while (MainPart(session, kSelectorAndPanel.x, kSelectorAndPanel.y, kSelectorAndPanel.w, kSelectorAndPanel.h) ==
+               timePanel &&
+           std::chrono::steady_clock::now() < until)
+    {
+    }
     session.Click(main, kCloseRenderX, kCloseRenderY);
     EXPECT_EQ(SettledPart(session, kSelectorAndPanel.x, kSelectorAndPanel.y, kSelectorAndPanel.w, kSelectorAndPanel.h),
               timePanel)
