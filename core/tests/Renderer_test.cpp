@@ -368,7 +368,7 @@ TEST_F(RenderTest, AnExceptionInAWorkerEndsTheRenderWithAStatusText) {
 
 TEST_F(RenderTest, InitAndCloseTwiceAreHarmlessAndNoWorkerOutlivesClose) {
   core.rayEngine.Close();
-  const int threads = ThreadCount();
+  const std::set<std::string> before = ThreadIds();
   setenv("VASK_RENDER_THREADS", "3", 1);
   EXPECT_EQ(RayEngine::InitRayEngine(), 1);  // globalCore's engine is another
   RayEngine::CloseRayEngine();
@@ -376,14 +376,17 @@ TEST_F(RenderTest, InitAndCloseTwiceAreHarmlessAndNoWorkerOutlivesClose) {
   EXPECT_EQ(core.rayEngine.Init(), 1);
   EXPECT_EQ(core.rayEngine.Init(), 1);
   EXPECT_EQ(core.rayEngine.WorkerCount(), 3);
-  EXPECT_EQ(ThreadCount(), threads + 3);
+  const std::set<std::string> workers = NewThreads(before, ThreadIds());
+  EXPECT_EQ(workers.size(), 3u);
   Renderer r(&core);
   ASSERT_EQ(r.Prepare(&core.previewObjects, core.camera, 0, 0), 1);
   EXPECT_EQ(core.rayEngine.workers.size(), 3u);
   core.rayEngine.Close();
   EXPECT_TRUE(core.rayEngine.workers.empty());
   core.rayEngine.Close();
-  EXPECT_EQ(ThreadCount(), threads);
+  const std::set<std::string> after = ThreadIds();
+  for (const std::string &id : workers)
+    EXPECT_EQ(after.count(id), 0u) << "worker thread " << id << " outlived Close";
   r.Finish();
   r.Finish();
 }
