@@ -76,6 +76,8 @@ protected:
     wxColour m_hiliteColour;
     AssetManager *m_assetman; // not owned
     wxBitmap *m_labelBitmap = nullptr; // owned
+    // The derived row's sub-controls; a row listening to it is taken off it
+    // when it goes.
     VaskControlGroupValue m_childGroup;
     // What the label picture was made for.
     int m_labelX = -1000;

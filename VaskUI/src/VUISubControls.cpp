@@ -39,15 +39,9 @@ VUITreeSubAngleClippers::VUITreeSubAngleClippers(ColorA background, ColorA arms,
 
 void VUITreeSubAngleClippers::OnUpdate(unsigned int, VaskControl *sender, VaskControlHint *hint)
 {
-    if (sender == this)
-        return;
-    const HintValue v = HintValue::Of(hint);
-    if (v.kind == HintValue::kReal)
-        SetValue(v.real, false);
-    else if (v.kind == HintValue::kInt)
-        SetValue(static_cast<double>(v.integer), false);
-    else if (v.kind == HintValue::kText)
-        SetValue(MakeDouble(v.text), false);
+    double value = 0.0;
+    if (sender != this && HintValue::Of(hint).Number(value))
+        SetValue(value, false);
 }
 
 // ---- VUITreeSubAngle -------------------------------------------------------------
@@ -62,15 +56,9 @@ VUITreeSubAngle::VUITreeSubAngle(ColorA background, ColorA lines, int x, int y, 
 
 void VUITreeSubAngle::OnUpdate(unsigned int, VaskControl *sender, VaskControlHint *hint)
 {
-    if (sender == this)
-        return;
-    const HintValue v = HintValue::Of(hint);
-    if (v.kind == HintValue::kReal)
-        SetValue(ToFloat(v.real), false);
-    else if (v.kind == HintValue::kInt)
-        SetValue(static_cast<float>(v.integer), false);
-    else if (v.kind == HintValue::kText)
-        SetValue(ToFloat(MakeDouble(v.text)), false);
+    double value = 0.0;
+    if (sender != this && HintValue::Of(hint).Number(value))
+        SetValue(ToFloat(value), false);
 }
 
 // ---- VUITreeSubSlider ------------------------------------------------------------
@@ -88,12 +76,11 @@ void VUITreeSubSlider::OnUpdate(unsigned int, VaskControl *sender, VaskControlHi
     if (sender == this)
         return;
     const HintValue v = HintValue::Of(hint);
-    if (v.kind == HintValue::kReal)
-        SetValue(v.real, false);
-    else if (v.kind == HintValue::kInt)
+    if (v.kind == HintValue::kInt)
         VaskFail("no integer hint to a slider");
-    else if (v.kind == HintValue::kText)
-        SetValue(MakeDouble(v.text), false);
+    double value = 0.0;
+    if (v.Number(value))
+        SetValue(value, false);
 }
 
 // ---- VUITreeSubThumbWheel --------------------------------------------------------
@@ -109,15 +96,9 @@ VUITreeSubThumbWheel::VUITreeSubThumbWheel(const BitmapA *face, const BitmapA *t
 
 void VUITreeSubThumbWheel::OnUpdate(unsigned int, VaskControl *sender, VaskControlHint *hint)
 {
-    if (sender == this)
-        return;
-    const HintValue v = HintValue::Of(hint);
-    if (v.kind == HintValue::kReal)
-        SetCurrentValue(ToFloat(v.real));
-    else if (v.kind == HintValue::kInt)
-        SetCurrentValue(static_cast<float>(v.integer));
-    else if (v.kind == HintValue::kText)
-        SetCurrentValue(ToFloat(MakeDouble(v.text)));
+    double value = 0.0;
+    if (sender != this && HintValue::Of(hint).Number(value))
+        SetCurrentValue(ToFloat(value));
 }
 
 // ---- ChildToParentControlGroup ---------------------------------------------------

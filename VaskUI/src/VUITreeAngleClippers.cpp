@@ -27,8 +27,6 @@ VUITreeAngleClippers::~VUITreeAngleClippers()
 {
     delete m_dial;
     delete m_box;
-    if (m_childGroup.CurrentlyRegistered(static_cast<VaskControl *>(this)))
-        m_childGroup.DeRegister(static_cast<VaskControl *>(this));
 }
 
 bool VUITreeAngleClippers::Create(wxWindow *parent, int id, VaskControlGroup *group, long style)
@@ -70,23 +68,10 @@ int VUITreeAngleClippers::GetMaxHeight()
 
 void VUITreeAngleClippers::OnUpdate(unsigned int id, VaskControl *sender, VaskControlHint *hint)
 {
-    if (sender == this)
+    double opening = 0.0;
+    if (sender == this || !HintValue::Of(hint).Number(opening))
         return;
-    const HintValue v = HintValue::Of(hint);
-    switch (v.kind)
-    {
-    case HintValue::kNone:
-        return;
-    case HintValue::kReal:
-        m_opening = ToFloat(v.real);
-        break;
-    case HintValue::kInt:
-        m_opening = static_cast<float>(v.integer);
-        break;
-    case HintValue::kText:
-        m_opening = ToFloat(MakeDouble(v.text));
-        break;
-    }
+    m_opening = ToFloat(opening);
     NotifyParentGroup(id, sender, hint);
 }
 

@@ -44,6 +44,11 @@ VUITreeControlBase::VUITreeControlBase(AssetManager *assetman, std::string name,
 
 VUITreeControlBase::~VUITreeControlBase()
 {
+    // A row that listens to its sub-controls' group, once the derived row has
+    // let its sub-controls go. A row never created was never a listener, and
+    // the group asserts on one it does not hold.
+    if (m_childGroup.CurrentlyRegistered(static_cast<VaskControl *>(this)))
+        m_childGroup.DeRegister(static_cast<VaskControl *>(this));
     delete m_labelBitmap;
     m_labelBitmap = nullptr;
     delete m_funcButton;

@@ -62,9 +62,6 @@ VUITreeExpandTextEdits::~VUITreeExpandTextEdits()
     m_wheel = nullptr;
     delete m_collapsedBox;
     m_collapsedBox = nullptr;
-    // A row never created never listened.
-    if (m_childGroup.CurrentlyRegistered(static_cast<VaskControl *>(this)))
-        m_childGroup.DeRegister(static_cast<VaskControl *>(this));
 }
 
 bool VUITreeExpandTextEdits::Create(wxWindow *parent, int id, VaskControlGroup *group, long style)

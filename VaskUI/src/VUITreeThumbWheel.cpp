@@ -32,10 +32,6 @@ VUITreeThumbWheel::~VUITreeThumbWheel()
 {
     delete m_wheel;
     delete m_box;
-    // A row never created was never a listener, and the group asserts on one
-    // it does not hold.
-    if (m_childGroup.CurrentlyRegistered(static_cast<VaskControl *>(this)))
-        m_childGroup.DeRegister(static_cast<VaskControl *>(this));
 }
 
 bool VUITreeThumbWheel::Create(wxWindow *parent, int id, VaskControlGroup *group, long style)
@@ -83,23 +79,8 @@ int VUITreeThumbWheel::GetMaxHeight()
 
 void VUITreeThumbWheel::OnUpdate(unsigned int id, VaskControl *sender, VaskControlHint *hint)
 {
-    if (sender == this)
+    if (sender == this || !HintValue::Of(hint).Number(m_value))
         return;
-    const HintValue v = HintValue::Of(hint);
-    switch (v.kind)
-    {
-    case HintValue::kNone:
-        return;
-    case HintValue::kReal:
-        m_value = v.real;
-        break;
-    case HintValue::kInt:
-        m_value = v.integer;
-        break;
-    case HintValue::kText:
-        m_value = MakeDouble(v.text);
-        break;
-    }
     NotifyParentGroup(id, sender, hint);
 }
 
