@@ -1,6 +1,7 @@
 #define VASK_SOURCE "src/VUISubControls"
 #include "VUISubControls.h"
 
+#include "AssetManager.h"
 #include "VUIHintValue.h"
 #include "VUITextConversions.h"
 #include "VaskAssert.h"
@@ -99,6 +100,22 @@ void VUITreeSubThumbWheel::OnUpdate(unsigned int, VaskControl *sender, VaskContr
     double value = 0.0;
     if (sender != this && HintValue::Of(hint).Number(value))
         SetCurrentValue(ToFloat(value));
+}
+
+void VUITreeSubThumbWheel::CreateInRow(AssetManager *assets, int x, int y, wxWindow *row, VaskControlGroupValue *group,
+                                       double max, double min, double value, double step)
+{
+    const BitmapA *face = nullptr;
+    const BitmapA *words = nullptr;
+    const BitmapA *over = nullptr;
+    assets->LoadImageCached("vui_thumbwheel_bg.sts", face);
+    assets->LoadImageCached("vui_thumbwheel_words.sts", words);
+    assets->LoadImageCached("vui_thumbwheel_over.sts", over);
+    Create(face, words, over, x, y, false, 300, row, -1, group, 0);
+    SetMaxValue(ToFloat(max));
+    SetMinValue(ToFloat(min));
+    SetCurrentValue(ToFloat(value));
+    SetStepAmount(ToFloat(step));
 }
 
 // ---- ChildToParentControlGroup ---------------------------------------------------

@@ -11,8 +11,11 @@
 #include "Drawing.h"
 #include "GraphicsFunctions.h"
 #include "VUINodeHints.h"
+#include "VUITextConversions.h"
 #include "VaskAssert.h"
 #include "VaskControlHint.h"
+#include "VaskEdit.h"
+#include "VaskEditInfo.h"
 #include "VaskListBoxInfo.h"
 #include "VaskText.h"
 #include "VaskVUITree.h"
@@ -111,6 +114,14 @@ void VUITreeControlBase::UpDateData(VaskListButton *button)
     button->Append();
     button->Append("Texture", nullptr);
     button->Append("Function", nullptr);
+}
+
+void VUITreeControlBase::CreateNumberBox(VaskEdit &box, const wxBitmap *&skin, int x, int y, bool real, double value)
+{
+    VaskEditInfo info;
+    m_assetman->LoadEditWidgetCached("vui_tree_control_text.sts", skin, info);
+    box.Create(skin, info, x, y, this, -1, true, real ? VaskEdit::kReal : VaskEdit::kInteger, &m_childGroup, 0);
+    box.SetText(real ? MakeString(value) : MakeString(TruncToInt(value + 0.5)), false);
 }
 
 int VUITreeControlBase::NodeID() const
