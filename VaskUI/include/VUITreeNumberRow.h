@@ -34,6 +34,9 @@ public:
 protected:
     VUITreeNumberRow(AssetManager *assetman, std::string name, bool functionable, double Max, double Min,
                      double Start, bool real);
+    // Stops the program unless Min <= Start <= Max, the failure naming the
+    // row's constructor (its __PRETTY_FUNCTION__) and the broken condition.
+    static void CheckLimits(const char *row, double Max, double Min, double Start);
 
     // What the widget and the box are sent for the value v, and the value of
     // what they send.

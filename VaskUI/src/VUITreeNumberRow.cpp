@@ -3,6 +3,7 @@
 
 #include "VUIHintValue.h"
 #include "VUITextConversions.h"
+#include "VaskAssert.h"
 #include "VaskControlHint.h"
 
 VUITreeNumberRow::VUITreeNumberRow(AssetManager *assetman, std::string name, bool functionable, double Max,
@@ -10,6 +11,16 @@ VUITreeNumberRow::VUITreeNumberRow(AssetManager *assetman, std::string name, boo
     : VUITreeControlBase(assetman, std::move(name), functionable), m_max(Max), m_min(Min), m_start(Start),
       m_real(real), m_value(Start)
 {
+}
+
+void VUITreeNumberRow::CheckLimits(const char *row, double Max, double Min, double Start)
+{
+    if (!(Max >= Min))
+        VaskAssertFailed(VASK_SOURCE, row, "Max >= Min");
+    if (!(Start >= Min))
+        VaskAssertFailed(VASK_SOURCE, row, "Start >= Min");
+    if (!(Start <= Max))
+        VaskAssertFailed(VASK_SOURCE, row, "Start <= Max");
 }
 
 void VUITreeNumberRow::OnUpdate(unsigned int id, VaskControl *sender, VaskControlHint *hint)

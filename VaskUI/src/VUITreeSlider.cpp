@@ -3,17 +3,13 @@
 
 #include "GraphicsFunctions.h"
 #include "VUISpanFraction.h"
-#include "VaskAssert.h"
 
 VUITreeSlider::VUITreeSlider(AssetManager *assetman, std::string name, bool functionable, double Max, double Min,
                              double Start, bool real)
     : VUITreeNumberRow(assetman, std::move(name), functionable, Max, Min, Start, real),
       m_slider(new VUITreeSubSlider), m_box(new ScaleEditBox), m_range(Max - Min)
 {
-    // Here, so a failure names the row.
-    VaskAssert(Max >= Min);
-    VaskAssert(Start >= Min);
-    VaskAssert(Start <= Max);
+    CheckLimits(__PRETTY_FUNCTION__, Max, Min, Start);
     m_box->m_max = Max;
     m_box->m_min = Min;
 }

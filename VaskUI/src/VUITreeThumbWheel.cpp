@@ -4,7 +4,6 @@
 #include <algorithm>
 
 #include "VUITextConversions.h"
-#include "VaskAssert.h"
 
 namespace {
 
@@ -18,10 +17,7 @@ VUITreeThumbWheel::VUITreeThumbWheel(AssetManager *assetman, std::string name, b
     : VUITreeNumberRow(assetman, std::move(name), functionable, Max, Min, Start, real),
       m_wheel(new VUITreeSubThumbWheel), m_box(new VUITreeSubEditBox), m_step(step)
 {
-    // Here, so a failure names the row.
-    VaskAssert(Max >= Min);
-    VaskAssert(Start >= Min);
-    VaskAssert(Start <= Max);
+    CheckLimits(__PRETTY_FUNCTION__, Max, Min, Start);
 }
 
 VUITreeThumbWheel::~VUITreeThumbWheel()
