@@ -598,16 +598,13 @@ void ColourControl::OnDraw(wxDC *dc)
         RecalcColours();
     if (w <= 0 || h <= 0)
         return;
-    wxBitmap bitmap(w, h);
-    wxMemoryDC memory(bitmap);
-    MakeCrisp(memory);
-    const wxColour bg = GetBgColour();
-    memory.SetPen(wxPen(bg));
-    memory.SetBrush(wxBrush(bg));
-    memory.DrawRectangle(0, 0, w, h);
-    DrawUnselected(&memory);
-    DrawSelected(&memory);
-    DrawColourDot(&memory);
-    dc->Blit(0, 0, w, h, &memory, 0, 0, wxCOPY, false);
-    memory.SelectObject(wxNullBitmap);
+    PaintOffScreen(dc, w, h, [&](wxMemoryDC &memory) {
+        const wxColour bg = GetBgColour();
+        memory.SetPen(wxPen(bg));
+        memory.SetBrush(wxBrush(bg));
+        memory.DrawRectangle(0, 0, w, h);
+        DrawUnselected(&memory);
+        DrawSelected(&memory);
+        DrawColourDot(&memory);
+    });
 }
