@@ -9,15 +9,7 @@
 
 #include "ValInterface.h"
 
-class ValueSlots : public IntVal,
-                   public RealVal,
-                   public Vec2dVal,
-                   public Vec3dVal,
-                   public Vec4dVal,
-                   public QuaternionVal,
-                   public ColorVal,
-                   public ColorAVal,
-                   public VaskStringVal
+class ValueSlots : public EveryVal
 {
 public:
     void GetValue(int &value) override { value = m_int; }
