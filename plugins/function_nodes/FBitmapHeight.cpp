@@ -35,6 +35,20 @@ void FBitmapHeight::ClearGrid() {
   heights = nullptr;
   gridWidth = 0;
   gridHeight = 0;
+  rangeOf = nullptr;
+}
+
+void FBitmapHeight::NoteRange() {
+  rangeOf = nullptr;
+  if (!heights || gridWidth <= 0 || gridHeight <= 0) return;
+  const size_t count = static_cast<size_t>(gridWidth) * static_cast<size_t>(gridHeight);
+  gridLow = HUGE_VAL;
+  gridHigh = -HUGE_VAL;
+  for (size_t k = 0; k < count; ++k) {
+    gridLow = std::fmin(gridLow, heights[k]);
+    gridHigh = std::fmax(gridHigh, heights[k]);
+  }
+  if (gridLow <= gridHigh) rangeOf = heights;
 }
 
 void FBitmapHeight::ReportLoadFailure(const std::string &message) {
@@ -90,6 +104,7 @@ void FBitmapHeight::LoadBitmap(std::string &name) {
   gridWidth = image.width;
   gridHeight = image.height;
   heights = grid;
+  NoteRange();
 }
 
 void FBitmapHeight::Eval(double &result, FunContext *ctx) {
@@ -141,3 +156,70 @@ void FBitmapHeight::Eval(Vec4d &o, FunContext *c) { FromColor(o, c); }
 void FBitmapHeight::Eval(Quaternion &o, FunContext *c) { FromColor(o, c); }
 void FBitmapHeight::Eval(ColorA &o, FunContext *c) { FromColor(o, c); }
 void FBitmapHeight::Eval(std::string &o, FunContext *c) { FromColor(o, c); }
+
+namespace {
+// At most this many texels are read for one region's interval; a region
+// reaching more takes the whole grid's.
+constexpr double kMaxBoundTexels = 4096;
+}  // namespace
+
+void FBitmapHeight::Bound(const BoundRegion &region, int components, ValueBound &out) {
+  out = ValueBound::Unknown();
+  if (components != 1) return;
+  double centre;
+  Eval(centre, region.ctx);
+  if (!heights || gridWidth <= 0 || gridHeight <= 0) {
+    out = ValueBound::Constant(&centre, 1);
+    return;
+  }
+  if (rangeOf != heights) return;
+  ValueBound point, scale, offset;
+  ParamBound(params[kPoint], region, 2, point);
+  ParamBound(params[kScale], region, 1, scale);
+  ParamBound(params[kHeightOffset], region, 1, offset);
+  if (!scale.Known() || !offset.Known()) return;
+  const Vec2d s = params[kSize]->GetVec2d(region.ctx);
+  const Vec2d o = params[kOffset]->GetVec2d(region.ctx);
+  const bool tile = params[kTile]->GetInt(region.ctx) == 1;
+  const double w = gridWidth, h = gridHeight;
+  // The cells the point's interval falls in, and the next column and row,
+  // which the interpolation reads (wrapping, also when placed once).
+  double x0 = std::floor((point.lo[0] - o.x) / s.x * w), x1 = std::floor((point.hi[0] - o.x) / s.x * w);
+  double y0 = std::floor((point.lo[1] - o.y) / s.y * h), y1 = std::floor((point.hi[1] - o.y) / s.y * h);
+  if (x0 > x1) std::swap(x0, x1);
+  if (y0 > y1) std::swap(y0, y1);
+  Bounded grid{gridLow, gridHigh, HUGE_VAL, HUGE_VAL};
+  bool outside = !tile;
+  if (point.Known() && std::isfinite(x0 + x1 + y0 + y1)) {
+    if (!tile) {
+      outside = x0 < 0 || x1 >= w || y0 < 0 || y1 >= h;
+      x0 = std::fmax(x0, 0.0);
+      x1 = std::fmin(x1, w - 1);
+      y0 = std::fmax(y0, 0.0);
+      y1 = std::fmin(y1, h - 1);
+    }
+    if (x0 <= x1 && y0 <= y1 && (x1 - x0 + 2) * (y1 - y0 + 2) <= kMaxBoundTexels) {
+      grid.lo = HUGE_VAL;
+      grid.hi = -HUGE_VAL;
+      for (double y = y0; y <= y1 + 1; ++y) {
+        double fy = y;
+        TileWrap::Fold(fy, h);
+        for (double x = x0; x <= x1 + 1; ++x) {
+          double fx = x;
+          TileWrap::Fold(fx, w);
+          const double v = heights[static_cast<size_t>(fx) + static_cast<size_t>(fy) * gridWidth];
+          grid.lo = std::fmin(grid.lo, v);
+          grid.hi = std::fmax(grid.hi, v);
+        }
+      }
+    } else if (x0 > x1 || y0 > y1) {
+      grid = Bounded::Exactly(0.0);  // wholly off the grid, which gives 0 unscaled
+      outside = false;
+    }
+  }
+  Bounded v = grid * scale.Component(0) + offset.Component(0);
+  // Off a grid placed once the value is 0, before any scale and offset.
+  if (outside) v = Hull(v, Bounded::Exactly(0.0));
+  v.rate = v.spread = HUGE_VAL;
+  out = ValueBound::Scalar(centre, v);
+}
