@@ -2,6 +2,7 @@
 // "Value/Gradient Perlin": a gradient term and half a value at every lattice
 // corner. Owns the shared value/gradient table and the one interpolating
 // kernel that every lattice basis built on the table evaluates through.
+#include "LatticeBound.h"
 #include "NPerlin.h"
 
 class NValueGradient : public NPerlin {
@@ -30,6 +31,16 @@ class NValueGradient : public NPerlin {
   void VEval(const Vec2d &p, Vec2d &out) override { Samples(p, out, [](const Vec2d &q) { return VGNoise2(q); }); }
   void VEval(const Vec3d &p, Vec3d &out) override { Samples(p, out, [](const Vec3d &q) { return VGNoise3(q); }); }
   void VEval(const Vec4d &p, Vec4d &out) override { Samples(p, out, [](const Vec4d &q) { return VGNoise4(q); }); }
+  bool Bounds(int d, NoiseBound &out) override {
+    out = LatticeBound::Faded(LatticeBound::Dimensions(d), 1.0, 0.5);
+    return true;
+  }
+  bool BoundsNear(int d, const double *c, double radius, NoiseBound &out) override {
+    out = ValueGradientNear(d, c, radius);
+    return true;
+  }
+  // The kernel's bound near c; its global one where the box is too large.
+  static NoiseBound ValueGradientNear(int d, const double *c, double radius);
 
   // Axis weights.
   struct DoubleFade {
@@ -122,6 +133,9 @@ class NValueGradient : public NPerlin {
     return ValueGradientCorner().At<4>(d, e);
   }
 
+  static double VGNoise(const Vec2d &p) { return VGNoise2(p); }
+  static double VGNoise(const Vec3d &p) { return VGNoise3(p); }
+  static double VGNoise(const Vec4d &p) { return VGNoise4(p); }
   static double VGNoise2(Vec2d p) {
     return Lattice<2, Hash::Nested, DoubleFade>({p.x, p.y}, ValueGradientCorner());
   }
