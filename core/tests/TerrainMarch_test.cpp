@@ -30,6 +30,13 @@ class SpacingTerrain : public Function {
     return kRelief * std::sin(p.x / 3000.0) * std::cos(p.y / 2000.0) + 0.05 * spacing;
   }
   void Eval(double &out, FunContext *ctx) override { out = Height(ctx->point, ctx->dP); }
+  // The hills' gradient is at most kRelief sqrt(1/3000^2 + 1/2000^2); the
+  // spacing adds 0.05 per metre of it.
+  void Bound(const BoundRegion &region, int components, ValueBound &out) override {
+    const Bounded b{-kRelief + 0.05 * region.spacingLo, kRelief + 0.05 * region.spacingHi,
+                    kRelief * std::hypot(1 / 3000.0, 1 / 2000.0), 0.05 * (region.spacingHi - region.spacingLo)};
+    out = components == 1 ? ValueBound::Scalar(Height(region.ctx->point, region.ctx->dP), b) : ValueBound();
+  }
   void SIMDEval(double *out, FunContext *ctx, int nx, int ny) override {
     std::vector<Vec4d> at(static_cast<size_t>(nx) * ny);
     for (size_t k = 0; k < at.size(); ++k) at[k] = Vec4d(ctx[k].point.x, ctx[k].point.y, ctx[k].point.z, 0.0);
@@ -193,6 +200,16 @@ class RidgeTerrain : public Function {
   }
   void Eval(double &out, FunContext *ctx) override {
     out = ctx->dP > 0.0 ? Height(ctx->point) - kR : kUnbounded;
+  }
+  // The ridge's slope and the hills' steepest gradient; at no spacing, only
+  // the depth below.
+  void Bound(const BoundRegion &region, int components, ValueBound &out) override {
+    const double hills = 0.1 * kRelief;
+    Bounded b{-hills, kRidgeHeight + hills, kRidgeSlope + hills * std::hypot(1 / 300.0, 1 / 400.0), 0.0};
+    if (!(region.spacingLo > 0.0)) b = Hull(b, Bounded::Exactly(kUnbounded));
+    double centre;
+    Eval(centre, region.ctx);
+    out = components == 1 ? ValueBound::Scalar(centre, b) : ValueBound();
   }
 };
 
