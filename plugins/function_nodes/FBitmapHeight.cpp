@@ -189,36 +189,45 @@ void FBitmapHeight::Bound(const BoundRegion &region, int components, ValueBound 
   if (x0 > x1) std::swap(x0, x1);
   if (y0 > y1) std::swap(y0, y1);
   Bounded grid{gridLow, gridHigh, HUGE_VAL, HUGE_VAL};
-  bool outside = !tile;
-  if (point.Known() && std::isfinite(x0 + x1 + y0 + y1)) {
+  // Off the grid, or at a position in no period, the value is 0.
+  bool outside = true, whollyOff = false;
+  // Cells past 2^52 are not all whole numbers apart: the whole grid's range there.
+  const double exact = 4503599627370496.0;
+  if (point.Known() && std::isfinite(x0 + x1 + y0 + y1) &&
+      std::fmax(std::fmax(std::fabs(x0), std::fabs(x1)), std::fmax(std::fabs(y0), std::fabs(y1))) < exact) {
+    outside = false;
     if (!tile) {
       outside = x0 < 0 || x1 >= w || y0 < 0 || y1 >= h;
+      whollyOff = x1 < 0 || x0 >= w || y1 < 0 || y0 >= h;
       x0 = std::fmax(x0, 0.0);
       x1 = std::fmin(x1, w - 1);
       y0 = std::fmax(y0, 0.0);
       y1 = std::fmin(y1, h - 1);
     }
-    if (x0 <= x1 && y0 <= y1 && (x1 - x0 + 2) * (y1 - y0 + 2) <= kMaxBoundTexels) {
+    const double columns = x1 - x0 + 2, rows = y1 - y0 + 2;
+    if (!whollyOff && columns * rows <= kMaxBoundTexels) {
+      double fx0 = x0, fy0 = y0;
+      TileWrap::Fold(fx0, w);
+      TileWrap::Fold(fy0, h);
       grid.lo = HUGE_VAL;
       grid.hi = -HUGE_VAL;
-      for (double y = y0; y <= y1 + 1; ++y) {
-        double fy = y;
-        TileWrap::Fold(fy, h);
-        for (double x = x0; x <= x1 + 1; ++x) {
-          double fx = x;
-          TileWrap::Fold(fx, w);
-          const double v = heights[static_cast<size_t>(fx) + static_cast<size_t>(fy) * gridWidth];
-          grid.lo = std::fmin(grid.lo, v);
-          grid.hi = std::fmax(grid.hi, v);
+      // Columns and rows from the first on, wrapping as the interpolation's neighbours do.
+      for (int j = 0; j < static_cast<int>(rows); ++j) {
+        const size_t y = (static_cast<size_t>(fy0) + j) % gridHeight;
+        for (int i = 0; i < static_cast<int>(columns); ++i) {
+          const size_t x = (static_cast<size_t>(fx0) + i) % gridWidth;
+          grid.lo = std::fmin(grid.lo, heights[x + y * gridWidth]);
+          grid.hi = std::fmax(grid.hi, heights[x + y * gridWidth]);
         }
       }
-    } else if (x0 > x1 || y0 > y1) {
-      grid = Bounded::Exactly(0.0);  // wholly off the grid, which gives 0 unscaled
-      outside = false;
     }
   }
+  if (whollyOff) {
+    out = ValueBound::Scalar(centre, Bounded::Exactly(0.0));
+    return;
+  }
   Bounded v = grid * scale.Component(0) + offset.Component(0);
-  // Off a grid placed once the value is 0, before any scale and offset.
+  // That 0 comes before any scale and offset.
   if (outside) v = Hull(v, Bounded::Exactly(0.0));
   v.rate = v.spread = HUGE_VAL;
   out = ValueBound::Scalar(centre, v);
