@@ -31,11 +31,15 @@ class NValueGradient : public NPerlin {
   void VEval(const Vec2d &p, Vec2d &out) override { Samples(p, out, [](const Vec2d &q) { return VGNoise2(q); }); }
   void VEval(const Vec3d &p, Vec3d &out) override { Samples(p, out, [](const Vec3d &q) { return VGNoise3(q); }); }
   void VEval(const Vec4d &p, Vec4d &out) override { Samples(p, out, [](const Vec4d &q) { return VGNoise4(q); }); }
+  // The bases built on this one with kernels of their own say their own
+  // bounds: one that does not is not given this kernel's.
   bool Bounds(int d, NoiseBound &out) override {
+    if (UniqueID() != kUniqueID) return Noise::Bounds(d, out);
     out = LatticeBound::Faded(LatticeBound::Dimensions(d), 1.0, 0.5);
     return true;
   }
   bool BoundsNear(int d, const double *c, double radius, NoiseBound &out) override {
+    if (UniqueID() != kUniqueID) return Noise::BoundsNear(d, c, radius, out);
     out = ValueGradientNear(d, c, radius);
     return true;
   }

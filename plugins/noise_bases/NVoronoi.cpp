@@ -120,6 +120,10 @@ bool NVoronoi::Bounds(int, NoiseBound &out) {
   const double s = normScale, o = normOffset;
   out.lo = std::min((lo - o) * s, (hi - o) * s);
   out.hi = std::max((lo - o) * s, (hi - o) * s);
+  // The value is a float: its rounding may pass the ends.
+  const double slack = 1e-6 * (1.0 + std::max(std::fabs(out.lo), std::fabs(out.hi)));
+  out.lo -= slack;
+  out.hi += slack;
   out.gradient = gradient == HUGE_VAL ? HUGE_VAL : std::fabs(s) * gradient;
   return true;
 }
