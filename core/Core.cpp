@@ -9,6 +9,7 @@
 
 #include "ImageFileHandler.h"
 
+#include "BoundMemo.h"
 #include "Camera.h"
 #include "FSamplePosition.h"
 #include "MachineInfo.h"
@@ -233,8 +234,10 @@ void Core::TerrainBound(const FunContext &base, const Vec3d &point, double radiu
   ctx.active = 1;
   ctx.ownSpacing = 1;
   ctx.StartSample();
+  BoundMemo memo;
   BoundRegion region;
   region.ctx = &ctx;
+  region.memo = &memo;
   region.radius = radius;
   region.spacingLo = std::fmin(spacingOf(spacingLo), ctx.dP);
   region.spacingHi = std::fmax(spacingOf(spacingHi), ctx.dP);

@@ -2,78 +2,9 @@
 
 #include <algorithm>
 
+#include "BoundMemo.h"
 #include "Function.h"
 #include "Param.h"
-
-namespace {
-double Min4(double a, double b, double c, double d) { return std::fmin(std::fmin(a, b), std::fmin(c, d)); }
-double Max4(double a, double b, double c, double d) { return std::fmax(std::fmax(a, b), std::fmax(c, d)); }
-// A product of interval ends, 0 where either end is nothing (0 x inf).
-double EndProduct(double a, double b) { return a == 0.0 || b == 0.0 ? 0.0 : a * b; }
-}  // namespace
-
-Bounded operator+(const Bounded &a, const Bounded &b) {
-  return {a.lo + b.lo, a.hi + b.hi, a.rate + b.rate, a.spread + b.spread};
-}
-
-Bounded operator-(const Bounded &a, const Bounded &b) {
-  return {a.lo - b.hi, a.hi - b.lo, a.rate + b.rate, a.spread + b.spread};
-}
-
-Bounded operator*(const Bounded &a, const Bounded &b) {
-  const double p1 = EndProduct(a.lo, b.lo), p2 = EndProduct(a.lo, b.hi), p3 = EndProduct(a.hi, b.lo),
-               p4 = EndProduct(a.hi, b.hi);
-  const double ma = a.Magnitude(), mb = b.Magnitude();
-  // |ab - a'b'| <= |a| |b - b'| + |b'| |a - a'|.
-  return {Min4(p1, p2, p3, p4), Max4(p1, p2, p3, p4), ScaledRate(ma, b.rate) + ScaledRate(mb, a.rate),
-          ScaledRate(ma, b.spread) + ScaledRate(mb, a.spread)};
-}
-
-Bounded operator*(double k, const Bounded &a) {
-  const double x = EndProduct(k, a.lo), y = EndProduct(k, a.hi);
-  const double m = std::fabs(k);
-  return {std::fmin(x, y), std::fmax(x, y), ScaledRate(m, a.rate), ScaledRate(m, a.spread)};
-}
-
-Bounded Square(const Bounded &a) {
-  double lo, hi;
-  if (a.lo >= 0.0) {
-    lo = a.lo * a.lo;
-    hi = a.hi * a.hi;
-  } else if (a.hi <= 0.0) {
-    lo = a.hi * a.hi;
-    hi = a.lo * a.lo;
-  } else {
-    lo = 0.0;
-    hi = std::fmax(a.lo * a.lo, a.hi * a.hi);
-  }
-  // |a^2 - a'^2| = |a + a'| |a - a'| <= 2 max|a| |a - a'|.
-  const double m = 2.0 * a.Magnitude();
-  return {lo, hi, ScaledRate(m, a.rate), ScaledRate(m, a.spread)};
-}
-
-Bounded Clamped(const Bounded &a, double low, double high) {
-  if (a.hi <= low) return Bounded::Exactly(low);
-  if (a.lo >= high) return Bounded::Exactly(high);
-  // Clamping never moves two values farther apart.
-  return {std::fmax(a.lo, low), std::fmin(a.hi, high), a.rate, a.spread};
-}
-
-Bounded Lesser(const Bounded &a, const Bounded &b) {
-  if (a.hi < b.lo) return a;
-  if (b.hi <= a.lo) return b;
-  return {std::fmin(a.lo, b.lo), std::fmin(a.hi, b.hi), std::fmax(a.rate, b.rate), std::fmax(a.spread, b.spread)};
-}
-
-Bounded Greater(const Bounded &a, const Bounded &b) {
-  if (a.lo > b.hi) return a;
-  if (b.lo >= a.hi) return b;
-  return {std::fmax(a.lo, b.lo), std::fmax(a.hi, b.hi), std::fmax(a.rate, b.rate), std::fmax(a.spread, b.spread)};
-}
-
-Bounded Hull(const Bounded &a, const Bounded &b) {
-  return {std::fmin(a.lo, b.lo), std::fmax(a.hi, b.hi), std::fmax(a.rate, b.rate), std::fmax(a.spread, b.spread)};
-}
 
 ValueBound ValueBound::Constant(const double *v, int n) {
   ValueBound b;
@@ -196,9 +127,16 @@ void ParamBound(Param *p, const BoundRegion &region, int components, ValueBound 
   out = ValueBound::Unknown();
   if (!p || components < 1 || components > ValueBound::kMaxComponents) return;
   if (Function *g = p->GetFunction()) {
+    if (region.memo) {
+      if (const ValueBound *kept = region.memo->Find(g, region, components)) {
+        out = *kept;
+        return;
+      }
+    }
     g->Bound(region, components, out);
     if (out.Known() && out.components != components) out = out.As(components);
     out.Narrow(region.radius);
+    if (region.memo) region.memo->Keep(g, region, components, out);
     return;
   }
   // A stored value: keyed values blend by the time, which the region's

@@ -80,10 +80,10 @@ inline void SetOctaveRange(OctaveBounds &o, double fewest, double most, int firs
 // octave point k moves by at most lacunarity^k (rate radius + spread) over
 // the region: the basis's bound over that ball around the centre's octave
 // point (BoundsNear), its local gradient bound times lacunarity^k the rate
-// and the spread; v[k] the basis at the centre's octave point.
+// and the spread.
 template <int D, bool Turn>
 void OctaveBasis(Noise *b, const NoiseBound &nb, const Vec4d &q, double lacunarity, double rate, double spread,
-                 double radius, int count, OctaveBounds &o, double *v) {
+                 double radius, int count, OctaveBounds &o) {
   OctavePoint<D> pts[kMaxOctavePoints];
   count = std::clamp(count, 1, kMaxOctavePoints);
   OctavePoints<D, Turn>(q, lacunarity, count - 1, pts);
@@ -101,19 +101,17 @@ void OctaveBasis(Noise *b, const NoiseBound &nb, const Vec4d &q, double lacunari
     }
     NoiseBound local;
     const double r = ScaledRate(scale, moves);
-    if (r < HUGE_VAL && b->BoundsNear(D, c, r, local)) {
-      v[i] = local.centre;
-    } else {
-      local = nb;
-      v[i] = BasisAt<D>(b, pts[i].v);
-    }
+    if (!(r < HUGE_VAL) || !b->BoundsNear(D, c, r, local)) local = nb;
     Bounded n;
     n.lo = std::max(nb.lo, local.lo);
     n.hi = std::min(nb.hi, local.hi);
     const double g = std::min(nb.gradient, local.gradient) * scale;
     n.rate = ScaledRate(g, rate);
     n.spread = ScaledRate(g, spread);
-    if (!(n.lo <= n.hi)) n.lo = n.hi = std::clamp(v[i], nb.lo, nb.hi);
+    if (!(n.lo <= n.hi)) {
+      n.lo = nb.lo;
+      n.hi = nb.hi;
+    }
     o.n[i] = n;
   }
   o.count = count;
@@ -289,9 +287,8 @@ Bounded ComponentBound(const F &f, Noise *basis, const NoiseBound &nb, const Vec
   const double loopFewest = K::kFades ? std::max(fewest, 1.0) : fewest;
   SetOctaveRange(o, loopFewest, most, K::template First<D>());
   // The octave points a kernel reads: new multifractals one past the loop.
-  double centre[kMaxOctavePoints];
   const int points = o.maybe + (std::is_same_v<K, NewMultiKernel> ? 2 : 1);
-  OctaveBasis<D, K::kTurn>(basis, nb, q, f.lacunarity, rate, spread, radius, points, o, centre);
+  OctaveBasis<D, K::kTurn>(basis, nb, q, f.lacunarity, rate, spread, radius, points, o);
   const bool loop = !K::kFades || most > 1.0, fade = K::kFades && fewest <= 1.0;
   Bounded faded;
   if (fade) faded = Fading(K::template Start<D>(o, e), FadesToZero<K, D>() ? 0.0 : o.dc, fewest, most);
