@@ -35,41 +35,60 @@ double NearestApproach(const Vec3d &o, const Vec3d &d, double t0, double t1) {
 // The grid: t_0 = 0, t_(k+1) = t_k + Spacing(t_k). Spacing(t) = max(a + b t,
 // f): steps of f up to the first point past (f - a) / b, then t + a / b
 // grows by 1 + b a step.
-double TerrainMarch::GridAfter(double t) const {
-  const double a = fixedSpacing, b = footprint / diceScale, f = kFinestSpacing;
-  if (!(t >= 0.0)) return 0.0;
-  if (!(b > 0.0) || !std::isfinite(b)) {
-    const double step = std::max(a, f);
-    return (std::floor(t / step) + 1.0) * step;
+const TerrainMarch::Grid &TerrainMarch::GridOf() const {
+  const double a = fixedSpacing, b = footprint / diceScale;
+  if (grid_.a == a && grid_.b == b) return grid_;
+  Grid &g = grid_;
+  g.a = a;
+  g.b = b;
+  g.uniform = !(b > 0.0) || !std::isfinite(b);
+  if (g.uniform) {
+    g.step = std::max(a, kFinestSpacing);
+    return g;
   }
-  const double join = std::max(0.0, std::ceil((f - a) / b / f)) * f;  // the last point of the steps of f
-  if (t < join) return (std::floor(t / f) + 1.0) * f;
-  const double u0 = join + a / b, growth = std::log1p(b);
-  double k = std::floor(std::log((t + a / b) / u0) / growth) + 1.0;
-  double g = u0 * std::exp(k * growth) - a / b;
-  // Rounding may leave g a hair either side of the point it names.
-  while (g <= t) g = u0 * std::exp(++k * growth) - a / b;
-  while (k > 1.0 && u0 * std::exp((k - 1.0) * growth) - a / b > t) g = u0 * std::exp(--k * growth) - a / b;
+  const double f = kFinestSpacing;
+  g.joinIndex = std::max(0.0, std::ceil((f - a) / b / f));
+  g.join = g.joinIndex * f;  // the last point of the steps of f
+  g.shift = a / b;
+  g.u0 = g.join + g.shift;
+  g.growth = std::log1p(b);
   return g;
 }
 
+double TerrainMarch::Grid::Point(double k) const {
+  if (uniform) return k * step;
+  if (k <= joinIndex) return k * kFinestSpacing;
+  return u0 * std::exp((k - joinIndex) * growth) - shift;
+}
+
+double TerrainMarch::Grid::Index(double t, bool &near) const {
+  const double x = uniform ? t / step : t < join ? t / kFinestSpacing : joinIndex + std::log((t + shift) / u0) / growth;
+  const double m = std::round(x);
+  near = std::fabs(x - m) <= 1e-9;
+  return near ? m : std::floor(x);
+}
+
+double TerrainMarch::GridAfter(double t) const {
+  const Grid &g = GridOf();
+  if (!(t >= 0.0)) return 0.0;
+  bool near;
+  const double k = g.Index(t, near);
+  if (!near) return g.Point(k + 1.0);
+  // t is about point k, which rounding may put on either side of it; the
+  // points beside it are a spacing away.
+  const double p = g.Point(k);
+  return p > t ? p : g.Point(k + 1.0);
+}
+
 double TerrainMarch::GridAtMost(double t) const {
-  const double a = fixedSpacing, b = footprint / diceScale, f = kFinestSpacing;
+  const Grid &g = GridOf();
   if (!(t > 0.0)) return 0.0;
   if (!std::isfinite(t)) return t;
-  if (!(b > 0.0) || !std::isfinite(b)) {
-    const double step = std::max(a, f);
-    return std::floor(t / step) * step;
-  }
-  const double join = std::max(0.0, std::ceil((f - a) / b / f)) * f;
-  if (t < join) return std::floor(t / f) * f;
-  const double u0 = join + a / b, growth = std::log1p(b);
-  double k = std::floor(std::log((t + a / b) / u0) / growth);
-  double g = u0 * std::exp(k * growth) - a / b;
-  while (g > t && k > 0.0) g = u0 * std::exp(--k * growth) - a / b;
-  if (g > t) return join;
-  while (u0 * std::exp((k + 1.0) * growth) - a / b <= t) g = u0 * std::exp(++k * growth) - a / b;
-  return g;
+  bool near;
+  const double k = g.Index(t, near);
+  if (!near) return g.Point(k);
+  const double p = g.Point(k);
+  return p <= t || k < 1.0 ? p : g.Point(k - 1.0);
 }
 
 int64_t TerrainMarch::StepLimit(double t0, double t1) const {
@@ -304,7 +323,8 @@ void TerrainMarch::March(int nx, int ny, const Vec3d &origin, const Vec3d *dir, 
     // On the grid of steps, as far as the bound proves and at least to the
     // next grid point.
     const double proven = s.t + ProvenStep(s, origin, dir[i], f);
-    const double next = std::max(GridAfter(s.t), std::min(GridAtMost(proven), proven));
+    const double after = GridAfter(s.t);
+    const double next = proven > after ? std::max(after, GridAtMost(proven)) : after;
     if (next >= s.tEnd) {
       s.t = s.tEnd;
       s.phase = kEnd;
@@ -444,12 +464,16 @@ const TerrainMarch::Region &TerrainMarch::TileRegion(int tile, double t, double 
 }
 
 void TerrainMarch::MarchCones(int n, const Vec3d &origin, const Vec3d *axis, const double *spread, const double *from,
-                              const double *end, double *clear) {
+                              const double *end, double *clear, double *spans) {
   for (int i = 0; i < n; ++i) {
     clear[i] = from[i];
     if (!(from[i] <= end[i]) || !(spread[i] >= 0.0)) continue;
     double t = from[i];
-    double span = end[i] - t;  // the whole stretch first: above all the terrain, it is proven in one
+    // The whole stretch first (above all the terrain, it is proven in one),
+    // unless a stretch as long as the one given is likelier to be.
+    double span = end[i] - t;
+    if (spans && spans[i] > 0.0) span = std::min(span, spans[i]);
+    double proven = 0.0;  // the last stretch proven
     const int64_t limit = StepLimit(t, end[i]);
     for (int64_t k = 0; k < limit && t < end[i]; ++k) {
       const double least = kLeastConeSpan * Spacing(t);
@@ -460,6 +484,7 @@ void TerrainMarch::MarchCones(int n, const Vec3d &origin, const Vec3d *axis, con
       const double room = (origin + axis[i] * t).Length() - r.centre;
       const double reach = Reach(r, origin, axis[i], spread[i], t, room);
       if (reach >= Spacing(t)) {
+        proven = std::min(reach, t1 - t);
         span = reach >= t1 - t ? 2.0 * span : 2.0 * reach;
         t = reach >= t1 - t ? t1 : t + reach;
         clear[i] = t;
@@ -469,6 +494,7 @@ void TerrainMarch::MarchCones(int n, const Vec3d &origin, const Vec3d *axis, con
         break;
       }
     }
+    if (spans) spans[i] = 2.0 * proven;
   }
 }
 
@@ -486,6 +512,7 @@ void TerrainMarch::MarchTiled(int nx, int ny, const Vec3d &origin, const Vec3d *
   rayFrom_.resize(un);
   rayEnd_.resize(un);
   rayHas_.resize(un);
+  raySpan_.assign(un, 0.0);
   if (origin.Length() < shell.outer) {
     // Every ray starts at the eye: one sample there tells whether all of
     // them meet the terrain at once.
@@ -509,14 +536,14 @@ void TerrainMarch::MarchTiled(int nx, int ny, const Vec3d &origin, const Vec3d *
   for (const int side : kTileSides) {
     const int tx = (nx + side - 1) / side, ty = (ny + side - 1) / side;
     const size_t tiles = static_cast<size_t>(tx) * ty;
-    for (auto *v : {&coneSpread_, &coneFrom_, &coneEnd_, &coneClear_}) v->resize(tiles);
+    for (auto *v : {&coneSpread_, &coneFrom_, &coneEnd_, &coneClear_, &coneSpan_}) v->resize(tiles);
     coneAxis_.resize(tiles);
     for (int b = 0; b < ty; ++b)
       for (int a = 0; a < tx; ++a) {
         const size_t c = static_cast<size_t>(b) * tx + a;
         const int i0 = a * side, i1 = std::min(nx, i0 + side), j0 = b * side, j1 = std::min(ny, j0 + side);
         Vec3d sum(0, 0, 0);
-        double lo = HUGE_VAL, hi = -HUGE_VAL;
+        double lo = HUGE_VAL, hi = -HUGE_VAL, span = 0.0;
         for (int j = j0; j < j1; ++j)
           for (int i = i0; i < i1; ++i) {
             const size_t k = static_cast<size_t>(j) * nx + i;
@@ -524,6 +551,7 @@ void TerrainMarch::MarchTiled(int nx, int ny, const Vec3d &origin, const Vec3d *
             sum = sum + dir[k];
             lo = std::min(lo, rayFrom_[k]);
             hi = std::max(hi, rayEnd_[k]);
+            span = std::max(span, raySpan_[k]);
           }
         Vec3d ax;
         double spread = -1.0;  // no cone
@@ -539,14 +567,17 @@ void TerrainMarch::MarchTiled(int nx, int ny, const Vec3d &origin, const Vec3d *
         coneSpread_[c] = spread;
         coneFrom_[c] = lo;
         coneEnd_[c] = hi;
+        coneSpan_[c] = span;
       }
-    MarchCones(static_cast<int>(tiles), origin, coneAxis_.data(), coneSpread_.data(), coneFrom_.data(),
-               coneEnd_.data(), coneClear_.data());
+    MarchCones(static_cast<int>(tiles), origin, coneAxis_.data(), coneSpread_.data(), coneFrom_.data(), coneEnd_.data(),
+               coneClear_.data(), coneSpan_.data());
     for (int j = 0; j < ny; ++j)
       for (int i = 0; i < nx; ++i) {
         const size_t k = static_cast<size_t>(j) * nx + i;
         const size_t c = static_cast<size_t>(j / side) * tx + i / side;
-        if (rayHas_[k] && coneSpread_[c] >= 0.0) rayFrom_[k] = std::max(rayFrom_[k], coneClear_[c]);
+        if (!rayHas_[k] || !(coneSpread_[c] >= 0.0)) continue;
+        rayFrom_[k] = std::max(rayFrom_[k], coneClear_[c]);
+        raySpan_[k] = coneSpan_[c];  // where the smaller tiles' cones begin
       }
   }
   // The rays share the smallest tiles' cones for their regions.

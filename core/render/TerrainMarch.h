@@ -111,9 +111,10 @@ class TerrainMarch {
   // a spacing.
   void March(int nx, int ny, const Vec3d &origin, const Vec3d *dir, const double *limit, double *tHit,
              double *height, const double *from = nullptr);
-  // March of the same rays after cones around tiles of 16 x 16 and then
-  // 4 x 4 of them, each tile's from where its larger tile's cone stopped,
-  // have found how far each ray is above the terrain (MarchCones).
+  // March of the same rays after cones around tiles of 32 x 32 and then
+  // 8 x 8 of them, each tile's from where its larger tile's cone stopped
+  // and with a first stretch twice the last it proved, have found how far
+  // each ray is above the terrain (MarchCones).
   void MarchTiled(int nx, int ny, const Vec3d &origin, const Vec3d *dir, const double *limit, double *tHit,
                   double *height);
   // Marches n cones from the origin: axis[i] (unit), every ray of the cone
@@ -121,11 +122,13 @@ class TerrainMarch {
   // to end[i], on the terrain's bound alone: each step asks it for a
   // stretch from the cone's point on (a region centred there) and goes
   // Reach of it; a stretch that proves less than a spacing is asked again
-  // shorter, down to kLeastSpan spacings. clear[i]: the distance up to which
-  // every ray of the cone is proven above the terrain (from[i] when not even
-  // there; end[i] when all the way).
+  // shorter, down to kLeastConeSpan spacings. clear[i]: the distance up to
+  // which every ray of the cone is proven above the terrain (from[i] when
+  // not even there; end[i] when all the way). spans (may be null): the
+  // first stretch's length, when positive (else the whole way), and on
+  // return twice the last one proven (0 for none).
   void MarchCones(int n, const Vec3d &origin, const Vec3d *axis, const double *spread, const double *from,
-                  const double *end, double *clear);
+                  const double *end, double *clear, double *spans = nullptr);
   // PlanetHeight at the points with the spacings, as one block; inactive
   // entries (active[i] == 0) are not evaluated and not counted.
   void Heights(int nx, int ny, const Vec3d *points, const double *spacing, const unsigned char *active,
@@ -179,6 +182,22 @@ class TerrainMarch {
   static constexpr int kTileRegions = 2;
   std::vector<Region> tileRegions_;  // kTileRegions per tile, the older first
 
+  // The grid of steps for the spacings of fixedSpacing a and footprint /
+  // diceScale b: points k kFinestSpacing up to `join` (k = joinIndex),
+  // then u0 (1 + b)^(k - joinIndex) - a / b. Kept for the a and b it was
+  // made for.
+  struct Grid {
+    double a = NAN, b = NAN;
+    bool uniform = false;  // b is no growth: steps of `step`
+    double step = 0, joinIndex = 0, join = 0, shift = 0, u0 = 0, growth = 0;
+    double Point(double k) const;
+    // The whole k with Point(k) <= t < Point(k + 1); near:
+    // t lies so close to Point(k) that rounding may put it either side.
+    double Index(double t, bool &near) const;
+  };
+  mutable Grid grid_;
+  const Grid &GridOf() const;
+
   std::vector<RayState> rays_;
   std::vector<FunContext> ctx_;
   std::vector<int> index_;      // the block index of each packed sample
@@ -188,7 +207,7 @@ class TerrainMarch {
   std::vector<unsigned char> active_;
   // The tiles' cones and what they found of each ray.
   std::vector<Vec3d> coneAxis_;
-  std::vector<double> coneSpread_, coneFrom_, coneEnd_, coneClear_, rayFrom_, rayEnd_;
+  std::vector<double> coneSpread_, coneFrom_, coneEnd_, coneClear_, coneSpan_, rayFrom_, rayEnd_, raySpan_;
   std::vector<unsigned char> rayHas_;
 };
 
