@@ -1,6 +1,7 @@
 #pragma once
 // "Steps": one pseudo-random level per unit cell, no blending. The level
 // depends only on the sum of the permuted cell indices.
+#include "LatticeBound.h"
 #include "NValueGradient.h"
 
 class NSteps : public NValueGradient {
@@ -23,6 +24,11 @@ class NSteps : public NValueGradient {
   void VEval(const Vec2d &p, Vec2d &out) override { Samples(p, out, [](const Vec2d &q) { return Steps2(q); }); }
   void VEval(const Vec3d &p, Vec3d &out) override { Samples(p, out, [](const Vec3d &q) { return Steps3(q); }); }
   void VEval(const Vec4d &p, Vec4d &out) override { Samples(p, out, [](const Vec4d &q) { return Steps4(q); }); }
+  bool Bounds(int, NoiseBound &out) override {
+    out = LatticeBound::Stepped();
+    return true;
+  }
+
   // Not the value/gradient block form of the base: Eval in turn.
   void EvalBlock(const Vec3d *p, int n, double *out) override { Noise::EvalBlock(p, n, out); }
 
