@@ -1,10 +1,10 @@
 #pragma once
 // "Gradient Perlin": gradients only, nested hash in every dimension, zero at
 // every lattice point.
-#include "LatticeBlock.h"
 #include "LatticeBound.h"
 #include "LatticeLocal.h"
 #include "NValueGradient.h"
+#include "LatticeBlock.h"
 
 class NGradient : public NValueGradient {
  public:

@@ -24,13 +24,12 @@ class NLinear : public NValueGradient {
   void VEval(const Vec2d &p, Vec2d &out) override { Samples(p, out, [](const Vec2d &q) { return Linear2(q); }); }
   void VEval(const Vec3d &p, Vec3d &out) override { Samples(p, out, [](const Vec3d &q) { return Linear3(q); }); }
   void VEval(const Vec4d &p, Vec4d &out) override { Samples(p, out, [](const Vec4d &q) { return Linear4(q); }); }
+  // Not the value/gradient block form of the base: Eval in turn.
+  void EvalBlock(const Vec3d *p, int n, double *out) override { Noise::EvalBlock(p, n, out); }
   bool Bounds(int d, NoiseBound &out) override {
     out = LatticeBound::Ramped(LatticeBound::Dimensions(d), 1.0);
     return true;
   }
-
-  // Not the value/gradient block form of the base: Eval in turn.
-  void EvalBlock(const Vec3d *p, int n, double *out) override { Noise::EvalBlock(p, n, out); }
 
   static double At(double *e) { return ValueCorner().At<1>(nullptr, e); }
 

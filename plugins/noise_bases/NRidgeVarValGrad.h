@@ -30,6 +30,10 @@ class NRidgeVarValGrad : public NVarValGrad {
   void VEval(const Vec2d &p, Vec2d &out) override {
     Samples(p, out, [this](const Vec2d &q) { return Rescaled(VVGNoise2(q)); });
   }
+  void EvalBlock(const Vec3d *p, int n, double *out) override {
+    const VariableCorner c = Corner();
+    LatticeBlock::Run(SimdPath::Active(), {LatticeForm::kVariableSquare, c.p, c.q}, p, n, out);
+  }
   void VEval(const Vec3d &p, Vec3d &out) override {
     Samples(p, out, [this](const Vec3d &q) { return Rescaled(VVGNoise3(q)); });
   }
@@ -41,9 +45,5 @@ class NRidgeVarValGrad : public NVarValGrad {
     const NoiseBound n = LatticeBound::Faded(LatticeBound::Dimensions(d), proportion, 1.0 - proportion);
     out = d == 3 ? LatticeBound::Ridged(n, 1.0, 0.0) : LatticeBound::Ridged(n, norm, -average * norm);
     return true;
-
-  void EvalBlock(const Vec3d *p, int n, double *out) override {
-    const VariableCorner c = Corner();
-    LatticeBlock::Run(SimdPath::Active(), {LatticeForm::kVariableSquare, c.p, c.q}, p, n, out);
   }
 };

@@ -33,14 +33,13 @@ class NSteeps : public NValueGradient {
   void VEval(const Vec2d &p, Vec2d &out) override { Samples(p, out, [this](const Vec2d &q) { return Steeps2(q); }); }
   void VEval(const Vec3d &p, Vec3d &out) override { Samples(p, out, [this](const Vec3d &q) { return Steeps3(q); }); }
   void VEval(const Vec4d &p, Vec4d &out) override { Samples(p, out, [this](const Vec4d &q) { return Steeps4(q); }); }
+  // Not the value/gradient block form of the base: Eval in turn.
+  void EvalBlock(const Vec3d *p, int n, double *out) override { Noise::EvalBlock(p, n, out); }
   // The ramps rise 1 / halfWidth per unit; a ramp of no width jumps.
   bool Bounds(int d, NoiseBound &out) override {
     out = LatticeBound::Ramped(LatticeBound::Dimensions(d), halfWidth > 0.0 ? 1.0 / halfWidth : HUGE_VAL);
     return true;
   }
-
-  // Not the value/gradient block form of the base: Eval in turn.
-  void EvalBlock(const Vec3d *p, int n, double *out) override { Noise::EvalBlock(p, n, out); }
 
   static inline double At(double *e) { return e[4]; }
 

@@ -24,13 +24,12 @@ class NSteps : public NValueGradient {
   void VEval(const Vec2d &p, Vec2d &out) override { Samples(p, out, [](const Vec2d &q) { return Steps2(q); }); }
   void VEval(const Vec3d &p, Vec3d &out) override { Samples(p, out, [](const Vec3d &q) { return Steps3(q); }); }
   void VEval(const Vec4d &p, Vec4d &out) override { Samples(p, out, [](const Vec4d &q) { return Steps4(q); }); }
+  // Not the value/gradient block form of the base: Eval in turn.
+  void EvalBlock(const Vec3d *p, int n, double *out) override { Noise::EvalBlock(p, n, out); }
   bool Bounds(int, NoiseBound &out) override {
     out = LatticeBound::Stepped();
     return true;
   }
-
-  // Not the value/gradient block form of the base: Eval in turn.
-  void EvalBlock(const Vec3d *p, int n, double *out) override { Noise::EvalBlock(p, n, out); }
 
   // Cell index (0..511) of one coordinate, folded without the 16.0 offset; a
   // coordinate that is not finite gets cell 0.

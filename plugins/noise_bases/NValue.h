@@ -24,6 +24,9 @@ class NValue : public NValueGradient {
   void VEval(const Vec2d &p, Vec2d &out) override { Samples(p, out, [](const Vec2d &q) { return VNoise2(q); }); }
   void VEval(const Vec3d &p, Vec3d &out) override { Samples(p, out, [](const Vec3d &q) { return VNoise3(q); }); }
   void VEval(const Vec4d &p, Vec4d &out) override { Samples(p, out, [](const Vec4d &q) { return VNoise4(q); }); }
+  void EvalBlock(const Vec3d *p, int n, double *out) override {
+    LatticeBlock::Run(SimdPath::Active(), {LatticeForm::kValue}, p, n, out);
+  }
   bool Bounds(int d, NoiseBound &out) override {
     out = LatticeBound::Faded(LatticeBound::Dimensions(d), 0.0, 1.0);
     return true;
@@ -39,9 +42,6 @@ class NValue : public NValueGradient {
       b = LatticeLocal::Around(LatticeBound::Faded(LatticeBound::Dimensions(d), 0.0, 1.0),
                                LatticeLocal::At(d, c, [](const auto &p) { return VNoise(p); }), radius);
     return b;
-
-  void EvalBlock(const Vec3d *p, int n, double *out) override {
-    LatticeBlock::Run(SimdPath::Active(), {LatticeForm::kValue}, p, n, out);
   }
 
   static double AtV(double *e) { return ValueCorner().At<1>(nullptr, e); }

@@ -2,9 +2,9 @@
 // "Value/Gradient Perlin": a gradient term and half a value at every lattice
 // corner. Owns the shared value/gradient table and the one interpolating
 // kernel that every lattice basis built on the table evaluates through.
-#include "LatticeBlock.h"
 #include "LatticeBound.h"
 #include "NPerlin.h"
+#include "LatticeBlock.h"
 
 class NValueGradient : public NPerlin {
  public:
@@ -32,6 +32,9 @@ class NValueGradient : public NPerlin {
   void VEval(const Vec2d &p, Vec2d &out) override { Samples(p, out, [](const Vec2d &q) { return VGNoise2(q); }); }
   void VEval(const Vec3d &p, Vec3d &out) override { Samples(p, out, [](const Vec3d &q) { return VGNoise3(q); }); }
   void VEval(const Vec4d &p, Vec4d &out) override { Samples(p, out, [](const Vec4d &q) { return VGNoise4(q); }); }
+  void EvalBlock(const Vec3d *p, int n, double *out) override {
+    LatticeBlock::Run(SimdPath::Active(), {LatticeForm::kValueGradient}, p, n, out);
+  }
   // The bases built on this one with kernels of their own say their own
   // bounds: one that does not is not given this kernel's.
   bool Bounds(int d, NoiseBound &out) override {
@@ -46,10 +49,6 @@ class NValueGradient : public NPerlin {
   }
   // The kernel's bound near c; its global one where the box is too large.
   static NoiseBound ValueGradientNear(int d, const double *c, double radius);
-
-  void EvalBlock(const Vec3d *p, int n, double *out) override {
-    LatticeBlock::Run(SimdPath::Active(), {LatticeForm::kValueGradient}, p, n, out);
-  }
 
   // Axis weights.
   struct DoubleFade {

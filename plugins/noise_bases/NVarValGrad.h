@@ -32,13 +32,13 @@ class NVarValGrad : public NValueGradient {
   void VEval(const Vec2d &p, Vec2d &out) override { Samples(p, out, [this](const Vec2d &q) { return VVGNoise2(q); }); }
   void VEval(const Vec3d &p, Vec3d &out) override { Samples(p, out, [this](const Vec3d &q) { return VVGNoise3(q); }); }
   void VEval(const Vec4d &p, Vec4d &out) override { Samples(p, out, [this](const Vec4d &q) { return VVGNoise4(q); }); }
-  bool Bounds(int d, NoiseBound &out) override {
-    out = LatticeBound::Faded(LatticeBound::Dimensions(d), proportion, 1.0 - proportion);
-    return true;
-
   void EvalBlock(const Vec3d *p, int n, double *out) override {
     const VariableCorner c = Corner();
     LatticeBlock::Run(SimdPath::Active(), {LatticeForm::kVariable, c.p, c.q}, p, n, out);
+  }
+  bool Bounds(int d, NoiseBound &out) override {
+    out = LatticeBound::Faded(LatticeBound::Dimensions(d), proportion, 1.0 - proportion);
+    return true;
   }
 
   struct VariableCorner {
