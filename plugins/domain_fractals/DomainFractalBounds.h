@@ -19,6 +19,7 @@
 #include <type_traits>
 
 #include "DomainFractal.h"
+#include "OctaveBasisBound.h"
 #include "ValueBound.h"
 
 namespace domainfrac {
@@ -87,7 +88,6 @@ void OctaveBasis(Noise *b, const NoiseBound &nb, const Vec4d &q, double lacunari
   OctavePoint<D> pts[kMaxOctavePoints];
   count = std::clamp(count, 1, kMaxOctavePoints);
   OctavePoints<D, Turn>(q, lacunarity, count - 1, pts);
-  const double moves = ScaledRate(radius, rate) + spread;
   double scale = 1.0;
   for (int i = 0; i < count; ++i, scale *= lacunarity) {
     double c[4] = {0, 0, 0, 0};
@@ -99,20 +99,7 @@ void OctaveBasis(Noise *b, const NoiseBound &nb, const Vec4d &q, double lacunari
       if constexpr (D >= 3) c[2] = pts[i].v.z;
       if constexpr (D == 4) c[3] = pts[i].v.w;
     }
-    NoiseBound local;
-    const double r = ScaledRate(scale, moves);
-    if (!(r < HUGE_VAL) || !b->BoundsNear(D, c, r, local)) local = nb;
-    Bounded n;
-    n.lo = std::max(nb.lo, local.lo);
-    n.hi = std::min(nb.hi, local.hi);
-    const double g = std::min(nb.gradient, local.gradient) * scale;
-    n.rate = ScaledRate(g, rate);
-    n.spread = ScaledRate(g, spread);
-    if (!(n.lo <= n.hi)) {
-      n.lo = nb.lo;
-      n.hi = nb.hi;
-    }
-    o.n[i] = n;
+    o.n[i] = OctaveBasisBound(b, nb, D, c, scale, rate, spread, radius);
   }
   o.count = count;
 }
