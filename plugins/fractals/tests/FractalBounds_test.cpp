@@ -1,0 +1,127 @@
+// The classic fractals' bounds over balls of planet-sized positions, with
+// the real bases: a table of settings per class, each checked against the
+// fractal's own values at random points and 10,000 pairs of points at the
+// spacings the ball is sampled at (BoundSampler.h).
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <string>
+#include <type_traits>
+#include <utility>
+
+#include "BoundSampler.h"
+#include "Core.h"
+#include "F3Monofractal.h"
+#include "F4Monofractal.h"
+#include "FSamplePosition.h"
+#include "RealBasis.h"
+
+namespace {
+
+FunContext *Dc() { return &globalCore->defaultContext; }
+
+template <class F>
+class MonofractalBounds : public ::testing::Test {};
+using Monofractals = ::testing::Types<F3Monofractal, F4Monofractal>;
+TYPED_TEST_SUITE(MonofractalBounds, Monofractals);
+
+// Parameters: 1 pos scale, 3 result scale, 4 roughness, 5 detail, 6 lacunarity.
+struct Setting {
+  const char *what;
+  uint32_t basis;
+  double feature, resultScale, roughness, detail, lacunarity;
+};
+const Setting kSettings[] = {
+    {"gradient, 15 km features, 2 km tall", 0x60002, 15000, 2000, 0.5, 0, 2.0},
+    {"ridged gradient, rough, more detail", 0x6000C, 2000, 800, 0.9, 2.5, 2.3},
+    {"value, smooth, less detail", 0x60005, 800, -300, 0.2, -1.5, 3.1},
+    {"value/gradient, the default lacunarity", 0x60003, 3000, 1500, 0.5, 0, std::exp(1.0) - 0.5},
+    {"steep steps", 0x6000F, 500, 100, 0.6, 0, 2.0},
+};
+
+struct Ball {
+  const char *what;
+  double radius, spacingLo, spacingHi;
+};
+// The second and third straddle changes of the octave count.
+const Ball kBalls[] = {
+    {"metres across", 4, 0.5, 0.6}, {"kilometres across", 1500, 20, 60}, {"a ball far from the ground", 300, 3, 30}};
+
+template <class F>
+void Configure(F &f, const Setting &s) {
+  const double k = 1.0 / s.feature;
+  if constexpr (std::is_same_v<F, F3Monofractal>)
+    f.params[1]->Set(Vec3d(k, k, k), Dc());
+  else
+    f.params[1]->Set(Vec4d(k, k, k, k), Dc());
+  for (auto [i, v] : {std::pair{3, s.resultScale}, {4, s.roughness}, {5, s.detail}, {6, s.lacunarity}}) {
+    f.params[i]->Set(v, Dc());
+    f.Update(i, Dc());
+  }
+}
+
+TYPED_TEST(MonofractalBounds, HoldTheValuesAndRatesOverBalls) {
+  const Vec3d centre = Vec3d(0.3, -0.8, 0.52).Normalized() * 6.4e6;
+  for (const Setting &s : kSettings) {
+    std::unique_ptr<Noise> basis(RealBasis(s.basis));
+    ASSERT_NE(basis, nullptr) << "no basis " << s.basis << " from the noise_bases module";
+    TypeParam f;
+    f.SetSubPlug(0, basis.get());
+    FSamplePosition position;
+    f.params[0]->SetFunction(&position);
+    Configure(f, s);
+    for (const Ball &b : kBalls) {
+      for (int components : {1, 3}) {
+        SCOPED_TRACE(std::string(s.what) + ", " + b.what + ", " + std::to_string(components) + " components");
+        FunContext at;
+        at.dP = b.spacingLo;
+        at.point = centre;
+        const BoundSampler::Found found =
+            BoundSampler::CheckNode(f, at, b.radius, b.spacingLo, b.spacingHi, components);
+        EXPECT_TRUE(found.Holds()) << found.first;
+        for (int c = 0; c < components; ++c) EXPECT_TRUE(found.bound.Component(c).Finite()) << c;
+        EXPECT_TRUE(std::isfinite(found.bound.rate));
+      }
+    }
+    f.params[0]->SetFunction(nullptr);
+    f.SetSubPlug(0, nullptr);
+  }
+}
+
+// A driven parameter the bound does not compose leaves it unknown, and no
+// basis at all makes every sample 0.
+TYPED_TEST(MonofractalBounds, KnowNothingOfWhatTheyDoNotCompose) {
+  std::unique_ptr<Noise> basis(RealBasis(0x60002));
+  ASSERT_NE(basis, nullptr);
+  TypeParam f;
+  FSamplePosition position;
+  f.params[0]->SetFunction(&position);
+  FunContext at;
+  at.dP = 1.0;
+  at.point = Vec3d(2000, -400, 6.3e6);
+  BoundRegion region{&at, 100.0, 1.0, 2.0, nullptr};
+
+  ValueBound out;
+  f.Bound(region, 1, out);
+  ASSERT_TRUE(out.Known()) << "without a basis";
+  EXPECT_EQ(out.lo[0], 0.0);
+  EXPECT_EQ(out.hi[0], 0.0);
+  EXPECT_EQ(out.rate, 0.0);
+
+  f.SetSubPlug(0, basis.get());
+  f.Bound(region, 1, out);
+  EXPECT_TRUE(out.Known()) << "with a basis";
+  FSamplePosition driver;
+  for (int i : {1, 5}) {
+    SCOPED_TRACE(i);
+    f.params[i]->SetFunction(&driver);
+    f.Bound(region, 1, out);
+    EXPECT_FALSE(out.Known());
+    f.params[i]->SetFunction(nullptr);
+  }
+  f.params[0]->SetFunction(nullptr);
+  f.SetSubPlug(0, nullptr);
+}
+
+}  // namespace
