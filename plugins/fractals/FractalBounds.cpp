@@ -46,18 +46,10 @@ bool CountsOver(double spacingLo, double spacingHi, double smallestScale, double
 
 Bounded MonoSum(Noise *basis, const NoiseBound &nb, int dimensions, const double *q, double lacunarity,
                 const double *weights, const CountRange &counts, double rate, double spread, double radius) {
-  double p[4] = {0, 0, 0, 0};
-  std::copy(q, q + dimensions, p);
-  double scale = 1.0;
-  Bounded sum = Bounded::Exactly(0.0);
-  const int last = counts.Last();
-  for (int k = 0; k <= last; ++k) {
-    const Bounded n = OctaveBasisBound(basis, nb, dimensions, p, scale, rate, spread, radius);
-    sum = sum + counts.Coefficient(k) * (weights[k] * n);
-    for (int c = 0; c < dimensions; ++c) p[c] *= lacunarity;
-    scale *= lacunarity;
-  }
-  return sum;
+  auto octave = [&](const double *p, double scale) {
+    return OctaveBasisBound(basis, nb, dimensions, p, scale, rate, spread, radius);
+  };
+  return OctaveSum(octave, dimensions, q, lacunarity, weights, counts);
 }
 
 }  // namespace fractalbounds

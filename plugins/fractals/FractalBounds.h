@@ -27,9 +27,28 @@ struct CountRange {
 bool CountsOver(double spacingLo, double spacingHi, double smallestScale, double lacunarity, double logLacunarity,
                 double detail, CountRange &out);
 
-// The monofractal's sum over k of c_k w_k basis(q lacunarity^k), q the
-// mapped position at the region's centre (`dimensions` coordinates), which
-// changes at most `rate` per metre and `spread` between spacings.
+// The sum over k of c_k w_k basis_k, basis_k the bound octave(p, scale)
+// gives of the basis at octave point p = q lacunarity^k (`dimensions`
+// coordinates; q the mapped position at the region's centre), whose
+// frequency is scale = lacunarity^k.
+template <class Octave>
+Bounded OctaveSum(const Octave &octave, int dimensions, const double *q, double lacunarity, const double *weights,
+                  const CountRange &counts) {
+  double p[4] = {0, 0, 0, 0};
+  for (int c = 0; c < dimensions; ++c) p[c] = q[c];
+  double scale = 1.0;
+  Bounded sum = Bounded::Exactly(0.0);
+  const int last = counts.Last();
+  for (int k = 0; k <= last; ++k) {
+    sum = sum + counts.Coefficient(k) * (weights[k] * octave(p, scale));
+    for (int c = 0; c < dimensions; ++c) p[c] *= lacunarity;
+    scale *= lacunarity;
+  }
+  return sum;
+}
+
+// The monofractal's octave sum of a noise basis, its mapped position
+// changing at most `rate` per metre and `spread` between spacings.
 Bounded MonoSum(Noise *basis, const NoiseBound &nb, int dimensions, const double *q, double lacunarity,
                 const double *weights, const CountRange &counts, double rate, double spread, double radius);
 

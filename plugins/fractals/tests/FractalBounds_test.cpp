@@ -14,8 +14,10 @@
 #include "Core.h"
 #include "F3Monofractal.h"
 #include "F4Monofractal.h"
+#include "FFuncMonoFrac.h"
 #include "FSamplePosition.h"
 #include "RealBasis.h"
+#include "TestBases.h"
 
 namespace {
 
@@ -122,6 +124,96 @@ TYPED_TEST(MonofractalBounds, KnowNothingOfWhatTheyDoNotCompose) {
   }
   f.params[0]->SetFunction(nullptr);
   f.SetSubPlug(0, nullptr);
+}
+
+// The function monofractal on a basis that is itself a 3D monofractal of
+// a real basis at the octave's point: the bound composes the basis's.
+struct FuncSetting {
+  const char *what;
+  double feature, resultScale, roughness, lacunarity, innerFeature;
+};
+const FuncSetting kFuncSettings[] = {
+    {"10 km features, 2 km tall", 10000, 2000, 1.0, 2.0, 1.0},
+    {"rough, a wide lacunarity", 3000, 700, 1.6, 3.0, 0.5},
+    {"smooth, the default lacunarity", 20000, -1500, 0.4, std::exp(1.0) - 0.5, 2.0},
+};
+
+TEST(FunctionMonofractalBounds, HoldTheValuesAndRatesOverBalls) {
+  const Vec3d centre = Vec3d(-0.6, 0.2, 0.77).Normalized() * 6.4e6;
+  std::unique_ptr<Noise> noise(RealBasis(0x60002));
+  ASSERT_NE(noise, nullptr);
+  for (const FuncSetting &s : kFuncSettings) {
+    // The inner fractal answers at the basis point the outer one sets.
+    F3Monofractal inner;
+    inner.SetSubPlug(0, noise.get());
+    FSamplePosition basisPoint;
+    inner.params[0]->SetFunction(&basisPoint);
+    const double ki = 1.0 / s.innerFeature;
+    inner.params[1]->Set(Vec3d(ki, ki, ki), Dc());
+    FFuncMonoFrac f;
+    FSamplePosition position;
+    f.params[0]->SetFunction(&position);
+    const double k = 1.0 / s.feature;
+    f.params[1]->Set(Vec3d(k, k, k), Dc());
+    for (auto [i, v] : {std::pair{3, s.resultScale}, {4, s.roughness}, {f.LacunarityIndex(), s.lacunarity}}) {
+      f.params[i]->Set(v, Dc());
+      f.Update(i, Dc());
+    }
+    f.params[f.BasisIndex()]->SetFunction(&inner);
+    for (const Ball &b : kBalls) {
+      for (int components : {1, 3}) {
+        SCOPED_TRACE(std::string(s.what) + ", " + b.what + ", " + std::to_string(components) + " components");
+        FunContext at;
+        at.dP = b.spacingLo;
+        at.point = centre;
+        const BoundSampler::Found found =
+            BoundSampler::CheckNode(f, at, b.radius, b.spacingLo, b.spacingHi, components);
+        EXPECT_TRUE(found.Holds()) << found.first;
+        for (int c = 0; c < components; ++c) EXPECT_TRUE(found.bound.Component(c).Finite()) << c;
+        EXPECT_TRUE(std::isfinite(found.bound.rate));
+      }
+    }
+    f.params[f.BasisIndex()]->SetFunction(nullptr);
+    f.params[0]->SetFunction(nullptr);
+    inner.params[0]->SetFunction(nullptr);
+    inner.SetSubPlug(0, nullptr);
+  }
+}
+
+// A basis without a bound leaves the sum unknown; a constant basis gives
+// a constant sum; a driven roughness leaves it unknown.
+TEST(FunctionMonofractalBounds, KnowNothingOfWhatTheyDoNotCompose) {
+  FFuncMonoFrac f;
+  FSamplePosition position;
+  f.params[0]->SetFunction(&position);
+  // Spacings of a few octaves at the default scale of 1.
+  FunContext at;
+  at.dP = 0.01;
+  at.point = Vec3d(2000, -400, 6.3e6);
+  BoundRegion region{&at, 100.0, 0.01, 0.02, nullptr};
+  ValueBound out;
+  f.params[f.BasisIndex()]->Set(0.5, Dc());
+  f.Bound(region, 1, out);
+  ASSERT_TRUE(out.Known()) << "a constant basis";
+  double value;
+  f.Eval(value, &at);
+  EXPECT_EQ(out.rate, 0.0);
+  EXPECT_NE(value, 0.0);
+  EXPECT_LE(out.lo[0], value);
+  EXPECT_GE(out.hi[0], value);
+
+  PointGenerator unbounded;  // a node with no bound of its own
+  f.params[f.BasisIndex()]->SetFunction(&unbounded);
+  f.Bound(region, 1, out);
+  EXPECT_FALSE(out.Known()) << "a basis without a bound";
+  f.params[f.BasisIndex()]->SetFunction(nullptr);
+
+  FSamplePosition driver;
+  f.params[4]->SetFunction(&driver);
+  f.Bound(region, 1, out);
+  EXPECT_FALSE(out.Known()) << "a driven roughness";
+  f.params[4]->SetFunction(nullptr);
+  f.params[0]->SetFunction(nullptr);
 }
 
 }  // namespace
