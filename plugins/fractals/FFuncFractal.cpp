@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "FractalSumBound.h"
 #include "ParamConvert.h"
 #include "ParamMaker.h"
 #include "ParamRead.h"
@@ -126,21 +127,10 @@ void FFuncFractal::FinishBound(const Bounded &sum, const BoundRegion &region, in
   FunContext c = *region.ctx;
   double value;
   Eval(value, &c);
-  ValueBound raw;
-  raw.components = 1;
-  raw.lo[0] = sum.lo;
-  raw.hi[0] = sum.hi;
-  raw.rate = sum.rate;
-  raw.spread = sum.spread;
-  const ValueBound product = Product(raw, in.scale);
-  if (!product.Known() || !std::isfinite(product.lo[0]) || !std::isfinite(product.hi[0]) || !std::isfinite(value))
-    return;
-  ValueBound one = product;
-  one.value[0] = value;
-  one.lo[0] = std::min(one.lo[0], value);
-  one.hi[0] = std::max(one.hi[0], value);
+  FractalSumBound raw(1);
+  raw.Set(0, sum);
   // Every vector result repeats the number.
-  out = one.As(components);
+  out = raw.Scaled(in.scale, &value).As(components);
 }
 
 void FFuncFractal::Eval(int &out, FunContext *ctx) {

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "FractalBounds.h"
+#include "FractalSumBound.h"
 #include "ParamConvert.h"
 #include "ParamMaker.h"
 #include "ParamRead.h"
@@ -143,20 +144,11 @@ void MonofractalWrapper<V>::Bound(const BoundRegion &region, int components, Val
   ToArray(position, q);
   // The vector results' components: the position shifted as Eval shifts it.
   const double shifts[3] = {kShiftX, kShiftY, kShiftZ};
-  ValueBound raw;
-  raw.components = components;
-  double rates = 0.0, spreads = 0.0;
+  FractalSumBound raw(components);
   for (int c = 0; c < components; ++c) {
     if (c > 0) q[c - 1] += shifts[c - 1];
-    const Bounded b =
-        fractalbounds::MonoSum(basis, nb, d, q, lacunarity, expArray, counts, rate, spread, region.radius);
-    raw.lo[c] = b.lo;
-    raw.hi[c] = b.hi;
-    rates += b.rate * b.rate;
-    spreads = std::max(spreads, b.spread);
+    raw.Set(c, fractalbounds::MonoSum(basis, nb, d, q, lacunarity, expArray, counts, rate, spread, region.radius));
   }
-  raw.rate = std::sqrt(rates);
-  raw.spread = std::sqrt(static_cast<double>(components)) * spreads;
   // The value at the centre as Eval gives it.
   if (components == 1) {
     Eval(value[0], ctx);
@@ -165,16 +157,7 @@ void MonofractalWrapper<V>::Bound(const BoundRegion &region, int components, Val
     Eval(v, ctx);
     ToArray(v, value);
   }
-  out = Product(raw, scale.As(components));
-  for (int c = 0; c < components; ++c) {
-    if (!std::isfinite(out.lo[c]) || !std::isfinite(out.hi[c]) || !std::isfinite(value[c])) {
-      out = ValueBound::Unknown();
-      return;
-    }
-    out.value[c] = value[c];
-    out.lo[c] = std::min(out.lo[c], value[c]);
-    out.hi[c] = std::max(out.hi[c], value[c]);
-  }
+  out = raw.Scaled(scale, value);
 }
 
 template <class V>

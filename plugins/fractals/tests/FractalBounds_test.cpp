@@ -50,6 +50,23 @@ struct Ball {
 const Ball kBalls[] = {
     {"metres across", 4, 0.5, 0.6}, {"kilometres across", 1500, 20, 60}, {"a ball far from the ground", 300, 3, 30}};
 
+// f's bound over every ball of the table around centre, as a number and as
+// a vector: it holds, with finite ends and a finite rate.
+void ExpectBoundsHold(Function &f, const Vec3d &centre, const std::string &what) {
+  for (const Ball &b : kBalls) {
+    for (int components : {1, 3}) {
+      SCOPED_TRACE(what + ", " + b.what + ", " + std::to_string(components) + " components");
+      FunContext at;
+      at.dP = b.spacingLo;
+      at.point = centre;
+      const BoundSampler::Found found = BoundSampler::CheckNode(f, at, b.radius, b.spacingLo, b.spacingHi, components);
+      EXPECT_TRUE(found.Holds()) << found.first;
+      for (int c = 0; c < components; ++c) EXPECT_TRUE(found.bound.Component(c).Finite()) << c;
+      EXPECT_TRUE(std::isfinite(found.bound.rate));
+    }
+  }
+}
+
 template <class F>
 void Configure(F &f, const Setting &s) {
   const double k = 1.0 / s.feature;
@@ -73,19 +90,7 @@ TYPED_TEST(MonofractalBounds, HoldTheValuesAndRatesOverBalls) {
     FSamplePosition position;
     f.params[0]->SetFunction(&position);
     Configure(f, s);
-    for (const Ball &b : kBalls) {
-      for (int components : {1, 3}) {
-        SCOPED_TRACE(std::string(s.what) + ", " + b.what + ", " + std::to_string(components) + " components");
-        FunContext at;
-        at.dP = b.spacingLo;
-        at.point = centre;
-        const BoundSampler::Found found =
-            BoundSampler::CheckNode(f, at, b.radius, b.spacingLo, b.spacingHi, components);
-        EXPECT_TRUE(found.Holds()) << found.first;
-        for (int c = 0; c < components; ++c) EXPECT_TRUE(found.bound.Component(c).Finite()) << c;
-        EXPECT_TRUE(std::isfinite(found.bound.rate));
-      }
-    }
+    ExpectBoundsHold(f, centre, s.what);
     f.params[0]->SetFunction(nullptr);
     f.SetSubPlug(0, nullptr);
   }
@@ -160,19 +165,7 @@ TEST(FunctionMonofractalBounds, HoldTheValuesAndRatesOverBalls) {
       f.Update(i, Dc());
     }
     f.params[f.BasisIndex()]->SetFunction(&inner);
-    for (const Ball &b : kBalls) {
-      for (int components : {1, 3}) {
-        SCOPED_TRACE(std::string(s.what) + ", " + b.what + ", " + std::to_string(components) + " components");
-        FunContext at;
-        at.dP = b.spacingLo;
-        at.point = centre;
-        const BoundSampler::Found found =
-            BoundSampler::CheckNode(f, at, b.radius, b.spacingLo, b.spacingHi, components);
-        EXPECT_TRUE(found.Holds()) << found.first;
-        for (int c = 0; c < components; ++c) EXPECT_TRUE(found.bound.Component(c).Finite()) << c;
-        EXPECT_TRUE(std::isfinite(found.bound.rate));
-      }
-    }
+    ExpectBoundsHold(f, centre, s.what);
     f.params[f.BasisIndex()]->SetFunction(nullptr);
     f.params[0]->SetFunction(nullptr);
     inner.params[0]->SetFunction(nullptr);
