@@ -19,6 +19,8 @@
 #include <type_traits>
 
 #include "DomainFractal.h"
+#include "FractalSumBound.h"
+#include "OctaveBasisBound.h"
 #include "ValueBound.h"
 
 namespace domainfrac {
@@ -87,7 +89,6 @@ void OctaveBasis(Noise *b, const NoiseBound &nb, const Vec4d &q, double lacunari
   OctavePoint<D> pts[kMaxOctavePoints];
   count = std::clamp(count, 1, kMaxOctavePoints);
   OctavePoints<D, Turn>(q, lacunarity, count - 1, pts);
-  const double moves = ScaledRate(radius, rate) + spread;
   double scale = 1.0;
   for (int i = 0; i < count; ++i, scale *= lacunarity) {
     double c[4] = {0, 0, 0, 0};
@@ -99,20 +100,7 @@ void OctaveBasis(Noise *b, const NoiseBound &nb, const Vec4d &q, double lacunari
       if constexpr (D >= 3) c[2] = pts[i].v.z;
       if constexpr (D == 4) c[3] = pts[i].v.w;
     }
-    NoiseBound local;
-    const double r = ScaledRate(scale, moves);
-    if (!(r < HUGE_VAL) || !b->BoundsNear(D, c, r, local)) local = nb;
-    Bounded n;
-    n.lo = std::max(nb.lo, local.lo);
-    n.hi = std::min(nb.hi, local.hi);
-    const double g = std::min(nb.gradient, local.gradient) * scale;
-    n.rate = ScaledRate(g, rate);
-    n.spread = ScaledRate(g, spread);
-    if (!(n.lo <= n.hi)) {
-      n.lo = nb.lo;
-      n.hi = nb.hi;
-    }
-    o.n[i] = n;
+    o.n[i] = OctaveBasisBound(b, nb, D, c, scale, rate, spread, radius);
   }
   o.count = count;
 }
@@ -365,9 +353,7 @@ void FractalBound(F &f, const BoundRegion &region, int components, ValueBound &o
   for (int c = 0; c < 4; ++c) q[c] = in.p[c] / in.l[c] + in.off[c];
   const double rate = ScaledRate(k, in.position.rate), spread = ScaledRate(k, in.position.spread);
   const double shifts[3] = {0.0, kShift1, kShift1 + kPointShift2};
-  ValueBound raw;
-  raw.components = components;
-  double rates = 0.0, spreads = 0.0;
+  FractalSumBound raw(components);
   for (int c = 0; c < components; ++c) {
     const Vec4d at(q[0] + shifts[c], q[1], q[2], q[3]);
     Bounded b;
@@ -386,13 +372,8 @@ void FractalBound(F &f, const BoundRegion &region, int components, ValueBound &o
         break;
     }
     if (c == 2 && rate > 0.0) b.spread += b.rate / rate * std::fabs(kPointShift2 - F::kBlockShift2);
-    raw.lo[c] = b.lo;
-    raw.hi[c] = b.hi;
-    rates += b.rate * b.rate;
-    spreads = std::max(spreads, b.spread);
+    raw.Set(c, b);
   }
-  raw.rate = std::sqrt(rates);
-  raw.spread = std::sqrt(static_cast<double>(components)) * spreads;
   // The value at the centre as the class evaluates it, after the scale.
   if (components == 1) {
     f.Eval(value[0], region.ctx);
@@ -403,16 +384,7 @@ void FractalBound(F &f, const BoundRegion &region, int components, ValueBound &o
     value[1] = v.y;
     value[2] = v.z;
   }
-  out = Product(raw, in.scale.As(components));
-  for (int c = 0; c < components; ++c) {
-    if (!std::isfinite(out.lo[c]) || !std::isfinite(out.hi[c]) || !std::isfinite(value[c])) {
-      out = ValueBound::Unknown();
-      return;
-    }
-    out.value[c] = value[c];
-    out.lo[c] = std::min(out.lo[c], value[c]);
-    out.hi[c] = std::max(out.hi[c], value[c]);
-  }
+  out = raw.Scaled(in.scale, value);
 }
 
 }  // namespace domainfrac

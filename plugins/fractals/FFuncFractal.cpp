@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "FractalSumBound.h"
 #include "ParamConvert.h"
 #include "ParamMaker.h"
 #include "ParamRead.h"
@@ -69,6 +70,67 @@ void FFuncFractal::Eval(double &out, FunContext *ctx) {
   double v = Recurrence(p, n, ctx);
   ctx->basisPointSet = wasSet;
   out = v * resultScale;
+}
+
+bool FFuncFractal::ReadBoundInputs(const BoundRegion &region, BoundInputs &in) {
+  FunContext *ctx = region.ctx;
+  if (!ctx || numParams != 7 + numOwn_) return false;
+  for (int i = 0; i < numParams; ++i) {
+    if (!params[i]) return false;
+    // The scale, offset, roughness, own doubles and lacunarity are read as
+    // constants here; one driven by the graph leaves the fractal unbounded.
+    if (i != 0 && i != 3 && i != BasisIndex() && params[i]->GetFunction()) return false;
+  }
+  ValueBound pos;
+  ParamBound(params[0], region, 3, pos);
+  ParamBound(params[3], region, 1, in.scale);
+  if (!pos.Known() || !in.scale.Known()) return false;
+  const Vec3d at = ReadParam<Vec3d>(params[0], ctx);
+  posScale = ReadParam<Vec3d>(params[1], ctx);
+  posOffset = ReadParam<Vec3d>(params[2], ctx);
+  lacunarity = ReadParam<double>(params[LacunarityIndex()], ctx);
+  for (int i = 0; i < numOwn_; ++i) own[i] = ReadParam<double>(params[5 + i], ctx);
+  in.p = Vec3d(at.x * posScale.x + posOffset.x, at.y * posScale.y + posOffset.y, at.z * posScale.z + posOffset.z);
+  // |s o dp| <= max_c |s_c| |dp|.
+  const double k = std::max(std::fabs(posScale.x), std::max(std::fabs(posScale.y), std::fabs(posScale.z)));
+  in.rate = ScaledRate(k, pos.rate);
+  in.spread = ScaledRate(k, pos.spread);
+  const double m = std::max(posScale.x, std::max(posScale.y, posScale.z));
+  return fractalbounds::CountsOver(region.spacingLo, region.spacingHi, m, lacunarity, std::log(lacunarity), 0.0,
+                                   in.counts);
+}
+
+Bounded FFuncFractal::BasisBound(const BoundRegion &region, const double *q, double scale, const BoundInputs &in) {
+  const double moves = ScaledRate(scale, ScaledRate(region.radius, in.rate) + in.spread);
+  if (!(moves < HUGE_VAL)) return Bounded();
+  // The basis answers at the octave point, which is the basis point of
+  // whatever drives it: its bound over the ball of the points it reaches.
+  FunContext at = *region.ctx;
+  at.basisPoint = Vec3d(q[0], q[1], q[2]);
+  at.basisPointSet = 1;
+  const BoundRegion points{&at, moves, region.spacingLo, region.spacingHi, region.memo};
+  ValueBound b;
+  ParamBound(params[BasisIndex()], points, 1, b);
+  if (!b.Known()) return Bounded();
+  Bounded n = b.Component(0);
+  // Its rate is per metre of the octave point, which moves scale x rate
+  // per metre of the region.
+  n.rate = ScaledRate(b.rate, scale * in.rate);
+  n.spread = ScaledRate(b.rate, scale * in.spread) + b.spread;
+  return n;
+}
+
+void FFuncFractal::FinishBound(const Bounded &sum, const BoundRegion &region, int components, const BoundInputs &in,
+                               ValueBound &out) {
+  out = ValueBound::Unknown();
+  // On a copy: the evaluation leaves its last octave's point in the context.
+  FunContext c = *region.ctx;
+  double value;
+  Eval(value, &c);
+  FractalSumBound raw(1);
+  raw.Set(0, sum);
+  // Every vector result repeats the number.
+  out = raw.Scaled(in.scale, &value).As(components);
 }
 
 void FFuncFractal::Eval(int &out, FunContext *ctx) {

@@ -8,6 +8,7 @@
 // 4 roughness, the class's own doubles, then lacunarity and the basis.
 #include <string>
 #include "CachedLog.h"
+#include "FractalBounds.h"
 #include "Function.h"
 #include "OctaveCount.h"
 #include "ParamRead.h"
@@ -55,6 +56,24 @@ class FFuncFractal : public Function {
 
   // The class's octave sum at p for a count n > 0 (or NaN), before the result scale.
   virtual double Recurrence(Vec3d p, double n, FunContext *ctx) = 0;
+  // What a bound of the octave sum needs, read as Eval reads it: the mapped
+  // position at the centre, its rate and spread, the counts of the spacings
+  // and the result scale's bound. false where a parameter other than the
+  // position, the result scale and the basis is driven, or the count does
+  // not follow the spacing.
+  struct BoundInputs {
+    Vec3d p;
+    double rate = 0.0, spread = 0.0;
+    fractalbounds::CountRange counts;
+    ValueBound scale;
+  };
+  bool ReadBoundInputs(const BoundRegion &region, BoundInputs &in);
+  // The basis over the octave points of frequency `scale` around q: its
+  // bound over their ball, its rate per metre of the region.
+  Bounded BasisBound(const BoundRegion &region, const double *q, double scale, const BoundInputs &in);
+  // The sum's bound times the result scale, with the value at the centre.
+  void FinishBound(const Bounded &sum, const BoundRegion &region, int components, const BoundInputs &in,
+                   ValueBound &out);
   // Writes p as the context's basis point and reads the basis there.
   double Basis(const Vec3d &p, FunContext *ctx) {
     ctx->basisPoint = p;

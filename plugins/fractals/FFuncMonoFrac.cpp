@@ -19,3 +19,12 @@ double FFuncMonoFrac::Recurrence(Vec3d p, double n, FunContext *ctx) {
   if (f != 0) sum += f * Basis(p, ctx) * w[i];
   return sum;
 }
+
+void FFuncMonoFrac::Bound(const BoundRegion &region, int components, ValueBound &out) {
+  out = ValueBound::Unknown();
+  BoundInputs in;
+  if (components < 1 || components > 4 || !ReadBoundInputs(region, in)) return;
+  const double q[3] = {in.p.x, in.p.y, in.p.z};
+  auto octave = [&](const double *p, double scale) { return BasisBound(region, p, scale, in); };
+  FinishBound(fractalbounds::OctaveSum(octave, 3, q, lacunarity, expArray, in.counts), region, components, in, out);
+}

@@ -10,6 +10,8 @@ class FFuncMonoFrac final : public FFuncFractal {
   ~FFuncMonoFrac() override;
   uint32_t UniqueID() override { return kUniqueID; }
   std::string ClassName() override { return "Function Monofractal"; }
+  // Its octave sum over the basis's bound (FractalBounds.h).
+  void Bound(const BoundRegion &region, int components, ValueBound &out) override;
 
  protected:
   double Recurrence(Vec3d p, double n, FunContext *ctx) override;

@@ -1,7 +1,10 @@
 #include "MonofractalWrapper.h"
 
 #include <algorithm>
+#include <cmath>
 
+#include "FractalBounds.h"
+#include "FractalSumBound.h"
 #include "ParamConvert.h"
 #include "ParamMaker.h"
 #include "ParamRead.h"
@@ -17,6 +20,14 @@ Vec4d Mapped(const Vec4d &p, const Vec4d &s, const Vec4d &o) {
 }
 double Smallest(const Vec3d &v) { return std::min(v.x, std::min(v.y, v.z)); }
 double Smallest(const Vec4d &v) { return std::min(std::min(v.x, v.y), std::min(v.z, v.w)); }
+double Largest(const Vec3d &v) { return std::max(std::fabs(v.x), std::max(std::fabs(v.y), std::fabs(v.z))); }
+double Largest(const Vec4d &v) {
+  return std::max(std::max(std::fabs(v.x), std::fabs(v.y)), std::max(std::fabs(v.z), std::fabs(v.w)));
+}
+constexpr int Dimensions(const Vec3d *) { return 3; }
+constexpr int Dimensions(const Vec4d *) { return 4; }
+void ToArray(const Vec3d &v, double *a) { a[0] = v.x, a[1] = v.y, a[2] = v.z; }
+void ToArray(const Vec4d &v, double *a) { a[0] = v.x, a[1] = v.y, a[2] = v.z, a[3] = v.w; }
 template <class V>
 void Read(Param *p, FunContext *ctx, V &v) { v = ReadParam<V>(p, ctx); }
 
@@ -99,6 +110,54 @@ void MonofractalWrapper<V>::Eval(Vec4d &out, FunContext *ctx) {
   out.z = Sum();
   position.z += kShiftZ;
   out.w = Sum();
+}
+
+template <class V>
+void MonofractalWrapper<V>::Bound(const BoundRegion &region, int components, ValueBound &out) {
+  out = ValueBound::Unknown();
+  FunContext *ctx = region.ctx;
+  if (!ctx || components < 1 || components > 4 || numParams < 7) return;
+  // The scale, offset, roughness, detail and lacunarity are read as
+  // constants here; one driven by the graph leaves the fractal unbounded.
+  for (int i : {1, 2, 4, 5, 6})
+    if (!params[i] || params[i]->GetFunction()) return;
+  constexpr int d = Dimensions(static_cast<V *>(nullptr));
+  ValueBound pos, scale;
+  ParamBound(params[0], region, d, pos);
+  ParamBound(params[3], region, 1, scale);
+  if (!pos.Known() || !scale.Known()) return;
+  double value[4] = {0, 0, 0, 0};
+  if (!Prepare(ctx) && !basis) {  // every sample is 0
+    out = ValueBound::Constant(value, components);
+    return;
+  }
+  NoiseBound nb;
+  if (!basis || !basis->Bounds(d, nb)) return;
+  fractalbounds::CountRange counts;
+  if (!fractalbounds::CountsOver(region.spacingLo, region.spacingHi, smallestScale, lacunarity, logLacunarity, detail,
+                                 counts))
+    return;
+  // |s o dp| <= max_c |s_c| |dp|.
+  const double k = Largest(posScale);
+  const double rate = ScaledRate(k, pos.rate), spread = ScaledRate(k, pos.spread);
+  double q[4];
+  ToArray(position, q);
+  // The vector results' components: the position shifted as Eval shifts it.
+  const double shifts[3] = {kShiftX, kShiftY, kShiftZ};
+  FractalSumBound raw(components);
+  for (int c = 0; c < components; ++c) {
+    if (c > 0) q[c - 1] += shifts[c - 1];
+    raw.Set(c, fractalbounds::MonoSum(basis, nb, d, q, lacunarity, expArray, counts, rate, spread, region.radius));
+  }
+  // The value at the centre as Eval gives it.
+  if (components == 1) {
+    Eval(value[0], ctx);
+  } else {
+    Vec4d v;
+    Eval(v, ctx);
+    ToArray(v, value);
+  }
+  out = raw.Scaled(scale, value);
 }
 
 template <class V>

@@ -23,6 +23,9 @@ class MonofractalWrapper : public Monofractal {
   void Eval(Color &out, FunContext *ctx) final;
   void Eval(ColorA &out, FunContext *ctx) final;
   void Eval(std::string &out, FunContext *ctx) final;
+  // The octave sum's bound (FractalBounds.h); only the position and the
+  // result scale may be driven.
+  void Bound(const BoundRegion &region, int components, ValueBound &out) final;
 
  protected:
   // dim names the parameters ("3D", "4D"); className renames the object.

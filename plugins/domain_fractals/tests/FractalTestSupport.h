@@ -15,6 +15,7 @@
 #include "FNewMultiFrac.h"
 #include "NewFractalPlugs.h"
 #include "ObjectStream.h"
+#include "RealBasis.h"
 #include "Reference.h"
 #include "TestNoise.h"
 
@@ -46,18 +47,6 @@ double ReferenceKernel(F &f, const Vec4d &p, int d, double oct, double dc) {
   else if constexpr (k == Kind::Multi)
     return ref::Multi(p, d, oct, f.lacunarity, w, dc, f.zeroOffset, f.gain, f.leakage);
   else return ref::NewMulti(p, d, oct, f.lacunarity, w, dc, f.zeroOffset, f.gain);
-}
-
-// A basis of the noise_bases module, made by its id (null without it).
-inline Noise *RealBasis(uint32_t id) {
-  // Kept loaded for the whole run: the objects made here live in the module.
-  static Electrician *reg = [] {
-    auto *r = new Electrician;
-    const char *dir = std::getenv("VASK_PLUGIN_DIR");
-    r->LoadModule(std::string(dir ? dir : ".") + "/noise_bases.so");
-    return r;
-  }();
-  return dynamic_cast<Noise *>(reg->Create(id));
 }
 
 // A generator whose value is the sample's point, so that block positions differ.
