@@ -83,7 +83,7 @@ void BM_SteepPlanet(benchmark::State &state) {
 }
 
 BENCHMARK(BM_SteepPlanet)
-    ->ArgsProduct({{0, 1, 2, 3, 4, 5}, {0, 1, 2, 3}})
+    ->ArgsProduct({{0, 1, 2, 3, 4, 5, 6}, {0, 1, 2, 3}})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
     ->Iterations(1);

@@ -85,9 +85,9 @@ double Curve::Segment::Steepest() const {
 }
 
 size_t Curve::SegmentOf(double x) const {
-  return static_cast<size_t>(std::upper_bound(points.begin(), points.end(), x,
-                                              [](double v, const CurvePoint &p) { return v < p.x; }) -
-                             points.begin()) -
+  return static_cast<size_t>(
+             std::upper_bound(points.begin(), points.end(), x, [](double v, const CurvePoint &p) { return v < p.x; }) -
+             points.begin()) -
          1;
 }
 

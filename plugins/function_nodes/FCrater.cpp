@@ -89,8 +89,8 @@ void FCrater::Bound(const BoundRegion &region, int components, ValueBound &out) 
   for (const ValueBound &b : in)
     if (!b.Known() || !b.Component(0).Finite()) return;
   const Bounded r = in[0].Component(0), D = in[1].Component(0), H = in[2].Component(0), P = in[3].Component(0);
-  const double centre = Profile(Vec2d(p.value[0], p.value[1]), in[0].value[0], in[1].value[0], in[2].value[0],
-                                in[3].value[0]);
+  const double centre =
+      Profile(Vec2d(p.value[0], p.value[1]), in[0].value[0], in[1].value[0], in[2].value[0], in[3].value[0]);
   double dLo, dHi;
   DistanceRange(p, dLo, dHi);
   // x: the distance over the radius; without a positive radius every piece

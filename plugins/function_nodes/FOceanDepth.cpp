@@ -49,8 +49,8 @@ void FOceanDepth::Bound(const BoundRegion &region, int components, ValueBound &o
   const Vec3d at(p.value[0], p.value[1], p.value[2]);
   const double drawn = globalCore->PlanetRadius() / nearest;
   ValueBound h;
-  globalCore->TerrainBound(globalCore->CurrentScene()->defaultContext, at, drawn * std::sqrt(reach),
-                           region.ctx->dP, region.spacingLo, region.spacingHi, h);
+  globalCore->TerrainBound(globalCore->CurrentScene()->defaultContext, at, drawn * std::sqrt(reach), region.ctx->dP,
+                           region.spacingLo, region.spacingHi, h);
   if (!h.Known()) return;
   Bounded depth = Bounded::Exactly(globalCore->SeaLevel()) - h.Component(0);
   const double moved = ScaledRate(h.rate, drawn);

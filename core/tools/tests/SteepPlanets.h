@@ -3,10 +3,11 @@
 // march is likely to pass terrain, for the march's reference test and its
 // bench: the default planet, the default with its heights x4, ridged
 // multifractal ranges, 250 m terraces from a modulo, needles of
-// high-frequency gradient octaves and a heightfield read from an elevation
-// file (core/tests/planets). The program defines TEST_PLANETS_DIR (that
-// folder), DEFAULT_PLANET_SOURCE (the default planet's description) and
-// DEFAULT_PLANET (the default planet as built).
+// high-frequency gradient octaves, a heightfield read from an elevation
+// file and a steep crater on levelled hills (core/tests/planets). The
+// program defines TEST_PLANETS_DIR (that folder), DEFAULT_PLANET_SOURCE
+// (the default planet's description) and DEFAULT_PLANET (the default
+// planet as built).
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
@@ -52,7 +53,8 @@ class SteepPlanets {
         {"ridged", ReadFile(planets + "/steep-ridged.vkd")},
         {"terraces", ReadFile(planets + "/steep-terraces.vkd")},
         {"needles", ReadFile(planets + "/steep-needles.vkd")},
-        {"elevation file", ReadFile(planets + "/steep-dem.vkd") + "set dem \"File Name\" \"" + WriteDem(dir) + "\"\n"}};
+        {"elevation file", ReadFile(planets + "/steep-dem.vkd") + "set dem \"File Name\" \"" + WriteDem(dir) + "\"\n"},
+        {"crater", ReadFile(planets + "/steep-craters.vkd")}};
   }
 
   // Loads the planet into core, in dir (the elevation loader leaves a copy

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "NodeBoundCheck.h"
 #include "FArithmetic.h"
+#include "NodeBoundCheck.h"
 #include "NodeCheck.h"
 #include "RampSource.h"
 #include "SParam.h"
@@ -102,7 +102,6 @@ TEST(FAngle, DeletedNodeLeavesNoReferenceBehind) {
   EXPECT_TRUE(input.DrivenParams().empty());
 }
 
-
 // Differences that keep clear of the jump at 180 degrees and of 0, and
 // some that do not.
 TEST(FAngle, BoundsHoldOverBalls) {
@@ -113,7 +112,11 @@ TEST(FAngle, BoundsHoldOverBalls) {
     W ax, ay, bx, by;
     nodebound::Expect expect;
   } cases[] = {
-      {"above", {0, 2, {0.01, 0, 0}}, {5, 1, {0, 0.02, 0}}, {1, 0.5, {0, 0, 0.03}}, {-1, 0.5, {0.01, 0.01, 0}},
+      {"above",
+       {0, 2, {0.01, 0, 0}},
+       {5, 1, {0, 0.02, 0}},
+       {1, 0.5, {0, 0, 0.03}},
+       {-1, 0.5, {0.01, 0.01, 0}},
        nodebound::kRate},
       {"to the side", {-4, 1, {0.01, 0.02, 0}}, {-3, 2, {0.02, 0, 0}}, {0, 0, {}}, {0, 0, {}}, nodebound::kRate},
       {"close to 0", {0.5, 0.4, {0.05, 0, 0}}, {0.5, 0.4, {0, 0.05, 0}}, {0, 0, {}}, {0, 0, {}}, nodebound::kRate},

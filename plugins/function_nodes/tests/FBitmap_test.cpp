@@ -9,10 +9,10 @@
 #include <limits>
 #include <sstream>
 
-#include "NodeBoundCheck.h"
 #include "Converter.h"
 #include "Core.h"
 #include "ImageFiles.h"
+#include "NodeBoundCheck.h"
 #include "NodeTestSupport.h"
 #include "RampSource.h"
 #include "StoredRecords.h"
@@ -608,7 +608,6 @@ TEST_F(FBitmapTest, CurrentVersionRoundTrip) {
   EXPECT_EQ(copy.params[kSize]->GetBaseVec2d().y, 4);
   EXPECT_EQ(IntParam(&copy, kTile), 1);
 }
-
 
 // A number over the image, placed once and tiled, and without one.
 TEST_F(KnownPixels, BoundsHoldOverBalls) {

@@ -8,10 +8,10 @@
 #include <memory>
 #include <vector>
 
-#include "NodeBoundCheck.h"
 #include "Core.h"
 #include "DoubleForms.h"
 #include "Electrician.h"
+#include "NodeBoundCheck.h"
 #include "RampSource.h"
 #include "SParam.h"
 #include "TypedValues.h"
@@ -254,7 +254,6 @@ TEST(FCrater, NodeFromTheModuleGivesTheProfile) {
   for (double b : block) EXPECT_NEAR(b, -0.16625, 1e-15);
 }
 
-
 // Positions that sweep the balls through the peak, the floor, the wall and
 // the outer slope, fixed and driven radii and heights.
 TEST(FCrater, BoundsHoldOverBalls) {
@@ -265,17 +264,46 @@ TEST(FCrater, BoundsHoldOverBalls) {
     W x, y, radius, depth, rim, centre;
     nodebound::Expect expect;
   } cases[] = {
-      {"wall and outer slope", {-300, 1500, {0.0006, 0, 0}}, {500, 0, {}}, {1000, 0, {}}, {300, 0, {}},
-       {150, 0, {}}, {100, 0, {}}, nodebound::kRate},
-      {"peak and floor", {-200, 1500, {0.0006, 0, 0}}, {100, 0, {}}, {3000, 0, {}}, {200, 0, {}},
-       {100, 0, {}}, {400, 0, {}}, nodebound::kRate},
-      {"driven radius and heights", {0, 1500, {0.0006, 0, 0.0002}}, {0, 1500, {0, 0.0006, 0}},
-       {1100, 200, {0, 0.002, 0.001}}, {250, 50, {0.003, 0, 0}}, {120, 40, {0, 0, 0.004}}, {80, 30, {0.002, 0.002, 0}},
+      {"wall and outer slope",
+       {-300, 1500, {0.0006, 0, 0}},
+       {500, 0, {}},
+       {1000, 0, {}},
+       {300, 0, {}},
+       {150, 0, {}},
+       {100, 0, {}},
        nodebound::kRate},
-      {"a small steep crater", {0, 300, {0.01, 0.005, 0}}, {0, 300, {0, 0.01, 0.004}}, {150, 0, {}}, {80, 0, {}},
-       {60, 0, {}}, {40, 0, {}}, nodebound::kRate},
-      {"a radius through 0", {0, 300, {0.01, 0, 0}}, {0, 300, {0, 0.01, 0}}, {100, 300, {0.004, 0, 0}}, {80, 0, {}},
-       {60, 0, {}}, {40, 0, {}}, nodebound::kInterval},
+      {"peak and floor",
+       {-200, 1500, {0.0006, 0, 0}},
+       {100, 0, {}},
+       {3000, 0, {}},
+       {200, 0, {}},
+       {100, 0, {}},
+       {400, 0, {}},
+       nodebound::kRate},
+      {"driven radius and heights",
+       {0, 1500, {0.0006, 0, 0.0002}},
+       {0, 1500, {0, 0.0006, 0}},
+       {1100, 200, {0, 0.002, 0.001}},
+       {250, 50, {0.003, 0, 0}},
+       {120, 40, {0, 0, 0.004}},
+       {80, 30, {0.002, 0.002, 0}},
+       nodebound::kRate},
+      {"a small steep crater",
+       {0, 300, {0.01, 0.005, 0}},
+       {0, 300, {0, 0.01, 0.004}},
+       {150, 0, {}},
+       {80, 0, {}},
+       {60, 0, {}},
+       {40, 0, {}},
+       nodebound::kRate},
+      {"a radius through 0",
+       {0, 300, {0.01, 0, 0}},
+       {0, 300, {0, 0.01, 0}},
+       {100, 300, {0.004, 0, 0}},
+       {80, 0, {}},
+       {60, 0, {}},
+       {40, 0, {}},
+       nodebound::kInterval},
   };
   for (const Case &c : cases) {
     for (int components : {1, 3}) {

@@ -10,12 +10,12 @@
 #include <sstream>
 #include <vector>
 
-#include "NodeBoundCheck.h"
 #include "Core.h"
 #include "CurveHolder.h"
 #include "DoubleForms.h"
 #include "Electrician.h"
 #include "MoreFuncPlugs.h"
+#include "NodeBoundCheck.h"
 #include "ObjectStream.h"
 #include "RampSource.h"
 #include "SParam.h"
@@ -221,7 +221,6 @@ TEST(FCurve, NodeFromTheModuleEvaluatesItsCurve) {
   EXPECT_TRUE(SameValue(q[1], Quaternion(0, 0, 0, 0.7)));
 }
 
-
 // Curves that rise, turn and jump, with inputs reaching past both ends.
 TEST(FCurve, BoundsHoldOverBalls) {
   struct Case {
@@ -232,7 +231,8 @@ TEST(FCurve, BoundsHoldOverBalls) {
       {"the new curve", {{0, 0}, {1, 1}}, {0.5, 0.8, {0.002, 0.001, 0}}},
       {"rising and falling", {{0, 0}, {0.3, 2}, {0.5, -1}, {1, 0.5}}, {0.5, 0.8, {0.002, 0.001, 0}}},
       {"a steep rise", {{0.49, 0}, {0.51, 10}, {0.6, 10.5}}, {0.5, 0.3, {0, 0.01, 0.01}}},
-      {"many points", {{-1, 3}, {-0.5, -2}, {0, 4}, {0.1, 4.2}, {0.2, 0}, {0.7, 0.1}, {1.5, -3}},
+      {"many points",
+       {{-1, 3}, {-0.5, -2}, {0, 4}, {0.1, 4.2}, {0.2, 0}, {0.7, 0.1}, {1.5, -3}},
        {0, 1.6, {0.004, 0, 0.003}}},
       {"one point", {{0.2, 7}}, {0, 2, {0.01, 0, 0}}},
       {"no points", {}, {1, 2, {0.01, 0.02, 0}}},

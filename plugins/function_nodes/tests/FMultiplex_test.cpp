@@ -170,7 +170,6 @@ TEST(FMultiplex, NeitherNodeChangesItsActiveFlag) {
   for (int i = 0; i < 2; ++i) element.params[i]->SetFunction(nullptr);
 }
 
-
 // ---- bounds ----
 
 const WaveSource::Wave kComponentWaves[4] = {

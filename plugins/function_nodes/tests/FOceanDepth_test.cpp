@@ -9,10 +9,10 @@
 #include <memory>
 #include <vector>
 
-#include "NodeBoundCheck.h"
 #include "Core.h"
 #include "DoubleForms.h"
 #include "Electrician.h"
+#include "NodeBoundCheck.h"
 #include "Planet.h"
 #include "RampSource.h"
 #include "SParam.h"
@@ -253,7 +253,6 @@ TEST_F(FOceanDepthTest, NodeFromTheModuleAsksTheCore) {
   EXPECT_NEAR(block[1], -0.5, 1e-9);
 }
 
-
 // The terrain a graph of waves; positions sweeping over the planet's
 // surface, near its centre and through it.
 TEST_F(FOceanDepthTest, BoundsHoldOverBalls) {
@@ -267,12 +266,13 @@ TEST_F(FOceanDepthTest, BoundsHoldOverBalls) {
     W x, y, z;
     nodebound::Expect expect;
   } cases[] = {
-      {"over the surface", {600, 300, {0.002, 0, 0}}, {-500, 200, {0, 0.003, 0}}, {400, 100, {0, 0, 0.01}},
+      {"over the surface",
+       {600, 300, {0.002, 0, 0}},
+       {-500, 200, {0, 0.003, 0}},
+       {400, 100, {0, 0, 0.01}},
        nodebound::kRate},
-      {"close to the centre", {40, 30, {0.01, 0, 0}}, {30, 20, {0, 0.01, 0}}, {50, 10, {0, 0, 0.01}},
-       nodebound::kRate},
-      {"through the centre", {0, 30, {0.5, 0, 0}}, {0, 20, {0, 0.5, 0}}, {0, 10, {0, 0, 0.5}},
-       nodebound::kNothing},
+      {"close to the centre", {40, 30, {0.01, 0, 0}}, {30, 20, {0, 0.01, 0}}, {50, 10, {0, 0, 0.01}}, nodebound::kRate},
+      {"through the centre", {0, 30, {0.5, 0, 0}}, {0, 20, {0, 0.5, 0}}, {0, 10, {0, 0, 0.5}}, nodebound::kNothing},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.name);

@@ -158,7 +158,6 @@ TEST(FSetVecLength, UpdateLeavesTheNodeActive) {
   node.params[0]->SetFunction(nullptr);
 }
 
-
 // Vectors clear of 0 and through it, lengths fixed and driven; a number is
 // the length's own bound.
 TEST(FSetVecLength, BoundsHoldOverBalls) {
