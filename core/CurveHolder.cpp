@@ -33,17 +33,12 @@ void Curve::AddPoint(const CurvePoint &p) {
   points.insert(it, p);
 }
 
-double Curve::Eval(double x) const {
+// Segment k's cubic, with its tangents by the monotone rule: zero at a local
+// extreme, the harmonic mean of the slopes beside a point otherwise, and
+// held to 0 .. 3 times the segment's own slope, so that the segment rises or
+// falls between its ends without overshooting them.
+Curve::Segment Curve::SegmentAt(size_t k) const {
   const size_t n = points.size();
-  if (n == 0) return x;
-  if (!(x == x)) return x;
-  if (n == 1 || x <= points[0].x) return points[0].y;
-  if (x >= points[n - 1].x) return points[n - 1].y;
-  size_t k = static_cast<size_t>(
-                 std::upper_bound(points.begin(), points.end(), x,
-                                  [](double v, const CurvePoint &p) { return v < p.x; }) -
-                 points.begin()) - 1;
-  // Tangents by the monotone rule: zero at a local extreme, harmonic mean otherwise.
   auto slope = [&](size_t i) { return (points[i + 1].y - points[i].y) / (points[i + 1].x - points[i].x); };
   auto tangent = [&](size_t i) {
     if (i == 0) return slope(0);
@@ -52,20 +47,79 @@ double Curve::Eval(double x) const {
     if (a * b <= 0) return 0.0;
     return 2.0 / (1.0 / a + 1.0 / b);
   };
-  double h = points[k + 1].x - points[k].x;
-  double t = (x - points[k].x) / h;
-  double m0 = tangent(k) * h, m1 = tangent(k + 1) * h;
-  double d = slope(k) * h;
-  // Keep the end tangents within the monotone bound as well.
+  Segment s;
+  s.x0 = points[k].x;
+  s.h = points[k + 1].x - points[k].x;
+  s.y0 = points[k].y;
+  s.y1 = points[k + 1].y;
+  s.m0 = tangent(k) * s.h;
+  s.m1 = tangent(k + 1) * s.h;
+  const double d = slope(k) * s.h;
   if (d == 0) {
-    m0 = m1 = 0;
+    s.m0 = s.m1 = 0;
   } else {
-    m0 = std::max(0.0, std::min(m0 / d, 3.0)) * d;
-    m1 = std::max(0.0, std::min(m1 / d, 3.0)) * d;
+    s.m0 = std::max(0.0, std::min(s.m0 / d, 3.0)) * d;
+    s.m1 = std::max(0.0, std::min(s.m1 / d, 3.0)) * d;
   }
+  return s;
+}
+
+double Curve::Segment::At(double x) const {
+  double t = (x - x0) / h;
   double t2 = t * t, t3 = t2 * t;
   double h00 = 2 * t3 - 3 * t2 + 1, h10 = t3 - 2 * t2 + t, h01 = -2 * t3 + 3 * t2, h11 = t3 - t2;
-  return h00 * points[k].y + h10 * m0 + h01 * points[k + 1].y + h11 * m1;
+  return h00 * y0 + h10 * m0 + h01 * y1 + h11 * m1;
+}
+
+// The derivative in t is the quadratic 6t(1 - t)(y1 - y0) + m0 (3t^2 - 4t + 1)
+// + m1 (3t^2 - 2t): its largest size lies at an end or at its vertex.
+double Curve::Segment::Steepest() const {
+  const double a = 3 * (m0 + m1) - 6 * (y1 - y0), b = 6 * (y1 - y0) - 4 * m0 - 2 * m1, c = m0;
+  auto at = [&](double t) { return std::fabs((a * t + b) * t + c); };
+  double m = std::fmax(at(0), at(1));
+  if (a != 0) {
+    const double t = -b / (2 * a);
+    if (t > 0 && t < 1) m = std::fmax(m, at(t));
+  }
+  return m / h;
+}
+
+size_t Curve::SegmentOf(double x) const {
+  return static_cast<size_t>(
+             std::upper_bound(points.begin(), points.end(), x, [](double v, const CurvePoint &p) { return v < p.x; }) -
+             points.begin()) -
+         1;
+}
+
+double Curve::Eval(double x) const {
+  const size_t n = points.size();
+  if (n == 0) return x;
+  if (!(x == x)) return x;
+  if (n == 1 || x <= points[0].x) return points[0].y;
+  if (x >= points[n - 1].x) return points[n - 1].y;
+  return SegmentAt(SegmentOf(x)).At(x);
+}
+
+void Curve::Range(double lo, double hi, double &low, double &high, double &steepest) const {
+  const size_t n = points.size();
+  if (n == 0) {
+    low = lo, high = hi, steepest = 1;
+    return;
+  }
+  low = std::fmin(Eval(lo), Eval(hi));
+  high = std::fmax(Eval(lo), Eval(hi));
+  steepest = 0;
+  if (n == 1 || !(lo < points[n - 1].x) || !(hi > points[0].x)) return;
+  // Every segment the inputs reach; each lies between its ends' values.
+  const size_t first = lo <= points[0].x ? 0 : SegmentOf(lo);
+  const size_t last = hi >= points[n - 1].x ? n - 2 : SegmentOf(hi);
+  for (size_t k = first; k <= last; ++k) {
+    if (k > first) {
+      low = std::fmin(low, points[k].y);
+      high = std::fmax(high, points[k].y);
+    }
+    steepest = std::fmax(steepest, SegmentAt(k).Steepest());
+  }
 }
 
 bool Curve::Load(VaskInputStream &in) {

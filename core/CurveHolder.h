@@ -32,6 +32,9 @@ class Curve {
   const CurvePoint *GetPoint(int i) const { return i >= 0 && i < NumPoints() ? &points[i] : nullptr; }
   // The curve at x; beyond the first or last point it stays level. No points give x.
   double Eval(double x) const;
+  // Over the inputs lo .. hi (lo <= hi, both finite): the lowest and highest
+  // value and the steepest slope |dy/dx| of the curve there.
+  void Range(double lo, double hi, double &low, double &high, double &steepest) const;
   // Reads either stored form (see the engine notes); false leaves the curve as it was.
   bool Load(VaskInputStream &in);
   // Always the form with handles.
@@ -40,6 +43,17 @@ class Curve {
   // Leading word of the form with handles: the older form starts with its
   // point count, which is never negative.
   static constexpr int32_t kHandleForm = -2;
+
+ private:
+  // The cubic between points k and k + 1.
+  struct Segment {
+    double x0, h, y0, y1, m0, m1;
+    double At(double x) const;
+    double Steepest() const;  // the largest |dy/dx| on it
+  };
+  Segment SegmentAt(size_t k) const;
+  // The segment x falls in, for points[0].x < x < the last point's x.
+  size_t SegmentOf(double x) const;
 };
 
 class CurveHolder {

@@ -29,6 +29,11 @@ class FAngle : public NaturalFunction<FAngle, double> {
     out = AngleOf(a, b);
   }
 
+  // Off the line where the angle jumps from 180 to -180 (x = 0, y below 0,
+  // of "Vector 1" less "Vector 2") and away from 0, the angle changes by at
+  // most |d(a - b)| / |a - b| radians and lies between its box's corners'.
+  void Bound(const BoundRegion &region, int components, ValueBound &out) override;
+
   // Every type straight from the two vector blocks.
   template <class T>
   void SIMDEvalAs(T *out, FunContext *ctx, int nx, int ny) {

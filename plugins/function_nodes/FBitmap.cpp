@@ -126,6 +126,18 @@ void FBitmap::Eval(Quaternion &o, FunContext *c) { paramconv::Convert(SampleColo
 void FBitmap::Eval(ColorA &o, FunContext *c) { paramconv::Convert(SampleColor(c), o); }
 void FBitmap::Eval(std::string &o, FunContext *c) { Converter::convert(SampleColor(c), o); }
 
+void FBitmap::Bound(const BoundRegion &region, int components, ValueBound &out) {
+  out = ValueBound::Unknown();
+  if (components != 1) return;
+  double centre;
+  Eval(centre, region.ctx);
+  if (!mipmap) {
+    out = ValueBound::Constant(&centre, 1);
+    return;
+  }
+  out = ValueBound::Scalar(centre, {0.0, 1.0, HUGE_VAL, HUGE_VAL});
+}
+
 // --- blocks --------------------------------------------------------------------
 
 template <class Put, class Miss>

@@ -49,6 +49,11 @@ class FBitmap : public Function {
   void SIMDEval(ColorA *o, FunContext *c, int nx, int ny) override;
   void SIMDEval(std::string *o, FunContext *c, int nx, int ny) override;
 
+  // As a number: the grey without an image, the mean of the colour's
+  // channels (0 to 1) with one; nothing bounds how steep an image is
+  // between its texels.
+  void Bound(const BoundRegion &region, int components, ValueBound &out) override;
+
   bool HasImage() const { return mipmap != nullptr; }
 
  private:

@@ -48,7 +48,17 @@ void FBitmapHeight::NoteRange() {
     gridLow = std::fmin(gridLow, heights[k]);
     gridHigh = std::fmax(gridHigh, heights[k]);
   }
-  if (gridLow <= gridHigh) rangeOf = heights;
+  gridStepX = gridStepY = 0.0;
+  for (int y = 0; y < gridHeight; ++y)
+    for (int x = 0; x < gridWidth; ++x) NoteSteps(x, y, gridStepX, gridStepY);
+  if (gridLow <= gridHigh && std::isfinite(gridStepX + gridStepY)) rangeOf = heights;
+}
+
+void FBitmapHeight::NoteSteps(size_t x, size_t y, double &stepX, double &stepY) const {
+  const size_t w = static_cast<size_t>(gridWidth), h = static_cast<size_t>(gridHeight);
+  const double here = heights[x + y * w];
+  stepX = std::fmax(stepX, std::fabs(heights[(x + 1) % w + y * w] - here));
+  stepY = std::fmax(stepY, std::fabs(heights[x + (y + 1) % h * w] - here));
 }
 
 void FBitmapHeight::ReportLoadFailure(const std::string &message) {
@@ -189,6 +199,9 @@ void FBitmapHeight::Bound(const BoundRegion &region, int components, ValueBound 
   if (x0 > x1) std::swap(x0, x1);
   if (y0 > y1) std::swap(y0, y1);
   Bounded grid{gridLow, gridHigh, HUGE_VAL, HUGE_VAL};
+  // The largest step between neighbouring texels across and down the
+  // cells the region reaches (or the grid's).
+  double stepX = gridStepX, stepY = gridStepY;
   // Off the grid, or at a position in no period, the value is 0.
   bool outside = true, whollyOff = false;
   // Cells past 2^52 are not all whole numbers apart: the whole grid's range there.
@@ -211,13 +224,21 @@ void FBitmapHeight::Bound(const BoundRegion &region, int components, ValueBound 
       TileWrap::Fold(fy0, h);
       grid.lo = HUGE_VAL;
       grid.hi = -HUGE_VAL;
-      // Columns and rows from the first on, wrapping as the interpolation's neighbours do.
+      stepX = stepY = 0.0;
+      // Columns and rows from the first on, wrapping as the interpolation's
+      // neighbours do; a cell's steps lead to its next column and row.
       for (int j = 0; j < static_cast<int>(rows); ++j) {
         const size_t y = (static_cast<size_t>(fy0) + j) % gridHeight;
         for (int i = 0; i < static_cast<int>(columns); ++i) {
           const size_t x = (static_cast<size_t>(fx0) + i) % gridWidth;
           grid.lo = std::fmin(grid.lo, heights[x + y * gridWidth]);
           grid.hi = std::fmax(grid.hi, heights[x + y * gridWidth]);
+          if (i + 1 < static_cast<int>(columns) || j + 1 < static_cast<int>(rows)) {
+            double across = 0.0, down = 0.0;
+            NoteSteps(x, y, across, down);
+            if (i + 1 < static_cast<int>(columns)) stepX = std::fmax(stepX, across);
+            if (j + 1 < static_cast<int>(rows)) stepY = std::fmax(stepY, down);
+          }
         }
       }
     }
@@ -226,9 +247,19 @@ void FBitmapHeight::Bound(const BoundRegion &region, int components, ValueBound 
     out = ValueBound::Scalar(centre, Bounded::Exactly(0.0));
     return;
   }
+  // Bilinear within a cell, the grid changes per unit of the point by at
+  // most the steps over the texel spacing across and down; off the grid
+  // placed once it jumps to 0.
+  if (!outside && point.Known()) {
+    const double slope = std::hypot(stepX * w / std::fabs(s.x), stepY * h / std::fabs(s.y));
+    if (std::isfinite(slope)) {
+      grid.rate = ScaledRate(slope, point.rate);
+      grid.spread = ScaledRate(slope, point.spread);
+    }
+  }
   Bounded v = grid * scale.Component(0) + offset.Component(0);
   // That 0 comes before any scale and offset.
   if (outside) v = Hull(v, Bounded::Exactly(0.0));
-  v.rate = v.spread = HUGE_VAL;
+  if (outside || !std::isfinite(grid.rate)) v.rate = v.spread = HUGE_VAL;
   out = ValueBound::Scalar(centre, v);
 }

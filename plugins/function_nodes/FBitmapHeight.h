@@ -37,8 +37,9 @@ class FBitmapHeight : public Function {
   void Eval(ColorA &o, FunContext *c) override;
   void Eval(std::string &o, FunContext *c) override;
   // The heights of the texels the region reaches (or of the whole grid),
-  // scaled and offset; no rate, since nothing bounds how steep a grid is
-  // between its texels. A number only.
+  // scaled and offset, and a rate from the largest steps between
+  // neighbouring texels there (the interpolation between them is no
+  // steeper); no rate where a grid placed once may be left. A number only.
   void Bound(const BoundRegion &region, int components, ValueBound &out) override;
 
   const std::string &FileName() const { return fileName; }
@@ -54,12 +55,18 @@ class FBitmapHeight : public Function {
   // The grid's lowest and highest height, noted for the grid at rangeOf.
   double gridLow = 0, gridHigh = 0;
   const double *rangeOf = nullptr;
+  // The grid's largest step between neighbouring texels across and down
+  // (wrapping, as the interpolation does), noted with the range.
+  double gridStepX = 0, gridStepY = 0;
 
   // Empties the grid and hands fileName to the loader its ending names.
   void Reload();
   void ClearGrid();
   // Notes the loaded grid's lowest and highest height.
   void NoteRange();
+  // stepX and stepY raised to the steps from texel (x, y) to its next
+  // column's and its next row's (wrapping).
+  void NoteSteps(size_t x, size_t y, double &stepX, double &stepY) const;
   // The elevation loaders' one warning, "Couldn't load file", shown while the
   // core is marked unstable.
   static void ReportLoadFailure(const std::string &message);

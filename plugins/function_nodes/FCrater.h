@@ -22,6 +22,11 @@ class FCrater : public NaturalFunction<FCrater, double> {
 
   void EvalNatural(double &out, FunContext *ctx);
   void BlockNatural(double *out, FunContext *ctx, int nx, int ny);
+  // From the profile's pieces over the distances and radii the inputs'
+  // bounds allow: each piece is monotone in the distance over the radius, so
+  // its ends bound it, and its steepest slope is taken from its formula. A
+  // radius that may be 0 or less gives the interval only.
+  void Bound(const BoundRegion &region, int components, ValueBound &out) override;
 
   // The last values read from slots 1 to 4.
   double radius;

@@ -20,6 +20,19 @@ class FCurve : public NaturalFunction<FCurve, double> {
 
   void EvalNatural(double &out, FunContext *ctx) { out = curves[0]->EvalGrey(params[0]->GetDouble(ctx)); }
 
+  // The curve's values and steepest slope over the position's interval,
+  // times the position's rate. Every type repeats the number.
+  void Bound(const BoundRegion &region, int components, ValueBound &out) override {
+    out = ValueBound::Unknown();
+    ValueBound in;
+    ParamBound(params[0], region, 1, in);
+    if (!in.Known() || !in.Component(0).Finite()) return;
+    double low, high, steepest;
+    curves[0]->GetCurve()->Range(in.lo[0], in.hi[0], low, high, steepest);
+    const Bounded v{low, high, ScaledRate(steepest, in.rate), ScaledRate(steepest, in.spread)};
+    out = ValueBound::Scalar(curves[0]->EvalGrey(in.value[0]), v).As(components);
+  }
+
   // Every type converts the curve's values straight from one block of
   // inputs; every sample is computed, marked to be evaluated or not.
   template <class T>

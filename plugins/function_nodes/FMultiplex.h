@@ -18,6 +18,9 @@ class FMultiplex : public NaturalFunction<FMultiplex, Vec4d> {
 
   // All four inputs, whatever the request discards.
   void EvalNatural(Vec4d &out, FunContext *ctx);
+  // Each component its input's; the vector of the components asked changes
+  // as the root of the sum of their squared rates.
+  void Bound(const BoundRegion &region, int components, ValueBound &out) override;
   void BlockNatural(Vec4d *out, FunContext *ctx, int nx, int ny);
 };
 
@@ -43,4 +46,7 @@ class FDeMultiplex : public NaturalFunction<FDeMultiplex, double> {
   }
   void EvalNatural(double &out, FunContext *ctx);
   void BlockNatural(double *out, FunContext *ctx, int nx, int ny);
+  // The component's, which changes no faster than the vector; a driven
+  // "Component" may pick any of them, with a jump between.
+  void Bound(const BoundRegion &region, int components, ValueBound &out) override;
 };

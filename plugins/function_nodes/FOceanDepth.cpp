@@ -1,5 +1,7 @@
 #include "FOceanDepth.h"
 
+#include <cmath>
+
 #include "Core.h"
 #include "ParamMaker.h"
 #include "ScratchArray.h"
@@ -27,6 +29,34 @@ void FOceanDepth::EvalNatural(double &out, FunContext *ctx) {
   const double height = globalCore->PlanetHeight(p, ctx->dP);
   const double radius = globalCore->PlanetRadius();
   out = sea - (height - radius);
+}
+
+void FOceanDepth::Bound(const BoundRegion &region, int components, ValueBound &out) {
+  out = ValueBound::Unknown();
+  ValueBound p;
+  ParamBound(params[0], region, 3, p);
+  if (!p.Known()) return;
+  double nearest = 0.0, reach = 0.0;
+  for (int i = 0; i < 3; ++i) {
+    if (!p.Component(i).Finite()) return;
+    const double gap = p.lo[i] > 0 ? p.lo[i] : p.hi[i] < 0 ? -p.hi[i] : 0.0;
+    const double far = std::fmax(p.hi[i] - p.value[i], p.value[i] - p.lo[i]);
+    nearest += gap * gap;
+    reach += far * far;
+  }
+  nearest = std::sqrt(nearest);
+  if (!(nearest > 0)) return;
+  const Vec3d at(p.value[0], p.value[1], p.value[2]);
+  const double drawn = globalCore->PlanetRadius() / nearest;
+  ValueBound h;
+  globalCore->TerrainBound(globalCore->CurrentScene()->defaultContext, at, drawn * std::sqrt(reach), region.ctx->dP,
+                           region.spacingLo, region.spacingHi, h);
+  if (!h.Known()) return;
+  Bounded depth = Bounded::Exactly(globalCore->SeaLevel()) - h.Component(0);
+  const double moved = ScaledRate(h.rate, drawn);
+  depth.rate = ScaledRate(moved, p.rate);
+  depth.spread = h.spread + ScaledRate(moved, p.spread);
+  out = ValueBound::Scalar(DepthAt(at, region.ctx->dP), depth).As(components);
 }
 
 void FOceanDepth::BlockNatural(double *out, FunContext *ctx, int nx, int ny) {

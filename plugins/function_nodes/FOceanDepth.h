@@ -19,4 +19,9 @@ class FOceanDepth : public NaturalFunction<FOceanDepth, double> {
   void EvalNatural(double &out, FunContext *ctx);
   // Samples not marked to be evaluated get 0 and cost no planet query.
   void BlockNatural(double *out, FunContext *ctx, int nx, int ny);
+  // The sea level less the terrain's bound over the ball the positions'
+  // box reaches once drawn in to the radius, where the terrain is read
+  // (which moves points at distance m from the centre at most radius / m
+  // as far as they move).
+  void Bound(const BoundRegion &region, int components, ValueBound &out) override;
 };

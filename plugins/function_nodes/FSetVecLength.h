@@ -56,6 +56,11 @@ class FSetVecLength : public TypedEval<FSetVecLength, PolyFunction> {
     }
   }
 
+  // A number is the length's bound. A vector: each component within the
+  // length, and |d(L u)| <= |dL| + |L| |dv| / |v| for the unit vector u,
+  // while the vector's box keeps clear of 0 (where it jumps to zero).
+  void Bound(const BoundRegion &region, int components, ValueBound &out) override;
+
   template <class T>
   void SIMDEvalAs(T *out, FunContext *ctx, int nx, int ny) {
     const int n = BlockSize(nx, ny);

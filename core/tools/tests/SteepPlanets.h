@@ -4,10 +4,10 @@
 // bench: the default planet, the default with its heights x4, ridged
 // multifractal ranges, 250 m terraces from a modulo, needles of
 // high-frequency gradient octaves, a heightfield read from an elevation
-// file and rough octaves of the classic monofractal (core/tests/planets).
-// The program defines TEST_PLANETS_DIR (that folder), DEFAULT_PLANET_SOURCE
-// (the default planet's description) and DEFAULT_PLANET (the default planet
-// as built).
+// file, rough octaves of the classic monofractal and a steep crater on
+// levelled hills (core/tests/planets). The program defines TEST_PLANETS_DIR
+// (that folder), DEFAULT_PLANET_SOURCE (the default planet's description)
+// and DEFAULT_PLANET (the default planet as built).
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
@@ -54,7 +54,8 @@ class SteepPlanets {
         {"terraces", ReadFile(planets + "/steep-terraces.vkd")},
         {"needles", ReadFile(planets + "/steep-needles.vkd")},
         {"elevation file", ReadFile(planets + "/steep-dem.vkd") + "set dem \"File Name\" \"" + WriteDem(dir) + "\"\n"},
-        {"classic fractal", ReadFile(planets + "/steep-classic.vkd")}};
+        {"classic fractal", ReadFile(planets + "/steep-classic.vkd")},
+        {"crater", ReadFile(planets + "/steep-craters.vkd")}};
   }
 
   // Loads the planet into core, in dir (the elevation loader leaves a copy

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "FArithmetic.h"
+#include "NodeBoundCheck.h"
 #include "NodeCheck.h"
 #include "RampSource.h"
 #include "SParam.h"
@@ -99,6 +100,40 @@ TEST(FAngle, DeletedNodeLeavesNoReferenceBehind) {
   node.reset();
   EXPECT_EQ(user.params[0]->generator, nullptr);
   EXPECT_TRUE(input.DrivenParams().empty());
+}
+
+// Differences that keep clear of the jump at 180 degrees and of 0, and
+// some that do not.
+TEST(FAngle, BoundsHoldOverBalls) {
+  using W = WaveSource::Wave;
+  const W none{0, 0, {0, 0, 0}};
+  struct Case {
+    const char *name;
+    W ax, ay, bx, by;
+    nodebound::Expect expect;
+  } cases[] = {
+      {"above",
+       {0, 2, {0.01, 0, 0}},
+       {5, 1, {0, 0.02, 0}},
+       {1, 0.5, {0, 0, 0.03}},
+       {-1, 0.5, {0.01, 0.01, 0}},
+       nodebound::kRate},
+      {"to the side", {-4, 1, {0.01, 0.02, 0}}, {-3, 2, {0.02, 0, 0}}, {0, 0, {}}, {0, 0, {}}, nodebound::kRate},
+      {"close to 0", {0.5, 0.4, {0.05, 0, 0}}, {0.5, 0.4, {0, 0.05, 0}}, {0, 0, {}}, {0, 0, {}}, nodebound::kRate},
+      {"across the jump", {0, 1, {0.01, 0, 0}}, {-5, 1, {0, 0.01, 0}}, {0, 0, {}}, {0, 0, {}}, nodebound::kInterval},
+      {"around 0", {0, 1, {0.01, 0, 0}}, {0, 1, {0, 0.01, 0}}, {0, 0, {}}, {0, 0, {}}, nodebound::kInterval},
+  };
+  for (const Case &c : cases) {
+    for (int components : {1, 3}) {
+      SCOPED_TRACE(std::string(c.name) + ", " + std::to_string(components));
+      WaveSource a(c.ax, c.ay, {3, 1, {0.01, 0, 0}}, none), b(c.bx, c.by, {-2, 1, {0, 0.01, 0}}, none);
+      FAngle node;
+      nodebound::DriveSlots(node, {0, 1}, {&a, &b});
+      nodebound::ExpectBound(node, components, c.expect);
+      node.params[0]->SetFunction(nullptr);
+      node.params[1]->SetFunction(nullptr);
+    }
+  }
 }
 
 }  // namespace

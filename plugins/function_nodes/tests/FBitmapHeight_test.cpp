@@ -207,15 +207,16 @@ TEST_F(HeightTest, BoundsHoldTheHeightsOfTheTexelsABallReaches) {
     int tile;
     bool narrower;  // than the grid's range
     bool zeroOnly;
+    bool rate;  // a finite one: the ball keeps to the grid or its tiles
   };
   const Case table[] = {
-      {"inside", {40, 30, 0}, 6, 0, true, false},
-      {"across the edge, placed once", {0, 50, 0}, 8, 0, true, false},
-      {"across the edge, tiled", {0, 50, 0}, 8, 1, true, false},
-      {"far off, tiled", {-8035, 12345, 7}, 5, 1, true, false},
-      {"wholly off, placed once", {300, 30, 0}, 20, 0, false, true},
-      {"many tiles", {0, 0, 0}, 5000, 1, false, false},
-      {"past exact cells", {1e20, 3, 0}, 1, 1, false, false},
+      {"inside", {40, 30, 0}, 6, 0, true, false, true},
+      {"across the edge, placed once", {0, 50, 0}, 8, 0, true, false, false},
+      {"across the edge, tiled", {0, 50, 0}, 8, 1, true, false, true},
+      {"far off, tiled", {-8035, 12345, 7}, 5, 1, true, false, true},
+      {"wholly off, placed once", {300, 30, 0}, 20, 0, false, true, true},
+      {"many tiles", {0, 0, 0}, 5000, 1, false, false, true},
+      {"past exact cells", {1e20, 3, 0}, 1, 1, false, false, false},
   };
   for (const Case &c : table) {
     SCOPED_TRACE(c.what);
@@ -240,7 +241,7 @@ TEST_F(HeightTest, BoundsHoldTheHeightsOfTheTexelsABallReaches) {
       EXPECT_EQ(b.hi, 0.0);
       EXPECT_EQ(b.rate, 0.0);
     } else {
-      EXPECT_EQ(b.rate, HUGE_VAL);
+      EXPECT_EQ(std::isfinite(b.rate), c.rate) << b.rate;
       EXPECT_EQ(b.hi - b.lo < 2 * (high - low), c.narrower) << b.lo << " " << b.hi;
     }
     n.params[kPoint]->SetFunction(nullptr);

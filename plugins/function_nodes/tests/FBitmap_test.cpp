@@ -12,6 +12,7 @@
 #include "Converter.h"
 #include "Core.h"
 #include "ImageFiles.h"
+#include "NodeBoundCheck.h"
 #include "NodeTestSupport.h"
 #include "RampSource.h"
 #include "StoredRecords.h"
@@ -606,6 +607,21 @@ TEST_F(FBitmapTest, CurrentVersionRoundTrip) {
   EXPECT_EQ(StringParam(&copy, kFileName), "/p/q.png");
   EXPECT_EQ(copy.params[kSize]->GetBaseVec2d().y, 4);
   EXPECT_EQ(IntParam(&copy, kTile), 1);
+}
+
+// A number over the image, placed once and tiled, and without one.
+TEST_F(KnownPixels, BoundsHoldOverBalls) {
+  const WaveSource::Wave none{0, 0, {0, 0, 0}};
+  WaveSource point({0.5, 0.8, {0.01, 0, 0.005}}, {0.5, 0.8, {0, 0.01, 0.005}}, none, none);
+  node.params[kPoint]->SetFunction(&point);
+  for (int tile : {0, 1}) {
+    SCOPED_TRACE(tile);
+    node.params[kTile]->Set(tile, Def());
+    nodebound::ExpectBound(node, 1, nodebound::kInterval);
+  }
+  node.params[kPoint]->SetFunction(nullptr);
+  FBitmap empty;
+  nodebound::ExpectBound(empty, 1, nodebound::kRate);
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "Core.h"
 #include "DoubleForms.h"
 #include "Electrician.h"
+#include "NodeBoundCheck.h"
 #include "RampSource.h"
 #include "SParam.h"
 #include "TypedValues.h"
@@ -251,6 +252,69 @@ TEST(FCrater, NodeFromTheModuleGivesTheProfile) {
   FunContext ctx[3];
   node->SIMDEval(block, ctx, 3, 1);
   for (double b : block) EXPECT_NEAR(b, -0.16625, 1e-15);
+}
+
+// Positions that sweep the balls through the peak, the floor, the wall and
+// the outer slope, fixed and driven radii and heights.
+TEST(FCrater, BoundsHoldOverBalls) {
+  using W = WaveSource::Wave;
+  const W none{0, 0, {0, 0, 0}};
+  struct Case {
+    const char *name;
+    W x, y, radius, depth, rim, centre;
+    nodebound::Expect expect;
+  } cases[] = {
+      {"wall and outer slope",
+       {-300, 1500, {0.0006, 0, 0}},
+       {500, 0, {}},
+       {1000, 0, {}},
+       {300, 0, {}},
+       {150, 0, {}},
+       {100, 0, {}},
+       nodebound::kRate},
+      {"peak and floor",
+       {-200, 1500, {0.0006, 0, 0}},
+       {100, 0, {}},
+       {3000, 0, {}},
+       {200, 0, {}},
+       {100, 0, {}},
+       {400, 0, {}},
+       nodebound::kRate},
+      {"driven radius and heights",
+       {0, 1500, {0.0006, 0, 0.0002}},
+       {0, 1500, {0, 0.0006, 0}},
+       {1100, 200, {0, 0.002, 0.001}},
+       {250, 50, {0.003, 0, 0}},
+       {120, 40, {0, 0, 0.004}},
+       {80, 30, {0.002, 0.002, 0}},
+       nodebound::kRate},
+      {"a small steep crater",
+       {0, 300, {0.01, 0.005, 0}},
+       {0, 300, {0, 0.01, 0.004}},
+       {150, 0, {}},
+       {80, 0, {}},
+       {60, 0, {}},
+       {40, 0, {}},
+       nodebound::kRate},
+      {"a radius through 0",
+       {0, 300, {0.01, 0, 0}},
+       {0, 300, {0, 0.01, 0}},
+       {100, 300, {0.004, 0, 0}},
+       {80, 0, {}},
+       {60, 0, {}},
+       {40, 0, {}},
+       nodebound::kInterval},
+  };
+  for (const Case &c : cases) {
+    for (int components : {1, 3}) {
+      SCOPED_TRACE(std::string(c.name) + ", " + std::to_string(components));
+      WaveSource position(c.x, c.y, none, none), radius(c.radius), depth(c.depth), rim(c.rim), centre(c.centre);
+      FCrater node;
+      nodebound::DriveSlots(node, {0, 1, 2, 3, 4}, {&position, &radius, &depth, &rim, &centre});
+      nodebound::ExpectBound(node, components, c.expect);
+      for (int k = 0; k < 5; ++k) node.params[k]->SetFunction(nullptr);
+    }
+  }
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include "DoubleForms.h"
 #include "Electrician.h"
 #include "MoreFuncPlugs.h"
+#include "NodeBoundCheck.h"
 #include "ObjectStream.h"
 #include "RampSource.h"
 #include "SParam.h"
@@ -218,6 +219,37 @@ TEST(FCurve, NodeFromTheModuleEvaluatesItsCurve) {
   FunContext ctx[2];
   node->SIMDEval(q, ctx, 1, 2);
   EXPECT_TRUE(SameValue(q[1], Quaternion(0, 0, 0, 0.7)));
+}
+
+// Curves that rise, turn and jump, with inputs reaching past both ends.
+TEST(FCurve, BoundsHoldOverBalls) {
+  struct Case {
+    const char *name;
+    std::vector<Vec2d> points;
+    WaveSource::Wave input;
+  } cases[] = {
+      {"the new curve", {{0, 0}, {1, 1}}, {0.5, 0.8, {0.002, 0.001, 0}}},
+      {"rising and falling", {{0, 0}, {0.3, 2}, {0.5, -1}, {1, 0.5}}, {0.5, 0.8, {0.002, 0.001, 0}}},
+      {"a steep rise", {{0.49, 0}, {0.51, 10}, {0.6, 10.5}}, {0.5, 0.3, {0, 0.01, 0.01}}},
+      {"many points",
+       {{-1, 3}, {-0.5, -2}, {0, 4}, {0.1, 4.2}, {0.2, 0}, {0.7, 0.1}, {1.5, -3}},
+       {0, 1.6, {0.004, 0, 0.003}}},
+      {"one point", {{0.2, 7}}, {0, 2, {0.01, 0, 0}}},
+      {"no points", {}, {1, 2, {0.01, 0.02, 0}}},
+  };
+  for (const Case &c : cases) {
+    for (int components : {1, 2}) {
+      SCOPED_TRACE(std::string(c.name) + ", " + std::to_string(components));
+      WaveSource input(c.input);
+      FCurve node;
+      Curve *curve = node.curves[0]->GetCurve();
+      curve->Clear();
+      for (const Vec2d &p : c.points) curve->AddPoint(p.x, p.y);
+      nodebound::DriveSlots(node, {0}, {&input});
+      nodebound::ExpectBound(node, components, nodebound::kRate);
+      node.params[0]->SetFunction(nullptr);
+    }
+  }
 }
 
 }  // namespace

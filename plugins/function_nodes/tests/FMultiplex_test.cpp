@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "NodeBoundCheck.h"
 #include "NodeCheck.h"
 #include "RampSource.h"
 #include "SParam.h"
@@ -167,6 +168,44 @@ TEST(FMultiplex, NeitherNodeChangesItsActiveFlag) {
   EXPECT_EQ(element.IsActive(), 1);
   for (int i = 0; i < 4; ++i) combine.params[i]->SetFunction(nullptr);
   for (int i = 0; i < 2; ++i) element.params[i]->SetFunction(nullptr);
+}
+
+// ---- bounds ----
+
+const WaveSource::Wave kComponentWaves[4] = {
+    {3, 1, {0.01, 0, 0}}, {-4, 2, {0, 0.02, 0.01}}, {0.5, 0.5, {0, 0, 0.04}}, {10, 3, {0.005, 0.005, 0}}};
+
+TEST(FMultiplex, CombineBoundsHoldOverBalls) {
+  for (int components : {1, 2, 3, 4}) {
+    SCOPED_TRACE(components);
+    WaveSource x(kComponentWaves[0]), y(kComponentWaves[1]), z(kComponentWaves[2]), w(kComponentWaves[3]);
+    FMultiplex node;
+    nodebound::DriveSlots(node, {0, 1, 2, 3}, {&x, &y, &z, &w});
+    nodebound::ExpectBound(node, components, nodebound::kRate);
+    for (int k = 0; k < 4; ++k) node.params[k]->SetFunction(nullptr);
+  }
+}
+
+// Each fixed component, and one a generator picks.
+TEST(FMultiplex, ElementBoundsHoldOverBalls) {
+  for (int k : {0, 1, 2, 3, 6, -1, -2}) {
+    for (int components : {1, 3}) {
+      SCOPED_TRACE("component " + std::to_string(k) + ", " + std::to_string(components));
+      WaveSource v(kComponentWaves[0], kComponentWaves[1], kComponentWaves[2], kComponentWaves[3]);
+      FDeMultiplex node;
+      node.params[1]->Set(k, Ctx());
+      nodebound::DriveSlots(node, {0}, {&v});
+      nodebound::ExpectBound(node, components, nodebound::kRate);
+      node.params[0]->SetFunction(nullptr);
+    }
+  }
+  WaveSource v(kComponentWaves[0], kComponentWaves[1], kComponentWaves[2], kComponentWaves[3]);
+  WaveSource pick({1.5, 2, {0.01, 0.01, 0}});
+  FDeMultiplex node;
+  nodebound::DriveSlots(node, {0, 1}, {&v, &pick});
+  nodebound::ExpectBound(node, 1, nodebound::kInterval);
+  node.params[0]->SetFunction(nullptr);
+  node.params[1]->SetFunction(nullptr);
 }
 
 }  // namespace

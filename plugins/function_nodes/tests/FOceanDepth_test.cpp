@@ -12,6 +12,7 @@
 #include "Core.h"
 #include "DoubleForms.h"
 #include "Electrician.h"
+#include "NodeBoundCheck.h"
 #include "Planet.h"
 #include "RampSource.h"
 #include "SParam.h"
@@ -250,6 +251,38 @@ TEST_F(FOceanDepthTest, NodeFromTheModuleAsksTheCore) {
   node->SIMDEval(block, ctx, 2, 1);
   EXPECT_EQ(block[0], 0.0);
   EXPECT_NEAR(block[1], -0.5, 1e-9);
+}
+
+// The terrain a graph of waves; positions sweeping over the planet's
+// surface, near its centre and through it.
+TEST_F(FOceanDepthTest, BoundsHoldOverBalls) {
+  using W = WaveSource::Wave;
+  const W none{0, 0, {0, 0, 0}};
+  WaveSource terrain({20, 10, {0.01, 0.02, 0.005}});
+  Param *height = globalCore->planet->params[Planet::kTerrainHeight];
+  ASSERT_TRUE(height->SetFunction(&terrain));
+  struct Case {
+    const char *name;
+    W x, y, z;
+    nodebound::Expect expect;
+  } cases[] = {
+      {"over the surface",
+       {600, 300, {0.002, 0, 0}},
+       {-500, 200, {0, 0.003, 0}},
+       {400, 100, {0, 0, 0.01}},
+       nodebound::kRate},
+      {"close to the centre", {40, 30, {0.01, 0, 0}}, {30, 20, {0, 0.01, 0}}, {50, 10, {0, 0, 0.01}}, nodebound::kRate},
+      {"through the centre", {0, 30, {0.5, 0, 0}}, {0, 20, {0, 0.5, 0}}, {0, 10, {0, 0, 0.5}}, nodebound::kNothing},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    WaveSource position(c.x, c.y, c.z, none);
+    FOceanDepth node;
+    nodebound::DriveSlots(node, {0}, {&position});
+    nodebound::ExpectBound(node, 1, c.expect);
+    node.params[0]->SetFunction(nullptr);
+  }
+  height->SetFunction(nullptr);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "NodeBoundCheck.h"
 #include "NodeCheck.h"
 #include "RampSource.h"
 #include "SParam.h"
@@ -155,6 +156,42 @@ TEST(FSetVecLength, UpdateLeavesTheNodeActive) {
   node.Update(-1, Ctx());
   EXPECT_EQ(node.IsActive(), 1);
   node.params[0]->SetFunction(nullptr);
+}
+
+// Vectors clear of 0 and through it, lengths fixed and driven; a number is
+// the length's own bound.
+TEST(FSetVecLength, BoundsHoldOverBalls) {
+  using W = WaveSource::Wave;
+  struct Case {
+    const char *name;
+    W length;
+    W v[4];
+    nodebound::Expect expect;
+  } cases[] = {
+      {"clear of 0",
+       {5, 2, {0.01, 0, 0.02}},
+       {{3, 1, {0.01, 0, 0}}, {-4, 1, {0, 0.02, 0}}, {2, 0.5, {0, 0, 0.03}}, {1, 0.3, {0.01, 0.01, 0}}},
+       nodebound::kRate},
+      {"a fixed length, close to 0",
+       {2, 0, {0, 0, 0}},
+       {{0.6, 0.5, {0.03, 0, 0}}, {0.5, 0.4, {0, 0.02, 0}}, {0.4, 0.3, {0, 0, 0.01}}, {0.3, 0.2, {0.01, 0, 0}}},
+       nodebound::kRate},
+      {"through 0",
+       {3, 1, {0.01, 0, 0}},
+       {{0, 1, {0.01, 0, 0}}, {0, 1, {0, 0.02, 0}}, {0, 1, {0, 0, 0.03}}, {0, 1, {0.01, 0.01, 0}}},
+       nodebound::kInterval},
+  };
+  for (const Case &c : cases) {
+    for (int components : {1, 2, 3, 4}) {
+      SCOPED_TRACE(std::string(c.name) + ", " + std::to_string(components));
+      WaveSource length(c.length), vector(c.v[0], c.v[1], c.v[2], c.v[3]);
+      FSetVecLength node;
+      nodebound::Drive(node, {&length, &vector}, components);
+      nodebound::ExpectBound(node, components, components == 1 ? nodebound::kRate : c.expect);
+      node.params[0]->SetFunction(nullptr);
+      node.params[1]->SetFunction(nullptr);
+    }
+  }
 }
 
 }  // namespace

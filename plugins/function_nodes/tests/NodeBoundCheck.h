@@ -59,6 +59,11 @@ inline void Drive(PolyFunction &node, const std::vector<WaveSource *> &sources, 
   }
 }
 
+// The node's own parameters in `slots` driven by the sources.
+inline void DriveSlots(Function &node, const std::vector<int> &slots, const std::vector<WaveSource *> &sources) {
+  for (size_t k = 0; k < slots.size(); ++k) ASSERT_TRUE(node.params[slots[k]]->SetFunction(sources[k]));
+}
+
 inline void ExpectBound(Function &node, int components, Expect expect) {
   for (const Ball &b : kBalls) {
     FunContext at = *nodecheck::Ctx();
