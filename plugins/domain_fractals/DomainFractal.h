@@ -12,11 +12,12 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
-#include <typeinfo>
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
 
+#include "BasisSlot.h"
+#include "CachedLog.h"
 #include "Converter.h"
 #include "Core.h"
 #include "Function.h"
@@ -662,54 +663,17 @@ int LoadOldVersion(F &f, int version, VaskInputStream &in) {
 
 // ---------------------------------------------------------------- evaluation
 
-
-// The basis slot's object as a noise, cast again only when the slot holds
-// another object or an object of another class (the cast between modules
-// compares type names, which costs more than a sample's octave loop).
-class BasisSlot {
- public:
-  Noise *Get(ParamObj &o) {
-    ParamObj *p = o.numSubPlugs > 0 ? o.subPlugs[0] : nullptr;
-    if (!p) return nullptr;
-    const std::type_info *t = &typeid(*p);
-    if (p != object_ || t != type_) {
-      object_ = p;
-      type_ = t;
-      noise_ = dynamic_cast<Noise *>(p);
-    }
-    return noise_;
-  }
-
- private:
-  ParamObj *object_ = nullptr;
-  const std::type_info *type_ = nullptr;
-  Noise *noise_ = nullptr;
-};
-
-// A logarithm whose argument is mostly the same as the last one's (the
-// sample spacing along a row, the feature limit of a fixed parameter).
-class LastLog {
- public:
-  double operator()(double x) {
-    // Only +0 and -0 compare equal with different bits, and their logs agree.
-    if (!(x == arg_)) {
-      arg_ = x;
-      value_ = std::log(x);
-    }
-    return value_;
-  }
-
- private:
-  double arg_ = NAN;
-  double value_ = NAN;
-};
-
 // What a fractal keeps between samples to spare work that gives the same bits.
 struct EvalCache {
-  BasisSlot basis;
-  LastLog spacingLog;
-  LastLog limitLog;
+  BasisSlot basis;  // of the sub-plug "Basis Function"
+  CachedLog spacingLog;
+  CachedLog limitLog;
 };
+
+// The noise in the sub-plug "Basis Function", or null.
+inline Noise *BasisOf(ParamObj &o, EvalCache &cache) {
+  return cache.basis.Get(o.numSubPlugs > 0 ? o.subPlugs[0] : nullptr);
+}
 
 // The smallest of 1 / L[c] over the domain's components.
 inline double BaseFrequency(const double *l, int d) {
@@ -798,7 +762,7 @@ void PointEval(F &f, T &out, FunContext *ctx) {
     if (octaves > limit) octaves = limit;
   }
   f.octaves = RemapAndBound(octaves);
-  f.basis = f.cache.basis.Get(f);
+  f.basis = BasisOf(f, f.cache);
   double v[4] = {0, 0, 0, 0};
   if (f.basis) {
     if (!F::kExtrasOnRead) f.SetExtras(extras);
@@ -1144,7 +1108,7 @@ void BlockEval(F &f, T *out, FunContext *ctx, int columns, int rows) {
     }
     stack.Pop();  // toBelow
 
-    Noise *const basis = f.cache.basis.Get(f);
+    Noise *const basis = BasisOf(f, f.cache);
     const int wanted = (N == 4 && !F::kBlockVec4AllComponents) ? d : N;
     bool sameExtras = true;
     for (int x = 0; x < kExtras; ++x) sameExtras = sameExtras && extras[x].Same();
