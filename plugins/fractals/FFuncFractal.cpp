@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "ParamConvert.h"
 #include "ParamMaker.h"
 #include "ParamRead.h"
 
@@ -69,21 +68,4 @@ void FFuncFractal::Eval(double &out, FunContext *ctx) {
   double v = Recurrence(p, n, ctx);
   ctx->basisPointSet = wasSet;
   out = v * resultScale;
-}
-
-void FFuncFractal::Eval(int &out, FunContext *ctx) {
-  double v;
-  Eval(v, ctx);
-  out = paramconv::Trunc(v);
-}
-void FFuncFractal::Eval(Vec2d &out, FunContext *ctx) { double v; Eval(v, ctx); out = Vec2d(v, v); }
-void FFuncFractal::Eval(Vec3d &out, FunContext *ctx) { double v; Eval(v, ctx); out = Vec3d(v, v, v); }
-void FFuncFractal::Eval(Vec4d &out, FunContext *ctx) { double v; Eval(v, ctx); out = Vec4d(v, v, v, v); }
-void FFuncFractal::Eval(Quaternion &out, FunContext *ctx) { double v; Eval(v, ctx); out = Quaternion(0, 0, 0, v); }
-void FFuncFractal::Eval(Color &out, FunContext *ctx) { double v; Eval(v, ctx); out = Color(v, v, v); }
-void FFuncFractal::Eval(ColorA &out, FunContext *ctx) { double v; Eval(v, ctx); out = ColorA(v, v, v, 1.0); }
-void FFuncFractal::Eval(std::string &out, FunContext *ctx) {
-  double v;
-  Eval(v, ctx);
-  Converter::convert(v, out);
 }

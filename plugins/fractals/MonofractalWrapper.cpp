@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "ParamConvert.h"
 #include "ParamMaker.h"
 #include "ParamRead.h"
 
@@ -20,10 +19,6 @@ double Smallest(const Vec4d &v) { return std::min(std::min(v.x, v.y), std::min(v
 template <class V>
 void Read(Param *p, FunContext *ctx, V &v) { v = ReadParam<V>(p, ctx); }
 
-// The vector results shift the position between components by these steps.
-constexpr double kShiftX = 3.3333;
-constexpr double kShiftY = 5.5555;
-constexpr double kShiftZ = 6.6667;
 }  // namespace
 
 template <class V>
@@ -34,106 +29,27 @@ MonofractalWrapper<V>::MonofractalWrapper(const std::string &dim, const std::str
   const V *defaults[3] = {&position, &posScale, &posOffset};
   const char *names[3] = {" position", " pos scale", " pos offset"};
   for (int i = 0; i < 3; ++i) MakeParam(*this, i, *defaults[i], "Monofractal " + dim + names[i], Attr().PerSample());
-  name = className;
+  this->name = className;
 }
 
 template <class V>
 bool MonofractalWrapper<V>::Prepare(FunContext *ctx) {
   for (int i = 0; i < 7; ++i)
-    if (i >= numParams || !params[i]) return false;
-  Read(params[0], ctx, position);
-  Read(params[1], ctx, posScale);
-  Read(params[2], ctx, posOffset);
-  resultScale = ReadParam<double>(params[3], ctx);
-  roughness = ReadParam<double>(params[4], ctx);
-  detail = ReadParam<double>(params[5], ctx);
-  lacunarity = ReadParam<double>(params[6], ctx);
+    if (i >= this->numParams || !this->params[i]) return false;
+  Read(this->params[0], ctx, position);
+  Read(this->params[1], ctx, posScale);
+  Read(this->params[2], ctx, posOffset);
+  this->resultScale = ReadParam<double>(this->params[3], ctx);
+  this->roughness = ReadParam<double>(this->params[4], ctx);
+  this->detail = ReadParam<double>(this->params[5], ctx);
+  this->lacunarity = ReadParam<double>(this->params[6], ctx);
   position = Mapped(position, posScale, posOffset);
   smallestScale = Smallest(posScale);
   const double dP = ctx ? ctx->dP : 0.0;
-  octaves = -spacingLog(dP * smallestScale) / logLacunarity + detail;
-  basis = basisSlot.Get(GetSubPlug(0));
+  this->octaves = -this->spacingLog(dP * smallestScale) / this->logLacunarity + this->detail;
+  this->basis = this->basisSlot.Get(this->GetSubPlug(0));
   // A NaN count goes on to the kernel, which turns it into a NaN result.
-  return basis && !(octaves <= 0);
-}
-
-template <class V>
-void MonofractalWrapper<V>::Eval(double &out, FunContext *ctx) {
-  out = Prepare(ctx) ? Sum() : 0.0;
-}
-
-template <class V>
-void MonofractalWrapper<V>::Eval(Vec2d &out, FunContext *ctx) {
-  if (!Prepare(ctx)) {
-    out = Vec2d(0, 0);
-    return;
-  }
-  out.x = Sum();
-  position.x += kShiftX;
-  out.y = Sum();
-}
-
-template <class V>
-void MonofractalWrapper<V>::Eval(Vec3d &out, FunContext *ctx) {
-  if (!Prepare(ctx)) {
-    out = Vec3d(0, 0, 0);
-    return;
-  }
-  out.x = Sum();
-  position.x += kShiftX;
-  out.y = Sum();
-  position.y += kShiftY;
-  out.z = Sum();
-}
-
-template <class V>
-void MonofractalWrapper<V>::Eval(Vec4d &out, FunContext *ctx) {
-  if (!Prepare(ctx)) {
-    out = Vec4d(0, 0, 0, 0);
-    return;
-  }
-  out.x = Sum();
-  position.x += kShiftX;
-  out.y = Sum();
-  position.y += kShiftY;
-  out.z = Sum();
-  position.z += kShiftZ;
-  out.w = Sum();
-}
-
-template <class V>
-void MonofractalWrapper<V>::Eval(int &out, FunContext *ctx) {
-  double v;
-  this->Eval(v, ctx);
-  out = paramconv::Trunc(v);
-}
-
-template <class V>
-void MonofractalWrapper<V>::Eval(Quaternion &out, FunContext *ctx) {
-  Vec4d v;
-  this->Eval(v, ctx);
-  out = Quaternion(v.x, v.y, v.z, v.w);
-}
-
-template <class V>
-void MonofractalWrapper<V>::Eval(Color &out, FunContext *ctx) {
-  Vec3d v;
-  this->Eval(v, ctx);
-  out = Color(v.x, v.y, v.z);
-}
-
-template <class V>
-void MonofractalWrapper<V>::Eval(ColorA &out, FunContext *ctx) {
-  Vec4d v;
-  this->Eval(v, ctx);
-  out = ColorA(v.x, v.y, v.z, v.w);
-}
-
-template <class V>
-void MonofractalWrapper<V>::Eval(std::string &out, FunContext *ctx) {
-  double v;
-  this->Eval(v, ctx);
-  Converter::convert(v, out);
+  return this->basis && !(this->octaves <= 0);
 }
 
 template class MonofractalWrapper<Vec3d>;
