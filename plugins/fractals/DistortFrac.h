@@ -137,11 +137,6 @@ class DistortFrac : public Function {
     for (const KernelDouble<K> &r : rows)
       MakeParam(*this, r.index, k.*r.member, r.name, Attr().PerSample(r.generatorAllowed));
   }
-  template <class K, size_t N>
-  void ReadKernelDoubles(const KernelDouble<K> (&rows)[N], FunContext *ctx) {
-    K &k = static_cast<K &>(*this);
-    for (const KernelDouble<K> &r : rows) k.*r.member = ReadParam<double>(params[r.index], ctx);
-  }
   // "viscous damping begin/end" and the two crossovers, from index first on.
   void AddBands(int first);
 

@@ -2,9 +2,9 @@
 // The distorted multifractal: every octave after the first is weighted by a
 // running weight that follows the gain and the last octave's contribution,
 // limited to [-1, 1]. All octaves use the first octave's feature size.
-#include "DistortFrac.h"
+#include "DistortKernel.h"
 
-class DistortMultifrac : public DistortFrac {
+class DistortMultifrac : public DistortKernel<DistortMultifrac> {
  public:
   static constexpr int kNumParams = 14;
   static constexpr int kLacunarityIndex = 9;
@@ -20,9 +20,7 @@ class DistortMultifrac : public DistortFrac {
   DistortMultifrac();
   ~DistortMultifrac() override;
 
-  void Update(int index, FunContext *ctx) override;
   void InitExpArray() { FillWeights(0.8); }
-  void ReadKernelParams(FunContext *ctx);
 
   template <class V>
   void OctaveLoop(V p, double &result);
