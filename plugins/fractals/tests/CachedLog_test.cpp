@@ -70,13 +70,7 @@ struct SpacingRig {
       f.SetSubPlug(0, nullptr);
     }
   }
-  double At(double dP) {
-    FunContext ctx;
-    ctx.dP = dP;
-    double v;
-    f.Eval(v, &ctx);
-    return v;
-  }
+  double At(double dP) { return EvalAtSpacing(f, dP); }
 };
 
 template <class F>
