@@ -1331,6 +1331,31 @@ inline void ToColorA(const Vec4d &v, ColorA &o) { o = ColorA(v.x, v.y, v.z, v.w)
   }
 
 // The declarations that go with DOMAINFRAC_EVALUATIONS.
+// The frame's overrides and members of every class, each handing the class
+// to the frame's helpers (the class stays a direct Function). The class gives
+// its members, KernelFor and kTraceOffset (what RebuildDomainParameters takes
+// as traceOffset on a domain change).
+#define DOMAINFRAC_FRAME_DECLS                                                                     \
+  OTYPE ObjectType() override { return OTYPE_FUNCTION; }                                           \
+  std::string Category() override { return "Fractals"; }                                           \
+  int IsValidGenerator() override { return 1; }                                                    \
+  int Load(VaskInputStream &in) override { return domainfrac::LoadFrame(*this, in); }              \
+  void Update(int index, FunContext *ctx) override {                                               \
+    domainfrac::UpdateFrame(*this, index, ctx);                                                    \
+    Function::Update(index, ctx);                                                                  \
+  }                                                                                                \
+  void CreateDefaultParameter(int index, PTYPE type) override {                                    \
+    domainfrac::CreateDomainParameter(*this, index, type);                                         \
+  }                                                                                                \
+  void SubPlugType(int, TList<OTYPE> &types) override { types.Add(OTYPE_NOISE); }                  \
+  void InitExpArray() { domainfrac::InitWeights(lacunarity, roughness, logLacunarity, expArray); } \
+  void UpdateDomainParameters() {                                                                  \
+    kernel = KernelFor(domain);                                                                    \
+    domainfrac::RebuildDomainParameters(*this, domain, kTraceOffset);                              \
+  }                                                                                                \
+  void DomainCorrect(Vec4d &v, int d) { domainfrac::DomainCorrect(v, d); }                         \
+  void DomainTrim(Vec4d &v, int d) { domainfrac::DomainTrim(v, d); }
+
 #define DOMAINFRAC_EVALUATION_DECLS                                          \
   void Eval(int &o, FunContext *c) override;                                 \
   void Eval(double &o, FunContext *c) override;                              \
