@@ -23,8 +23,8 @@ bool SameBits(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 TEST(CachedLog, AnswersAsStdLog) {
   const double inf = std::numeric_limits<double>::infinity();
   const double nan = std::numeric_limits<double>::quiet_NaN();
-  const double args[] = {1.0, 1.0, 2.5, 2.5, 0.0, -0.0, 0.0, -1.0, inf, -inf, nan, nan, 1e-300, 1.0, 7.25, 1.0,
-                         kDenormal, kDenormal, -kDenormal, 1e-310, -nan, nan, -0.0, -0.0};
+  const double args[] = {1.0,    1.0, 2.5,  2.5, 0.0,       -0.0,      0.0,        -1.0,   inf,  -inf, nan,  nan,
+                         1e-300, 1.0, 7.25, 1.0, kDenormal, kDenormal, -kDenormal, 1e-310, -nan, nan,  -0.0, -0.0};
   CachedLog log;
   for (double x : args) {
     SCOPED_TRACE(x);
@@ -84,8 +84,8 @@ TYPED_TEST_SUITE(CachedLogSpacing, SpacingFractals);
 // NaN makes the count, and so the result, not a number; an infinite spacing
 // leaves no octave and gives 0.
 TYPED_TEST(CachedLogSpacing, EdgeSpacingsGiveTheBitsOfAFreshObjectInAnyOrder) {
-  const double sequence[] = {1e-3, 0.0, -0.0, 0.0, kNaN, -kNaN, kNaN, kInf, -kInf, kDenormal, -kDenormal,
-                             1e-310, -0.0, 1e-310, 0.5, 0.5, kDenormal, 0.0};
+  const double sequence[] = {1e-3,      0.0,        -0.0,   0.0,  kNaN,   -kNaN, kNaN, kInf,      -kInf,
+                             kDenormal, -kDenormal, 1e-310, -0.0, 1e-310, 0.5,   0.5,  kDenormal, 0.0};
   SpacingRig<TypeParam> kept;
   for (double dP : sequence) {
     SCOPED_TRACE(dP);
