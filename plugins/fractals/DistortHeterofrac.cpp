@@ -21,14 +21,18 @@ struct HeteroStep {
 };
 }  // namespace
 
-DistortHeterofrac::DistortHeterofrac() { MakeKernelParams(kDoubles); }
+DistortHeterofrac::DistortHeterofrac() { MakeKernelParams(*this, kDoubles); }
 
 DistortHeterofrac::~DistortHeterofrac() = default;
+
+void DistortHeterofrac::Update(int index, FunContext *ctx) { UpdateKernel(*this, index, ctx); }
+
+void DistortHeterofrac::ReadKernelParams(FunContext *ctx) { ReadKernelDoubles(kDoubles, ctx); }
 
 template <class V>
 void DistortHeterofrac::OctaveLoop(V p, double &result) {
   HeteroStep step{leakage};
-  LeadingOctaveLoop(p, step, result);
+  LeadingOctaveLoop(*this, p, step, result);
 }
 
 template void DistortHeterofrac::OctaveLoop<double>(double, double &);

@@ -3,9 +3,9 @@
 // increment scaled by the value so far plus a leakage, with a sea level
 // taken off every basis value. All octaves use the first octave's feature
 // size.
-#include "DistortKernel.h"
+#include "DistortFrac.h"
 
-class DistortHeterofrac : public DistortKernel<DistortHeterofrac> {
+class DistortHeterofrac : public DistortFrac {
  public:
   static constexpr int kNumParams = 13;
   static constexpr int kLacunarityIndex = 8;
@@ -18,7 +18,9 @@ class DistortHeterofrac : public DistortKernel<DistortHeterofrac> {
   DistortHeterofrac();
   ~DistortHeterofrac() override;
 
+  void Update(int index, FunContext *ctx) override;
   void InitExpArray() { FillWeights(1.5); }
+  void ReadKernelParams(FunContext *ctx);
 
   template <class V>
   void OctaveLoop(V p, double &result);

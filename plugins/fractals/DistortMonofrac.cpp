@@ -11,9 +11,13 @@ const KernelDouble<DistortMonofrac> kDoubles[] = {
 };
 }  // namespace
 
-DistortMonofrac::DistortMonofrac() { MakeKernelParams(kDoubles); }
+DistortMonofrac::DistortMonofrac() { MakeKernelParams(*this, kDoubles); }
 
 DistortMonofrac::~DistortMonofrac() = default;
+
+void DistortMonofrac::Update(int index, FunContext *ctx) { UpdateKernel(*this, index, ctx); }
+
+void DistortMonofrac::ReadKernelParams(FunContext *ctx) { ReadKernelDoubles(kDoubles, ctx); }
 
 template <class V>
 void DistortMonofrac::OctaveLoop(V p, double &result) {

@@ -2,9 +2,9 @@
 // The distorted monofractal: a plain sum of weighted octaves of the banded
 // basis. Its feature size shrinks with every octave, so the octaves walk
 // down through the bands and the damping of the distortion.
-#include "DistortKernel.h"
+#include "DistortFrac.h"
 
-class DistortMonofrac : public DistortKernel<DistortMonofrac> {
+class DistortMonofrac : public DistortFrac {
  public:
   static constexpr int kNumParams = 11;
   static constexpr int kLacunarityIndex = 6;
@@ -13,7 +13,10 @@ class DistortMonofrac : public DistortKernel<DistortMonofrac> {
   DistortMonofrac();
   ~DistortMonofrac() override;
 
+  void Update(int index, FunContext *ctx) override;
   void InitExpArray() { FillWeights(1.5); }
+  // Reads the kernel's double parameters into their members.
+  void ReadKernelParams(FunContext *ctx);
 
   // The octave loop at p, for any dimension; result is not yet scaled by
   // the amplitude.

@@ -39,14 +39,18 @@ struct MultiStep {
 };
 }  // namespace
 
-DistortMultifrac::DistortMultifrac() { MakeKernelParams(kDoubles); }
+DistortMultifrac::DistortMultifrac() { MakeKernelParams(*this, kDoubles); }
 
 DistortMultifrac::~DistortMultifrac() = default;
+
+void DistortMultifrac::Update(int index, FunContext *ctx) { UpdateKernel(*this, index, ctx); }
+
+void DistortMultifrac::ReadKernelParams(FunContext *ctx) { ReadKernelDoubles(kDoubles, ctx); }
 
 template <class V>
 void DistortMultifrac::OctaveLoop(V p, double &result) {
   MultiStep step{*this, gain, leakage};
-  LeadingOctaveLoop(p, step, result);
+  LeadingOctaveLoop(*this, p, step, result);
 }
 
 template void DistortMultifrac::OctaveLoop<double>(double, double &);

@@ -2,9 +2,9 @@
 // The distorted multifractal: every octave after the first is weighted by a
 // running weight that follows the gain and the last octave's contribution,
 // limited to [-1, 1]. All octaves use the first octave's feature size.
-#include "DistortKernel.h"
+#include "DistortFrac.h"
 
-class DistortMultifrac : public DistortKernel<DistortMultifrac> {
+class DistortMultifrac : public DistortFrac {
  public:
   static constexpr int kNumParams = 14;
   static constexpr int kLacunarityIndex = 9;
@@ -20,7 +20,9 @@ class DistortMultifrac : public DistortKernel<DistortMultifrac> {
   DistortMultifrac();
   ~DistortMultifrac() override;
 
+  void Update(int index, FunContext *ctx) override;
   void InitExpArray() { FillWeights(0.8); }
+  void ReadKernelParams(FunContext *ctx);
 
   template <class V>
   void OctaveLoop(V p, double &result);
