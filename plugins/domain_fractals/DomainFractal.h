@@ -12,11 +12,12 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
-#include <typeinfo>
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
 
+#include "BasisSlot.h"
+#include "CachedLog.h"
 #include "Converter.h"
 #include "Core.h"
 #include "Function.h"
@@ -662,54 +663,17 @@ int LoadOldVersion(F &f, int version, VaskInputStream &in) {
 
 // ---------------------------------------------------------------- evaluation
 
-
-// The basis slot's object as a noise, cast again only when the slot holds
-// another object or an object of another class (the cast between modules
-// compares type names, which costs more than a sample's octave loop).
-class BasisSlot {
- public:
-  Noise *Get(ParamObj &o) {
-    ParamObj *p = o.numSubPlugs > 0 ? o.subPlugs[0] : nullptr;
-    if (!p) return nullptr;
-    const std::type_info *t = &typeid(*p);
-    if (p != object_ || t != type_) {
-      object_ = p;
-      type_ = t;
-      noise_ = dynamic_cast<Noise *>(p);
-    }
-    return noise_;
-  }
-
- private:
-  ParamObj *object_ = nullptr;
-  const std::type_info *type_ = nullptr;
-  Noise *noise_ = nullptr;
-};
-
-// A logarithm whose argument is mostly the same as the last one's (the
-// sample spacing along a row, the feature limit of a fixed parameter).
-class LastLog {
- public:
-  double operator()(double x) {
-    // Only +0 and -0 compare equal with different bits, and their logs agree.
-    if (!(x == arg_)) {
-      arg_ = x;
-      value_ = std::log(x);
-    }
-    return value_;
-  }
-
- private:
-  double arg_ = NAN;
-  double value_ = NAN;
-};
-
 // What a fractal keeps between samples to spare work that gives the same bits.
 struct EvalCache {
-  BasisSlot basis;
-  LastLog spacingLog;
-  LastLog limitLog;
+  BasisSlot basis;  // of the sub-plug "Basis Function"
+  CachedLog spacingLog;
+  CachedLog limitLog;
 };
+
+// The noise in the sub-plug "Basis Function", or null.
+inline Noise *BasisOf(ParamObj &o, EvalCache &cache) {
+  return cache.basis.Get(o.numSubPlugs > 0 ? o.subPlugs[0] : nullptr);
+}
 
 // The smallest of 1 / L[c] over the domain's components.
 inline double BaseFrequency(const double *l, int d) {
@@ -798,7 +762,7 @@ void PointEval(F &f, T &out, FunContext *ctx) {
     if (octaves > limit) octaves = limit;
   }
   f.octaves = RemapAndBound(octaves);
-  f.basis = f.cache.basis.Get(f);
+  f.basis = BasisOf(f, f.cache);
   double v[4] = {0, 0, 0, 0};
   if (f.basis) {
     if (!F::kExtrasOnRead) f.SetExtras(extras);
@@ -1010,203 +974,310 @@ void OctavesAcrossSamples(const F &f, Noise *basis, const double *counts, const 
   stack.Pop();  // pts
 }
 
-// A block of samples (SIMDEval of double and the vectors).
-template <class F, class T>
-void BlockEval(F &f, T *out, FunContext *ctx, int columns, int rows) {
-  constexpr int N = Components<T>::value;
-  constexpr int kExtras = static_cast<int>(F::kExtraParams.size());
-  int n = 0;
-  if (!BlockCount(columns, rows, n)) return;
-  MemStack &stack = globalCore->memStack;
+// A block's per-sample inputs: each read once for the block by its
+// parameter's block getter (BlockInput), in this order.
+template <class F>
+struct BlockInputs {
+  static constexpr int kExtras = static_cast<int>(F::kExtraParams.size());
+  // Every array that Push pushes: Pop takes them off again.
+  static constexpr int kArrays = 6 + kExtras;
   BlockInput<Vec4d> pos, largest, smallest, offset;
   BlockInput<double> scale, detail, extras[4];
-  pos.Push(n);
-  largest.Push(n);
-  smallest.Push(n);
-  offset.Push(n);
-  scale.Push(n);
-  detail.Push(n);
-  for (int k = 0; k < kExtras; ++k) extras[k].Push(n);
-  pos.Fill(f.params[kPosition], &Param::SIMDGetVec4d, ctx, columns, rows, n);
-  largest.Fill(f.params[kLargest], &Param::SIMDGetVec4d, ctx, columns, rows, n);
-  smallest.Fill(f.params[kSmallest], &Param::SIMDGetVec4d, ctx, columns, rows, n);
-  offset.Fill(f.params[kOffset], &Param::SIMDGetVec4d, ctx, columns, rows, n);
-  scale.Fill(f.params[kScale], &Param::SIMDGetDouble, ctx, columns, rows, n);
-  detail.Fill(f.params[kDetail], &Param::SIMDGetDouble, ctx, columns, rows, n);
-  for (int k = 0; k < kExtras; ++k)
-    extras[k].Fill(f.params[F::kExtraParams[k]], &Param::SIMDGetDouble, ctx, columns, rows, n);
 
-  // The rest out of line: a chain of fractals driving one another nests
-  // this frame once per link, so it holds no more than the inputs.
-  [&]() __attribute__((noinline)) {
-    const int d = f.domain;
-    for (int k = 0, e = largest.Distinct(n); k < e; ++k) DomainCorrect(largest[k], d);
-    for (int k = 0, e = smallest.Distinct(n); k < e; ++k) {
-      if (F::kBlockCorrectsSmallest) DomainCorrect(smallest[k], d);
-      else DomainTrim(smallest[k], d);
-    }
-    Vec4d *const at = pos.Array();
-    EvaluationPositions(d, pos, largest, offset, ctx, n, at);
+  void Push(int n) {
+    pos.Push(n);
+    largest.Push(n);
+    smallest.Push(n);
+    offset.Push(n);
+    scale.Push(n);
+    detail.Push(n);
+    for (int k = 0; k < kExtras; ++k) extras[k].Push(n);
+  }
+  void Fill(F &f, FunContext *ctx, int columns, int rows, int n) {
+    pos.Fill(f.params[kPosition], &Param::SIMDGetVec4d, ctx, columns, rows, n);
+    largest.Fill(f.params[kLargest], &Param::SIMDGetVec4d, ctx, columns, rows, n);
+    smallest.Fill(f.params[kSmallest], &Param::SIMDGetVec4d, ctx, columns, rows, n);
+    offset.Fill(f.params[kOffset], &Param::SIMDGetVec4d, ctx, columns, rows, n);
+    scale.Fill(f.params[kScale], &Param::SIMDGetDouble, ctx, columns, rows, n);
+    detail.Fill(f.params[kDetail], &Param::SIMDGetDouble, ctx, columns, rows, n);
+    for (int k = 0; k < kExtras; ++k)
+      extras[k].Fill(f.params[F::kExtraParams[k]], &Param::SIMDGetDouble, ctx, columns, rows, n);
+  }
+  void Pop() {
+    for (int k = 0; k < kArrays; ++k) globalCore->memStack.Pop();
+  }
+};
 
-    // The octave counts first, each in place of its sample's "Detail", so
-    // that the kernel loop below does nothing but run the kernels.
-    const bool fixed = f.fixedOctaves != 0;
-    const double logLacunarity = f.logLacunarity;
-    const double fixedSpacing = globalCore->fixedSampleSpacing;
-    // Feature sizes the same at every sample give one base scale and one cap.
-    const bool sameLargest = largest.Same(), sameFeatures = sameLargest && smallest.Same();
-    double sharedScale = 0.0, sharedCap = 0.0;
-    bool sharedCapped = false;
-    if (n > 0 && sameLargest) {
-      double l[4];
-      ToArray(largest[0], l);
-      sharedScale = BaseFrequency(l, d);
-    }
-    if (n > 0 && sameFeatures && !fixed) {
+// The features held to the domain (the largest corrected beyond it, the
+// smallest corrected or trimmed as the class does), then the evaluation
+// positions of the active samples, in place of their positions.
+template <class F>
+inline Vec4d *BlockPositions(const F &f, BlockInputs<F> &in, const FunContext *ctx, int n) {
+  const int d = f.domain;
+  for (int k = 0, e = in.largest.Distinct(n); k < e; ++k) DomainCorrect(in.largest[k], d);
+  for (int k = 0, e = in.smallest.Distinct(n); k < e; ++k) {
+    if (F::kBlockCorrectsSmallest) DomainCorrect(in.smallest[k], d);
+    else DomainTrim(in.smallest[k], d);
+  }
+  Vec4d *const at = in.pos.Array();
+  EvaluationPositions(d, in.pos, in.largest, in.offset, ctx, n, at);
+  return at;
+}
+
+// What the octave counts of a block's samples share. Feature sizes the same
+// at every sample give one base scale and one cap.
+struct BlockCountRule {
+  bool fixed;
+  double logLacunarity;
+  double fixedSpacing;
+  bool sameLargest;
+  bool sameFeatures;
+  double sharedScale = 0.0;
+  double sharedCap = 0.0;
+  bool sharedCapped = false;
+  // The count of a sample depends on its spacing and detail alone when the
+  // cap is shared (or not applied).
+  bool countKept;
+};
+
+template <class F>
+inline BlockCountRule BlockCountRuleOf(F &f, BlockInputs<F> &in, int n) {
+  const int d = f.domain;
+  BlockCountRule r;
+  r.fixed = f.fixedOctaves != 0;
+  r.logLacunarity = f.logLacunarity;
+  r.fixedSpacing = globalCore->fixedSampleSpacing;
+  r.sameLargest = in.largest.Same();
+  r.sameFeatures = r.sameLargest && in.smallest.Same();
+  if (n > 0 && r.sameLargest) {
+    double l[4];
+    ToArray(in.largest[0], l);
+    r.sharedScale = BaseFrequency(l, d);
+  }
+  if (n > 0 && r.sameFeatures && !r.fixed) {
+    double s[4];
+    ToArray(in.smallest[0], s);
+    r.sharedCapped = SquaredLength(s) > kFeatureEpsilon;
+    if (r.sharedCapped) r.sharedCap = -f.cache.limitLog(r.sharedScale * LargestOf(s, d)) / r.logLacunarity;
+  }
+  r.countKept = r.fixed || r.sameFeatures;
+  return r;
+}
+
+// The spacing of the active sample k at (i, j), measured to its nearest
+// active grid neighbour. An edge between two active samples is measured
+// once, by the first of them (toRight: from the sample before; toBelow[i]:
+// the edge to the row below, measured on the row above), and only when one
+// of the two measures its spacing among its neighbours: a sample whose
+// context carries its own spacing never reads its edges, and gets 0.
+inline double NeighbourSpacing(const Vec4d *at, const FunContext *ctx, int columns, int rows, int i, int j,
+                               double &toRight, double *toBelow) {
+  const int k = j * columns + i;
+  const bool own = ctx[k].ownSpacing != 0;
+  const bool right = i + 1 < columns && ctx[k + 1].active;
+  const bool below = j + 1 < rows && ctx[k + columns].active;
+  const double left = toRight, above = toBelow[i];
+  if (right && !(own && ctx[k + 1].ownSpacing)) toRight = (at[k + 1] - at[k]).Length();
+  if (below && !(own && ctx[k + columns].ownSpacing)) toBelow[i] = (at[k + columns] - at[k]).Length();
+  double y = 0.0;
+  if (!own) {
+    auto take = [&y](double dist) {
+      if (dist > 0 && std::isfinite(dist) && (y == 0 || dist < y)) y = dist;
+    };
+    if (i > 0 && ctx[k - 1].active) take(left);
+    if (right) take(toRight);
+    if (j > 0 && ctx[k - columns].active) take(above);
+    if (below) take(toBelow[i]);
+  }
+  return y;
+}
+
+// The octave count of sample k from its spacing y (0: none), its detail dk
+// and the detail offset of its spacing, held below the cap of its features.
+template <class F>
+inline double BlockSampleCount(F &f, const BlockCountRule &r, BlockInputs<F> &in, int k, double m, double y,
+                               double dk, double detailOffset) {
+  double octaves = y == 0.0 ? 0.0 : -f.cache.spacingLog(y) / r.logLacunarity + dk + detailOffset;
+  if (!r.fixed) {
+    bool capped = r.sharedCapped;
+    double cap = r.sharedCap;
+    if (!r.sameFeatures) {
       double s[4];
-      ToArray(smallest[0], s);
-      sharedCapped = SquaredLength(s) > kFeatureEpsilon;
-      if (sharedCapped) sharedCap = -f.cache.limitLog(sharedScale * LargestOf(s, d)) / logLacunarity;
+      ToArray(in.smallest[k], s);
+      capped = SquaredLength(s) > kFeatureEpsilon;
+      if (capped) cap = -f.cache.limitLog(m * LargestOf(s, f.domain)) / r.logLacunarity;
     }
-    // The count of a sample depends on its spacing and detail alone when the
-    // cap is shared (or not applied).
-    const bool countKept = fixed || sameFeatures;
-    LastCount last;
-    double *const counts = detail.Array();
-    // Per column, the edge to the row below, measured on the row above.
-    double *toBelow = PushArray<double>(columns);
-    for (int j = 0; j < rows; ++j) {
-      double toRight = 0.0;  // from the sample before, when both are active
-      for (int i = 0; i < columns; ++i) {
-        const int k = j * columns + i;
-        if (!ctx[k].active) continue;
-        const bool own = ctx[k].ownSpacing != 0;
-        double l[4];
-        double m = sharedScale;
-        if (!sameLargest) {
-          ToArray(largest[k], l);
-          m = BaseFrequency(l, d);
-        }
-        double y;
-        if (fixed) {
-          // The reference spacing stands for every spacing, a context's own too.
-          y = m * fixedSpacing;
-        } else {
-          // The nearest active grid neighbour. An edge between two active
-          // samples is measured once, by the first of them, and only when one
-          // of the two measures its spacing among its neighbours: a sample
-          // whose context carries its own spacing never reads its edges.
-          const bool right = i + 1 < columns && ctx[k + 1].active;
-          const bool below = j + 1 < rows && ctx[k + columns].active;
-          const double left = toRight, above = toBelow[i];
-          if (right && !(own && ctx[k + 1].ownSpacing)) toRight = (at[k + 1] - at[k]).Length();
-          if (below && !(own && ctx[k + columns].ownSpacing)) toBelow[i] = (at[k + columns] - at[k]).Length();
-          y = 0.0;
-          if (!own) {
-            auto take = [&y](double dist) {
-              if (dist > 0 && std::isfinite(dist) && (y == 0 || dist < y)) y = dist;
-            };
-            if (i > 0 && ctx[k - 1].active) take(left);
-            if (right) take(toRight);
-            if (j > 0 && ctx[k - columns].active) take(above);
-            if (below) take(toBelow[i]);
-          }
-        }
-        // A sample whose context carries its own spacing, or one with no
-        // neighbour to measure (a block of one), takes its context's spacing,
-        // as a point does; the block's detail offset belongs to measured
-        // spacings only.
-        double detailOffset = F::kBlockDetailOffset;
-        if (y == 0.0 && !fixed && ctx[k].dP > 0.0 && std::isfinite(ctx[k].dP)) {
-          y = m * ctx[k].dP;
-          detailOffset = 0.0;
-        }
-        const double dk = detail[k];
-        if (countKept && last.Has(y, dk, detailOffset)) {
-          counts[k] = last.Value();
-          continue;
-        }
-        double octaves = y == 0.0 ? 0.0 : -f.cache.spacingLog(y) / logLacunarity + dk + detailOffset;
-        if (!fixed) {
-          bool capped = sharedCapped;
-          double cap = sharedCap;
-          if (!sameFeatures) {
-            double s[4];
-            ToArray(smallest[k], s);
-            capped = SquaredLength(s) > kFeatureEpsilon;
-            if (capped) cap = -f.cache.limitLog(m * LargestOf(s, d)) / logLacunarity;
-          }
-          if (capped && octaves > cap) octaves = cap;
-        }
-        counts[k] = RemapAndBound(octaves);
-        if (countKept) last.Keep(y, dk, detailOffset, counts[k]);
+    if (capped && octaves > cap) octaves = cap;
+  }
+  return RemapAndBound(octaves);
+}
+
+// The octave counts of the active samples, each in place of its sample's
+// "Detail" (the array detail's getter filled), so that the kernels then do
+// nothing but run.
+template <class F>
+inline double *BlockOctaveCounts(F &f, BlockInputs<F> &in, const Vec4d *at, const FunContext *ctx, int columns,
+                                 int rows, int n) {
+  const int d = f.domain;
+  const BlockCountRule r = BlockCountRuleOf(f, in, n);
+  LastCount last;  // along a row of equal spacings and details the count is the same
+  double *const counts = in.detail.Array();
+  double *toBelow = PushArray<double>(columns);
+  for (int j = 0; j < rows; ++j) {
+    double toRight = 0.0;
+    for (int i = 0; i < columns; ++i) {
+      const int k = j * columns + i;
+      if (!ctx[k].active) continue;
+      double l[4];
+      double m = r.sharedScale;
+      if (!r.sameLargest) {
+        ToArray(in.largest[k], l);
+        m = BaseFrequency(l, d);
+      }
+      // The reference spacing stands for every spacing, a context's own too.
+      double y = r.fixed ? m * r.fixedSpacing : NeighbourSpacing(at, ctx, columns, rows, i, j, toRight, toBelow);
+      // A sample whose context carries its own spacing, or one with no
+      // neighbour to measure (a block of one), takes its context's spacing,
+      // as a point does; the block's detail offset belongs to measured
+      // spacings only.
+      double detailOffset = F::kBlockDetailOffset;
+      if (y == 0.0 && !r.fixed && ctx[k].dP > 0.0 && std::isfinite(ctx[k].dP)) {
+        y = m * ctx[k].dP;
+        detailOffset = 0.0;
+      }
+      const double dk = in.detail[k];
+      if (r.countKept && last.Has(y, dk, detailOffset)) {
+        counts[k] = last.Value();
+        continue;
+      }
+      counts[k] = BlockSampleCount(f, r, in, k, m, y, dk, detailOffset);
+      if (r.countKept) last.Keep(y, dk, detailOffset, counts[k]);
+    }
+  }
+  globalCore->memStack.Pop();  // toBelow
+  return counts;
+}
+
+// The extras the kernels are given: those of the first sample when they are
+// the same at every sample, else zeros until a sample's are loaded.
+template <class F>
+struct BlockExtras {
+  bool same = true;
+  double e[4] = {0, 0, 0, 0};
+
+  BlockExtras(BlockInputs<F> &in, int n) {
+    for (int x = 0; x < BlockInputs<F>::kExtras; ++x) same = same && in.extras[x].Same();
+    if (same && n > 0)
+      for (int x = 0; x < BlockInputs<F>::kExtras; ++x) e[x] = in.extras[x][0];
+  }
+  // Sample k's extras into e; false when they are the same at every sample.
+  bool Load(BlockInputs<F> &in, int k) {
+    if (same) return false;
+    for (int x = 0; x < BlockInputs<F>::kExtras; ++x) e[x] = in.extras[x][k];
+    return true;
+  }
+};
+
+// The 3D kernel of a block of doubles, octave by octave across the block's
+// samples, the sums in lockstep by kSumLanes where their loops end alike.
+template <class F>
+inline void Sums3DAcrossSamples(F &f, Noise *basis, double *out, BlockInputs<F> &in, const Vec4d *at,
+                                const double *counts, const FunContext *ctx, int n) {
+  BlockExtras<F> extras(in, n);
+  f.basis = basis;
+  f.SetExtras(extras.e);
+  OctavesAcrossSamples(f, basis, counts, at, ctx, n, [&](int count, const int *ks, const ChunkValues *values, int end) {
+    double o[kSumLanes], r[kSumLanes];
+    if (count == kSumLanes && extras.same) {
+      for (int q = 0; q < kSumLanes; ++q) o[q] = counts[ks[q]];
+      f.template Sums3DOf<kSumLanes>(values, o, end, r);
+      for (int q = 0; q < kSumLanes; ++q) out[ks[q]] = r[q] * in.scale[ks[q]];
+      return;
+    }
+    for (int q = 0; q < count; ++q) {
+      const int k = ks[q];
+      if (extras.Load(in, k)) f.SetExtras(extras.e);
+      f.template Sums3DOf<1>(values + q, counts + k, end, r);
+      out[k] = r[0] * in.scale[k];
+    }
+  });
+  // The count kept is that of the last active sample, as a loop over them leaves it.
+  for (int k = n - 1; k >= 0; --k)
+    if (ctx[k].active) {
+      f.octaves = counts[k];
+      break;
+    }
+  for (int k = 0; k < n; ++k)
+    if (!ctx[k].active) out[k] = 0.0;
+}
+
+// The kernel run per sample and component.
+template <class F, class T>
+inline void KernelsSampleBySample(F &f, Noise *basis, T *out, BlockInputs<F> &in, const Vec4d *at,
+                                  const double *counts, const FunContext *ctx, int n) {
+  constexpr int N = Components<T>::value;
+  const int wanted = (N == 4 && !F::kBlockVec4AllComponents) ? f.domain : N;
+  BlockExtras<F> extras(in, n);
+  for (int k = 0; k < n; ++k) {
+    double v[4] = {0, 0, 0, 0};
+    if (ctx[k].active) {
+      f.octaves = counts[k];
+      f.basis = basis;
+      if (basis) {
+        extras.Load(in, k);
+        f.SetExtras(extras.e);
+        RunComponents(f, at[k], N, wanted, F::kBlockShift2, v);
+        const double sk = in.scale[k];
+        for (int c = 0; c < N; ++c) v[c] *= sk;
       }
     }
-    stack.Pop();  // toBelow
+    StoreResult(out[k], v);
+  }
+}
 
-    Noise *const basis = f.cache.basis.Get(f);
-    const int wanted = (N == 4 && !F::kBlockVec4AllComponents) ? d : N;
-    bool sameExtras = true;
-    for (int x = 0; x < kExtras; ++x) sameExtras = sameExtras && extras[x].Same();
-    double e[4] = {0, 0, 0, 0};
-    if (sameExtras && n > 0)
-      for (int x = 0; x < kExtras; ++x) e[x] = extras[x][0];
+// Whether a block of doubles takes the 3D kernel across its samples: a 3D
+// basis and domain, and at least kFewestAcrossSamples active samples.
+template <class F, class T>
+inline bool AcrossSamples(const F &f, Noise *basis, const FunContext *ctx, int n) {
+  if constexpr (Components<T>::value != 1) {
+    return false;
+  } else {
+    if (f.domain != 3 || !basis || f.kernel != F::KernelFor(3)) return false;
     int active = 0;
     for (int k = 0; k < n && active < kFewestAcrossSamples; ++k) active += ctx[k].active ? 1 : 0;
-    if constexpr (N == 1) {
-      if (d == 3 && basis && f.kernel == F::KernelFor(3) && active >= kFewestAcrossSamples) {
-        // The 3D kernel, octave by octave across the block's samples.
-        f.basis = basis;
-        f.SetExtras(e);
-        OctavesAcrossSamples(f, basis, counts, at, ctx, n,
-                             [&](int count, const int *ks, const ChunkValues *values, int end) {
-                               double o[kSumLanes], r[kSumLanes];
-                               if (count == kSumLanes && sameExtras) {
-                                 for (int q = 0; q < kSumLanes; ++q) o[q] = counts[ks[q]];
-                                 f.template Sums3DOf<kSumLanes>(values, o, end, r);
-                                 for (int q = 0; q < kSumLanes; ++q) out[ks[q]] = r[q] * scale[ks[q]];
-                                 return;
-                               }
-                               for (int q = 0; q < count; ++q) {
-                                 const int k = ks[q];
-                                 if (!sameExtras) {
-                                   for (int x = 0; x < kExtras; ++x) e[x] = extras[x][k];
-                                   f.SetExtras(e);
-                                 }
-                                 f.template Sums3DOf<1>(values + q, counts + k, end, r);
-                                 out[k] = r[0] * scale[k];
-                               }
-                             });
-        // The count kept is that of the last active sample, as a loop over them leaves it.
-        for (int k = n - 1; k >= 0; --k)
-          if (ctx[k].active) {
-            f.octaves = counts[k];
-            break;
-          }
-        for (int k = 0; k < n; ++k)
-          if (!ctx[k].active) out[k] = 0.0;
-        for (int k = 0; k < 6 + kExtras; ++k) stack.Pop();
-        return;
-      }
+    return active >= kFewestAcrossSamples;
+  }
+}
+
+// All but the inputs: positions, octave counts, then the kernels.
+template <class F, class T>
+__attribute__((noinline)) void BlockFromInputs(F &f, T *out, BlockInputs<F> &in, FunContext *ctx, int columns,
+                                               int rows, int n) {
+  const Vec4d *const at = BlockPositions(f, in, ctx, n);
+  const double *const counts = BlockOctaveCounts(f, in, at, ctx, columns, rows, n);
+  Noise *const basis = BasisOf(f, f.cache);
+  if constexpr (Components<T>::value == 1) {
+    if (AcrossSamples<F, T>(f, basis, ctx, n)) {
+      Sums3DAcrossSamples(f, basis, out, in, at, counts, ctx, n);
+      in.Pop();
+      return;
     }
-    for (int k = 0; k < n; ++k) {
-      double v[4] = {0, 0, 0, 0};
-      if (ctx[k].active) {
-        f.octaves = counts[k];
-        f.basis = basis;
-        if (basis) {
-          if (!sameExtras)
-            for (int x = 0; x < kExtras; ++x) e[x] = extras[x][k];
-          f.SetExtras(e);
-          RunComponents(f, at[k], N, wanted, F::kBlockShift2, v);
-          const double sk = scale[k];
-          for (int c = 0; c < N; ++c) v[c] *= sk;
-        }
-      }
-      StoreResult(out[k], v);
-    }
-    for (int k = 0; k < 6 + kExtras; ++k) stack.Pop();
-  }();
+  }
+  KernelsSampleBySample(f, basis, out, in, at, counts, ctx, n);
+  in.Pop();
+}
+
+// A block of samples (SIMDEval of double and the vectors). The inputs are
+// read here, the rest out of line: a chain of fractals driving one another
+// nests this frame once per link, so it holds no more than the inputs.
+template <class F, class T>
+void BlockEval(F &f, T *out, FunContext *ctx, int columns, int rows) {
+  int n = 0;
+  if (!BlockCount(columns, rows, n)) return;
+  BlockInputs<F> in;
+  in.Push(n);
+  in.Fill(f, ctx, columns, rows, n);
+  BlockFromInputs(f, out, in, ctx, columns, rows, n);
 }
 
 // The other result types come from the object's own double, Vec3d or Vec4d block.
@@ -1260,6 +1331,31 @@ inline void ToColorA(const Vec4d &v, ColorA &o) { o = ColorA(v.x, v.y, v.z, v.w)
   }
 
 // The declarations that go with DOMAINFRAC_EVALUATIONS.
+// The frame's overrides and members of every class, each handing the class
+// to the frame's helpers (the class stays a direct Function). The class gives
+// its members, KernelFor and kTraceOffset (what RebuildDomainParameters takes
+// as traceOffset on a domain change).
+#define DOMAINFRAC_FRAME_DECLS                                                                     \
+  OTYPE ObjectType() override { return OTYPE_FUNCTION; }                                           \
+  std::string Category() override { return "Fractals"; }                                           \
+  int IsValidGenerator() override { return 1; }                                                    \
+  int Load(VaskInputStream &in) override { return domainfrac::LoadFrame(*this, in); }              \
+  void Update(int index, FunContext *ctx) override {                                               \
+    domainfrac::UpdateFrame(*this, index, ctx);                                                    \
+    Function::Update(index, ctx);                                                                  \
+  }                                                                                                \
+  void CreateDefaultParameter(int index, PTYPE type) override {                                    \
+    domainfrac::CreateDomainParameter(*this, index, type);                                         \
+  }                                                                                                \
+  void SubPlugType(int, TList<OTYPE> &types) override { types.Add(OTYPE_NOISE); }                  \
+  void InitExpArray() { domainfrac::InitWeights(lacunarity, roughness, logLacunarity, expArray); } \
+  void UpdateDomainParameters() {                                                                  \
+    kernel = KernelFor(domain);                                                                    \
+    domainfrac::RebuildDomainParameters(*this, domain, kTraceOffset);                              \
+  }                                                                                                \
+  void DomainCorrect(Vec4d &v, int d) { domainfrac::DomainCorrect(v, d); }                         \
+  void DomainTrim(Vec4d &v, int d) { domainfrac::DomainTrim(v, d); }
+
 #define DOMAINFRAC_EVALUATION_DECLS                                          \
   void Eval(int &o, FunContext *c) override;                                 \
   void Eval(double &o, FunContext *c) override;                              \

@@ -335,7 +335,7 @@ void FractalBound(F &f, const BoundRegion &region, int components, ValueBound &o
   for (int c = 0; c < d; ++c) k = std::max(k, 1.0 / std::fabs(in.l[c]));
   if (!std::isfinite(k) || !(f.lacunarity > 1.0) || !std::isfinite(f.lacunarity)) return;
   double value[3] = {0, 0, 0};
-  Noise *basis = f.cache.basis.Get(f);
+  Noise *basis = BasisOf(f, f.cache);
   if (!basis) {  // every sample is 0
     out = ValueBound::Constant(value, components);
     return;

@@ -20,26 +20,6 @@ FHeterofractal::Kernel FHeterofractal::KernelFor(int d) {
   }
 }
 
-void FHeterofractal::InitExpArray() { domainfrac::InitWeights(lacunarity, roughness, logLacunarity, expArray); }
-
-void FHeterofractal::UpdateDomainParameters() {
-  kernel = KernelFor(domain);
-  domainfrac::RebuildDomainParameters(*this, domain, false);
-}
-
-void FHeterofractal::Update(int index, FunContext *ctx) {
-  domainfrac::UpdateFrame(*this, index, ctx);
-  Function::Update(index, ctx);
-}
-
-void FHeterofractal::CreateDefaultParameter(int index, PTYPE type) {
-  domainfrac::CreateDomainParameter(*this, index, type);
-}
-
-void FHeterofractal::SubPlugType(int, TList<OTYPE> &types) { types.Add(OTYPE_NOISE); }
-
-int FHeterofractal::Load(VaskInputStream &in) { return domainfrac::LoadFrame(*this, in); }
-
 int FHeterofractal::OldVersionParamLoad(int version, VaskInputStream &in) {
   return domainfrac::LoadOldVersion(*this, version, in);
 }

@@ -26,6 +26,7 @@ class FHeterofractal : public Function {
   // octave's point is the one before it scaled and turned (or only scaled).
   static constexpr int kFirstOctave = 1;
   static constexpr bool kTurnedOctaves = true;
+  static constexpr bool kTraceOffset = false;
 
   using Kernel = void (FHeterofractal::*)(const Vec4d &, double &);
 
@@ -44,26 +45,16 @@ class FHeterofractal : public Function {
   ~FHeterofractal() override;
 
   uint32_t UniqueID() override { return 0x180005; }
-  OTYPE ObjectType() override { return OTYPE_FUNCTION; }
   std::string ClassName() override { return "HeteroFractal"; }
-  std::string Category() override { return "Fractals"; }
-  int IsValidGenerator() override { return 1; }
   int ParamVersion() override { return 3; }
   int OldVersionNumParams(int version) override { return version == 1 ? 10 : 11; }
   int OldVersionParamLoad(int version, VaskInputStream &in) override;
-  int Load(VaskInputStream &in) override;
-  void Update(int index, FunContext *ctx) override;
-  void CreateDefaultParameter(int index, PTYPE type) override;
-  void SubPlugType(int slot, TList<OTYPE> &types) override;
+  DOMAINFRAC_FRAME_DECLS
   DOMAINFRAC_EVALUATION_DECLS
   // Its kernel on Bounded numbers (DomainFractalBounds.h).
   using BoundKernel = domainfrac::HeteroKernel;
   void Bound(const BoundRegion &region, int components, ValueBound &out) override;
 
-  void InitExpArray();
-  void UpdateDomainParameters();
-  void DomainCorrect(Vec4d &v, int d) { domainfrac::DomainCorrect(v, d); }
-  void DomainTrim(Vec4d &v, int d) { domainfrac::DomainTrim(v, d); }
   void SetExtras(const double *v) { seaLevel = v[0]; }
   static Kernel KernelFor(int d);
 

@@ -19,24 +19,6 @@ FMonofractal::Kernel FMonofractal::KernelFor(int d) {
   }
 }
 
-void FMonofractal::InitExpArray() { domainfrac::InitWeights(lacunarity, roughness, logLacunarity, expArray); }
-
-void FMonofractal::UpdateDomainParameters() {
-  kernel = KernelFor(domain);
-  domainfrac::RebuildDomainParameters(*this, domain, false);
-}
-
-void FMonofractal::Update(int index, FunContext *ctx) {
-  domainfrac::UpdateFrame(*this, index, ctx);
-  Function::Update(index, ctx);
-}
-
-void FMonofractal::CreateDefaultParameter(int index, PTYPE type) { domainfrac::CreateDomainParameter(*this, index, type); }
-
-void FMonofractal::SubPlugType(int, TList<OTYPE> &types) { types.Add(OTYPE_NOISE); }
-
-int FMonofractal::Load(VaskInputStream &in) { return domainfrac::LoadFrame(*this, in); }
-
 int FMonofractal::OldVersionParamLoad(int version, VaskInputStream &in) {
   return domainfrac::LoadOldVersion(*this, version, in);
 }

@@ -21,25 +21,5 @@ FMountainFrac::Kernel FMountainFrac::KernelFor(int d) {
   }
 }
 
-void FMountainFrac::InitExpArray() { domainfrac::InitWeights(lacunarity, roughness, logLacunarity, expArray); }
-
-void FMountainFrac::UpdateDomainParameters() {
-  kernel = KernelFor(domain);
-  domainfrac::RebuildDomainParameters(*this, domain, true);
-}
-
-void FMountainFrac::Update(int index, FunContext *ctx) {
-  domainfrac::UpdateFrame(*this, index, ctx);
-  Function::Update(index, ctx);
-}
-
-void FMountainFrac::CreateDefaultParameter(int index, PTYPE type) {
-  domainfrac::CreateDomainParameter(*this, index, type);
-}
-
-void FMountainFrac::SubPlugType(int, TList<OTYPE> &types) { types.Add(OTYPE_NOISE); }
-
-int FMountainFrac::Load(VaskInputStream &in) { return domainfrac::LoadFrame(*this, in); }
-
 DOMAINFRAC_EVALUATIONS(FMountainFrac)
 DOMAINFRAC_BOUND(FMountainFrac)

@@ -22,26 +22,6 @@ FMultifractal::Kernel FMultifractal::KernelFor(int d) {
   }
 }
 
-void FMultifractal::InitExpArray() { domainfrac::InitWeights(lacunarity, roughness, logLacunarity, expArray); }
-
-void FMultifractal::UpdateDomainParameters() {
-  kernel = KernelFor(domain);
-  domainfrac::RebuildDomainParameters(*this, domain, false);
-}
-
-void FMultifractal::Update(int index, FunContext *ctx) {
-  domainfrac::UpdateFrame(*this, index, ctx);
-  Function::Update(index, ctx);
-}
-
-void FMultifractal::CreateDefaultParameter(int index, PTYPE type) {
-  domainfrac::CreateDomainParameter(*this, index, type);
-}
-
-void FMultifractal::SubPlugType(int, TList<OTYPE> &types) { types.Add(OTYPE_NOISE); }
-
-int FMultifractal::Load(VaskInputStream &in) { return domainfrac::LoadFrame(*this, in); }
-
 DOMAINFRAC_EVALUATIONS(FMultifractal)
 DOMAINFRAC_BOUND(FMultifractal)
 

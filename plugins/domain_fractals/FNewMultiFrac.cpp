@@ -21,25 +21,5 @@ FNewMultiFrac::Kernel FNewMultiFrac::KernelFor(int d) {
   }
 }
 
-void FNewMultiFrac::InitExpArray() { domainfrac::InitWeights(lacunarity, roughness, logLacunarity, expArray); }
-
-void FNewMultiFrac::UpdateDomainParameters() {
-  kernel = KernelFor(domain);
-  domainfrac::RebuildDomainParameters(*this, domain, false);
-}
-
-void FNewMultiFrac::Update(int index, FunContext *ctx) {
-  domainfrac::UpdateFrame(*this, index, ctx);
-  Function::Update(index, ctx);
-}
-
-void FNewMultiFrac::CreateDefaultParameter(int index, PTYPE type) {
-  domainfrac::CreateDomainParameter(*this, index, type);
-}
-
-void FNewMultiFrac::SubPlugType(int, TList<OTYPE> &types) { types.Add(OTYPE_NOISE); }
-
-int FNewMultiFrac::Load(VaskInputStream &in) { return domainfrac::LoadFrame(*this, in); }
-
 DOMAINFRAC_EVALUATIONS(FNewMultiFrac)
 DOMAINFRAC_BOUND(FNewMultiFrac)

@@ -27,6 +27,7 @@ class FNewMultiFrac : public Function {
   // octave's point is the one before it scaled and turned (or only scaled).
   static constexpr int kFirstOctave = domainfrac::NewMultiFirst(3);
   static constexpr bool kTurnedOctaves = false;
+  static constexpr bool kTraceOffset = false;
 
   using Kernel = void (FNewMultiFrac::*)(const Vec4d &, double &);
 
@@ -47,23 +48,13 @@ class FNewMultiFrac : public Function {
   ~FNewMultiFrac() override;
 
   uint32_t UniqueID() override { return 0x18001e; }
-  OTYPE ObjectType() override { return OTYPE_FUNCTION; }
   std::string ClassName() override { return "New MultiFractal"; }
-  std::string Category() override { return "Fractals"; }
-  int IsValidGenerator() override { return 1; }
-  int Load(VaskInputStream &in) override;
-  void Update(int index, FunContext *ctx) override;
-  void CreateDefaultParameter(int index, PTYPE type) override;
-  void SubPlugType(int slot, TList<OTYPE> &types) override;
+  DOMAINFRAC_FRAME_DECLS
   DOMAINFRAC_EVALUATION_DECLS
   // Its kernel on Bounded numbers (DomainFractalBounds.h).
   using BoundKernel = domainfrac::NewMultiKernel;
   void Bound(const BoundRegion &region, int components, ValueBound &out) override;
 
-  void InitExpArray();
-  void UpdateDomainParameters();
-  void DomainCorrect(Vec4d &v, int d) { domainfrac::DomainCorrect(v, d); }
-  void DomainTrim(Vec4d &v, int d) { domainfrac::DomainTrim(v, d); }
   void SetExtras(const double *v) {
     zeroOffset = v[0];
     gain = v[1];

@@ -5,6 +5,7 @@
 // (monofractal, heterofractal, multifractal) derive from it, the dimension
 // classes from them; the dimension class fills these members before each
 // kernel run.
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -144,6 +145,65 @@ class DistortFrac : public Function {
   }
   // "viscous damping begin/end" and the two crossovers, from index first on.
   void AddBands(int first);
+
+  // What every kernel K does alike. K gives kNumParams, kLacunarityIndex,
+  // kDistortionIndex and InitExpArray. From K's constructor, once K's members
+  // hold their defaults: its parameters made from them.
+  template <class K, size_t N>
+  void MakeKernelParams(K &k, const KernelDouble<K> (&rows)[N]) {
+    SetParamCount(K::kNumParams);
+    AddKernelDoubles(rows);
+    AddBands(K::kDistortionIndex + 1);
+    k.InitExpArray();
+    name = DistortFrac::ClassName();
+  }
+  // K's Update: its weight table refilled for roughness and lacunarity.
+  template <class K>
+  void UpdateKernel(K &k, int index, FunContext *ctx) {
+    Function::Update(index, ctx);
+    if (ReadWeightParams(index, K::kLacunarityIndex, ctx)) k.InitExpArray();
+  }
+
+  // The octave loop of the heterofractal and the multifractal. One feature
+  // size for every octave: one band and damping choice. Locals while the loop
+  // runs (the basis calls would make every member be read again); K's
+  // remainder and the displacement get the final values. Step is given the
+  // first octave's value less K's seaLevel (Start), every later octave's with
+  // its weight (Octave), the end of the loop (Finish) and the octave after
+  // the last one with the fraction of a fractional count (Rest); its value
+  // is the result. A count of at most 1 gives the first value times the count.
+  template <class K, class V, class Step>
+  void LeadingOctaveLoop(K &k, V p, Step &step, double &result) {
+    const double n = OctaveCount::Bound(octaves);
+    const bool displaced = distortionActive != 0;
+    const Shape shape = ShapeAt(featureSize, displaced);
+    const double lac = lacunarity;
+    const double sea = k.seaLevel;
+    const double *const w = expArray;
+    V &displacement = DisplacementOf(p);
+    V d = displacement;
+    const double first = Sample(shape, p, d) - sea;
+    if (!(n > 1.0)) {
+      result = first * n;
+      return;
+    }
+    step.Start(first);
+    p = p * lac;
+    if (displaced) d = d * lac;
+    int i = 1;
+    for (; i < n; ++i) {
+      step.Octave(Sample(shape, p, d) - sea, w[i]);
+      p = p * lac;
+      if (displaced) d = d * lac;
+    }
+    step.Finish();
+    // std::trunc: no NaN, infinite or huge count passes an integer conversion.
+    const double rest = n - std::trunc(n);
+    k.remainder = rest;
+    if (rest != 0) step.Rest(Sample(shape, p, d) - sea, rest, w[i]);
+    if (displaced) displacement = d;
+    result = step.value;
+  }
 
  private:
   template <class V>

@@ -1,9 +1,5 @@
 #include "DistortHeterofrac.h"
 
-#include <cmath>
-
-#include "ParamRead.h"
-
 namespace {
 const KernelDouble<DistortHeterofrac> kDoubles[] = {
     {3, "amplitude", &DistortHeterofrac::amplitude, 1},
@@ -13,60 +9,30 @@ const KernelDouble<DistortHeterofrac> kDoubles[] = {
     {7, "leakage", &DistortHeterofrac::leakage, 1},
     {DistortHeterofrac::kLacunarityIndex, "frequency change per octave", &DistortHeterofrac::lacunarity, 0},
 };
+
+// Every later octave adds its value scaled by the value so far plus the leakage.
+struct HeteroStep {
+  const double leak;
+  double value = 0.0;
+  void Start(double first) { value = first; }
+  void Octave(double x, double w) { value = value + x * w * (value + leak); }
+  void Finish() {}
+  void Rest(double x, double rest, double w) { value += x * rest * w * (value + leak); }
+};
 }  // namespace
 
-DistortHeterofrac::DistortHeterofrac() {
-  SetParamCount(kNumParams);
-  AddKernelDoubles(kDoubles);
-  AddBands(kDistortionIndex + 1);
-  InitExpArray();
-  name = DistortFrac::ClassName();
-}
+DistortHeterofrac::DistortHeterofrac() { MakeKernelParams(*this, kDoubles); }
 
 DistortHeterofrac::~DistortHeterofrac() = default;
 
-void DistortHeterofrac::Update(int index, FunContext *ctx) {
-  Function::Update(index, ctx);
-  if (ReadWeightParams(index, kLacunarityIndex, ctx)) InitExpArray();
-}
+void DistortHeterofrac::Update(int index, FunContext *ctx) { UpdateKernel(*this, index, ctx); }
 
-void DistortHeterofrac::ReadKernelParams(FunContext *ctx) {
-  ReadKernelDoubles(kDoubles, ctx);
-}
+void DistortHeterofrac::ReadKernelParams(FunContext *ctx) { ReadKernelDoubles(kDoubles, ctx); }
 
 template <class V>
 void DistortHeterofrac::OctaveLoop(V p, double &result) {
-  // One feature size for every octave: one band and damping choice. Locals
-  // while the loop runs; the members get the final displacement.
-  const double n = OctaveCount::Bound(octaves);
-  const bool displaced = distortionActive != 0;
-  const Shape shape = ShapeAt(featureSize, displaced);
-  const double lac = lacunarity;
-  const double sea = seaLevel;
-  const double leak = leakage;
-  const double *const w = expArray;
-  V &displacement = DisplacementOf(p);
-  V d = displacement;
-  const double first = Sample(shape, p, d) - sea;
-  if (!(n > 1.0)) {
-    result = first * n;
-    return;
-  }
-  double value = first;
-  p = p * lac;
-  if (displaced) d = d * lac;
-  int i = 1;
-  for (; i < n; ++i) {
-    value = value + (Sample(shape, p, d) - sea) * w[i] * (value + leak);
-    p = p * lac;
-    if (displaced) d = d * lac;
-  }
-  // std::trunc: no NaN, infinite or huge count passes an integer conversion.
-  const double rest = n - std::trunc(n);
-  remainder = rest;
-  if (rest != 0) value += (Sample(shape, p, d) - sea) * rest * w[i] * (value + leak);
-  if (displaced) displacement = d;
-  result = value;
+  HeteroStep step{leakage};
+  LeadingOctaveLoop(*this, p, step, result);
 }
 
 template void DistortHeterofrac::OctaveLoop<double>(double, double &);

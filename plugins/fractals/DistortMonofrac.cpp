@@ -2,8 +2,6 @@
 
 #include <cmath>
 
-#include "ParamRead.h"
-
 namespace {
 const KernelDouble<DistortMonofrac> kDoubles[] = {
     {3, "amplitude", &DistortMonofrac::amplitude, 1},
@@ -13,24 +11,13 @@ const KernelDouble<DistortMonofrac> kDoubles[] = {
 };
 }  // namespace
 
-DistortMonofrac::DistortMonofrac() {
-  SetParamCount(kNumParams);
-  AddKernelDoubles(kDoubles);
-  AddBands(kDistortionIndex + 1);
-  InitExpArray();
-  name = DistortFrac::ClassName();
-}
+DistortMonofrac::DistortMonofrac() { MakeKernelParams(*this, kDoubles); }
 
 DistortMonofrac::~DistortMonofrac() = default;
 
-void DistortMonofrac::Update(int index, FunContext *ctx) {
-  Function::Update(index, ctx);
-  if (ReadWeightParams(index, kLacunarityIndex, ctx)) InitExpArray();
-}
+void DistortMonofrac::Update(int index, FunContext *ctx) { UpdateKernel(*this, index, ctx); }
 
-void DistortMonofrac::ReadKernelParams(FunContext *ctx) {
-  ReadKernelDoubles(kDoubles, ctx);
-}
+void DistortMonofrac::ReadKernelParams(FunContext *ctx) { ReadKernelDoubles(kDoubles, ctx); }
 
 template <class V>
 void DistortMonofrac::OctaveLoop(V p, double &result) {

@@ -3,7 +3,6 @@
 #include <cmath>
 #include <cstring>
 
-#include "ParamConvert.h"
 #include "ParamMaker.h"
 #include "ParamRead.h"
 
@@ -34,15 +33,6 @@ double Smallest(const Vec3d &s, ScaleRule) { return Min(s.x, Min(s.y, s.z)); }
 double Smallest(const Vec4d &s, ScaleRule rule) {
   return rule == ScaleRule::kFirstThree ? Min(s.x, Min(s.y, s.z)) : Min(s.x, Min(s.y, Min(s.z, s.w)));
 }
-
-// The vector results move the position by these steps before components
-// 1, 2 and 3, cumulatively.
-constexpr double kShift[3] = {3.3333, 5.5555, 6.6667};
-void Shift(double &p, int k) { p += kShift[k - 1]; }
-// A plane has no third axis: the last step goes to x again.
-void Shift(Vec2d &p, int k) { (k == 2 ? p.y : p.x) += kShift[k - 1]; }
-void Shift(Vec3d &p, int k) { (k == 1 ? p.x : k == 2 ? p.y : p.z) += kShift[k - 1]; }
-void Shift(Vec4d &p, int k) { (k == 1 ? p.x : k == 2 ? p.y : p.z) += kShift[k - 1]; }
 
 double InverseWidth(const Vec2d &band) {
   const double width = band.x - band.y;
@@ -119,80 +109,6 @@ void DistortWrapper<K, V, R>::SortBands() {
   this->crossover2 = bandsSorted_[1];
   this->invCrossover1Width = bandWidths_[0];
   this->invCrossover2Width = bandWidths_[1];
-}
-
-template <class K, class V, ScaleRule R>
-void DistortWrapper<K, V, R>::Components(double *out, int count, FunContext *ctx) {
-  if (!Prepare(ctx)) {
-    for (int k = 0; k < count; ++k) out[k] = 0.0;
-    return;
-  }
-  out[0] = Run();
-  for (int k = 1; k < count; ++k) {
-    Shift(evalPoint, k);
-    out[k] = Run();
-  }
-}
-
-template <class K, class V, ScaleRule R>
-void DistortWrapper<K, V, R>::Eval(double &out, FunContext *ctx) {
-  Components(&out, 1, ctx);
-}
-
-template <class K, class V, ScaleRule R>
-void DistortWrapper<K, V, R>::Eval(Vec2d &out, FunContext *ctx) {
-  double c[2];
-  Components(c, 2, ctx);
-  out = Vec2d(c[0], c[1]);
-}
-
-template <class K, class V, ScaleRule R>
-void DistortWrapper<K, V, R>::Eval(Vec3d &out, FunContext *ctx) {
-  double c[3];
-  Components(c, 3, ctx);
-  out = Vec3d(c[0], c[1], c[2]);
-}
-
-template <class K, class V, ScaleRule R>
-void DistortWrapper<K, V, R>::Eval(Vec4d &out, FunContext *ctx) {
-  double c[4];
-  Components(c, 4, ctx);
-  out = Vec4d(c[0], c[1], c[2], c[3]);
-}
-
-template <class K, class V, ScaleRule R>
-void DistortWrapper<K, V, R>::Eval(int &out, FunContext *ctx) {
-  double v;
-  this->Eval(v, ctx);
-  out = paramconv::Trunc(v);
-}
-
-template <class K, class V, ScaleRule R>
-void DistortWrapper<K, V, R>::Eval(Quaternion &out, FunContext *ctx) {
-  Vec4d v;
-  this->Eval(v, ctx);
-  out = Quaternion(v.x, v.y, v.z, v.w);
-}
-
-template <class K, class V, ScaleRule R>
-void DistortWrapper<K, V, R>::Eval(Color &out, FunContext *ctx) {
-  Vec3d v;
-  this->Eval(v, ctx);
-  out = Color(v.x, v.y, v.z);
-}
-
-template <class K, class V, ScaleRule R>
-void DistortWrapper<K, V, R>::Eval(ColorA &out, FunContext *ctx) {
-  Vec4d v;
-  this->Eval(v, ctx);
-  out = ColorA(v.x, v.y, v.z, v.w);
-}
-
-template <class K, class V, ScaleRule R>
-void DistortWrapper<K, V, R>::Eval(std::string &out, FunContext *ctx) {
-  double v;
-  this->Eval(v, ctx);
-  Converter::convert(v, out);
 }
 
 template class DistortWrapper<DistortMonofrac, double>;

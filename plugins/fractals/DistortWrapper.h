@@ -1,14 +1,16 @@
 #pragma once
 // What the twelve distorted fractal classes share: the position parameters
-// of their dimension, the preparation of every evaluation and the nine
-// typed results. K is the kernel (monofractal, heterofractal or
-// multifractal), V the position type (double, Vec2d, Vec3d, Vec4d).
+// of their dimension and the preparation of every evaluation, from which
+// ComponentResults makes the nine typed results. K is the kernel
+// (monofractal, heterofractal or multifractal), V the position type
+// (double, Vec2d, Vec3d, Vec4d).
 //
 // The position is the "evaluation point" parameter, never the context's:
 // a fractal that varies over space has that parameter driven.
 #include <string>
 #include "BasisSlot.h"
 #include "CachedLog.h"
+#include "ComponentResults.h"
 #include "DistortHeterofrac.h"
 #include "DistortMonofrac.h"
 #include "DistortMultifrac.h"
@@ -20,7 +22,7 @@ enum class ScaleRule {
 };
 
 template <class K, class V, ScaleRule R = ScaleRule::kAllComponents>
-class DistortWrapper : public K {
+class DistortWrapper : public ComponentResults<DistortWrapper<K, V, R>, K> {
  public:
   V evalPoint;
   V scale;
@@ -28,33 +30,25 @@ class DistortWrapper : public K {
 
   std::string Category() override { return "Distortion Fractals"; }
 
-  void Eval(int &out, FunContext *ctx) final;
-  void Eval(double &out, FunContext *ctx) final;
-  void Eval(Vec2d &out, FunContext *ctx) final;
-  void Eval(Vec3d &out, FunContext *ctx) final;
-  void Eval(Vec4d &out, FunContext *ctx) final;
-  void Eval(Quaternion &out, FunContext *ctx) final;
-  void Eval(Color &out, FunContext *ctx) final;
-  void Eval(ColorA &out, FunContext *ctx) final;
-  void Eval(std::string &out, FunContext *ctx) final;
-
  protected:
   DistortWrapper();
 
  private:
+  friend class ComponentResults<DistortWrapper, K>;
+
   // Fills the members for this evaluation; false when the answer is 0.
   bool Prepare(FunContext *ctx);
   // Orders the crossovers just read and sets their widths; the same edges
   // as the last time give the last answer without sorting again.
   void SortBands();
-  // count components at the shifted sample points. The later runs start
-  // from the feature size and displacement the run before left.
-  void Components(double *out, int count, FunContext *ctx);
+  // The later runs start from the feature size and displacement the run
+  // before left.
   double Run() {
     double r;
     this->OctaveLoop(evalPoint, r);
     return r * this->amplitude;
   }
+  V &Position() { return evalPoint; }
 
   BasisSlot slots_[3];
   CachedLog spacingLog_;  // of the smallest scale times the sample spacing

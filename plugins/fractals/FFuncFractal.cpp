@@ -4,7 +4,6 @@
 #include <cmath>
 
 #include "FractalSumBound.h"
-#include "ParamConvert.h"
 #include "ParamMaker.h"
 #include "ParamRead.h"
 
@@ -131,21 +130,4 @@ void FFuncFractal::FinishBound(const Bounded &sum, const BoundRegion &region, in
   raw.Set(0, sum);
   // Every vector result repeats the number.
   out = raw.Scaled(in.scale, &value).As(components);
-}
-
-void FFuncFractal::Eval(int &out, FunContext *ctx) {
-  double v;
-  Eval(v, ctx);
-  out = paramconv::Trunc(v);
-}
-void FFuncFractal::Eval(Vec2d &out, FunContext *ctx) { double v; Eval(v, ctx); out = Vec2d(v, v); }
-void FFuncFractal::Eval(Vec3d &out, FunContext *ctx) { double v; Eval(v, ctx); out = Vec3d(v, v, v); }
-void FFuncFractal::Eval(Vec4d &out, FunContext *ctx) { double v; Eval(v, ctx); out = Vec4d(v, v, v, v); }
-void FFuncFractal::Eval(Quaternion &out, FunContext *ctx) { double v; Eval(v, ctx); out = Quaternion(0, 0, 0, v); }
-void FFuncFractal::Eval(Color &out, FunContext *ctx) { double v; Eval(v, ctx); out = Color(v, v, v); }
-void FFuncFractal::Eval(ColorA &out, FunContext *ctx) { double v; Eval(v, ctx); out = ColorA(v, v, v, 1.0); }
-void FFuncFractal::Eval(std::string &out, FunContext *ctx) {
-  double v;
-  Eval(v, ctx);
-  Converter::convert(v, out);
 }

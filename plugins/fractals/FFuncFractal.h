@@ -29,15 +29,9 @@ class FFuncFractal : public Function {
   std::string Category() override { return "Fractals"; }
   void Update(int index, FunContext *ctx) override;
 
-  void Eval(int &out, FunContext *ctx) final;
+  // The other types derive from the double as every function's do.
+  using Function::Eval;
   void Eval(double &out, FunContext *ctx) final;
-  void Eval(Vec2d &out, FunContext *ctx) final;
-  void Eval(Vec3d &out, FunContext *ctx) final;
-  void Eval(Vec4d &out, FunContext *ctx) final;
-  void Eval(Quaternion &out, FunContext *ctx) final;
-  void Eval(Color &out, FunContext *ctx) final;
-  void Eval(ColorA &out, FunContext *ctx) final;
-  void Eval(std::string &out, FunContext *ctx) final;
 
   void InitExpArray();
   int LacunarityIndex() const { return 5 + numOwn_; }

@@ -477,6 +477,83 @@ TYPED_TEST(DomainFractal, NotANumberCountStaysNotANumberAndIntIsSafe) {
   }
 }
 
+inline bool SameBits(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+
+// The logarithms of the spacing and of the feature limit are kept from
+// sample to sample: whatever came before, a sample gives the bits a fresh
+// object gives it, by point and by a block of one.
+template <class F>
+void ExpectTheBitsOfAFreshObject(F &kept, TestNoise &noise, FunContext c, const Vec3d &smallest) {
+  kept.params[domainfrac::kSmallest]->Set(smallest, Dc());
+  F fresh;
+  fresh.SetSubPlug(0, &noise);
+  fresh.params[domainfrac::kSmallest]->Set(smallest, Dc());
+  double a = 0, b = 0;
+  kept.Eval(a, &c);
+  fresh.Eval(b, &c);
+  EXPECT_TRUE(SameBits(a, b)) << a << " " << b;
+  EXPECT_TRUE(SameBits(kept.octaves, fresh.octaves)) << kept.octaves << " " << fresh.octaves;
+  FunContext one[1] = {c};
+  kept.SIMDEval(&a, one, 1, 1);
+  fresh.SIMDEval(&b, one, 1, 1);
+  EXPECT_TRUE(SameBits(a, b)) << a << " " << b;
+  EXPECT_TRUE(SameBits(kept.octaves, fresh.octaves)) << kept.octaves << " " << fresh.octaves;
+  fresh.SetSubPlug(0, nullptr);
+}
+
+TYPED_TEST(DomainFractal, EdgeSpacingsAndSmallestFeaturesGiveTheBitsOfAFreshObject) {
+  TypeParam &f = this->f;
+  this->Plug();
+  const double inf = std::numeric_limits<double>::infinity(), nan = std::numeric_limits<double>::quiet_NaN();
+  const double tiny = std::numeric_limits<double>::denorm_min();
+  const double edges[] = {1.0, 0.0, -0.0, 0.0, nan, -nan, nan, inf, -inf, tiny, -tiny, 1e-310, -0.0, 1e-310, 0.5};
+  for (double dP : edges) {
+    SCOPED_TRACE(dP);
+    ExpectTheBitsOfAFreshObject(f, this->noise, ContextWithSpacing(dP), Vec3d(0, 0, 0));
+  }
+  for (double s : edges) {
+    SCOPED_TRACE(s);
+    ExpectTheBitsOfAFreshObject(f, this->noise, ContextWithSpacing(0.01), Vec3d(s, s, s));
+  }
+  f.params[domainfrac::kSmallest]->Set(Vec3d(0, 0, 0), Dc());
+
+  // The counts of the point evaluation (the largest feature 1000): a spacing
+  // of 0 or -0 (or the least denormals, which 1 / 1000 takes to them) counts
+  // as 0 in the classes that make it a case of its own, and else is
+  // infinite, held to the table, as is the count of a spacing too small to
+  // count (1e-310 / 1000, a denormal); an infinite spacing leaves no octave
+  // (0.01 after the mapping below 1); a negative spacing or NaN gives a
+  // count that is not a number.
+  const bool zeroIsACase = KindOf<TypeParam>::value != Kind::Mono && KindOf<TypeParam>::value != Kind::Hetero;
+  auto countAt = [&](double dP, double &v) {
+    FunContext c = ContextWithSpacing(dP);
+    f.Eval(v, &c);
+    return f.octaves;
+  };
+  double atZero = 0, atMinusZero = 0, v = 0;
+  EXPECT_EQ(countAt(0.0, atZero), zeroIsACase ? 0.3742006467597279 : 64.0);
+  EXPECT_TRUE(SameBits(countAt(-0.0, atMinusZero), countAt(0.0, v)));
+  EXPECT_TRUE(SameBits(atMinusZero, atZero));
+  for (double least : {tiny, -tiny}) {
+    EXPECT_TRUE(SameBits(countAt(least, v), countAt(0.0, atZero))) << least;
+    EXPECT_TRUE(SameBits(v, atZero)) << least;
+  }
+  EXPECT_EQ(countAt(1e-310, v), 64.0);
+  EXPECT_EQ(countAt(inf, v), 0.01);
+  for (double bad : {nan, -nan, -inf, -1e-310, -1.0}) EXPECT_TRUE(std::isnan(countAt(bad, v))) << bad;
+
+  // Smallest features whose squares vanish (0, -0, denormals) or that are
+  // not numbers set no limit; an infinite one leaves no octave.
+  const double free = countAt(0.01, v);
+  EXPECT_GT(free, 5.0);
+  for (double s : {0.0, -0.0, nan, tiny, 1e-310}) {
+    f.params[domainfrac::kSmallest]->Set(Vec3d(s, s, s), Dc());
+    EXPECT_TRUE(SameBits(countAt(0.01, v), free)) << s;
+  }
+  f.params[domainfrac::kSmallest]->Set(Vec3d(inf, inf, inf), Dc());
+  EXPECT_EQ(countAt(0.01, v), 0.01);
+}
+
 // ------------------------------------------------------------------ block evaluation
 
 template <class F>

@@ -23,14 +23,6 @@ TEST(BasisSlot, FollowsTheObjectFromCallToCall) {
   for (const Step &s : steps) EXPECT_EQ(slot.Get(s.held), s.expected);
 }
 
-double Eval(Function &f, double dP) {
-  FunContext ctx;
-  ctx.dP = dP;
-  double v;
-  f.Eval(v, &ctx);
-  return v;
-}
-
 // A slot changed between samples changes the next sample.
 template <class F>
 void ExpectSlotChangesTakeEffect(F &f, int detailIndex) {
@@ -41,14 +33,14 @@ void ExpectSlotChangesTakeEffect(F &f, int detailIndex) {
   PointGenerator notNoise;
   f.params[detailIndex]->Set(1.0, nullptr);  // spacing 1: exactly one octave
   f.SetSubPlug(0, &one);
-  const double v1 = Eval(f, 1.0);
+  const double v1 = EvalAtSpacing(f, 1.0);
   f.SetSubPlug(0, &two);
-  const double v2 = Eval(f, 1.0);
+  const double v2 = EvalAtSpacing(f, 1.0);
   EXPECT_EQ(v2 - v1, 1.0);  // one octave of weight 1: the basis values' difference
   f.SetSubPlug(0, &notNoise);
-  EXPECT_EQ(Eval(f, 1.0), 0.0);  // no basis: nothing
+  EXPECT_EQ(EvalAtSpacing(f, 1.0), 0.0);  // no basis: nothing
   f.SetSubPlug(0, &one);
-  EXPECT_EQ(Eval(f, 1.0), v1);
+  EXPECT_EQ(EvalAtSpacing(f, 1.0), v1);
   f.SetSubPlug(0, nullptr);
 }
 

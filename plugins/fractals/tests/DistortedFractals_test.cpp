@@ -4,6 +4,7 @@
 #include <cfloat>
 #include <climits>
 #include <cmath>
+#include <cstring>
 #include <functional>
 #include <limits>
 #include <memory>
@@ -201,6 +202,54 @@ void CheckKernelSums(Kind kind) {
 TEST(DistortMonofrac, KernelSumsAtTheOctaveCounts) { CheckKernelSums<F3DistortMonofrac>(kMono); }
 TEST(DistortHeterofrac, KernelSumsAtTheOctaveCounts) { CheckKernelSums<F3DistortHeterofrac>(kHetero); }
 TEST(DistortMultifrac, KernelSumsAtTheOctaveCounts) { CheckKernelSums<F3DistortMultifrac>(kMulti); }
+
+// The heterofractal and the multifractal give, bit for bit, their sums
+// taken in the order their definitions write them, from the basis values at
+// the points the kernel sampled and the object's own weights; the
+// multifractal keeps its last signal and running weight, both kernels the
+// fraction of the count.
+template <class T>
+void CheckSumsInTheirOrder(Kind kind) {
+  const Vec3d points[] = {Vec3d(1, -2, 0.5), Vec3d(0.3, -1.7, 2.9), Vec3d(-3.1, 0.7, 1.3)};
+  const double counts[] = {1.5, 2.0, 3.4, 8.670101219734137};
+  for (int t = 0; t < 12; ++t) {
+    const Vec3d &p = points[t / 4];
+    const double n = counts[t % 4];
+    SCOPED_TRACE(testing::Message() << "n " << n << " at " << p.x);
+    Rig<T> r;
+    r.f.largeBasis = &r.large;
+    r.f.octaves = n;
+    const double got = RunKernel(r.f, p);
+    // Octaves 0 .. full-1 in full, then the fraction of octave full.
+    const size_t full = static_cast<size_t>(std::ceil(n));
+    const double frac = n - std::floor(n);
+    ASSERT_EQ(r.large.seen3.size(), full + (frac != 0 ? 1 : 0));
+    const double *w = r.f.expArray;
+    const double sea = r.f.seaLevel, leak = r.f.leakage;
+    auto b = [&](size_t k) { return PlaneValue(r.large.seen3[k]) - sea; };
+    double want = b(0), weight = 0.0, signal = 0.0;
+    if constexpr (std::is_same_v<T, F3DistortMultifrac>) {
+      const double g = r.f.gain;
+      weight = DistortMultifrac::LimitWeight(g * want + leak);
+      for (size_t k = 1; k < full; ++k) {
+        signal = b(k) * w[k];
+        want = want + weight * signal;
+        weight = DistortMultifrac::LimitWeight(g * signal + leak);
+      }
+      if (frac != 0) want += b(full) * frac * weight * w[full];
+      EXPECT_EQ(std::memcmp(&r.f.signal, &signal, sizeof signal), 0) << r.f.signal << " " << signal;
+      EXPECT_EQ(std::memcmp(&r.f.runningWeight, &weight, sizeof weight), 0);
+    } else {
+      for (size_t k = 1; k < full; ++k) want = want + b(k) * w[k] * (want + leak);
+      if (frac != 0) want += b(full) * frac * w[full] * (want + leak);
+    }
+    EXPECT_EQ(std::memcmp(&got, &want, sizeof got), 0) << kind << ": " << got << " " << want;
+    EXPECT_EQ(r.f.remainder, frac);
+  }
+}
+
+TEST(DistortHeterofrac, SumsInTheirOrderBitForBit) { CheckSumsInTheirOrder<F3DistortHeterofrac>(kHetero); }
+TEST(DistortMultifrac, SumsInTheirOrderBitForBit) { CheckSumsInTheirOrder<F3DistortMultifrac>(kMulti); }
 
 TEST(DistortMonofrac, CountsWithAndWithoutAFraction) {
   // 3: weights 0..2, no remainder; 3.4: 0..3 in full and 0.4 of octave 4.

@@ -65,3 +65,12 @@ class PointGenerator : public Function {
   }
   using Function::Eval;
 };
+
+// A function's double at a sample of spacing dP.
+inline double EvalAtSpacing(Function &f, double dP) {
+  FunContext ctx;
+  ctx.dP = dP;
+  double v;
+  f.Eval(v, &ctx);
+  return v;
+}

@@ -1,7 +1,8 @@
 #pragma once
 // The noise basis held in a sub-plug slot. A cast across modules compares
-// type names, too slow for every sample: the answer is kept for the object
-// and its dynamic type, and worked out again only when either changes.
+// type names, which costs more than a sample's octave loop: the answer is
+// kept for the object and its dynamic type, and worked out again only when
+// either changes. The classic and the domain fractals keep one per slot.
 #include <typeinfo>
 #include "Noise.h"
 
