@@ -166,6 +166,25 @@ class TerrainMarch {
   };
   // The per-ray arrays at least n long.
   void Grow(size_t n);
+  // What one March hands the steps of its rays.
+  struct Pass {
+    Vec3d origin;
+    const Vec3d *dir;
+    double *tHit, *height;
+    double floorTol;  // below this a bracket cannot shrink in doubles
+  };
+  // Ray i's state from its part of the shell before limit, and from
+  // *from (may be null) where the cones proved it clear.
+  void StartRay(const Pass &p, int i, int nx, double limit, const double *from);
+  // The point and spacing of every ray still marching (how many there are).
+  int PlaceSamples(const Pass &p, int n);
+  // Ray i's next state from the terrain h at its pending point.
+  void TakeSample(const Pass &p, int i, double h);
+  void FinishHit(const Pass &p, int i, double t, double h);
+  // After a point of ray i above the terrain at s.t, f above it.
+  void Advance(const Pass &p, int i, double f);
+  // Halves ray i's bracket, or ends it at the hit once it is narrow enough.
+  void RefineOrHit(const Pass &p, int i);
   // How far past s.t the ray is proven above the terrain, f above it there
   // (NaN: not sampled), asking for new regions as it passes them.
   double ProvenStep(RayState &s, const Vec3d &origin, const Vec3d &d, double f);
