@@ -167,8 +167,7 @@ std::vector<Vec3d> TerrainMarch::SphereDirections(int n) {
   return out;
 }
 
-TerrainShell TerrainMarch::Estimate(Core *core, const std::vector<Vec3d> &points,
-                                    const std::vector<double> &spacings) {
+TerrainShell TerrainMarch::Estimate(Core *core, const std::vector<Vec3d> &points, const std::vector<double> &spacings) {
   const double radius = core->PlanetRadius();
   TerrainShell s;
   {
@@ -303,7 +302,8 @@ void TerrainMarch::StartRay(const Pass &p, int i, int nx, double limit, const do
   s.bounded = from && *from > start;
   if (s.bounded && *from >= end) {
     if (!inside) return;  // above the terrain all the way
-    s.t = end;  // only where it passes the inner shell is left
+    // Only where it passes the inner shell is left.
+    s.t = end;
     s.phase = kEnd;
   } else {
     s.t = s.bounded ? *from : start;
@@ -510,8 +510,8 @@ namespace {
 constexpr int kTileSides[] = {32, 8};
 }  // namespace
 
-void TerrainMarch::MarchTiled(int nx, int ny, const Vec3d &origin, const Vec3d *dir, const double *limit,
-                              double *tHit, double *height) {
+void TerrainMarch::MarchTiled(int nx, int ny, const Vec3d &origin, const Vec3d *dir, const double *limit, double *tHit,
+                              double *height) {
   const int n = nx * ny;
   if (n <= 0) return;
   const size_t un = static_cast<size_t>(n);
