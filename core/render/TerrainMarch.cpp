@@ -282,7 +282,7 @@ void TerrainMarch::March(int nx, int ny, const Vec3d &origin, const Vec3d *dir, 
   }
 }
 
-void TerrainMarch::StartRay(const Pass &p, int i, int nx, double limit, const double *from) {
+inline void TerrainMarch::StartRay(const Pass &p, int i, int nx, double limit, const double *from) {
   RayState &s = rays_[i];
   p.tHit[i] = -1.0;
   p.height[i] = 0.0;
@@ -313,7 +313,7 @@ void TerrainMarch::StartRay(const Pass &p, int i, int nx, double limit, const do
   s.fLo = s.fHi = 0.0;
 }
 
-int TerrainMarch::PlaceSamples(const Pass &p, int n) {
+inline int TerrainMarch::PlaceSamples(const Pass &p, int n) {
   int live = 0;
   for (int i = 0; i < n; ++i) {
     const RayState &s = rays_[i];
@@ -331,7 +331,7 @@ int TerrainMarch::PlaceSamples(const Pass &p, int n) {
   return live;
 }
 
-void TerrainMarch::TakeSample(const Pass &p, int i, double h) {
+inline void TerrainMarch::TakeSample(const Pass &p, int i, double h) {
   RayState &s = rays_[i];
   const double f = points_[i].Length() - h;
   switch (s.phase) {
@@ -383,13 +383,13 @@ void TerrainMarch::TakeSample(const Pass &p, int i, double h) {
   }
 }
 
-void TerrainMarch::FinishHit(const Pass &p, int i, double t, double h) {
+inline void TerrainMarch::FinishHit(const Pass &p, int i, double t, double h) {
   p.tHit[i] = t;
   p.height[i] = h;
   rays_[i].phase = kDone;
 }
 
-void TerrainMarch::Advance(const Pass &p, int i, double f) {
+inline void TerrainMarch::Advance(const Pass &p, int i, double f) {
   RayState &s = rays_[i];
   if (++s.steps >= s.maxSteps) {  // taken as a miss, and counted
     ++stepLimited;
@@ -412,7 +412,7 @@ void TerrainMarch::Advance(const Pass &p, int i, double f) {
   }
 }
 
-void TerrainMarch::RefineOrHit(const Pass &p, int i) {
+inline void TerrainMarch::RefineOrHit(const Pass &p, int i) {
   RayState &s = rays_[i];
   if (s.hi - s.lo < std::max(Spacing(s.lo) / threshold, p.floorTol)) {
     // Where the height above the terrain, straight between the ends,
