@@ -62,6 +62,188 @@ bool Contains(TList<PreviewObject *> *objects, PreviewObject *o) {
     if (n->item == o) return true;
   return false;
 }
+
+// The full image, the part of it the target holds (from the top left), and
+// what of that part lies on the image (the rest of the target is not drawn).
+struct Crop {
+  int fullW, fullH, x, y, w, h;
+  long long x0, y0, x1, y1;
+};
+
+Crop CropOf(int fullW, int fullH, int x, int y, int w, int h) {
+  Crop c{fullW, fullH, x, y, w, h, 0, 0, 0, 0};
+  c.x0 = std::max<long long>(0, x);
+  c.y0 = std::max<long long>(0, y);
+  c.x1 = std::min<long long>(fullW, static_cast<long long>(x) + w);
+  c.y1 = std::min<long long>(fullH, static_cast<long long>(y) + h);
+  return c;
+}
+
+// Why the crop cannot be rendered into the target; null when it can.
+const char *Refusal(const Crop &c, const Bitmap *target) {
+  if (c.fullW < 1 || c.fullH < 1 || c.w < 1 || c.h < 1) return "The crop region is empty";
+  if (c.x0 >= c.x1 || c.y0 >= c.y1) return "The crop region is empty";
+  if (!target) return "There is no image to render into";
+  if (target->Empty() || target->width < 1 || target->height < 1) return "The image to render into could not be made";
+  if (target->PixelSize() != 3) return "The image to render into needs three channels";
+  if (target->width != c.w || target->height != c.h) return "The image to render into has the wrong size";
+  return nullptr;
+}
+
+// Buckets on the full image's grid, rows from the top, that touch the crop.
+std::vector<Bucket> GridBuckets(const Crop &c, int bs) {
+  std::vector<Bucket> buckets;
+  for (long long by = c.y0 / bs * bs; by < c.y1; by += bs)
+    for (long long bx = c.x0 / bs * bs; bx < c.x1; bx += bs)
+      buckets.push_back(Bucket{static_cast<int>(bx), static_cast<int>(by),
+                               static_cast<int>(std::min<long long>(bx + bs, c.fullW)),
+                               static_cast<int>(std::min<long long>(by + bs, c.fullH))});
+  return buckets;
+}
+
+// Each worker's copy of light i takes over what the scene's light i prepared.
+void ShareLightShadows(Core *core, RayEngine &engine) {
+  TList<Light *> &lights = core->CurrentScene()->lights;
+  for (RayEngine::Worker &w : engine.workers) {
+    auto *mine = lights.head;
+    for (auto *theirs = w.scene->lights.head; mine && theirs; mine = mine->next, theirs = theirs->next)
+      if (mine->item && theirs->item) theirs->item->TakeShadowsFrom(*mine->item);
+  }
+}
+
+// A rendered bucket on its way from a worker to the target.
+struct Done {
+  int bucket;
+  std::vector<unsigned char> rgb;
+  std::vector<float> distance;  // when distances are asked for
+};
+
+// What the workers of one render and the calling thread share.
+struct Job {
+  Job(const RenderSetup &s, const std::vector<Bucket> &b, BucketQueue &q, bool d)
+      : setup(s), buckets(b), queue(q), distances(d), begun(std::chrono::steady_clock::now()) {}
+  // The first failure stops the render.
+  void Fail(const std::string &text) {
+    std::lock_guard<std::mutex> lock(m);
+    if (error.empty()) error = text;
+    stop = true;
+  }
+
+  const RenderSetup &setup;
+  const std::vector<Bucket> &buckets;
+  BucketQueue &queue;
+  const bool distances;
+  const std::chrono::steady_clock::time_point begun;
+  std::atomic<bool> stop{false};
+  std::mutex m;
+  std::condition_variable cv;
+  std::deque<Done> done;
+  std::string error;
+  int exited = 0;
+};
+
+// Each worker writes only its own entry, and that once, when it ends.
+struct alignas(64) PerWorker {
+  RenderWorkerStatistics s;
+};
+
+// One worker's share: buckets from the queue until it runs dry or the
+// render stops.
+RenderWorkerStatistics RenderBuckets(Job &job, RayEngine::Worker &w, Core *core) {
+  const double cpu0 = ThreadSeconds();
+  RenderWorkerStatistics mine;
+  try {
+    Core::SceneScope scope(w.scene.get(), core);
+    WorkerContext own(&core->defaultContext, &w.context);
+    BucketShader shader;
+    shader.Begin(job.setup, core, w.context);
+    while (!job.stop.load()) {
+      const int b = job.queue.Next();
+      if (b < 0) break;
+      const Bucket &k = job.buckets[static_cast<size_t>(b)];
+      const size_t pixels = static_cast<size_t>(k.x1 - k.x0) * (k.y1 - k.y0);
+      Done d{b, std::vector<unsigned char>(pixels * 3), std::vector<float>(job.distances ? pixels : 0)};
+      const double started = ThreadSeconds();
+      shader.Render(k, d.rgb.data(), job.distances ? d.distance.data() : nullptr);
+      job.queue.Done(b, ThreadSeconds() - started);
+      ++mine.buckets;
+      mine.lastBucketSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - job.begun).count();
+      std::lock_guard<std::mutex> lock(job.m);
+      job.done.push_back(std::move(d));
+      job.cv.notify_all();
+    }
+    mine.counts = shader.stats;
+  } catch (const std::exception &e) {
+    job.Fail(e.what());
+  } catch (...) {
+    job.Fail("unknown failure");
+  }
+  mine.busySeconds = ThreadSeconds() - cpu0;
+  return mine;
+}
+
+// Copies what of a rendered bucket lies on the crop into the target (and
+// the distances); answers that part, in full-image pixels.
+Bucket Place(const Done &d, const Bucket &k, const Crop &c, Bitmap *target, std::vector<float> *distances) {
+  const int bw = k.x1 - k.x0;
+  const int X0 = std::max<int>(k.x0, static_cast<int>(c.x0)), X1 = std::min<int>(k.x1, static_cast<int>(c.x1));
+  const int Y0 = std::max<int>(k.y0, static_cast<int>(c.y0)), Y1 = std::min<int>(k.y1, static_cast<int>(c.y1));
+  for (int Y = Y0; Y < Y1; ++Y) {
+    const int row = c.y + c.h - 1 - Y;
+    const unsigned char *src = d.rgb.data() + (static_cast<size_t>(Y - k.y0) * bw + (X0 - k.x0)) * 3;
+    std::copy(src, src + static_cast<size_t>(X1 - X0) * 3, target->Pixel(X0 - c.x, row));
+    if (distances) {
+      const float *from = d.distance.data() + static_cast<size_t>(Y - k.y0) * bw + (X0 - k.x0);
+      std::copy(from, from + (X1 - X0), distances->data() + static_cast<size_t>(row) * c.w + (X0 - c.x));
+    }
+  }
+  return Bucket{X0, Y0, X1, Y1};
+}
+
+struct Outcome {
+  int finished = 0;
+  bool stopped = false;  // by the callback
+  std::string error;
+};
+
+// The calling thread's part: places the buckets as they come and reports
+// them, until all are in, the callback stops it or a worker fails.
+Outcome Collect(Job &job, int workerCount, const Crop &c, Bitmap *target, std::vector<float> *distances,
+                RenderCallback *cb) {
+  const int total = static_cast<int>(job.buckets.size());
+  Outcome out;
+  auto lastReport = std::chrono::steady_clock::now();
+  const auto interval = std::chrono::milliseconds(100);
+  auto percent = [&] { return total ? 100.0f * static_cast<float>(out.finished) / static_cast<float>(total) : 100.0f; };
+  while (out.finished < total && !out.stopped) {
+    std::deque<Done> ready;
+    {
+      std::unique_lock<std::mutex> lock(job.m);
+      job.cv.wait_for(lock, interval,
+                      [&] { return !job.done.empty() || !job.error.empty() || job.exited == workerCount; });
+      ready.swap(job.done);
+      out.error = job.error;
+      if (ready.empty() && job.exited == workerCount && out.error.empty()) out.error = "the workers ended early";
+    }
+    for (Done &d : ready) {
+      const Bucket p = Place(d, job.buckets[static_cast<size_t>(d.bucket)], c, target, distances);
+      ++out.finished;
+      if (!cb) continue;
+      if (!cb->UpdateImageBlock(p.x0 - c.x, c.y + c.h - p.y1, p.x1 - 1 - c.x, c.y + c.h - 1 - p.y0, 1) ||
+          !cb->UpdatePercComplete(percent(), 1)) {
+        out.stopped = true;
+        break;
+      }
+      lastReport = std::chrono::steady_clock::now();
+    }
+    if (out.stopped || !out.error.empty()) break;
+    if (cb && out.finished < total && std::chrono::steady_clock::now() - lastReport >= interval) {
+      if (!cb->UpdatePercComplete(percent(), 1)) break;
+      lastReport = std::chrono::steady_clock::now();
+    }
+  }
+  return out;
+}
 }  // namespace
 
 Renderer::Renderer(Core *core) : core_(core ? core : globalCore) {}
@@ -190,30 +372,7 @@ bool Renderer::PrimaryRay(int x, int y, Vec3d &origin, Vec3d &dir) const {
   return true;
 }
 
-int Renderer::Render(Bitmap *target, RenderCallback *cb) {
-  status_.clear();
-  stats_ = RenderStatistics();
-  workerStats_.clear();
-  RayEngine &engine = core_->rayEngine;
-  if (!prepared_ || engine.preparedBy != this || !engine.IsInitialised() || !camera_)
-    return Fail("The renderer has not been prepared", cb);
-
-  // The full image and the part of it that the target holds.
-  const Frame frame = CurrentFrame();
-  const int fullW = frame.fullW, fullH = frame.fullH, cx = frame.x, cy = frame.y, cw = frame.w, ch = frame.h;
-  if (fullW < 1 || fullH < 1 || cw < 1 || ch < 1) return Fail("The crop region is empty", cb);
-  // What of the crop lies on the image (the rest of the target is not drawn).
-  const long long ix0 = std::max<long long>(0, cx), iy0 = std::max<long long>(0, cy);
-  const long long ix1 = std::min<long long>(fullW, static_cast<long long>(cx) + cw);
-  const long long iy1 = std::min<long long>(fullH, static_cast<long long>(cy) + ch);
-  if (ix0 >= ix1 || iy0 >= iy1) return Fail("The crop region is empty", cb);
-
-  if (!target) return Fail("There is no image to render into", cb);
-  if (target->Empty() || target->width < 1 || target->height < 1)
-    return Fail("The image to render into could not be made", cb);
-  if (target->PixelSize() != 3) return Fail("The image to render into needs three channels", cb);
-  if (target->width != cw || target->height != ch) return Fail("The image to render into has the wrong size", cb);
-
+RenderSetup Renderer::MakeSetup(int fullW, int fullH) {
   camera_->imageWidth = fullW;
   camera_->imageHeight = fullH;
   RenderSetup setup;
@@ -231,148 +390,53 @@ int Renderer::Render(Bitmap *target, RenderCallback *cb) {
   setup.seaRadius = setup.radius + core_->SeaLevel();
   setup.shell = shell_;
   setup.shadowSwitch = (shadows || landShadows) ? 1 : 0;
+  return setup;
+}
+
+int Renderer::Render(Bitmap *target, RenderCallback *cb) {
+  status_.clear();
+  stats_ = RenderStatistics();
+  workerStats_.clear();
+  RayEngine &engine = core_->rayEngine;
+  if (!prepared_ || engine.preparedBy != this || !engine.IsInitialised() || !camera_)
+    return Fail("The renderer has not been prepared", cb);
+  const Frame frame = CurrentFrame();
+  const Crop crop = CropOf(frame.fullW, frame.fullH, frame.x, frame.y, frame.w, frame.h);
+  if (const char *refusal = Refusal(crop, target)) return Fail(refusal, cb);
+
+  const RenderSetup setup = MakeSetup(crop.fullW, crop.fullH);
   engine.shadowSettings.shadows = shadows;
   engine.shadowSettings.landShadows = landShadows;
-
-  // Buckets on the full image's grid, rows from the top, that touch the crop.
   const int bs = UsedBucketSize();
-  std::vector<Bucket> buckets;
-  for (long long by = iy0 / bs * bs; by < iy1; by += bs)
-    for (long long bx = ix0 / bs * bs; bx < ix1; bx += bs)
-      buckets.push_back(Bucket{static_cast<int>(bx), static_cast<int>(by), static_cast<int>(std::min<long long>(bx + bs, fullW)),
-                               static_cast<int>(std::min<long long>(by + bs, fullH))});
+  const std::vector<Bucket> buckets = GridBuckets(crop, bs);
   const int total = static_cast<int>(buckets.size());
-  const int bucketColumns = static_cast<int>((ix1 - 1) / bs - ix0 / bs + 1);
+  const int bucketColumns = static_cast<int>((crop.x1 - 1) / bs - crop.x0 / bs + 1);
   BucketQueue queue(bucketColumns, total / bucketColumns);
-
   if (cb && !cb->UpdateStatusLabel("Rendering", 1)) return 0;
 
-  struct Done {
-    int bucket;
-    std::vector<unsigned char> rgb;
-    std::vector<float> distance;  // when distances are asked for
-  };
-  if (distances) distances->assign(static_cast<size_t>(cw) * ch, HUGE_VALF);
-  struct Shared {
-    std::atomic<bool> stop{false};
-    std::mutex m;
-    std::condition_variable cv;
-    std::deque<Done> done;
-    std::string error;
-    int exited = 0;
-  } sh;
-  // Each worker writes only its own entry, and that once, when it ends.
-  struct alignas(64) PerWorker {
-    RenderWorkerStatistics s;
-  };
+  if (distances) distances->assign(static_cast<size_t>(crop.w) * crop.h, HUGE_VALF);
   std::vector<PerWorker> perWorker(engine.workers.size());
-  const auto begun = std::chrono::steady_clock::now();
-  // Each worker's copy of light i takes over what the scene's light i prepared.
-  {
-    TList<Light *> &lights = core_->CurrentScene()->lights;
-    for (RayEngine::Worker &w : engine.workers) {
-      auto *mine = lights.head;
-      for (auto *theirs = w.scene->lights.head; mine && theirs; mine = mine->next, theirs = theirs->next)
-        if (mine->item && theirs->item) theirs->item->TakeShadowsFrom(*mine->item);
-    }
-  }
+  Job job(setup, buckets, queue, distances != nullptr);
+  ShareLightShadows(core_, engine);
   Core *core = core_;
   engine.Dispatch([&, core](int i) {
-    RayEngine::Worker &w = engine.workers[static_cast<size_t>(i)];
-    const double cpu0 = ThreadSeconds();
-    RenderWorkerStatistics mine;
-    try {
-      Core::SceneScope scope(w.scene.get(), core);
-      WorkerContext own(&core->defaultContext, &w.context);
-      BucketShader shader;
-      shader.Begin(setup, core, w.context);
-      while (!sh.stop.load()) {
-        const int b = queue.Next();
-        if (b < 0) break;
-        const Bucket &k = buckets[static_cast<size_t>(b)];
-        const size_t pixels = static_cast<size_t>(k.x1 - k.x0) * (k.y1 - k.y0);
-        Done d{b, std::vector<unsigned char>(pixels * 3), std::vector<float>(distances ? pixels : 0)};
-        const double started = ThreadSeconds();
-        shader.Render(k, d.rgb.data(), distances ? d.distance.data() : nullptr);
-        queue.Done(b, ThreadSeconds() - started);
-        ++mine.buckets;
-        mine.lastBucketSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - begun).count();
-        std::lock_guard<std::mutex> lock(sh.m);
-        sh.done.push_back(std::move(d));
-        sh.cv.notify_all();
-      }
-      mine.counts = shader.stats;
-    } catch (const std::exception &e) {
-      std::lock_guard<std::mutex> lock(sh.m);
-      if (sh.error.empty()) sh.error = e.what();
-      sh.stop = true;
-    } catch (...) {
-      std::lock_guard<std::mutex> lock(sh.m);
-      if (sh.error.empty()) sh.error = "unknown failure";
-      sh.stop = true;
-    }
-    mine.busySeconds = ThreadSeconds() - cpu0;
-    perWorker[static_cast<size_t>(i)].s = mine;
-    std::lock_guard<std::mutex> lock(sh.m);
-    ++sh.exited;
-    sh.cv.notify_all();
+    perWorker[static_cast<size_t>(i)].s = RenderBuckets(job, engine.workers[static_cast<size_t>(i)], core);
+    std::lock_guard<std::mutex> lock(job.m);
+    ++job.exited;
+    job.cv.notify_all();
   });
+  const Outcome out = Collect(job, engine.WorkerCount(), crop, target, distances, cb);
 
-  const int workerCount = engine.WorkerCount();
-  int finished = 0;
-  bool stopped = false;
-  std::string error;
-  auto lastReport = std::chrono::steady_clock::now();
-  const auto interval = std::chrono::milliseconds(100);
-  auto percent = [&] { return total ? 100.0f * static_cast<float>(finished) / static_cast<float>(total) : 100.0f; };
-  while (finished < total && !stopped) {
-    std::deque<Done> ready;
-    {
-      std::unique_lock<std::mutex> lock(sh.m);
-      sh.cv.wait_for(lock, interval, [&] { return !sh.done.empty() || !sh.error.empty() || sh.exited == workerCount; });
-      ready.swap(sh.done);
-      error = sh.error;
-      if (ready.empty() && sh.exited == workerCount && error.empty()) error = "the workers ended early";
-    }
-    for (Done &d : ready) {
-      const Bucket &k = buckets[static_cast<size_t>(d.bucket)];
-      const int bw = k.x1 - k.x0;
-      const int X0 = std::max<int>(k.x0, static_cast<int>(ix0)), X1 = std::min<int>(k.x1, static_cast<int>(ix1));
-      const int Y0 = std::max<int>(k.y0, static_cast<int>(iy0)), Y1 = std::min<int>(k.y1, static_cast<int>(iy1));
-      for (int Y = Y0; Y < Y1; ++Y) {
-        const int row = cy + ch - 1 - Y;
-        const unsigned char *src = d.rgb.data() + (static_cast<size_t>(Y - k.y0) * bw + (X0 - k.x0)) * 3;
-        std::copy(src, src + static_cast<size_t>(X1 - X0) * 3, target->Pixel(X0 - cx, row));
-        if (distances) {
-          const float *from = d.distance.data() + static_cast<size_t>(Y - k.y0) * bw + (X0 - k.x0);
-          std::copy(from, from + (X1 - X0), distances->data() + static_cast<size_t>(row) * cw + (X0 - cx));
-        }
-      }
-      ++finished;
-      if (!cb) continue;
-      if (!cb->UpdateImageBlock(X0 - cx, cy + ch - Y1, X1 - 1 - cx, cy + ch - 1 - Y0, 1) ||
-          !cb->UpdatePercComplete(percent(), 1)) {
-        stopped = true;
-        break;
-      }
-      lastReport = std::chrono::steady_clock::now();
-    }
-    if (stopped || !error.empty()) break;
-    if (cb && finished < total && std::chrono::steady_clock::now() - lastReport >= interval) {
-      if (!cb->UpdatePercComplete(percent(), 1)) break;
-      lastReport = std::chrono::steady_clock::now();
-    }
-  }
-  const bool complete = finished == total && error.empty();
-  sh.stop = true;
+  const bool complete = out.finished == total && out.error.empty();
+  job.stop = true;
   engine.WaitIdle();
   for (const PerWorker &p : perWorker) {
     stats_ += p.s.counts;
     workerStats_.push_back(p.s);
   }
-  if (!error.empty()) {
-    status_ = "Rendering failed: " + error;
-    if (cb && !stopped) cb->UpdateStatusLabel(status_.c_str(), 1);
+  if (!out.error.empty()) {
+    status_ = "Rendering failed: " + out.error;
+    if (cb && !out.stopped) cb->UpdateStatusLabel(status_.c_str(), 1);
     return 0;
   }
   return complete ? 1 : 0;

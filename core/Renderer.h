@@ -97,6 +97,9 @@ class Renderer : public ParamObj {
   // One pixel's size per metre of distance in the prepared camera.
   double Footprint() const;
   int Fail(const std::string &text, RenderCallback *cb);
+  // What every bucket of a render of the full image's size shares (the
+  // camera's image set to that size).
+  RenderSetup MakeSetup(int fullW, int fullH);
 
   Core *core_;
   std::unique_ptr<Camera> camera_;

@@ -79,19 +79,32 @@ Color BucketShader::Lit(const Color &c, const Vec3d &normal, FunContext &ctx, bo
 
 void BucketShader::Render(const Bucket &b, unsigned char *rgb, float *distance) {
   const int n = setup_.subPixel;
-  const int w = b.x1 - b.x0, hgt = b.y1 - b.y0;
-  const int nx = w * n, ny = hgt * n;
-  const size_t count = static_cast<size_t>(nx) * static_cast<size_t>(ny);
-  if (dir_.size() < count) {
-    for (auto *v : {&dir_, &points_, &pointsE_, &pointsN_, &normal_}) v->resize(count);
-    for (auto *v : {&limit_, &t_, &h_, &hE_, &hN_, &spacing_}) v->resize(count);
-    kind_.resize(count);
-    active_.resize(count);
-    satellite_.resize(count);
-    ctx_.resize(count);
-    colour_.resize(count);
+  const int nx = (b.x1 - b.x0) * n, ny = (b.y1 - b.y0) * n;
+  PrimaryRays(b, nx, ny);
+  if (setup_.planet) {
+    MarchPlanet(nx, ny);
+    SeaColours(nx, ny);
   }
-  const Vec3d eye = setup_.eye;
+  if (distance) Distances(b, distance);
+  SatelliteHits(static_cast<size_t>(nx) * static_cast<size_t>(ny));
+  ShadeAndAverage(b, rgb);
+}
+
+void BucketShader::Grow(size_t count) {
+  if (dir_.size() >= count) return;
+  for (auto *v : {&dir_, &points_, &pointsE_, &pointsN_, &normal_}) v->resize(count);
+  for (auto *v : {&limit_, &t_, &h_, &hE_, &hN_, &spacing_}) v->resize(count);
+  kind_.resize(count);
+  active_.resize(count);
+  satellite_.resize(count);
+  ctx_.resize(count);
+  colour_.resize(count);
+}
+
+void BucketShader::PrimaryRays(const Bucket &b, int nx, int ny) {
+  const int n = setup_.subPixel;
+  const size_t count = static_cast<size_t>(nx) * static_cast<size_t>(ny);
+  Grow(count);
   const double W = setup_.fullWidth, H = setup_.fullHeight;
   for (int j = 0; j < ny; ++j) {
     const int py = b.y0 + j / n;
@@ -106,101 +119,118 @@ void BucketShader::Render(const Bucket &b, unsigned char *rgb, float *distance) 
     }
   }
   stats.primaryRays += count;
+}
 
-  Scene *scene = core_->CurrentScene();
-  if (setup_.planet) {
-    // The sea first: the terrain need not be marched beyond it.
-    if (setup_.hasSea) {
-      for (size_t k = 0; k < count; ++k) {
-        double t0, t1;
-        if (SphereCrossings(eye, dir_[k], setup_.seaRadius, t0, t1) && t1 >= 0.0) limit_[k] = std::max(t0, 0.0);
-      }
-    }
-    march_.evaluations = march_.boundQueries = march_.stepLimited = 0;
-    if (setup_.tiles)
-      march_.MarchTiled(nx, ny, eye, dir_.data(), limit_.data(), t_.data(), h_.data());
-    else
-      march_.March(nx, ny, eye, dir_.data(), limit_.data(), t_.data(), h_.data());
-    int terrain = 0;
+void BucketShader::MarchPlanet(int nx, int ny) {
+  const size_t count = static_cast<size_t>(nx) * static_cast<size_t>(ny);
+  const Vec3d eye = setup_.eye;
+  // The sea first: the terrain need not be marched beyond it.
+  if (setup_.hasSea) {
     for (size_t k = 0; k < count; ++k) {
-      if (t_[k] >= 0.0) {
-        kind_[k] = kTerrain;
-        ++terrain;
-      } else if (limit_[k] != HUGE_VAL) {
-        kind_[k] = kSea;
-        t_[k] = limit_[k];
-      }
+      double t0, t1;
+      if (SphereCrossings(eye, dir_[k], setup_.seaRadius, t0, t1) && t1 >= 0.0) limit_[k] = std::max(t0, 0.0);
     }
-    if (terrain) {
-      // Two more samples one footprint east and north of each hit.
-      for (size_t k = 0; k < count; ++k) {
-        active_[k] = kind_[k] == kTerrain;
-        if (!active_[k]) {
-          pointsE_[k] = pointsN_[k] = eye;
-          spacing_[k] = 0.0;
-          continue;
-        }
-        const Vec3d p = eye + dir_[k] * t_[k];
-        points_[k] = p;
-        const PlanetFrame f = PlanetFrame::At(p);
-        double step = setup_.footprint * t_[k];
-        if (!(step > 0.0)) step = 1e-6 * std::max(1.0, setup_.radius);
-        pointsE_[k] = p + f.east * step;
-        pointsN_[k] = p + f.north * step;
-        spacing_[k] = march_.Spacing(t_[k]);
-      }
-      march_.Heights(nx, ny, pointsE_.data(), spacing_.data(), active_.data(), hE_.data());
-      march_.Heights(nx, ny, pointsN_.data(), spacing_.data(), active_.data(), hN_.data());
-      for (size_t k = 0; k < count; ++k) {
-        if (!active_[k]) continue;
-        // The terrain as heights over the sphere: up less the slopes, so a
-        // flat planet's normal is its radial direction.
-        const Vec3d p = points_[k];
-        const PlanetFrame f = PlanetFrame::At(p);
-        const double step = (pointsE_[k] - p).Length();
-        const double se = (hE_[k] - h_[k]) / step, sn = (hN_[k] - h_[k]) / step;
-        Vec3d nrm;
-        if (!UnitVector(f.up - f.east * se - f.north * sn, nrm)) nrm = f.up;
-        normal_[k] = FacingEye(nrm, dir_[k]);
-      }
-      // The surface colour of every hit in one block.
-      for (size_t k = 0; k < count; ++k) {
-        FunContext &c = ctx_[k];
-        c = base_;
-        c.active = active_[k];
-        c.dir = dir_[k];
-        c.shadows = setup_.shadowSwitch;
-        if (active_[k]) {
-          // On the terrain under the hit: the march stops within a spacing
-          // along the ray, which from far away is kilometres of height, and
-          // the colour graphs read the altitude of the point.
-          Vec3d up;
-          c.point = UnitVector(points_[k], up) ? up * h_[k] : points_[k];
-          c.normal = normal_[k];
-          c.dP = spacing_[k];
-        }
-        c.StartSample();
-      }
-      Planet *planet = scene->planet;
-      if (planet)
-        planet->params[Planet::kSurfaceColor]->SIMDGetColor(colour_.data(), ctx_.data(), nx, ny);
-      else
-        std::fill(colour_.begin(), colour_.begin() + static_cast<long>(count), Color(0.5, 0.5, 0.5));
+  }
+  march_.evaluations = march_.boundQueries = march_.stepLimited = 0;
+  if (setup_.tiles)
+    march_.MarchTiled(nx, ny, eye, dir_.data(), limit_.data(), t_.data(), h_.data());
+  else
+    march_.March(nx, ny, eye, dir_.data(), limit_.data(), t_.data(), h_.data());
+  int terrain = 0;
+  for (size_t k = 0; k < count; ++k) {
+    if (t_[k] >= 0.0) {
+      kind_[k] = kTerrain;
+      ++terrain;
+    } else if (limit_[k] != HUGE_VAL) {
+      kind_[k] = kSea;
+      t_[k] = limit_[k];
     }
-    stats.terrainEvaluations += march_.evaluations;
-    stats.terrainBounds += march_.boundQueries;
-    stats.stepLimited += march_.stepLimited;
-    SeaColours(nx, ny);
   }
-  if (distance) {
-    for (int j = 0; j < hgt; ++j)
-      for (int i = 0; i < w; ++i) {
-        const size_t k = static_cast<size_t>(j) * n * nx + static_cast<size_t>(i) * n;
-        distance[static_cast<size_t>(j) * w + i] = kind_[k] == kTerrain ? static_cast<float>(t_[k]) : HUGE_VALF;
-      }
+  if (terrain) {
+    TerrainNormals(nx, ny);
+    SurfaceColours(nx, ny);
   }
+  stats.terrainEvaluations += march_.evaluations;
+  stats.terrainBounds += march_.boundQueries;
+  stats.stepLimited += march_.stepLimited;
+}
 
-  // What the rays that miss the planet meet of the satellites.
+void BucketShader::TerrainNormals(int nx, int ny) {
+  const size_t count = static_cast<size_t>(nx) * static_cast<size_t>(ny);
+  const Vec3d eye = setup_.eye;
+  // Two more samples one footprint east and north of each hit.
+  for (size_t k = 0; k < count; ++k) {
+    active_[k] = kind_[k] == kTerrain;
+    if (!active_[k]) {
+      pointsE_[k] = pointsN_[k] = eye;
+      spacing_[k] = 0.0;
+      continue;
+    }
+    const Vec3d p = eye + dir_[k] * t_[k];
+    points_[k] = p;
+    const PlanetFrame f = PlanetFrame::At(p);
+    double step = setup_.footprint * t_[k];
+    if (!(step > 0.0)) step = 1e-6 * std::max(1.0, setup_.radius);
+    pointsE_[k] = p + f.east * step;
+    pointsN_[k] = p + f.north * step;
+    spacing_[k] = march_.Spacing(t_[k]);
+  }
+  march_.Heights(nx, ny, pointsE_.data(), spacing_.data(), active_.data(), hE_.data());
+  march_.Heights(nx, ny, pointsN_.data(), spacing_.data(), active_.data(), hN_.data());
+  for (size_t k = 0; k < count; ++k) {
+    if (!active_[k]) continue;
+    // The terrain as heights over the sphere: up less the slopes, so a
+    // flat planet's normal is its radial direction.
+    const Vec3d p = points_[k];
+    const PlanetFrame f = PlanetFrame::At(p);
+    const double step = (pointsE_[k] - p).Length();
+    const double se = (hE_[k] - h_[k]) / step, sn = (hN_[k] - h_[k]) / step;
+    Vec3d nrm;
+    if (!UnitVector(f.up - f.east * se - f.north * sn, nrm)) nrm = f.up;
+    normal_[k] = FacingEye(nrm, dir_[k]);
+  }
+}
+
+void BucketShader::SurfaceColours(int nx, int ny) {
+  const size_t count = static_cast<size_t>(nx) * static_cast<size_t>(ny);
+  // The surface colour of every hit in one block.
+  for (size_t k = 0; k < count; ++k) {
+    FunContext &c = ctx_[k];
+    c = base_;
+    c.active = active_[k];
+    c.dir = dir_[k];
+    c.shadows = setup_.shadowSwitch;
+    if (active_[k]) {
+      // On the terrain under the hit: the march stops within a spacing
+      // along the ray, which from far away is kilometres of height, and
+      // the colour graphs read the altitude of the point.
+      Vec3d up;
+      c.point = UnitVector(points_[k], up) ? up * h_[k] : points_[k];
+      c.normal = normal_[k];
+      c.dP = spacing_[k];
+    }
+    c.StartSample();
+  }
+  Planet *planet = core_->CurrentScene()->planet;
+  if (planet)
+    planet->params[Planet::kSurfaceColor]->SIMDGetColor(colour_.data(), ctx_.data(), nx, ny);
+  else
+    std::fill(colour_.begin(), colour_.begin() + static_cast<long>(count), Color(0.5, 0.5, 0.5));
+}
+
+void BucketShader::Distances(const Bucket &b, float *distance) const {
+  const int n = setup_.subPixel;
+  const int w = b.x1 - b.x0, hgt = b.y1 - b.y0, nx = w * n;
+  for (int j = 0; j < hgt; ++j)
+    for (int i = 0; i < w; ++i) {
+      const size_t k = static_cast<size_t>(j) * n * nx + static_cast<size_t>(i) * n;
+      distance[static_cast<size_t>(j) * w + i] = kind_[k] == kTerrain ? static_cast<float>(t_[k]) : HUGE_VALF;
+    }
+}
+
+void BucketShader::SatelliteHits(size_t count) {
+  Scene *scene = core_->CurrentScene();
+  const Vec3d eye = setup_.eye;
   for (size_t k = 0; k < count; ++k) {
     satellite_[k] = -1;
     if (kind_[k] != kSky) continue;
@@ -223,7 +253,12 @@ void BucketShader::Render(const Bucket &b, unsigned char *rgb, float *distance) 
       t_[k] = best;
     }
   }
+}
 
+void BucketShader::ShadeAndAverage(const Bucket &b, unsigned char *rgb) {
+  const int n = setup_.subPixel;
+  const int w = b.x1 - b.x0, hgt = b.y1 - b.y0, nx = w * n;
+  const size_t count = static_cast<size_t>(nx) * static_cast<size_t>(hgt * n);
   sum_.assign(static_cast<size_t>(w) * hgt, Color(0, 0, 0));
   for (size_t k = 0; k < count; ++k) {
     Color c;

@@ -82,6 +82,22 @@ class BucketShader {
 
  private:
   enum Kind : unsigned char { kSky, kTerrain, kSea, kSatellite };
+  // The scratch arrays at least count long.
+  void Grow(size_t count);
+  // The ray of every sample of the bucket's nx x ny grid, each taken as sky.
+  void PrimaryRays(const Bucket &b, int nx, int ny);
+  // The sea and the terrain each sample meets, the hits' normals and
+  // surface colours.
+  void MarchPlanet(int nx, int ny);
+  // From the heights one footprint east and north of each terrain hit.
+  void TerrainNormals(int nx, int ny);
+  void SurfaceColours(int nx, int ny);
+  // Each pixel's first sample's terrain distance.
+  void Distances(const Bucket &b, float *distance) const;
+  // What the rays that miss the planet meet of the satellites.
+  void SatelliteHits(size_t count);
+  // Every sample shaded, each pixel's samples averaged into bytes.
+  void ShadeAndAverage(const Bucket &b, unsigned char *rgb);
   // The sea colour of every sea sample of the bucket, in one block.
   void SeaColours(int nx, int ny);
   // The sea's normal at p, towards the eye.

@@ -167,8 +167,7 @@ std::vector<Vec3d> TerrainMarch::SphereDirections(int n) {
   return out;
 }
 
-TerrainShell TerrainMarch::Estimate(Core *core, const std::vector<Vec3d> &points,
-                                    const std::vector<double> &spacings) {
+TerrainShell TerrainMarch::Estimate(Core *core, const std::vector<Vec3d> &points, const std::vector<double> &spacings) {
   const double radius = core->PlanetRadius();
   TerrainShell s;
   {
@@ -273,156 +272,163 @@ void TerrainMarch::March(int nx, int ny, const Vec3d &origin, const Vec3d *dir, 
   Grow(static_cast<size_t>(n));
   // Below this a bracket cannot shrink in doubles.
   const double floorTol = 1e-12 * std::max(1.0, std::max(shell.outer, origin.Length()));
-
-  for (int i = 0; i < n; ++i) {
-    RayState &s = rays_[i];
-    tHit[i] = -1.0;
-    height[i] = 0.0;
-    s.phase = kDone;
-    double start, end;
-    bool inside;
-    if (!Segment(origin, dir[i], limit[i], start, end, inside)) continue;
-    s.tShell = start;
-    s.tEnd = end;
-    s.endsInside = inside;
-    s.hHi = 0.0;
-    s.steps = 0;
-    s.maxSteps = StepLimit(start, end);
-    s.region = Region();
-    s.span = 0.0;
-    s.tile = sharing_.side > 0 ? (i / nx / sharing_.side) * sharing_.tilesAcross + (i % nx) / sharing_.side : -1;
-    s.bounded = from && from[i] > start;
-    if (s.bounded && from[i] >= end) {
-      if (!inside) continue;  // above the terrain all the way
-      s.t = end;  // only where it passes the inner shell is left
-      s.phase = kEnd;
-    } else {
-      s.t = s.bounded ? from[i] : start;
-      s.phase = kStart;
-    }
-    s.lo = s.hi = s.t;
-    s.fLo = s.fHi = 0.0;
-  }
-
-  auto finishHit = [&](int i, double t, double h) {
-    tHit[i] = t;
-    height[i] = h;
-    rays_[i].phase = kDone;
-  };
-  auto tolerance = [&](double t) { return std::max(Spacing(t) / threshold, floorTol); };
-  // After a point of ray i above the terrain at s.t with height f above it.
-  auto advance = [&](int i, double f) {
-    RayState &s = rays_[i];
-    if (++s.steps >= s.maxSteps) {  // taken as a miss, and counted
-      ++stepLimited;
-      s.phase = kDone;
-      return;
-    }
-    s.lo = s.t;
-    s.fLo = f;
-    // On the grid of steps, as far as the bound proves and at least to the
-    // next grid point.
-    const double proven = s.t + ProvenStep(s, origin, dir[i], f);
-    const double after = GridAfter(s.t);
-    const double next = proven > after ? std::max(after, GridAtMost(proven)) : after;
-    if (next >= s.tEnd) {
-      s.t = s.tEnd;
-      s.phase = kEnd;
-    } else {
-      s.t = next;
-      s.phase = kStep;
-    }
-  };
-  auto refineOrHit = [&](int i) {
-    RayState &s = rays_[i];
-    if (s.hi - s.lo < tolerance(s.lo)) {
-      // Where the height above the terrain, straight between the ends,
-      // comes to nothing: the hit then hardly depends on where the steps
-      // happened to fall.
-      const double gap = s.fLo - s.fHi;
-      if (gap > 0.0 && std::isfinite(gap)) {
-        s.t = s.lo + (s.hi - s.lo) * (s.fLo / gap);
-        s.phase = kLast;  // the terrain there is the hit's
-      } else {
-        finishHit(i, s.hi, s.hHi);
-      }
-      return;
-    }
-    s.t = 0.5 * (s.lo + s.hi);
-    s.phase = kRefine;
-  };
-
-  for (;;) {
-    int live = 0;
-    for (int i = 0; i < n; ++i) {
-      const RayState &s = rays_[i];
-      if (s.phase == kDone) {
-        active_[i] = 0;
-        points_[i] = origin;
-        spacing_[i] = 0.0;
-        continue;
-      }
-      ++live;
-      active_[i] = 1;
-      points_[i] = origin + dir[i] * s.t;
-      spacing_[i] = Spacing(s.t);
-    }
-    if (!live) break;
+  const Pass pass{origin, dir, tHit, height, floorTol};
+  for (int i = 0; i < n; ++i) StartRay(pass, i, nx, limit[i], from ? from + i : nullptr);
+  // Every round one block evaluation at the rays still marching.
+  while (PlaceSamples(pass, n) > 0) {
     Heights(nx, ny, points_.data(), spacing_.data(), active_.data(), heights_.data());
-    for (int i = 0; i < n; ++i) {
-      if (!active_[i]) continue;
-      RayState &s = rays_[i];
-      const double h = heights_[i];
-      const double f = points_[i].Length() - h;
-      switch (s.phase) {
-        case kStart:
-          if (f <= 0.0 && s.bounded) {
-            // The bound was wrong for this ray: march it from the shell.
-            s.bounded = false;
-            s.t = s.lo = s.hi = s.tShell;
-          } else if (f <= 0.0) {
-            finishHit(i, s.t, h);  // the eye or the entry is under the terrain
-          } else {
-            s.bounded = false;
-            advance(i, f);
-          }
-          break;
-        case kStep:
-        case kEnd:
-          if (f <= 0.0) {
-            s.hi = s.t;
-            s.hHi = h;
-            s.fHi = f;
-            refineOrHit(i);
-          } else if (s.phase == kEnd) {
-            // Below the inner shell the terrain is taken to be the shell.
-            if (s.endsInside)
-              finishHit(i, s.t, points_[i].Length());
-            else
-              s.phase = kDone;
-          } else {
-            advance(i, f);
-          }
-          break;
-        case kRefine:
-          if (f <= 0.0) {
-            s.hi = s.t;
-            s.hHi = h;
-            s.fHi = f;
-          } else {
-            s.lo = s.t;
-            s.fLo = f;
-          }
-          refineOrHit(i);
-          break;
-        case kLast:
-          finishHit(i, s.t, h);
-          break;
-        case kDone:
-          break;
-      }
-    }
+    for (int i = 0; i < n; ++i)
+      if (active_[i]) TakeSample(pass, i, heights_[i]);
   }
+}
+
+inline void TerrainMarch::StartRay(const Pass &p, int i, int nx, double limit, const double *from) {
+  RayState &s = rays_[i];
+  p.tHit[i] = -1.0;
+  p.height[i] = 0.0;
+  s.phase = kDone;
+  double start, end;
+  bool inside;
+  if (!Segment(p.origin, p.dir[i], limit, start, end, inside)) return;
+  s.tShell = start;
+  s.tEnd = end;
+  s.endsInside = inside;
+  s.hHi = 0.0;
+  s.steps = 0;
+  s.maxSteps = StepLimit(start, end);
+  s.region = Region();
+  s.span = 0.0;
+  s.tile = sharing_.side > 0 ? (i / nx / sharing_.side) * sharing_.tilesAcross + (i % nx) / sharing_.side : -1;
+  s.bounded = from && *from > start;
+  if (s.bounded && *from >= end) {
+    if (!inside) return;  // above the terrain all the way
+    // Only where it passes the inner shell is left.
+    s.t = end;
+    s.phase = kEnd;
+  } else {
+    s.t = s.bounded ? *from : start;
+    s.phase = kStart;
+  }
+  s.lo = s.hi = s.t;
+  s.fLo = s.fHi = 0.0;
+}
+
+inline int TerrainMarch::PlaceSamples(const Pass &p, int n) {
+  int live = 0;
+  for (int i = 0; i < n; ++i) {
+    const RayState &s = rays_[i];
+    if (s.phase == kDone) {
+      active_[i] = 0;
+      points_[i] = p.origin;
+      spacing_[i] = 0.0;
+      continue;
+    }
+    ++live;
+    active_[i] = 1;
+    points_[i] = p.origin + p.dir[i] * s.t;
+    spacing_[i] = Spacing(s.t);
+  }
+  return live;
+}
+
+inline void TerrainMarch::TakeSample(const Pass &p, int i, double h) {
+  RayState &s = rays_[i];
+  const double f = points_[i].Length() - h;
+  switch (s.phase) {
+    case kStart:
+      if (f <= 0.0 && s.bounded) {
+        // The bound was wrong for this ray: march it from the shell.
+        s.bounded = false;
+        s.t = s.lo = s.hi = s.tShell;
+      } else if (f <= 0.0) {
+        FinishHit(p, i, s.t, h);  // the eye or the entry is under the terrain
+      } else {
+        s.bounded = false;
+        Advance(p, i, f);
+      }
+      break;
+    case kStep:
+    case kEnd:
+      if (f <= 0.0) {
+        s.hi = s.t;
+        s.hHi = h;
+        s.fHi = f;
+        RefineOrHit(p, i);
+      } else if (s.phase == kEnd) {
+        // Below the inner shell the terrain is taken to be the shell.
+        if (s.endsInside)
+          FinishHit(p, i, s.t, points_[i].Length());
+        else
+          s.phase = kDone;
+      } else {
+        Advance(p, i, f);
+      }
+      break;
+    case kRefine:
+      if (f <= 0.0) {
+        s.hi = s.t;
+        s.hHi = h;
+        s.fHi = f;
+      } else {
+        s.lo = s.t;
+        s.fLo = f;
+      }
+      RefineOrHit(p, i);
+      break;
+    case kLast:
+      FinishHit(p, i, s.t, h);
+      break;
+    case kDone:
+      break;
+  }
+}
+
+inline void TerrainMarch::FinishHit(const Pass &p, int i, double t, double h) {
+  p.tHit[i] = t;
+  p.height[i] = h;
+  rays_[i].phase = kDone;
+}
+
+inline void TerrainMarch::Advance(const Pass &p, int i, double f) {
+  RayState &s = rays_[i];
+  if (++s.steps >= s.maxSteps) {  // taken as a miss, and counted
+    ++stepLimited;
+    s.phase = kDone;
+    return;
+  }
+  s.lo = s.t;
+  s.fLo = f;
+  // On the grid of steps, as far as the bound proves and at least to the
+  // next grid point.
+  const double proven = s.t + ProvenStep(s, p.origin, p.dir[i], f);
+  const double after = GridAfter(s.t);
+  const double next = proven > after ? std::max(after, GridAtMost(proven)) : after;
+  if (next >= s.tEnd) {
+    s.t = s.tEnd;
+    s.phase = kEnd;
+  } else {
+    s.t = next;
+    s.phase = kStep;
+  }
+}
+
+inline void TerrainMarch::RefineOrHit(const Pass &p, int i) {
+  RayState &s = rays_[i];
+  if (s.hi - s.lo < std::max(Spacing(s.lo) / threshold, p.floorTol)) {
+    // Where the height above the terrain, straight between the ends,
+    // comes to nothing: the hit then hardly depends on where the steps
+    // happened to fall.
+    const double gap = s.fLo - s.fHi;
+    if (gap > 0.0 && std::isfinite(gap)) {
+      s.t = s.lo + (s.hi - s.lo) * (s.fLo / gap);
+      s.phase = kLast;  // the terrain there is the hit's
+    } else {
+      FinishHit(p, i, s.hi, s.hHi);
+    }
+    return;
+  }
+  s.t = 0.5 * (s.lo + s.hi);
+  s.phase = kRefine;
 }
 
 double TerrainMarch::ProvenStep(RayState &s, const Vec3d &origin, const Vec3d &d, double f) {
@@ -504,8 +510,8 @@ namespace {
 constexpr int kTileSides[] = {32, 8};
 }  // namespace
 
-void TerrainMarch::MarchTiled(int nx, int ny, const Vec3d &origin, const Vec3d *dir, const double *limit,
-                              double *tHit, double *height) {
+void TerrainMarch::MarchTiled(int nx, int ny, const Vec3d &origin, const Vec3d *dir, const double *limit, double *tHit,
+                              double *height) {
   const int n = nx * ny;
   if (n <= 0) return;
   const size_t un = static_cast<size_t>(n);

@@ -38,11 +38,11 @@ class TerrainMarch {
   // Set before marching.
   Core *core = nullptr;
   TerrainShell shell;
-  double footprint = 0;   // one pixel's size per metre of distance
+  double footprint = 0;     // one pixel's size per metre of distance
   double fixedSpacing = 0;  // added to the spacing the footprint gives
   double diceScale = 0.1;
   double threshold = 1.5;
-  FunContext base;        // what every sample's context starts from
+  FunContext base;  // what every sample's context starts from
   uint64_t evaluations = 0;
   uint64_t boundQueries = 0;  // terrain bounds asked (Core::TerrainBound)
   uint64_t stepLimited = 0;   // rays that ran out of their steps (taken as missing)
@@ -109,8 +109,8 @@ class TerrainMarch {
   // terrain after all. Each ray asks the terrain's bound for stretches of
   // itself, kLeastSpan spacings and more, and steps Reach of each, at least
   // a spacing.
-  void March(int nx, int ny, const Vec3d &origin, const Vec3d *dir, const double *limit, double *tHit,
-             double *height, const double *from = nullptr);
+  void March(int nx, int ny, const Vec3d &origin, const Vec3d *dir, const double *limit, double *tHit, double *height,
+             const double *from = nullptr);
   // March of the same rays after cones around tiles of 32 x 32 and then
   // 8 x 8 of them, each tile's from where its larger tile's cone stopped
   // and with a first stretch twice the last it proved, have found how far
@@ -131,8 +131,7 @@ class TerrainMarch {
                   const double *end, double *clear, double *spans = nullptr);
   // PlanetHeight at the points with the spacings, as one block; inactive
   // entries (active[i] == 0) are not evaluated and not counted.
-  void Heights(int nx, int ny, const Vec3d *points, const double *spacing, const unsigned char *active,
-               double *out);
+  void Heights(int nx, int ny, const Vec3d *points, const double *spacing, const unsigned char *active, double *out);
 
   // The shell: the terrain's bound over the whole planet at every spacing
   // from kFinestSpacing up, when it has one; else PlanetHeight at sample
@@ -153,8 +152,8 @@ class TerrainMarch {
     double t;       // where the pending evaluation lies
     double lo, hi;  // the bracket while refining (f(lo) > 0 >= f(hi))
     double tEnd;
-    double tShell;  // where the ray enters the shell
-    double hHi;     // the terrain at hi
+    double tShell;    // where the ray enters the shell
+    double hHi;       // the terrain at hi
     double fLo, fHi;  // the heights above the terrain at lo (0 unless sampled) and hi
     int64_t steps, maxSteps;
     Region region;  // the stretch of the ray last bounded
@@ -166,6 +165,25 @@ class TerrainMarch {
   };
   // The per-ray arrays at least n long.
   void Grow(size_t n);
+  // What one March hands the steps of its rays.
+  struct Pass {
+    Vec3d origin;
+    const Vec3d *dir;
+    double *tHit, *height;
+    double floorTol;  // below this a bracket cannot shrink in doubles
+  };
+  // Ray i's state from its part of the shell before limit, and from
+  // *from (may be null) where the cones proved it clear.
+  void StartRay(const Pass &p, int i, int nx, double limit, const double *from);
+  // The point and spacing of every ray still marching (how many there are).
+  int PlaceSamples(const Pass &p, int n);
+  // Ray i's next state from the terrain h at its pending point.
+  void TakeSample(const Pass &p, int i, double h);
+  void FinishHit(const Pass &p, int i, double t, double h);
+  // After a point of ray i above the terrain at s.t, f above it.
+  void Advance(const Pass &p, int i, double f);
+  // Halves ray i's bracket, or ends it at the hit once it is narrow enough.
+  void RefineOrHit(const Pass &p, int i);
   // How far past s.t the ray is proven above the terrain, f above it there
   // (NaN: not sampled), asking for new regions as it passes them.
   double ProvenStep(RayState &s, const Vec3d &origin, const Vec3d &d, double f);
