@@ -384,9 +384,21 @@ TEST_F(RenderTest, InitAndCloseTwiceAreHarmlessAndNoWorkerOutlivesClose) {
   core.rayEngine.Close();
   EXPECT_TRUE(core.rayEngine.workers.empty());
   core.rayEngine.Close();
-  const std::set<std::string> after = ThreadIds();
-  for (const std::string &id : workers)
-    EXPECT_EQ(after.count(id), 0u) << "worker thread " << id << " outlived Close";
+  // A joined thread's task can stay listed for a moment while the kernel
+  // reaps it; one that still runs stays listed for the whole wait.
+  auto outlived = [&] {
+    const std::set<std::string> now = ThreadIds();
+    std::set<std::string> left;
+    for (const std::string &id : workers)
+      if (now.count(id)) left.insert(id);
+    return left;
+  };
+  std::set<std::string> left = outlived();
+  for (int i = 0; i < 200 && !left.empty(); ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    left = outlived();
+  }
+  for (const std::string &id : left) ADD_FAILURE() << "worker thread " << id << " outlived Close";
   r.Finish();
   r.Finish();
 }
