@@ -296,8 +296,14 @@ TEST_F(UnderWindowManager, AfterATitleTypedAndReturnAClickOnTheViewGivesTheKeysB
     const Picture untitled = CaptureWindow(main).Part(kLogTitleBox.x, kLogTitleBox.y, kLogTitleBox.w, kLogTitleBox.h);
     session.Type("Coast");
     session.Key("Return");
+    // A loaded machine paints the title late: half a second, or until it shows.
     Pause(0.5);
-    const Picture titled = CaptureWindow(main).Part(kLogTitleBox.x, kLogTitleBox.y, kLogTitleBox.w, kLogTitleBox.h);
+    Picture titled = CaptureWindow(main).Part(kLogTitleBox.x, kLogTitleBox.y, kLogTitleBox.w, kLogTitleBox.h);
+    for (int i = 0; i < 50 && titled == untitled; ++i)
+    {
+        Pause(0.2);
+        titled = CaptureWindow(main).Part(kLogTitleBox.x, kLogTitleBox.y, kLogTitleBox.w, kLogTitleBox.h);
+    }
     ASSERT_FALSE(titled.Empty());
     EXPECT_NE(titled, untitled) << "the title box took no keys";
     session.Click(view, kViewX, kViewY);
