@@ -148,6 +148,7 @@ inline typename V::D CornerPair(const double *t, const int *at, typename V::D dx
 // corners) runs over all of them before the next, so the table lookups of
 // one lane set need not wait for those of the one before.
 constexpr int kBatchSets = 16;
+constexpr int kCacheLine = 64;
 
 template <class V>
 struct Batch {
@@ -321,7 +322,14 @@ void Block(const LatticeForm &f, const double *xyz, int n, double *out, const in
       else
         Hashes<V, K, false>(r, rows, b, s);
     }
+    // The next batch's positions on their way in while this one's corners
+    // are worked out: a march's or a caller's block of many positions
+    // comes from memory farther off than the first level cache.
+    const int ahead = n - first - count < kBatchSets * L ? n - first - count : kBatchSets * L;
+    const char *next = reinterpret_cast<const char *>(p + 3 * count), *nextEnd = next + 3 * sizeof(double) * ahead;
     for (int s = 0; s < sets; ++s) {
+      for (const char *line = next + kCacheLine * s; line < nextEnd; line += kCacheLine * kBatchSets)
+        _mm_prefetch(line, _MM_HINT_T0);
       double *o = out + first + s * L;
       const int lanes = count - s * L < L ? count - s * L : L;
       const typename V::D v = b.shared[s] ? Corners<V, K, true>(f, t, b, s) : Corners<V, K, false>(f, t, b, s);
