@@ -44,19 +44,14 @@ struct Sse2 : IntLanes<2> {
   static const double *At(const double *t, int offset) {
     return reinterpret_cast<const double *>(reinterpret_cast<const char *>(t) + offset);
   }
-  template <bool Shared>
-  static D PairOne(const double *t, const int *at, int c) {
-    return _mm_load_pd(At(t, at[0]) + c);
-  }
-  template <bool Shared>
+  static D PairOne(const double *t, const int *at, int c) { return _mm_load_pd(At(t, at[0]) + c); }
   static void PairXY(const double *t, const int *at, D &x, D &y) {
-    x = PairOne<Shared>(t, at, 0);
-    y = PairOne<Shared>(t, at, 2);
+    x = PairOne(t, at, 0);
+    y = PairOne(t, at, 2);
   }
-  template <bool Shared>
   static void PairZV(const double *t, const int *at, D &z, D &v) {
-    z = PairOne<Shared>(t, at, 4);
-    v = PairOne<Shared>(t, at, 6);
+    z = PairOne(t, at, 4);
+    v = PairOne(t, at, 6);
   }
   // Two positions from three loads: (x0 y0), (z0 x1), (y1 z1).
   static void Load3(const double *xyz, D (&p)[3]) {

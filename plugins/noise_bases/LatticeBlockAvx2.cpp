@@ -36,28 +36,18 @@ struct Avx2 : IntLanes<4> {
   static const double *At(const double *t, int offset) {
     return reinterpret_cast<const double *>(reinterpret_cast<const char *>(t) + offset);
   }
-  template <bool Shared>
   static D PairOne(const double *t, const int *at, int c) {
-    if constexpr (Shared) return _mm256_broadcast_pd(reinterpret_cast<const __m128d *>(At(t, at[0]) + c));
     return _mm256_insertf128_pd(_mm256_castpd128_pd256(_mm_load_pd(At(t, at[0]) + c)), _mm_load_pd(At(t, at[1]) + c),
                                 1);
   }
   // Each lane's entry read four doubles at a time, its halves then joined with the other lane's.
-  template <bool Shared>
   static void PairsAt(const double *t, const int *at, int c, D &first, D &second) {
-    if constexpr (Shared) {
-      first = PairOne<true>(t, at, c);
-      second = PairOne<true>(t, at, c + 2);
-    } else {
-      const D a = _mm256_load_pd(At(t, at[0]) + c), b = _mm256_load_pd(At(t, at[1]) + c);
-      first = _mm256_permute2f128_pd(a, b, 0x20);
-      second = _mm256_permute2f128_pd(a, b, 0x31);
-    }
+    const D a = _mm256_load_pd(At(t, at[0]) + c), b = _mm256_load_pd(At(t, at[1]) + c);
+    first = _mm256_permute2f128_pd(a, b, 0x20);
+    second = _mm256_permute2f128_pd(a, b, 0x31);
   }
-  template <bool Shared>
-  static void PairXY(const double *t, const int *at, D &x, D &y) { PairsAt<Shared>(t, at, 0, x, y); }
-  template <bool Shared>
-  static void PairZV(const double *t, const int *at, D &z, D &v) { PairsAt<Shared>(t, at, 4, z, v); }
+  static void PairXY(const double *t, const int *at, D &x, D &y) { PairsAt(t, at, 0, x, y); }
+  static void PairZV(const double *t, const int *at, D &z, D &v) { PairsAt(t, at, 4, z, v); }
   // Four positions (x, y, z each) from three loads: (x0 y0 z0 x1), (y1 z1 x2 y2), (z2 x3 y3 z3).
   static void Load3(const double *xyz, D (&p)[3]) {
     const D a = _mm256_loadu_pd(xyz), b = _mm256_loadu_pd(xyz + 4), c = _mm256_loadu_pd(xyz + 8);

@@ -10,10 +10,10 @@
 //     first and the second double of each pair of a, then of b, in lanes
 //   kHalfLanes, Slot(lane), InSlots(I): where a lane's pair table offset is
 //     kept, the lanes of a half one after another
-//   PairOne<Shared>(t, at, c), PairXY, PairZV: of the pair table entries at
-//     byte offsets at[0 .. kHalfLanes - 1] of t (Shared: at[0] for every
-//     lane), the two doubles at c, and PairXY, PairZV also those at c + 2,
-//     in the lanes of a half
+//   At(t, offset): the pair table entry at a byte offset of t
+//   PairOne(t, at, c), PairXY, PairZV: of the pair table entries at byte
+//     offsets at[0 .. kHalfLanes - 1] of t, the two doubles at c, and
+//     PairXY, PairZV also those at c + 2, in the lanes of a half
 //   Load3(xyz, D (&)[3]) (kLanes positions of three doubles), Load(at),
 //   Store(out, D)
 // The operations per lane are those of NValueGradient::Lattice for three
@@ -107,28 +107,9 @@ inline constexpr bool HasGradient(LatticeForm::Kind k) {
 }
 inline constexpr bool HasValue(LatticeForm::Kind k) { return !Nested(k); }
 
-// The contributions of the lanes of a half of a lane set at an x, y corner,
-// at z low and z high side by side, from the pair table entries of t at
-// byte offsets at, with the vector (dx, dy, dz) from the corners to the
-// positions laid out alike.
-template <class V, LatticeForm::Kind K, bool Shared>
-inline typename V::D CornerPair(const double *t, const int *at, typename V::D dx, typename V::D dy,
-                                typename V::D dz, const LatticeForm &f) {
-  using D = typename V::D;
-  D dot = V::Set(0.0), value = dot;
-  if constexpr (HasGradient(K)) {
-    D gx, gy, gz;
-    V::template PairXY<Shared>(t, at, gx, gy);
-    if constexpr (HasValue(K))
-      V::template PairZV<Shared>(t, at, gz, value);
-    else
-      gz = V::template PairOne<Shared>(t, at, 4);
-    dot = V::Mul(dx, gx);
-    dot = V::Add(dot, V::Mul(dy, gy));
-    dot = V::Add(dot, V::Mul(dz, gz));
-  } else {
-    value = V::template PairOne<Shared>(t, at, 6);
-  }
+// A corner's contribution in the form K from its dot product and value.
+template <class V, LatticeForm::Kind K>
+inline typename V::D Contribution(typename V::D dot, typename V::D value, const LatticeForm &f) {
   switch (K) {
     case LatticeForm::kGradient:
     case LatticeForm::kRidgedGradient:
@@ -142,6 +123,53 @@ inline typename V::D CornerPair(const double *t, const int *at, typename V::D dx
     default:
       return V::Add(V::Mul(dot, V::Set(f.p)), V::Mul(V::Set(f.q), value));
   }
+}
+
+// The dot product of the vector (dx, dy, dz) with the gradient (gx, gy, gz),
+// in Eval's order.
+template <class V>
+inline typename V::D Dot(typename V::D dx, typename V::D dy, typename V::D dz, typename V::D gx, typename V::D gy,
+                         typename V::D gz) {
+  typename V::D dot = V::Mul(dx, gx);
+  dot = V::Add(dot, V::Mul(dy, gy));
+  return V::Add(dot, V::Mul(dz, gz));
+}
+
+// The contributions of the lanes of a half of a lane set at an x, y corner,
+// at z low and z high side by side, from the pair table entries of t at
+// byte offsets at, with the vector (dx, dy, dz) from the corners to the
+// positions laid out alike.
+template <class V, LatticeForm::Kind K>
+inline typename V::D CornerPair(const double *t, const int *at, typename V::D dx, typename V::D dy,
+                                typename V::D dz, const LatticeForm &f) {
+  using D = typename V::D;
+  D dot = V::Set(0.0), value = dot;
+  if constexpr (HasGradient(K)) {
+    D gx, gy, gz;
+    V::PairXY(t, at, gx, gy);
+    if constexpr (HasValue(K))
+      V::PairZV(t, at, gz, value);
+    else
+      gz = V::PairOne(t, at, 4);
+    dot = Dot<V>(dx, dy, dz, gx, gy, gz);
+  } else {
+    value = V::PairOne(t, at, 6);
+  }
+  return Contribution<V, K>(dot, value, f);
+}
+
+// The contribution of corner c of a lane set whose lanes share one cell:
+// the terms of pair table entry e (the corner's at z low and z high) in
+// every lane, with the vector (dx, dy, dz) from the corner to each lane.
+template <class V, LatticeForm::Kind K>
+inline typename V::D SharedCorner(const double *e, int c, typename V::D dx, typename V::D dy, typename V::D dz,
+                                  const LatticeForm &f) {
+  using D = typename V::D;
+  const int z = c >> 2;  // the z high corner's terms are the second of each pair
+  D dot = V::Set(0.0), value = dot;
+  if constexpr (HasGradient(K)) dot = Dot<V>(dx, dy, dz, V::Set(e[z]), V::Set(e[2 + z]), V::Set(e[4 + z]));
+  if constexpr (HasValue(K)) value = V::Set(e[6 + z]);
+  return Contribution<V, K>(dot, value, f);
 }
 
 // Lane sets a batch works on: each of its three passes (cells, hashes,
@@ -250,7 +278,7 @@ inline void Hashes(const int *r, const int *rows, Batch<V> &b, int s) {
 
 // The lanes of half H of lane set s at its four x, y corners, each at z low
 // and z high side by side, blended over x, then over y.
-template <class V, LatticeForm::Kind K, bool Shared, int H>
+template <class V, LatticeForm::Kind K, int H>
 __attribute__((always_inline)) inline typename V::D HalfCorners(const LatticeForm &f, const double *t,
                                                                 const Batch<V> &b, int s) {
   using D = typename V::D;
@@ -261,16 +289,40 @@ __attribute__((always_inline)) inline typename V::D HalfCorners(const LatticeFor
   const D hz = V::Sub(ax[2].lo, one);
   const D dz = H ? V::High(ax[2].lo, hz) : V::Low(ax[2].lo, hz);
   const D wx = V::template Half<H>(ax[0].w);
-  const int *at = Shared ? nullptr : &b.pair[s][0][H * V::kHalfLanes];
+  const int *at = &b.pair[s][0][H * V::kHalfLanes];
   D x[2];
 #pragma GCC unroll 2
   for (int j = 0; j < 2; ++j) {
-    const int *e0 = Shared ? b.pair[s][2 * j] : at + 8 * j, *e1 = Shared ? b.pair[s][2 * j + 1] : at + 8 * j + 4;
-    const D v0 = CornerPair<V, K, Shared>(t, e0, dx[0], dy[j], dz, f);
-    const D v1 = CornerPair<V, K, Shared>(t, e1, dx[1], dy[j], dz, f);
+    const D v0 = CornerPair<V, K>(t, at + 8 * j, dx[0], dy[j], dz, f);
+    const D v1 = CornerPair<V, K>(t, at + 8 * j + 4, dx[1], dy[j], dz, f);
     x[j] = Lerp<V>(v0, v1, wx);
   }
   return Lerp<V>(x[0], x[1], V::template Half<H>(ax[1].w));
+}
+
+// The corners of lane set s blended when its lanes share one cell: each
+// corner's terms in every lane, x pairs first, then y, then z.
+template <class V, LatticeForm::Kind K>
+__attribute__((always_inline)) inline typename V::D SharedCorners(const LatticeForm &f, const double *t,
+                                                                  const Batch<V> &b, int s) {
+  using D = typename V::D;
+  const Axis<V>(&ax)[3] = b.ax[s];
+  const D one = V::Set(1.0);
+  const D lo[3] = {ax[0].lo, ax[1].lo, ax[2].lo};
+  const D hi[3] = {V::Sub(lo[0], one), V::Sub(lo[1], one), V::Sub(lo[2], one)};
+  D x[4];
+#pragma GCC unroll 4
+  for (int pair = 0; pair < 4; ++pair) {
+    D v[2];
+#pragma GCC unroll 2
+    for (int i = 0; i < 2; ++i) {
+      const int c = 2 * pair + i;
+      v[i] = SharedCorner<V, K>(V::At(t, b.pair[s][c & 3][0]), c, c & 1 ? hi[0] : lo[0], c & 2 ? hi[1] : lo[1],
+                                c & 4 ? hi[2] : lo[2], f);
+    }
+    x[pair] = Lerp<V>(v[0], v[1], ax[0].w);
+  }
+  return Lerp<V>(Lerp<V>(x[0], x[1], ax[1].w), Lerp<V>(x[2], x[3], ax[1].w), ax[2].w);
 }
 
 // Pass 3: the corners' contributions blended, x pairs first, then y, then z,
@@ -281,9 +333,14 @@ template <class V, LatticeForm::Kind K, bool Shared>
 __attribute__((always_inline)) inline typename V::D Corners(const LatticeForm &f, const double *t,
                                                             const Batch<V> &b, int s) {
   using D = typename V::D;
-  const D h0 = HalfCorners<V, K, Shared, 0>(f, t, b, s);
-  const D h1 = HalfCorners<V, K, Shared, 1>(f, t, b, s);
-  D n = Lerp<V>(V::Low(h0, h1), V::High(h0, h1), b.ax[s][2].w);
+  D n;
+  if constexpr (Shared) {
+    n = SharedCorners<V, K>(f, t, b, s);
+  } else {
+    const D h0 = HalfCorners<V, K, 0>(f, t, b, s);
+    const D h1 = HalfCorners<V, K, 1>(f, t, b, s);
+    n = Lerp<V>(V::Low(h0, h1), V::High(h0, h1), b.ax[s][2].w);
+  }
   if constexpr (Nested(K)) n = V::Mul(V::Set(1.5), n);
   if constexpr (K == LatticeForm::kRidgedGradient || K == LatticeForm::kRidgedValue ||
                 K == LatticeForm::kRidgedValueGradient) {
