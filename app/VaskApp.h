@@ -67,6 +67,10 @@ public:
     // write, keeps the program running. Otherwise takes the main window down
     // and ends the loop.
     void Quit();
+    // Another program destroyed the main window: nothing can be shown or
+    // asked any more. Unsaved changes go to the temporary planet, the
+    // settings file is written, and the process ends at once with status 0.
+    [[noreturn]] void EndWithoutWindow();
     void ExitPreparation();
     // After the loop: cursor, assets and presets freed, then the core.
     int OnExit() override;

@@ -2,6 +2,8 @@
 #define APP_SOURCE "app/VaskAppStartup"
 #include <sys/stat.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <fstream>
 
 #include <wx/image.h>
@@ -220,6 +222,28 @@ void VaskApp::Quit()
     ExitPreparation();
     m_mainFrame = nullptr;
     ExitMainLoop();
+}
+
+// The GUI library's widgets are gone under its windows: none of them is
+// touched again, and the process does not wait for the GUI library's
+// clean-up of them. The temporary planet is what a declined save question
+// and a crash write too.
+void VaskApp::EndWithoutWindow()
+{
+    CrashHandler::Disarm();
+    if (globalCore && globalCore->modified)
+    {
+        m_lastSavePlaced = false;
+        SaveTempPlanetFromSaver();
+        if (m_lastSavePlaced)
+            std::fprintf(stderr, "rovel: the main window was destroyed; the unsaved planet is kept in %s\n",
+                         TempPlanetPath().c_str());
+        else
+            std::fprintf(stderr, "rovel: the main window was destroyed; the unsaved changes were not kept\n");
+    }
+    SaveUISettings();
+    std::fflush(nullptr);
+    std::_Exit(0);
 }
 
 void VaskApp::ExitPreparation()

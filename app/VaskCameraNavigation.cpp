@@ -283,6 +283,12 @@ void VaskCameraNavigation::StartKeyNavFixed(double step, VaskFlight axis) {
   k.m_bAccelerate = k.m_bStepSize = false;
 }
 
+void VaskCameraNavigation::StartKeyNavMove(double direction, VaskFlight axis) {
+  if (!m_pNav) return;
+  if (m_pNav->IsHeightVelocity()) StartKeyNavStepSize(direction, axis);
+  else StartKeyNavAccelerate(0.1 * direction, axis);
+}
+
 void VaskCameraNavigation::StopKeyNav(VaskFlight axis) {
   auto it = m_keyNavs.find(axis);
   if (it == m_keyNavs.end()) return;
@@ -320,32 +326,16 @@ void VaskCameraNavigation::UpdateKeyMotion(unsigned now, unsigned dt, Core *core
 }
 
 // Walking steps at a pace of the eye height; flying accelerates.
-void VaskCameraNavigation::KeyDownForward() {
-  if (!m_pNav) return;
-  if (m_pNav->IsHeightVelocity()) StartKeyNavStepSize(1.0, FL_VELOCITY);
-  else StartKeyNavAccelerate(0.1, FL_VELOCITY);
-}
+void VaskCameraNavigation::KeyDownForward() { StartKeyNavMove(1.0, FL_VELOCITY); }
 void VaskCameraNavigation::KeyUpForward() { StopKeyNav(FL_VELOCITY); }
 
-void VaskCameraNavigation::KeyDownBack() {
-  if (!m_pNav) return;
-  if (m_pNav->IsHeightVelocity()) StartKeyNavStepSize(-1.0, FL_VELOCITY);
-  else StartKeyNavAccelerate(-0.1, FL_VELOCITY);
-}
+void VaskCameraNavigation::KeyDownBack() { StartKeyNavMove(-1.0, FL_VELOCITY); }
 void VaskCameraNavigation::KeyUpBack() { StopKeyNav(FL_VELOCITY); }
 
-void VaskCameraNavigation::KeyDownStepLeft() {
-  if (!m_pNav) return;
-  if (m_pNav->IsHeightVelocity()) StartKeyNavStepSize(-1.0, FL_STRAFE);
-  else StartKeyNavAccelerate(-0.1, FL_STRAFE);
-}
+void VaskCameraNavigation::KeyDownStepLeft() { StartKeyNavMove(-1.0, FL_STRAFE); }
 void VaskCameraNavigation::KeyUpStepLeft() { StopKeyNav(FL_STRAFE); }
 
-void VaskCameraNavigation::KeyDownStepRight() {
-  if (!m_pNav) return;
-  if (m_pNav->IsHeightVelocity()) StartKeyNavStepSize(1.0, FL_STRAFE);
-  else StartKeyNavAccelerate(0.1, FL_STRAFE);
-}
+void VaskCameraNavigation::KeyDownStepRight() { StartKeyNavMove(1.0, FL_STRAFE); }
 void VaskCameraNavigation::KeyUpStepRight() { StopKeyNav(FL_STRAFE); }
 
 void VaskCameraNavigation::KeyDownStepUp() {

@@ -74,6 +74,9 @@ class VaskCameraNavigation {
   void StartKeyNavAccelerate(double rate, VaskFlight axis);
   void StartKeyNavStepSize(double step, VaskFlight axis);
   void StartKeyNavFixed(double step, VaskFlight axis);
+  // A walk steps by direction (+1 or -1) times the eye height, a flight
+  // accelerates at a tenth of it; nothing without a driver.
+  void StartKeyNavMove(double direction, VaskFlight axis);
   void StopKeyNav(VaskFlight axis);
   void RemoveAllKeyNavs();
   void UpdateKeyMotion(unsigned now, unsigned dt, Core *core);

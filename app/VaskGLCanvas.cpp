@@ -153,6 +153,10 @@ VaskGLCanvas::VaskGLCanvas(wxWindow *parent, int id, const wxPoint &pos, const w
 
 VaskGLCanvas::~VaskGLCanvas()
 {
+    // Its own destruction is no other program's.
+    m_destroyWatch.Stop();
+    // wx keeps a window destroyed with the capture on its capture stack.
+    DropCapture();
     const bool current = MakeCurrent();
     if (current)
         CheckGL("VaskGLCanvas destructor", __FILE__, __LINE__);
@@ -574,6 +578,7 @@ void VaskGLCanvas::OneTimeDisplayInit()
     // The application may have made the main window's view current instead.
     MakeCurrent();
     CheckGL("VaskGLCanvas constructor", __FILE__, __LINE__);
+    m_destroyWatch.Start(GetXWindow(), [] { wxGetApp().EndWithoutWindow(); });
     m_bFirstPaint = false;
     wxEndBusyCursor();
 }

@@ -9,6 +9,7 @@
 #include <wx/glcanvas.h>
 
 #include "CropWindow.h"
+#include "DestroyedWindowWatch.h"
 #include "NavHelpers.h"
 #include "VaskGLTextureCache.h"
 
@@ -125,6 +126,9 @@ protected:
     bool m_bCropInteract = false;
 
     CGLImage m_recordImage;
+    // From the first drawing on: another program destroying the view's or
+    // the main window's X window ends the program (VaskApp).
+    DestroyedWindowWatch m_destroyWatch;
     GLuint m_skyTexture = 0;
     unsigned char *m_pSkyPixels = nullptr;
     bool m_bFirstPaint = true;

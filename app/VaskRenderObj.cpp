@@ -5,7 +5,7 @@
 
 #include "AppAssert.h"
 #include "Core.h"
-#include "SParam.h"
+#include "ParamMaker.h"
 #include "Scene.h"
 #include "VaskStream.h"
 
@@ -16,18 +16,6 @@ FunContext *DefaultContext() { return globalCore ? &globalCore->CurrentScene()->
 constexpr int kMinAntialiasing = 1, kMaxAntialiasing = 6;
 constexpr double kMinDetail = 0.0, kMaxDetail = 10.0;
 constexpr int kMinSide = 1, kMaxSide = 10000000;
-
-struct ParamLook
-{
-    const char *name;
-    int kind;  // aux6
-    int flag;  // aux2
-};
-
-const ParamLook kLooks[VaskRenderEntry::kParamCount] = {
-    {"Antialiasing", 0, 0}, {"Bucket Size", 14, 1}, {"Geometry Detail", 0, 0}, {"Sub Primitive Threshold", 14, 1},
-    {"Shadows", 3, 0},      {"Land Shadows", 3, 1}, {"Width", 9, 0},           {"Height", 9, 0},
-};
 
 } // namespace
 
@@ -47,24 +35,17 @@ void VaskRenderEntry::MakeParams()
 {
     name = "Render Entry";
     SetParamCount(kParamCount);
-    params[kAntialiasing] = new SParam<int>(this, m_antialiasing);
-    params[kBucketSize] = new SParam<int>(this, m_bucketSize);
-    params[kGeometryDetail] = new SParam<double>(this, m_geometryDetail);
-    params[kSubPrimitiveThreshold] = new SParam<double>(this, m_threshold);
-    params[kShadows] = new SParam<int>(this, m_shadows);
-    params[kLandShadows] = new SParam<int>(this, m_landShadows);
-    params[kWidth] = new SParam<int>(this, m_width);
-    params[kHeight] = new SParam<int>(this, m_height);
-    for (int i = 0; i < kParamCount; ++i)
-    {
-        params[i]->name = kLooks[i].name;
-        params[i]->aux6 = kLooks[i].kind;
-        params[i]->aux2 = kLooks[i].flag;
-    }
-    params[kAntialiasing]->SetRange(kMinAntialiasing, kMaxAntialiasing);
-    params[kGeometryDetail]->SetRange(kMinDetail, kMaxDetail);
-    params[kWidth]->SetRange(kMinSide, kMaxSide);
-    params[kHeight]->SetRange(kMinSide, kMaxSide);
+    // The editor kinds and the expert flags are stored with the record.
+    MakeParam(*this, kAntialiasing, m_antialiasing, "Antialiasing",
+              Attr().Editor(Param::kPlainNumberEditor).Range(kMinAntialiasing, kMaxAntialiasing));
+    MakeParam(*this, kBucketSize, m_bucketSize, "Bucket Size", Attr().Auxiliary());
+    MakeParam(*this, kGeometryDetail, m_geometryDetail, "Geometry Detail",
+              Attr().Editor(Param::kPlainNumberEditor).Range(kMinDetail, kMaxDetail));
+    MakeParam(*this, kSubPrimitiveThreshold, m_threshold, "Sub Primitive Threshold", Attr().Auxiliary());
+    MakeParam(*this, kShadows, m_shadows, "Shadows", Attr().Editor(Param::kSwitchEditor));
+    MakeParam(*this, kLandShadows, m_landShadows, "Land Shadows", Attr().Editor(Param::kSwitchEditor).Auxiliary());
+    MakeParam(*this, kWidth, m_width, "Width", Attr().Editor(Param::kComponentEditor).Range(kMinSide, kMaxSide));
+    MakeParam(*this, kHeight, m_height, "Height", Attr().Editor(Param::kComponentEditor).Range(kMinSide, kMaxSide));
 }
 
 void VaskRenderEntry::SetParamsFromMembers(FunContext *context)

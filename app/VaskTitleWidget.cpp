@@ -21,6 +21,11 @@ VaskTitleWidget::VaskTitleWidget(wxWindow *parent, const wxPoint &pos, const wxS
 {
 }
 
+VaskTitleWidget::~VaskTitleWidget()
+{
+    EndDrag();
+}
+
 void VaskTitleWidget::ResetTitleText(wxString text)
 {
     m_titleText = text;

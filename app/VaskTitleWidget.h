@@ -11,6 +11,9 @@ class VaskTitleWidget : public wxWindow
 {
 public:
     VaskTitleWidget(wxWindow *parent, const wxPoint &pos, const wxSize &size, long style, const wxString &title);
+    // A strip destroyed in the middle of a drag ends it: the capture given
+    // back, idle processing started again.
+    ~VaskTitleWidget() override;
 
     // An empty text gives an empty strip.
     void ResetTitleText(wxString text);

@@ -4,8 +4,8 @@
 #include <cmath>
 
 #include "Core.h"
+#include "ParamMaker.h"
 #include "PlanetFrame.h"
-#include "SParam.h"
 
 namespace {
 
@@ -71,13 +71,9 @@ double Turns(double radians) {
 
 Camera::Camera() {
   SetParamCount(3);
-  params[kPosition] = new SParam<Vec3d>(this, Vec3d(0, 0, 2e7));
-  params[kPosition]->name = "Position";
-  params[kOrientation] = new QuaternionParam(this, Vec4d(0, 0, 0, 1));
-  params[kOrientation]->name = "Orientation";
-  params[kFieldOfView] = new SParam<double>(this, kDefaultFOV);
-  params[kFieldOfView]->name = "Field of View";
-  params[kFieldOfView]->SetRange(kMinFOV, kMaxFOV);
+  MakeParam(*this, kPosition, Vec3d(0, 0, 2e7), "Position");
+  MakeParamAs<QuaternionParam>(*this, kOrientation, Vec4d(0, 0, 0, 1), "Orientation");
+  MakeParam(*this, kFieldOfView, kDefaultFOV, "Field of View", Attr().Range(kMinFOV, kMaxFOV));
   name = ClassName();
   CachePose(Vec3d(0, 0, 2e7), Quaternion());
   aspect = static_cast<double>(imageWidth) / imageHeight;

@@ -8,7 +8,7 @@
 // Queries write nothing, so render workers may share one camera.
 #include <cstdint>
 #include "ParamObj.h"
-#include "Plugin.h"
+#include "PluginFactory.h"
 #include "Vectors.h"
 
 struct Ray {
@@ -108,10 +108,7 @@ class Camera : public ParamObj {
   double EffectiveAspect() const;
 };
 
-class CameraPlug : public Plugin {
+class CameraPlug : public PluginFactory<Camera> {
  public:
-  uint32_t UniqueID() override { return Camera::kUniqueID; }
-  OTYPE Type() override { return OTYPE_CAMERA; }
-  Plugged *Create() override { return new Camera; }
-  std::string Description() override { return "Camera"; }
+  CameraPlug() : PluginFactory(OTYPE_CAMERA, "Camera") {}
 };

@@ -9,6 +9,7 @@
 
 #include "ImageFileHandler.h"
 
+#include "BoundMemo.h"
 #include "Camera.h"
 #include "FSamplePosition.h"
 #include "MachineInfo.h"
@@ -209,6 +210,38 @@ void Core::PlanetHeights(FunContext *ctx, int nx, int ny, double *out) {
     const double h = radius + out[i];
     out[i] = ctx[i].active && std::isfinite(h) ? h : radius;
   }
+}
+
+void Core::TerrainBound(const FunContext &base, const Vec3d &point, double radius, double spacing, double spacingLo,
+                        double spacingHi, ValueBound &out) {
+  out = ValueBound::Unknown();
+  Scene *s = CurrentScene();
+  Planet *planet = s->planet;
+  const double zero = 0.0;
+  if (!planet || tInTerrain) {
+    out = ValueBound::Constant(&zero, 1);
+    return;
+  }
+  if (planet->heightOverride) return;
+  TerrainGuard guard;
+  Param *terrain = planet->params[Planet::kTerrainHeight];
+  const double r = planet->Radius(), len = point.Length();
+  if (!(len > 0.0) || !std::isfinite(len)) return;
+  FunContext ctx = base;
+  ctx.point = point * (r / len);
+  auto spacingOf = [](double v) { return v > 0.0 && std::isfinite(v) ? v : 0.0; };
+  ctx.dP = spacingOf(spacing);
+  ctx.active = 1;
+  ctx.ownSpacing = 1;
+  ctx.StartSample();
+  BoundMemo memo;
+  BoundRegion region;
+  region.ctx = &ctx;
+  region.memo = &memo;
+  region.radius = radius;
+  region.spacingLo = std::fmin(spacingOf(spacingLo), ctx.dP);
+  region.spacingHi = std::fmax(spacingOf(spacingHi), ctx.dP);
+  ParamBound(terrain, region, 1, out);
 }
 
 void Core::SetSimplePlanet(double radius, double seaLevel, int hasSea) {

@@ -18,6 +18,7 @@
 #include "PlanetSpaceFrame.h"
 #include "RayEngine.h"
 #include "Scene.h"
+#include "ValueBound.h"
 #include "Vectors.h"
 
 class ImageFileHandler;
@@ -129,6 +130,15 @@ class Core : public Scene {
   // out[i] is the distance from the centre. A test height function is not
   // the planet's graph and is not used here.
   void PlanetHeights(FunContext *ctx, int nx, int ny, double *out);
+  // What "Terrain Height" (PlanetHeight less the radius) can be over the
+  // ball of `radius` metres of the sample space around the sample
+  // PlanetHeight(point, spacing) takes, at spacings from spacingLo to
+  // spacingHi (ValueBound.h), in a sample that starts from base as the
+  // samples PlanetHeights is given do: the graph's bound, the stored height,
+  // nothing known for a test height function, 0 asked from inside the
+  // terrain.
+  void TerrainBound(const FunContext &base, const Vec3d &point, double radius, double spacing, double spacingLo,
+                    double spacingHi, ValueBound &out);
   double PlanetRadius() const;
   double SeaLevel() const;  // above the radius
   int HasSea() const;

@@ -1,5 +1,6 @@
 #include "FSampleLeaf.h"
 
+#include <algorithm>
 #include <cmath>
 #include "Core.h"
 #include "ParamConvert.h"
@@ -21,6 +22,50 @@ bool UnitUp(const Vec3d &p, Vec3d &up) { return UnitVector(p, up); }
 bool UnitNormal(const FunContext *ctx, Vec3d &n) { return ctx && UnitVector(ctx->normal, n); }
 
 }  // namespace
+
+void FSampleLeaf::Around(double value, double rate, const BoundRegion &region, int components, ValueBound &out) {
+  out = ValueBound::Scalar(
+      value, {value - ScaledRate(region.radius, rate), value + ScaledRate(region.radius, rate), rate, 0.0});
+  out = out.As(components);
+}
+
+void FAltitude::Bound(const BoundRegion &region, int components, ValueBound &out) {
+  double v;
+  Eval(v, region.ctx);
+  Around(v, 1.0, region, components, out);
+}
+
+void FLatitude::Bound(const BoundRegion &region, int components, ValueBound &out) {
+  double v;
+  Eval(v, region.ctx);
+  const double nearest = Position(region.ctx).Length() - region.radius;
+  const double rate = nearest > 0.0 ? 1.0 / nearest : HUGE_VAL;
+  Around(v, rate, region, components, out);
+  if (!out.Known()) return;
+  for (int i = 0; i < out.components; ++i) {
+    out.lo[i] = std::max(out.lo[i], -M_PI / 2);
+    out.hi[i] = std::min(out.hi[i], M_PI / 2);
+  }
+}
+
+void FSlope::Bound(const BoundRegion &region, int components, ValueBound &out) {
+  double v;
+  Eval(v, region.ctx);
+  out = ValueBound::Scalar(v, {0.0, 2.0, HUGE_VAL, HUGE_VAL}).As(components);
+}
+
+void FSurfaceNormal::Bound(const BoundRegion &region, int components, ValueBound &out) {
+  const Vec3d n = Vector(region.ctx);
+  const double v[3] = {n.x, n.y, n.z};
+  out = ValueBound::Constant(v, 3);
+  if (!out.Known()) return;
+  for (int i = 0; i < 3; ++i) {
+    out.lo[i] = -1.0;
+    out.hi[i] = 1.0;
+  }
+  out.rate = out.spread = HUGE_VAL;
+  out = out.As(components);
+}
 
 void FAltitude::Eval(double &out, FunContext *ctx) {
   const double sea = globalCore ? globalCore->PlanetRadius() + globalCore->SeaLevel() : 0.0;

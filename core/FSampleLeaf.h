@@ -15,6 +15,10 @@ class FSampleLeaf : public Function {
     if (!ctx) return Vec3d();
     return ctx->basisPointSet ? ctx->basisPoint : ctx->point;
   }
+
+ protected:
+  // A number within `rate` x the region's radius of its value at the centre.
+  static void Around(double value, double rate, const BoundRegion &region, int components, ValueBound &out);
 };
 
 // A leaf whose value is a vector: every type is that vector converted as a
@@ -43,6 +47,8 @@ class FAltitude : public FSampleLeaf {
   std::string ClassName() override { return kName; }
   using Function::Eval;
   void Eval(double &out, FunContext *ctx) override;
+  // |p| changes no faster than p.
+  void Bound(const BoundRegion &region, int components, ValueBound &out) override;
 };
 
 // Radians, north (+z) positive; 0 at the centre.
@@ -55,6 +61,8 @@ class FLatitude : public FSampleLeaf {
   std::string ClassName() override { return kName; }
   using Function::Eval;
   void Eval(double &out, FunContext *ctx) override;
+  // 1 / |p| per metre, |p| at least the centre's less the radius.
+  void Bound(const BoundRegion &region, int components, ValueBound &out) override;
 };
 
 // 1 - normal . up: 0 flat, 1 vertical; 0 while the normal (or the up, at the
@@ -68,6 +76,8 @@ class FSlope : public FSampleLeaf {
   std::string ClassName() override { return kName; }
   using Function::Eval;
   void Eval(double &out, FunContext *ctx) override;
+  // Between 0 and 2; the normals of a region's samples are their drivers'.
+  void Bound(const BoundRegion &region, int components, ValueBound &out) override;
 };
 
 // The unit normal, or the unit up while no normal is known (zero at the centre).
@@ -79,6 +89,8 @@ class FSurfaceNormal : public FVectorLeaf {
   uint32_t UniqueID() override { return kUniqueID; }
   std::string ClassName() override { return kName; }
   Vec3d Vector(const FunContext *ctx) override;
+  // Unit components, however the normals of the region's samples lie.
+  void Bound(const BoundRegion &region, int components, ValueBound &out) override;
 };
 
 template <class Leaf>

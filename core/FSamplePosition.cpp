@@ -22,3 +22,19 @@ void Positions(T *out, const FunContext *ctx, int nx, int ny) {
 
 void FSamplePosition::SIMDEval(Vec3d *out, FunContext *ctx, int nx, int ny) { Positions(out, ctx, nx, ny); }
 void FSamplePosition::SIMDEval(Vec4d *out, FunContext *ctx, int nx, int ny) { Positions(out, ctx, nx, ny); }
+
+void FSamplePosition::Bound(const BoundRegion &region, int components, ValueBound &out) {
+  const Vec3d c = Position(region.ctx);
+  const double v[3] = {c.x, c.y, c.z};
+  out = ValueBound::Constant(v, 3);
+  if (!out.Known() || !(region.radius >= 0.0)) {
+    out = ValueBound::Unknown();
+    return;
+  }
+  for (int i = 0; i < 3; ++i) {
+    out.lo[i] = v[i] - region.radius;
+    out.hi[i] = v[i] + region.radius;
+  }
+  out.rate = 1.0;
+  out = out.As(components);
+}

@@ -18,6 +18,8 @@ class FSamplePosition : public FVectorLeaf {
   using FVectorLeaf::SIMDEval;
   void SIMDEval(Vec3d *out, FunContext *ctx, int nx, int ny) override;
   void SIMDEval(Vec4d *out, FunContext *ctx, int nx, int ny) override;
+  // The region itself: within its radius of the centre, one metre a metre.
+  void Bound(const BoundRegion &region, int components, ValueBound &out) override;
 };
 
 class FSamplePositionPlug : public FSampleLeafPlug<FSamplePosition> {};

@@ -20,6 +20,8 @@ void Function::Eval(std::string &out, FunContext *ctx) { double v; Eval(v, ctx);
 
 void Function::SetOverriddenParam(Param *) {}
 
+void Function::Bound(const BoundRegion &, int, ValueBound &out) { out = ValueBound::Unknown(); }
+
 template <class T>
 void Function::SampleBySample(T *out, FunContext *ctx, int nx, int ny) {
   int n = nx * ny;

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string>
 #include "ParamObj.h"
+#include "ValueBound.h"
 
 class Function : public ParamObj {
  public:
@@ -44,6 +45,10 @@ class Function : public ParamObj {
   virtual int IsValidGenerator() { return 1; }
   virtual int IsValidSpace() { return 1; }
   virtual uint32_t UsageFlags() { return 0; }
+  // What the value, asked as `components` numbers (1 to 4: double to
+  // Vec4d), can be over a region of the sample space (ValueBound.h). The
+  // base knows nothing of it.
+  virtual void Bound(const BoundRegion &region, int components, ValueBound &out);
 
  private:
   template <class T>

@@ -2,7 +2,7 @@
 
 #include "CubePanoramaHandler.h"
 #include "Electrician.h"
-#include "Plugin.h"
+#include "PluginFactory.h"
 #include "StillImageHandler.h"
 #include "VaskStrings.h"
 
@@ -16,22 +16,7 @@ int ImageFileHandler::SelectExtension(const std::string &extension) {
   return 0;
 }
 
-namespace {
-template <class Handler>
-class BuiltInHandlerPlug : public Plugin {
- public:
-  explicit BuiltInHandlerPlug(std::string description) : description_(std::move(description)) {}
-  uint32_t UniqueID() override { return Handler::kUniqueID; }
-  OTYPE Type() override { return OTYPE_IMAGEFILEHANDLER; }
-  Plugged *Create() override { return new Handler(); }
-  std::string Description() override { return description_; }
-
- private:
-  std::string description_;
-};
-}  // namespace
-
 void RegisterImageHandlers(Electrician &registry) {
-  registry.Register(new BuiltInHandlerPlug<StillImageHandler>("Still image files"));
-  registry.Register(new BuiltInHandlerPlug<CubePanoramaHandler>("Cube panorama files"));
+  registry.Register(new PluginFactory<StillImageHandler>(OTYPE_IMAGEFILEHANDLER, "Still image files"));
+  registry.Register(new PluginFactory<CubePanoramaHandler>(OTYPE_IMAGEFILEHANDLER, "Cube panorama files"));
 }

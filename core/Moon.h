@@ -1,7 +1,7 @@
 #pragma once
 // The scene's moon (built-in 0x20003): a sphere in the equatorial plane,
 // Phase turns east of the longitude under the sun.
-#include "Plugin.h"
+#include "PluginFactory.h"
 #include "Satellite.h"
 
 class Moon : public Satellite {
@@ -29,10 +29,7 @@ class Moon : public Satellite {
   void Place();
 };
 
-class MoonPlug : public Plugin {
+class MoonPlug : public PluginFactory<Moon> {
  public:
-  uint32_t UniqueID() override { return Moon::kUniqueID; }
-  OTYPE Type() override { return OTYPE_SATELLITE; }
-  Plugged *Create() override { return new Moon; }
-  std::string Description() override { return "Moon"; }
+  MoonPlug() : PluginFactory(OTYPE_SATELLITE, "Moon") {}
 };

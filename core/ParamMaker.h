@@ -37,10 +37,12 @@ struct ParamAttributes {
 
 inline ParamAttributes Attr() { return ParamAttributes(); }
 
-template <class T>
-SParam<T> *MakeParam(ParamObj &owner, int slot, const T &initial, const std::string &name,
-                     const ParamAttributes &a = ParamAttributes()) {
-  SParam<T> *p = new SParam<T>(&owner, initial);
+// MakeParam with a parameter class of its own, built from (owner, initial):
+// MakeParamAs<QuaternionParam>(…).
+template <class P, class T>
+P *MakeParamAs(ParamObj &owner, int slot, const T &initial, const std::string &name,
+               const ParamAttributes &a = ParamAttributes()) {
+  P *p = new P(&owner, initial);
   owner.params[slot] = p;
   p->SetPerSampleFlag(a.perSample);
   p->name = name;
@@ -48,4 +50,10 @@ SParam<T> *MakeParam(ParamObj &owner, int slot, const T &initial, const std::str
   p->SetEditorKind(a.editorKind);
   p->SetAuxiliaryFlag(a.auxiliary);
   return p;
+}
+
+template <class T>
+SParam<T> *MakeParam(ParamObj &owner, int slot, const T &initial, const std::string &name,
+                     const ParamAttributes &a = ParamAttributes()) {
+  return MakeParamAs<SParam<T>>(owner, slot, initial, name, a);
 }

@@ -4,7 +4,7 @@
 // sun follows. It is the scene's main preview object.
 #include <functional>
 #include <memory>
-#include "Plugin.h"
+#include "PluginFactory.h"
 #include "PreviewObject.h"
 
 class PlanetPreview;
@@ -65,10 +65,7 @@ class Planet : public PreviewObject {
   std::unique_ptr<PlanetPreview> preview_;
 };
 
-class PlanetPlug : public Plugin {
+class PlanetPlug : public PluginFactory<Planet> {
  public:
-  uint32_t UniqueID() override { return Planet::kUniqueID; }
-  OTYPE Type() override { return OTYPE_PREVIEWOBJECT; }
-  Plugged *Create() override { return new Planet; }
-  std::string Description() override { return "Planet"; }
+  PlanetPlug() : PluginFactory(OTYPE_PREVIEWOBJECT, "Planet") {}
 };

@@ -145,6 +145,49 @@ void Renderer::SetCrop(int fullWidth, int fullHeight, int x, int y, int w, int h
   cropY_ = y;
   cropW_ = w;
   cropH_ = h;
+  // The camera's rays and footprint as Render will have them.
+  if (camera_ && fullWidth >= 1 && fullHeight >= 1) {
+    camera_->imageWidth = fullWidth;
+    camera_->imageHeight = fullHeight;
+  }
+}
+
+Renderer::Frame Renderer::CurrentFrame() const {
+  Frame f;
+  if (crop_) {
+    f.fullW = fullW_;
+    f.fullH = fullH_;
+    f.x = cropX_;
+    f.y = cropY_;
+    f.w = cropW_;
+    f.h = cropH_;
+  } else if (camera_) {
+    f.fullW = f.w = std::max(1, camera_->imageWidth);
+    f.fullH = f.h = std::max(1, camera_->imageHeight);
+  }
+  return f;
+}
+
+double Renderer::Footprint() const {
+  return camera_ ? camera_->SampleSpacing(camera_->GetPosition() + camera_->GetDirection()) : 0.0;
+}
+
+double Renderer::SampleSpacing(double t) const {
+  if (!camera_) return 0.0;
+  return TerrainMarch::SpacingAt(t, 0.0, Footprint(), UsedDiceScale());
+}
+
+bool Renderer::PrimaryRay(int x, int y, Vec3d &origin, Vec3d &dir) const {
+  if (!camera_) return false;
+  const Frame f = CurrentFrame();
+  if (x < 0 || y < 0 || x >= f.w || y >= f.h) return false;
+  // The target's row y is the image's row f.y + f.h - 1 - y from the top.
+  const int px = f.x + x, py = f.y + f.h - 1 - y;
+  const Vec2d o = BucketShader::SampleOffset(px, py, 0, 0, UsedSubPixel());
+  const Ray r = camera_->GetRay((px + o.x) / f.fullW, 1.0 - (py + o.y) / f.fullH);
+  origin = camera_->GetPosition();
+  dir = r.dir;
+  return true;
 }
 
 int Renderer::Render(Bitmap *target, RenderCallback *cb) {
@@ -156,21 +199,8 @@ int Renderer::Render(Bitmap *target, RenderCallback *cb) {
     return Fail("The renderer has not been prepared", cb);
 
   // The full image and the part of it that the target holds.
-  int fullW, fullH, cx, cy, cw, ch;
-  if (crop_) {
-    fullW = fullW_;
-    fullH = fullH_;
-    cx = cropX_;
-    cy = cropY_;
-    cw = cropW_;
-    ch = cropH_;
-  } else {
-    fullW = std::max(1, camera_->imageWidth);
-    fullH = std::max(1, camera_->imageHeight);
-    cx = cy = 0;
-    cw = fullW;
-    ch = fullH;
-  }
+  const Frame frame = CurrentFrame();
+  const int fullW = frame.fullW, fullH = frame.fullH, cx = frame.x, cy = frame.y, cw = frame.w, ch = frame.h;
   if (fullW < 1 || fullH < 1 || cw < 1 || ch < 1) return Fail("The crop region is empty", cb);
   // What of the crop lies on the image (the rest of the target is not drawn).
   const long long ix0 = std::max<long long>(0, cx), iy0 = std::max<long long>(0, cy);
@@ -194,7 +224,7 @@ int Renderer::Render(Bitmap *target, RenderCallback *cb) {
   setup.subPixel = UsedSubPixel();
   setup.diceScale = UsedDiceScale();
   setup.threshold = UsedDiceThreshold();
-  setup.footprint = camera_->SampleSpacing(setup.eye + camera_->GetDirection());
+  setup.footprint = Footprint();
   setup.planet = drawPlanet_;
   setup.radius = core_->PlanetRadius();
   setup.hasSea = core_->HasSea() != 0;
@@ -220,7 +250,9 @@ int Renderer::Render(Bitmap *target, RenderCallback *cb) {
   struct Done {
     int bucket;
     std::vector<unsigned char> rgb;
+    std::vector<float> distance;  // when distances are asked for
   };
+  if (distances) distances->assign(static_cast<size_t>(cw) * ch, HUGE_VALF);
   struct Shared {
     std::atomic<bool> stop{false};
     std::mutex m;
@@ -258,9 +290,10 @@ int Renderer::Render(Bitmap *target, RenderCallback *cb) {
         const int b = queue.Next();
         if (b < 0) break;
         const Bucket &k = buckets[static_cast<size_t>(b)];
-        Done d{b, std::vector<unsigned char>(static_cast<size_t>(k.x1 - k.x0) * (k.y1 - k.y0) * 3)};
+        const size_t pixels = static_cast<size_t>(k.x1 - k.x0) * (k.y1 - k.y0);
+        Done d{b, std::vector<unsigned char>(pixels * 3), std::vector<float>(distances ? pixels : 0)};
         const double started = ThreadSeconds();
-        shader.Render(k, d.rgb.data());
+        shader.Render(k, d.rgb.data(), distances ? d.distance.data() : nullptr);
         queue.Done(b, ThreadSeconds() - started);
         ++mine.buckets;
         mine.lastBucketSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - begun).count();
@@ -310,6 +343,10 @@ int Renderer::Render(Bitmap *target, RenderCallback *cb) {
         const int row = cy + ch - 1 - Y;
         const unsigned char *src = d.rgb.data() + (static_cast<size_t>(Y - k.y0) * bw + (X0 - k.x0)) * 3;
         std::copy(src, src + static_cast<size_t>(X1 - X0) * 3, target->Pixel(X0 - cx, row));
+        if (distances) {
+          const float *from = d.distance.data() + static_cast<size_t>(Y - k.y0) * bw + (X0 - k.x0);
+          std::copy(from, from + (X1 - X0), distances->data() + static_cast<size_t>(row) * cw + (X0 - cx));
+        }
       }
       ++finished;
       if (!cb) continue;

@@ -74,7 +74,28 @@ class Renderer : public ParamObj {
   // The ray engine dropped this render's data (it was closed).
   void EngineClosed() { prepared_ = false; }
 
+  // When set before Render: resized to the target's width x height, it
+  // gets at y * width + x, in the target's own row order, the distance
+  // from the eye along the pixel's first primary ray to the terrain hit that
+  // ray finds; +infinity where it finds none (sky, a satellite, or the sea
+  // first). Left as it is by a render that is refused.
+  std::vector<float> *distances = nullptr;
+  // After Prepare (and SetCrop, if any): the first primary ray (unit
+  // direction) of the target's pixel (x, y), whose distance stands at
+  // y * width + x. False before Prepare or off the target.
+  bool PrimaryRay(int x, int y, Vec3d &origin, Vec3d &dir) const;
+  // After Prepare: the spacing the render hands the terrain at distance t
+  // along a primary ray (0 before Prepare).
+  double SampleSpacing(double t) const;
+
  private:
+  // The full image and the part of it the target holds, from its top left.
+  struct Frame {
+    int fullW = 1, fullH = 1, x = 0, y = 0, w = 1, h = 1;
+  };
+  Frame CurrentFrame() const;
+  // One pixel's size per metre of distance in the prepared camera.
+  double Footprint() const;
   int Fail(const std::string &text, RenderCallback *cb);
 
   Core *core_;

@@ -2,7 +2,7 @@
 // The scene's sun (built-in 0x20004): a distant light whose direction follows
 // the time of day and the time of year.
 #include "Light.h"
-#include "Plugin.h"
+#include "PluginFactory.h"
 
 class Sun : public Light {
  public:
@@ -35,10 +35,7 @@ class Sun : public Light {
   Vec3d towardSun_{1, 0, 0};
 };
 
-class SunPlug : public Plugin {
+class SunPlug : public PluginFactory<Sun> {
  public:
-  uint32_t UniqueID() override { return Sun::kUniqueID; }
-  OTYPE Type() override { return OTYPE_LIGHT; }
-  Plugged *Create() override { return new Sun; }
-  std::string Description() override { return "Sun"; }
+  SunPlug() : PluginFactory(OTYPE_LIGHT, "Sun") {}
 };

@@ -12,6 +12,7 @@
 #include <wx/frame.h>
 #include <wx/timer.h>
 
+#include "MouseCapture.h"
 #include "VaskListBoxCallback.h"
 
 class VaskListBoxScrollBar;
@@ -40,6 +41,8 @@ public:
     // For an owner that destroys the frame itself: gives back the capture and
     // makes the frame deaf, without telling the owner anything.
     void Detach();
+    // The list box's opening: every press goes to the list until it closes.
+    void HoldMouse() { m_capture.Take(); }
 
     bool IsClosed() const { return m_bClosed; }
     int GetHighlight() const { return m_highlight; }
@@ -65,10 +68,11 @@ public:
 private:
     int Count() const;
     bool IsEntry(int index) const;
+    // A list that fits shows every entry where it stands.
+    bool Scrolls() const { return m_totalHeight - 2 > m_visibleHeight; }
     bool Choosable(int index) const;
     // -1 closes without a choice.
     void CloseList(int choice, bool byMouse = false);
-    void ReleaseCapture();
     void TypeAhead(char c);
 
     int m_width = 0;
@@ -87,6 +91,7 @@ private:
     wxFont m_font;
     bool m_bFontGiven = false;
     bool m_bClosed = false;
+    MouseCapture m_capture{*this};
 
     wxDECLARE_EVENT_TABLE();
 };

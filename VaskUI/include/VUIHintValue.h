@@ -20,6 +20,10 @@ struct HintValue
     // The first value part the hint carries, in the order real, integer, text.
     static HintValue Of(VaskControlHint *hint);
 
+    // The value part as a number: the real, the integer, or the text as
+    // MakeDouble reads it; false, number untouched, for a hint with none.
+    bool Number(double &number) const;
+
     Kind kind = kNone;
     double real = 0.0;
     int integer = 0;

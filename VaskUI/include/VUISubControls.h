@@ -13,6 +13,8 @@
 #include "VaskThumbWheelControl.h"
 #include "VaskToggleButton.h"
 
+class AssetManager;
+
 class BitmapA;
 
 // On for any non-zero integer; reals and texts leave it alone.
@@ -69,6 +71,12 @@ public:
                          long style);
 
     void OnUpdate(unsigned int id, VaskControl *sender, VaskControlHint *hint) override;
+
+    // A tree row's wheel: the tree's wheel images, across, 300 wide, at (x,
+    // y) in the row, with its limits, value and step (as floats: beyond a
+    // float the infinities they stand for).
+    void CreateInRow(AssetManager *assets, int x, int y, wxWindow *row, VaskControlGroupValue *group, double max,
+                     double min, double value, double step);
 };
 
 // Reports as its parent control's own, to the parent's group; drag and shape

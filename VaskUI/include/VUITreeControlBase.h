@@ -17,6 +17,7 @@
 #include "VaskVUIControl.h"
 
 class AssetManager;
+class VaskEdit;
 class VUITreeControlBase;
 class wxDC;
 
@@ -64,6 +65,10 @@ public:
 protected:
     // The id of the row's node; -1 for a row not on a tree.
     int NodeID() const;
+    // A number box of the row at (x, y) in the tree's box skin (skin: the
+    // asset manager's), typed real or integer, in the row's own group,
+    // showing value (as an integer, rounded).
+    void CreateNumberBox(VaskEdit &box, const wxBitmap *&skin, int x, int y, bool real, double value);
 
     VaskListButton *m_funcButton = nullptr; // owned
     VUITreeFuncCG m_funcCG;
@@ -76,6 +81,8 @@ protected:
     wxColour m_hiliteColour;
     AssetManager *m_assetman; // not owned
     wxBitmap *m_labelBitmap = nullptr; // owned
+    // The derived row's sub-controls; a row listening to it is taken off it
+    // when it goes.
     VaskControlGroupValue m_childGroup;
     // What the label picture was made for.
     int m_labelX = -1000;

@@ -13,7 +13,7 @@
 
 #include "Color.h"
 #include "VUITreeControlBase.h"
-#include "ValInterface.h"
+#include "ValueSlots.h"
 #include "VaskControlGroup.h"
 #include "VaskImageCache.h"
 #include "VaskPushButton.h"
@@ -67,16 +67,7 @@ protected:
 // The shared frame of the texture and function rows: one store per parameter
 // type, nothing converted between them, and the function button's list with
 // the row's own mode first.
-class VUITreeDriverButton : public VUITreeSubPrimBase,
-                            public IntVal,
-                            public RealVal,
-                            public Vec2dVal,
-                            public Vec3dVal,
-                            public Vec4dVal,
-                            public QuaternionVal,
-                            public ColorVal,
-                            public ColorAVal,
-                            public VaskStringVal
+class VUITreeDriverButton : public VUITreeSubPrimBase, public ValueSlots
 {
 public:
     // mode: 1 Texture, 2 Function.
@@ -88,40 +79,12 @@ public:
     void OnFunctionButtonPush() override;
     void UpDateData(VaskListButton *button) override;
 
-    void GetValue(int &value) override { value = m_int; }
-    void SetValue(int value) override { m_int = value; }
-    void GetValue(double &value) override { value = m_double; }
-    void SetValue(double value) override { m_double = value; }
-    void GetValue(Vec2d &value) override { value = m_vec2; }
-    void SetValue(Vec2d value) override { m_vec2 = value; }
-    void GetValue(Vec3d &value) override { value = m_vec3; }
-    void SetValue(Vec3d value) override { m_vec3 = value; }
-    void GetValue(Vec4d &value) override { value = m_vec4; }
-    void SetValue(Vec4d value) override { m_vec4 = value; }
-    void GetValue(Quaternion &value) override { value = m_quat; }
-    void SetValue(Quaternion value) override { m_quat = value; }
-    void GetValue(Color &value) override { value = m_colour; }
-    void SetValue(Color value) override { m_colour = value; }
-    void GetValue(ColorA &value) override { value = m_colourA; }
-    void SetValue(ColorA value) override { m_colourA = value; }
-    void GetValue(std::string &value) override { value = m_string; }
-    void SetValue(std::string value) override { m_string = std::move(value); }
-
     int GetMode() const { return m_mode; }
 
 private:
     // The two other modes, in mode order.
     void OtherModes(int &first, int &second) const;
 
-    int m_int = 0;
-    double m_double = 0.0;
-    Vec2d m_vec2{0.0, 0.0};
-    Vec3d m_vec3{0.0, 0.0, 0.0};
-    Vec4d m_vec4{0.0, 0.0, 0.0, 0.0};
-    Quaternion m_quat{0.0, 0.0, 0.0, 0.0};
-    Color m_colour{0.0, 0.0, 0.0};
-    ColorA m_colourA{0.0, 0.0, 0.0, 0.0};
-    std::string m_string;
     int m_mode;
     const char *m_script; // a literal
 };

@@ -26,16 +26,7 @@ struct VUITreeEditEntry
     const wxBitmap *skin = nullptr;
 };
 
-class VUITreeTextEdits : public VUITreeControlBase,
-                         public IntVal,
-                         public RealVal,
-                         public Vec2dVal,
-                         public Vec3dVal,
-                         public Vec4dVal,
-                         public QuaternionVal,
-                         public ColorVal,
-                         public ColorAVal,
-                         public VaskStringVal
+class VUITreeTextEdits : public VUITreeControlBase, public EveryVal
 {
 public:
     using editentry = VUITreeEditEntry;

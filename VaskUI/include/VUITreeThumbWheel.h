@@ -8,31 +8,19 @@
 
 #include "VUISubControls.h"
 #include "VUISubEditBoxes.h"
-#include "VUITreeControlBase.h"
-#include "ValInterface.h"
+#include "VUITreeNumberRow.h"
 
-class VUITreeThumbWheel : public VUITreeControlBase, public IntVal, public RealVal
+class VUITreeThumbWheel : public VUITreeNumberRow
 {
 public:
     VUITreeThumbWheel(AssetManager *assetman, std::string name, bool functionable, double Max, double Min,
                       double Start, double step, bool real);
     ~VUITreeThumbWheel() override;
 
-    void OnUpdate(unsigned int id, VaskControl *sender, VaskControlHint *hint) override;
     using VUITreeControlBase::Create;
     bool Create(wxWindow *parent, int id, VaskControlGroup *group, long style) override;
     int GetMaxWidth() override;
-    int GetMaxHeight() override;
 
-    // The value plus 0.5, truncated; beyond the int range its end.
-    void GetValue(int &value) override;
-    void SetValue(int value) override;
-    void GetValue(double &value) override;
-    void SetValue(double value) override;
-
-    // Shows v without a report; the last two arguments are not used.
-    void SetVal(double v, bool notify, int index);
-    double GetVal() const { return m_value; }
     // New limits and value for the wheel and the box alone: the row's own
     // limits and value stay, and nothing is reported.
     void ResetVals(double min, double max, double start);
@@ -44,15 +32,13 @@ public:
     VUITreeSubEditBox *GetBox() const { return m_box; }
 
 private:
+    // The wheel and the box take the value itself.
+    double ToChildren(double v) const override { return v; }
+    double FromChildren(double sent) const override { return sent; }
+
     VUITreeSubThumbWheel *m_wheel; // owned
     VUITreeSubEditBox *m_box;      // owned
-    const wxBitmap *m_boxBackground = nullptr; // the asset manager's
-    double m_max;
-    double m_min;
-    double m_start;
     double m_step;
-    bool m_real;
-    double m_value;
 };
 
 #endif

@@ -69,4 +69,19 @@ protected:
     ~VaskStringVal() = default;
 };
 
+// All nine at once, for a row that offers every type.
+class EveryVal : public IntVal,
+                 public RealVal,
+                 public Vec2dVal,
+                 public Vec3dVal,
+                 public Vec4dVal,
+                 public QuaternionVal,
+                 public ColorVal,
+                 public ColorAVal,
+                 public VaskStringVal
+{
+protected:
+    ~EveryVal() = default;
+};
+
 #endif

@@ -64,6 +64,13 @@ public:
     // at 0, reports with notify, and draws at once when on screen (else at
     // its first paint).
     virtual void SetText(const std::string &value, bool notify);
+    // For an owner that moves the box to other data while the user may be
+    // typing in it: a text typed since the last commit is committed as
+    // Return commits it (nothing else happens without one)...
+    void CommitTyping();
+    // ...then the box shows the new text, the focus or not, as SetText does;
+    // with the focus the caret stands at the end, for typing on.
+    void ReplaceText(const std::string &value, bool notify);
     virtual void GetText(std::string &out);
     virtual void SetEditable(bool editable);
     virtual bool IsEditable() const { return editable; }

@@ -16,6 +16,7 @@
 #include <wx/font.h>
 #include <wx/frame.h>
 
+#include "MouseCapture.h"
 #include "VaskImageCache.h"
 #include "VaskMenuItemRecord.h"
 
@@ -45,8 +46,12 @@ public:
                 const wxFont &titleFont, const wxFont &itemFont, int x, int y, VaskControlGroup *group,
                 wxWindow *parent, int id, long style);
 
-    // Clears every highlight, then shows or hides the frame.
+    // Clears every highlight, then shows or hides the frame; a hidden menu
+    // holds no capture.
     bool Show(bool show = true) override;
+    // The pop-up button's opening: every press goes to the menu until it
+    // hides or gives the mouse back.
+    void HoldMouse() { m_capture.Take(); }
     virtual void OnMouseButton();
     virtual void OnMouseMove(int x, int y);
     // Clears every highlight.
@@ -92,6 +97,7 @@ public:
     void OnPaint(wxPaintEvent &event);
     void OnKillFocus(wxFocusEvent &event);
     void OnCaptureLost(wxMouseCaptureLostEvent &event);
+    void OnChar(wxKeyEvent &event);
 
 private:
     bool MakeFrame(const VaskwxBitmapCache *radioCache, const wxColour &backgroundColour,
@@ -121,6 +127,7 @@ private:
     int m_rowCount = 0;
     VaskControl *m_pPopUpButton = nullptr;      // not owned
     int m_rowHeight = 0;
+    MouseCapture m_capture{*this};
 
     wxDECLARE_EVENT_TABLE();
 };

@@ -8,20 +8,12 @@
 class VaskPushButton : public VaskButton
 {
 public:
-    VaskPushButton();
-    VaskPushButton(const VaskwxBitmapCache *cache, int x, int y, wxWindow *parent, int id, VaskControlGroup *group,
-                   long style);
-    VaskPushButton(const VaskwxBitmapCache *cache, int x, int y, int w, int h, wxWindow *parent, int id,
-                   VaskControlGroup *group, long style);
+    // Made and created as any skinned button.
+    using VaskButton::VaskButton;
 
     // A press reports ControlSelected; a release with the mouse still over the
     // button ControlUnSelected, one outside nothing.
     void OnMouseButton() override;
-
-    bool Create(const VaskwxBitmapCache *cache, int x, int y, wxWindow *parent, int id, VaskControlGroup *group,
-                long style) override;
-    bool Create(const VaskwxBitmapCache *cache, int x, int y, int w, int h, wxWindow *parent, int id,
-                VaskControlGroup *group, long style) override;
 };
 
 #endif

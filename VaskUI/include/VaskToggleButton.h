@@ -9,18 +9,10 @@
 class VaskButtonToggle : public VaskButton
 {
 public:
-    VaskButtonToggle();
-    VaskButtonToggle(const VaskwxBitmapCache *cache, int x, int y, wxWindow *parent, int id,
-                     VaskControlGroup *group, long style);
-    VaskButtonToggle(const VaskwxBitmapCache *cache, int x, int y, int w, int h, wxWindow *parent, int id,
-                     VaskControlGroup *group, long style);
+    // Made and created as any skinned button.
+    using VaskButton::VaskButton;
 
     void OnMouseButton() override;
-
-    bool Create(const VaskwxBitmapCache *cache, int x, int y, wxWindow *parent, int id, VaskControlGroup *group,
-                long style) override;
-    bool Create(const VaskwxBitmapCache *cache, int x, int y, int w, int h, wxWindow *parent, int id,
-                VaskControlGroup *group, long style) override;
 };
 
 #endif

@@ -53,13 +53,15 @@ public:
     void GetWindowPos(int &x, int &y, int &w, int &h) const;
 
     // Records the state, shows or hides the GUI window, then calls OnShow or
-    // OnHide. Show() and the GUI library's Hide() are this call.
+    // OnHide. Show() and the GUI library's Hide() are this call. Hiding gives
+    // a held capture back first, through OnMouseCaptureLost.
     bool Show(bool show = true) override;
     // The toolkit's shown flag: only Show and Hide change it.
     bool IsVisible() const { return m_bShown; }
 
-    // Take the capture unless this window holds it / release it only when it
-    // does; either may be called any number of times.
+    // Take the capture unless this window holds it or cannot take it yet (not
+    // on the screen) / release it only when it does; either may be called any
+    // number of times.
     virtual void CaptureMouse();
     virtual void ReleaseMouse();
     bool IsMouseCaptive() const { return m_bCaptured; }
@@ -96,7 +98,8 @@ public:
     virtual void OnHide();
     // Draws the whole face; the base clears to the background colour.
     virtual void OnDraw(wxDC *dc);
-    // Called after another party took the capture away; empty in the base.
+    // Called after another party took the capture away, or the window was
+    // hidden holding it; empty in the base.
     virtual void OnMouseCaptureLost();
 
 protected:

@@ -55,6 +55,24 @@ int DotBand(int y)
             return c;
     return -1;
 }
+
+// Below a point's marker at x, a dot in the channel's grey for each channel
+// it sets and a dash for each it leaves, in the pen the caller set.
+void DrawChannelDots(wxDC *dc, const Gradient::CONTROL_POINT &p, int x)
+{
+    const bool has[3] = {p.hasRed, p.hasGreen, p.hasBlue};
+    const double value[3] = {p.colour.r, p.colour.g, p.colour.b};
+    for (int c = 0; c < 3; ++c)
+    {
+        if (has[c])
+        {
+            dc->SetBrush(wxBrush(CtoWxC(Color(value[c], value[c], value[c]))));
+            dc->DrawEllipse(x - 3, kDotTop[c], 6, 6);
+        }
+        else
+            dc->DrawLine(x - 3, kDotTop[c] + 3, x + 3, kDotTop[c] + 3);
+    }
+}
 } // namespace
 
 ColourControl::ColourControl() = default;
@@ -530,18 +548,7 @@ void ColourControl::DrawUnselected(wxDC *dc)
         const int x = MarkerX(p.position);
         dc->SetBrush(wxBrush(MarkerColour(p)));
         dc->DrawEllipse(x - 4, 6, 8, 8);
-        const bool has[3] = {p.hasRed, p.hasGreen, p.hasBlue};
-        const double value[3] = {p.colour.r, p.colour.g, p.colour.b};
-        for (int c = 0; c < 3; ++c)
-        {
-            if (has[c])
-            {
-                dc->SetBrush(wxBrush(CtoWxC(Color(value[c], value[c], value[c]))));
-                dc->DrawEllipse(x - 3, kDotTop[c], 6, 6);
-            }
-            else
-                dc->DrawLine(x - 3, kDotTop[c] + 3, x + 3, kDotTop[c] + 3);
-        }
+        DrawChannelDots(dc, p, x);
     }
     dc->SetPen(wxNullPen);
     dc->SetBrush(wxNullBrush);
@@ -565,18 +572,7 @@ void ColourControl::DrawSelected(wxDC *dc)
     dc->SetPen(wxPen(marker));
     dc->DrawRectangle(x - 4, 2, 8, 5);
     dc->SetPen(fgPen);
-    const bool has[3] = {p.hasRed, p.hasGreen, p.hasBlue};
-    const double value[3] = {p.colour.r, p.colour.g, p.colour.b};
-    for (int c = 0; c < 3; ++c)
-    {
-        if (has[c])
-        {
-            dc->SetBrush(wxBrush(CtoWxC(Color(value[c], value[c], value[c]))));
-            dc->DrawEllipse(x - 3, kDotTop[c], 6, 6);
-        }
-        else
-            dc->DrawLine(x - 3, kDotTop[c] + 3, x + 3, kDotTop[c] + 3);
-    }
+    DrawChannelDots(dc, p, x);
     dc->SetPen(wxNullPen);
     dc->SetBrush(wxNullBrush);
 }
@@ -602,16 +598,13 @@ void ColourControl::OnDraw(wxDC *dc)
         RecalcColours();
     if (w <= 0 || h <= 0)
         return;
-    wxBitmap bitmap(w, h);
-    wxMemoryDC memory(bitmap);
-    MakeCrisp(memory);
-    const wxColour bg = GetBgColour();
-    memory.SetPen(wxPen(bg));
-    memory.SetBrush(wxBrush(bg));
-    memory.DrawRectangle(0, 0, w, h);
-    DrawUnselected(&memory);
-    DrawSelected(&memory);
-    DrawColourDot(&memory);
-    dc->Blit(0, 0, w, h, &memory, 0, 0, wxCOPY, false);
-    memory.SelectObject(wxNullBitmap);
+    PaintOffScreen(dc, w, h, [&](wxMemoryDC &memory) {
+        const wxColour bg = GetBgColour();
+        memory.SetPen(wxPen(bg));
+        memory.SetBrush(wxBrush(bg));
+        memory.DrawRectangle(0, 0, w, h);
+        DrawUnselected(&memory);
+        DrawSelected(&memory);
+        DrawColourDot(&memory);
+    });
 }

@@ -1,13 +1,12 @@
 #include "ColourPicker.h"
 
-#include <cctype>
-
 #include <wx/dc.h>
 
 #include "GraphicsFunctions.h"
 #include "HueValueControl.h"
 #include "SaturationPreview.h"
 #include "VaskNumbers.h"
+#include "VaskText.h"
 
 namespace
 {
@@ -46,7 +45,7 @@ ColourPicker::~ColourPicker()
 double ColourPicker::ReadNumber(const std::string &text)
 {
     size_t i = 0;
-    while (i < text.size() && std::isspace(static_cast<unsigned char>(text[i])))
+    while (i < text.size() && IsWhiteSpaceByte(text[i]))
         ++i;
     const size_t start = i;
     if (i < text.size() && (text[i] == '+' || text[i] == '-'))

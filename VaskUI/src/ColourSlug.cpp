@@ -108,24 +108,19 @@ void ColourSlug::OnDraw(wxDC *dc)
     if (w <= 0 || h <= 0)
         return;
 
-    wxBitmap bitmap(w, h);
-    wxMemoryDC memory(bitmap);
-    MakeCrisp(memory);
-    const wxColour fg = GetFgColour();
-    const wxColour bg = GetBgColour();
-    const wxPen fgPen(fg);
-    memory.SetPen(fgPen);
-    memory.SetBrush(wxBrush(bg));
-    memory.DrawRectangle(0, 0, w, h / 2);
-    memory.SetBrush(wxBrush(fg));
-    memory.DrawRectangle(0, h / 2, w, h / 2);
-    DrawInterior(&memory, kInteriorLeft, 1, n, ih);
-    memory.SetPen(fgPen);
-    DrawFrame(&memory);
-    dc->Blit(0, 0, w, h, &memory, 0, 0, wxCOPY, false);
-    memory.SetPen(wxNullPen);
-    memory.SetBrush(wxNullBrush);
-    memory.SelectObject(wxNullBitmap);
+    PaintOffScreen(dc, w, h, [&](wxMemoryDC &memory) {
+        const wxColour fg = GetFgColour();
+        const wxColour bg = GetBgColour();
+        const wxPen fgPen(fg);
+        memory.SetPen(fgPen);
+        memory.SetBrush(wxBrush(bg));
+        memory.DrawRectangle(0, 0, w, h / 2);
+        memory.SetBrush(wxBrush(fg));
+        memory.DrawRectangle(0, h / 2, w, h / 2);
+        DrawInterior(&memory, kInteriorLeft, 1, n, ih);
+        memory.SetPen(fgPen);
+        DrawFrame(&memory);
+    });
 }
 
 bool ColourSlug::GetValue(int x, int, double &value) const

@@ -52,6 +52,8 @@ ExpandedVaskListBox::ExpandedVaskListBox(VaskListBoxCallback *owner, wxWindow *p
 {
     VaskAssert(owner != nullptr);
     Init();
+    // A frame without child windows gets no keys unless it takes the focus itself.
+    SetCanFocus(true);
     m_pOwner = owner;
     m_contentOffset = offset;
     if (width >= 1 && height >= 1)
@@ -82,7 +84,7 @@ ExpandedVaskListBox::ExpandedVaskListBox(VaskListBoxCallback *owner, wxWindow *p
 ExpandedVaskListBox::~ExpandedVaskListBox()
 {
     m_prefixTimer.Stop();
-    ReleaseCapture();
+    m_capture.Release();
     m_pScrollBar.reset();
 }
 
@@ -107,18 +109,11 @@ bool ExpandedVaskListBox::Choosable(int index) const
     return IsEntry(index) && m_pOwner->elements[static_cast<size_t>(index)]->IsSelectable();
 }
 
-void ExpandedVaskListBox::ReleaseCapture()
-{
-    // wx asserts on giving back a capture that is not held.
-    if (GetHandle() != nullptr && HasCapture())
-        ReleaseMouse();
-}
-
 void ExpandedVaskListBox::Detach()
 {
     m_bClosed = true;
     m_prefixTimer.Stop();
-    ReleaseCapture();
+    m_capture.Release();
 }
 
 void ExpandedVaskListBox::CloseList(int choice, bool byMouse)
@@ -130,8 +125,10 @@ void ExpandedVaskListBox::CloseList(int choice, bool byMouse)
     if (m_pOwner->m_pExpanded == this)
         m_pOwner->m_pExpanded = nullptr;
     m_pOwner->Show(true);
+    // Given back before the frame hides: a hidden or destroyed window left on
+    // the GUI library's capture stack is handed the capture again later.
+    m_capture.Release();
     Hide();
-    ReleaseCapture();
     if (choice >= 0)
     {
         if (byMouse)
@@ -145,6 +142,8 @@ void ExpandedVaskListBox::CheckHighlight()
 {
     if (!IsEntry(m_highlight))
         m_highlight = -1;
+    if (!Scrolls())
+        return;
     const auto &elements = m_pOwner->elements;
     int top = m_contentOffset;
     int bottom = m_contentOffset;
@@ -185,7 +184,7 @@ void ExpandedVaskListBox::CheckForScroll()
                                                               m_visibleHeight - 2);
         m_pScrollBar->SetBox(this);
     }
-    if (m_totalHeight - 2 > m_visibleHeight)
+    if (Scrolls())
     {
         m_pScrollBar->SetSliderVal(-static_cast<double>(m_contentOffset) / (m_totalHeight - m_visibleHeight));
         m_pScrollBar->Show(true);
@@ -281,8 +280,10 @@ void ExpandedVaskListBox::OnDrawBox(wxDC *dc)
 void ExpandedVaskListBox::OnPaint(wxPaintEvent &)
 {
     wxPaintDC dc(this);
-    if (!m_bClosed)
-        OnDrawBox(&dc);
+    if (m_bClosed)
+        return;
+    OnDrawBox(&dc);
+    m_capture.OnPaint();
 }
 
 void ExpandedVaskListBox::OnEraseBackground(wxEraseEvent &) {}

@@ -57,64 +57,58 @@ void GradientSummary::OnDraw(wxDC *dc)
     const int w = size.x, h = size.y;
     if (w <= 0 || h <= 0)
         return;
-    wxBitmap bitmap(w, h);
-    wxMemoryDC memory(bitmap);
-    MakeCrisp(memory);
-    const wxColour fg = GetFgColour();
-    const wxColour bg = GetBgColour();
-    const wxPen fgPen(fg), bgPen(bg);
-    const wxBrush fgBrush(fg), bgBrush(bg);
+    PaintOffScreen(dc, w, h, [&](wxMemoryDC &memory) {
+        const wxColour fg = GetFgColour();
+        const wxColour bg = GetBgColour();
+        const wxPen fgPen(fg), bgPen(bg);
+        const wxBrush fgBrush(fg), bgBrush(bg);
 
-    memory.SetPen(bgPen);
-    memory.SetBrush(bgBrush);
-    memory.DrawRectangle(0, 0, w, h);
-    memory.SetPen(fgPen);
-    memory.DrawLine(m_spaceLeft, 0, w - m_spaceRight, 0);
-    memory.DrawLine(m_spaceLeft, 0, m_spaceLeft, 2);
-    memory.DrawLine(w - m_spaceRight, 0, w - m_spaceRight, 2);
-
-    // A resized summary samples again at its new width, dirty or not.
-    if (IsDirty() || m_colours.size() != static_cast<size_t>(GetActiveWidth()))
-        RecalcColours();
-
-    if (m_pGradient != nullptr)
-    {
+        memory.SetPen(bgPen);
+        memory.SetBrush(bgBrush);
+        memory.DrawRectangle(0, 0, w, h);
         memory.SetPen(fgPen);
-        memory.SetBrush(fgBrush);
-        bool selectedSeen = false;
-        int selectedX = 0;
-        for (const Gradient::CONTROL_POINT &point : m_pGradient->GetSortedPoints())
+        memory.DrawLine(m_spaceLeft, 0, w - m_spaceRight, 0);
+        memory.DrawLine(m_spaceLeft, 0, m_spaceLeft, 2);
+        memory.DrawLine(w - m_spaceRight, 0, w - m_spaceRight, 2);
+
+        // A resized summary samples again at its new width, dirty or not.
+        if (IsDirty() || m_colours.size() != static_cast<size_t>(GetActiveWidth()))
+            RecalcColours();
+
+        if (m_pGradient != nullptr)
         {
-            const int x = PositionToPixel(point.position);
-            if (point.id == m_selected)
-            {
-                selectedSeen = true;
-                selectedX = x;
-                continue;
-            }
-            memory.DrawEllipse(x - 2, 4, 4, 4);
-        }
-        if (selectedSeen)
-        {
-            memory.SetPen(*wxRED_PEN);
-            memory.SetBrush(*wxRED_BRUSH);
-            memory.DrawEllipse(selectedX - 3, 3, 6, 6);
             memory.SetPen(fgPen);
             memory.SetBrush(fgBrush);
+            bool selectedSeen = false;
+            int selectedX = 0;
+            for (const Gradient::CONTROL_POINT &point : m_pGradient->GetSortedPoints())
+            {
+                const int x = PositionToPixel(point.position);
+                if (point.id == m_selected)
+                {
+                    selectedSeen = true;
+                    selectedX = x;
+                    continue;
+                }
+                memory.DrawEllipse(x - 2, 4, 4, 4);
+            }
+            if (selectedSeen)
+            {
+                memory.SetPen(*wxRED_PEN);
+                memory.SetBrush(*wxRED_BRUSH);
+                memory.DrawEllipse(selectedX - 3, 3, 6, 6);
+                memory.SetPen(fgPen);
+                memory.SetBrush(fgBrush);
+            }
         }
-    }
 
-    for (size_t i = 0; i < m_colours.size(); ++i)
-    {
-        memory.SetPen(wxPen(CtoWxC(m_colours[i])));
-        const int x = m_spaceLeft + static_cast<int>(i);
-        memory.DrawLine(x, 12, x, 16);
-    }
-
-    dc->Blit(0, 0, w, h, &memory, 0, 0, wxCOPY, false);
-    memory.SetPen(wxNullPen);
-    memory.SetBrush(wxNullBrush);
-    memory.SelectObject(wxNullBitmap);
+        for (size_t i = 0; i < m_colours.size(); ++i)
+        {
+            memory.SetPen(wxPen(CtoWxC(m_colours[i])));
+            const int x = m_spaceLeft + static_cast<int>(i);
+            memory.DrawLine(x, 12, x, 16);
+        }
+    });
 }
 
 void GradientSummary::OnUpdate(unsigned int id, VaskControl *sender, VaskControlHint *hint)

@@ -185,44 +185,39 @@ void HueValueControl::OnDraw(wxDC *dc)
         m_lastHeight = h;
     }
 
-    wxBitmap bitmap(w, h);
-    wxMemoryDC memory(bitmap);
-    MakeCrisp(memory);
-    memory.SetPen(wxPen(bg));
-    memory.SetBrush(wxBrush(bg));
-    memory.DrawRectangle(0, 0, w, h);
-    memory.SetPen(wxPen(fg));
-    memory.SetBrush(wxBrush(fg));
-    memory.DrawLine(5, 5, w - 5, 5);
-    memory.DrawLine(5, h - 1, w - 5, h - 1);
-    memory.DrawLine(5, 5, 5, h);
-    memory.DrawLine(w - 6, 5, w - 6, h);
-    if (m_fieldBitmap.IsOk())
-        memory.DrawBitmap(m_fieldBitmap, 6, 6, false);
+    PaintOffScreen(dc, w, h, [&](wxMemoryDC &memory) {
+        memory.SetPen(wxPen(bg));
+        memory.SetBrush(wxBrush(bg));
+        memory.DrawRectangle(0, 0, w, h);
+        memory.SetPen(wxPen(fg));
+        memory.SetBrush(wxBrush(fg));
+        memory.DrawLine(5, 5, w - 5, 5);
+        memory.DrawLine(5, h - 1, w - 5, h - 1);
+        memory.DrawLine(5, 5, 5, h);
+        memory.DrawLine(w - 6, 5, w - 6, h);
+        if (m_fieldBitmap.IsOk())
+            memory.DrawBitmap(m_fieldBitmap, 6, 6, false);
 
-    memory.SetPen(*wxRED_PEN);
-    Color prev = m_prev;
-    prev.RGBtoHSV();
-    int x = 0, y = 0;
-    if (GetColourPixelPos(prev.r, prev.b, x, y))
-        memory.DrawEllipse(x - 2, y - 2, 5, 5);
-    if (GetGreyPixelPos((m_prev.r + m_prev.g + m_prev.b) / 3.0, x, y))
-        memory.DrawEllipse(x - 2, y - 2, 5, 5);
-    if (GetColourPixelPos(m_hsv.r, m_hsv.b, x, y))
-    {
-        memory.DrawLine(x - 3, y - 3, x + 3, y - 3);
-        memory.DrawLine(x + 3, y - 3, x + 3, y + 3);
-        memory.DrawLine(x + 3, y + 3, x - 3, y + 3);
-        memory.DrawLine(x - 3, y + 3, x - 3, y - 3);
-        memory.DrawLine(x - 3, y - 3, x - 5, y - 5);
-        memory.DrawLine(x - 3, y + 3, x - 5, y + 5);
-        memory.DrawLine(x + 3, y - 3, x + 5, y - 5);
-        memory.DrawLine(x + 3, y + 3, x + 5, y + 5);
-    }
-    memory.SetPen(wxNullPen);
-    memory.SetBrush(wxNullBrush);
-    dc->Blit(0, 0, w, h, &memory, 0, 0, wxCOPY, false);
-    memory.SelectObject(wxNullBitmap);
+        memory.SetPen(*wxRED_PEN);
+        Color prev = m_prev;
+        prev.RGBtoHSV();
+        int x = 0, y = 0;
+        if (GetColourPixelPos(prev.r, prev.b, x, y))
+            memory.DrawEllipse(x - 2, y - 2, 5, 5);
+        if (GetGreyPixelPos((m_prev.r + m_prev.g + m_prev.b) / 3.0, x, y))
+            memory.DrawEllipse(x - 2, y - 2, 5, 5);
+        if (GetColourPixelPos(m_hsv.r, m_hsv.b, x, y))
+        {
+            memory.DrawLine(x - 3, y - 3, x + 3, y - 3);
+            memory.DrawLine(x + 3, y - 3, x + 3, y + 3);
+            memory.DrawLine(x + 3, y + 3, x - 3, y + 3);
+            memory.DrawLine(x - 3, y + 3, x - 3, y - 3);
+            memory.DrawLine(x - 3, y - 3, x - 5, y - 5);
+            memory.DrawLine(x - 3, y + 3, x - 5, y + 5);
+            memory.DrawLine(x + 3, y - 3, x + 5, y - 5);
+            memory.DrawLine(x + 3, y + 3, x + 5, y + 5);
+        }
+    });
 }
 
 void HueValueControl::OnUpdate(unsigned int id, VaskControl *sender, VaskControlHint *hint)

@@ -1,5 +1,6 @@
 #include "VUIHintValue.h"
 
+#include "VUITextConversions.h"
 #include "VaskControlHint.h"
 
 HintValue HintValue::Of(VaskControlHint *hint)
@@ -21,4 +22,23 @@ HintValue HintValue::Of(VaskControlHint *hint)
         v.text = text->m_sValue;
     }
     return v;
+}
+
+bool HintValue::Number(double &number) const
+{
+    switch (kind)
+    {
+    case kNone:
+        return false;
+    case kReal:
+        number = real;
+        return true;
+    case kInt:
+        number = integer;
+        return true;
+    case kText:
+        number = MakeDouble(text);
+        return true;
+    }
+    return false;
 }

@@ -1,6 +1,7 @@
 #define VASK_SOURCE "src/VUISubControls"
 #include "VUISubControls.h"
 
+#include "AssetManager.h"
 #include "VUIHintValue.h"
 #include "VUITextConversions.h"
 #include "VaskAssert.h"
@@ -39,15 +40,9 @@ VUITreeSubAngleClippers::VUITreeSubAngleClippers(ColorA background, ColorA arms,
 
 void VUITreeSubAngleClippers::OnUpdate(unsigned int, VaskControl *sender, VaskControlHint *hint)
 {
-    if (sender == this)
-        return;
-    const HintValue v = HintValue::Of(hint);
-    if (v.kind == HintValue::kReal)
-        SetValue(v.real, false);
-    else if (v.kind == HintValue::kInt)
-        SetValue(static_cast<double>(v.integer), false);
-    else if (v.kind == HintValue::kText)
-        SetValue(MakeDouble(v.text), false);
+    double value = 0.0;
+    if (sender != this && HintValue::Of(hint).Number(value))
+        SetValue(value, false);
 }
 
 // ---- VUITreeSubAngle -------------------------------------------------------------
@@ -62,15 +57,9 @@ VUITreeSubAngle::VUITreeSubAngle(ColorA background, ColorA lines, int x, int y, 
 
 void VUITreeSubAngle::OnUpdate(unsigned int, VaskControl *sender, VaskControlHint *hint)
 {
-    if (sender == this)
-        return;
-    const HintValue v = HintValue::Of(hint);
-    if (v.kind == HintValue::kReal)
-        SetValue(ToFloat(v.real), false);
-    else if (v.kind == HintValue::kInt)
-        SetValue(static_cast<float>(v.integer), false);
-    else if (v.kind == HintValue::kText)
-        SetValue(ToFloat(MakeDouble(v.text)), false);
+    double value = 0.0;
+    if (sender != this && HintValue::Of(hint).Number(value))
+        SetValue(ToFloat(value), false);
 }
 
 // ---- VUITreeSubSlider ------------------------------------------------------------
@@ -88,12 +77,11 @@ void VUITreeSubSlider::OnUpdate(unsigned int, VaskControl *sender, VaskControlHi
     if (sender == this)
         return;
     const HintValue v = HintValue::Of(hint);
-    if (v.kind == HintValue::kReal)
-        SetValue(v.real, false);
-    else if (v.kind == HintValue::kInt)
+    if (v.kind == HintValue::kInt)
         VaskFail("no integer hint to a slider");
-    else if (v.kind == HintValue::kText)
-        SetValue(MakeDouble(v.text), false);
+    double value = 0.0;
+    if (v.Number(value))
+        SetValue(value, false);
 }
 
 // ---- VUITreeSubThumbWheel --------------------------------------------------------
@@ -109,15 +97,25 @@ VUITreeSubThumbWheel::VUITreeSubThumbWheel(const BitmapA *face, const BitmapA *t
 
 void VUITreeSubThumbWheel::OnUpdate(unsigned int, VaskControl *sender, VaskControlHint *hint)
 {
-    if (sender == this)
-        return;
-    const HintValue v = HintValue::Of(hint);
-    if (v.kind == HintValue::kReal)
-        SetCurrentValue(ToFloat(v.real));
-    else if (v.kind == HintValue::kInt)
-        SetCurrentValue(static_cast<float>(v.integer));
-    else if (v.kind == HintValue::kText)
-        SetCurrentValue(ToFloat(MakeDouble(v.text)));
+    double value = 0.0;
+    if (sender != this && HintValue::Of(hint).Number(value))
+        SetCurrentValue(ToFloat(value));
+}
+
+void VUITreeSubThumbWheel::CreateInRow(AssetManager *assets, int x, int y, wxWindow *row, VaskControlGroupValue *group,
+                                       double max, double min, double value, double step)
+{
+    const BitmapA *face = nullptr;
+    const BitmapA *words = nullptr;
+    const BitmapA *over = nullptr;
+    assets->LoadImageCached("vui_thumbwheel_bg.sts", face);
+    assets->LoadImageCached("vui_thumbwheel_words.sts", words);
+    assets->LoadImageCached("vui_thumbwheel_over.sts", over);
+    Create(face, words, over, x, y, false, 300, row, -1, group, 0);
+    SetMaxValue(ToFloat(max));
+    SetMinValue(ToFloat(min));
+    SetCurrentValue(ToFloat(value));
+    SetStepAmount(ToFloat(step));
 }
 
 // ---- ChildToParentControlGroup ---------------------------------------------------

@@ -107,19 +107,11 @@ void ShowAsText(VaskEdit &box, VaskControl *sender, VaskControlHint *hint, Make 
     if (sender == &box)
         return;
     const HintValue v = HintValue::Of(hint);
-    switch (v.kind)
-    {
-    case HintValue::kNone:
-        return;
-    case HintValue::kReal:
-        box.SetText(make(v.real), false);
-        return;
-    case HintValue::kInt:
+    if (v.kind == HintValue::kInt)
         VaskFail("no integer hint to a date or time box");
-    case HintValue::kText:
-        box.SetText(make(MakeDouble(v.text)), false);
-        return;
-    }
+    double value = 0.0;
+    if (v.Number(value))
+        box.SetText(make(value), false);
 }
 
 } // namespace

@@ -6,7 +6,6 @@
 #include "VUITextConversions.h"
 #include "VaskAssert.h"
 #include "VaskControlHint.h"
-#include "VaskEditInfo.h"
 
 namespace {
 
@@ -27,8 +26,6 @@ VUITreeAngleClippers::~VUITreeAngleClippers()
 {
     delete m_dial;
     delete m_box;
-    if (m_childGroup.CurrentlyRegistered(static_cast<VaskControl *>(this)))
-        m_childGroup.DeRegister(static_cast<VaskControl *>(this));
 }
 
 bool VUITreeAngleClippers::Create(wxWindow *parent, int id, VaskControlGroup *group, long style)
@@ -45,12 +42,8 @@ bool VUITreeAngleClippers::Create(wxWindow *parent, int id, VaskControlGroup *gr
     m_box = new ScaleEditBox;
     m_box->m_max = 180.0;
     m_box->m_min = 0.0;
-    VaskEditInfo info;
-    m_assetman->LoadEditWidgetCached("vui_tree_control_text.sts", m_boxBackground, info);
-    m_box->Create(m_boxBackground, info, A + m_dialWidth + m_gap, static_cast<int>(height * 0.5 - 5), this, -1, true,
-                  m_real ? VaskEdit::kReal : VaskEdit::kInteger, &m_childGroup, 0);
-    const double degrees = 180.0 * m_dial->GetValue();
-    m_box->SetText(m_real ? MakeString(degrees) : MakeString(TruncToInt(degrees + 0.5)), false);
+    CreateNumberBox(*m_box, m_boxBackground, A + m_dialWidth + m_gap, static_cast<int>(height * 0.5 - 5), m_real,
+                    180.0 * m_dial->GetValue());
 
     m_box->Show();
     m_childGroup.Register(static_cast<VaskControl *>(this));
@@ -70,23 +63,10 @@ int VUITreeAngleClippers::GetMaxHeight()
 
 void VUITreeAngleClippers::OnUpdate(unsigned int id, VaskControl *sender, VaskControlHint *hint)
 {
-    if (sender == this)
+    double opening = 0.0;
+    if (sender == this || !HintValue::Of(hint).Number(opening))
         return;
-    const HintValue v = HintValue::Of(hint);
-    switch (v.kind)
-    {
-    case HintValue::kNone:
-        return;
-    case HintValue::kReal:
-        m_opening = ToFloat(v.real);
-        break;
-    case HintValue::kInt:
-        m_opening = static_cast<float>(v.integer);
-        break;
-    case HintValue::kText:
-        m_opening = ToFloat(MakeDouble(v.text));
-        break;
-    }
+    m_opening = ToFloat(opening);
     NotifyParentGroup(id, sender, hint);
 }
 

@@ -27,8 +27,6 @@ VUITreeAngleSelect::~VUITreeAngleSelect()
 {
     delete m_dial;
     delete anglecontrolval;
-    if (m_childGroup.CurrentlyRegistered(static_cast<VaskControl *>(this)))
-        m_childGroup.DeRegister(static_cast<VaskControl *>(this));
 }
 
 void VUITreeAngleSelect::SetDisplayStyle(int i)
@@ -119,23 +117,10 @@ int VUITreeAngleSelect::GetMaxHeight()
 
 void VUITreeAngleSelect::OnUpdate(unsigned int id, VaskControl *sender, VaskControlHint *hint)
 {
-    if (sender == this)
+    double fraction = 0.0;
+    if (sender == this || !HintValue::Of(hint).Number(fraction))
         return;
-    const HintValue v = HintValue::Of(hint);
-    switch (v.kind)
-    {
-    case HintValue::kNone:
-        return;
-    case HintValue::kReal:
-        m_value = SpanValue(m_min, v.real, m_range);
-        break;
-    case HintValue::kInt:
-        m_value = SpanValue(m_min, v.integer, m_range);
-        break;
-    case HintValue::kText:
-        m_value = SpanValue(m_min, MakeDouble(v.text), m_range);
-        break;
-    }
+    m_value = SpanValue(m_min, fraction, m_range);
     NotifyParentGroup(id, sender, hint);
 }
 

@@ -22,8 +22,6 @@ VUITreeCheckBox::~VUITreeCheckBox()
 {
     delete m_toggle;
     delete m_rowImage;
-    if (m_childGroup.CurrentlyRegistered(static_cast<VaskControl *>(this)))
-        m_childGroup.DeRegister(static_cast<VaskControl *>(this));
 }
 
 bool VUITreeCheckBox::Create(wxWindow *parent, int id, VaskControlGroup *group, long style)

@@ -11,8 +11,11 @@
 #include "Drawing.h"
 #include "GraphicsFunctions.h"
 #include "VUINodeHints.h"
+#include "VUITextConversions.h"
 #include "VaskAssert.h"
 #include "VaskControlHint.h"
+#include "VaskEdit.h"
+#include "VaskEditInfo.h"
 #include "VaskListBoxInfo.h"
 #include "VaskText.h"
 #include "VaskVUITree.h"
@@ -44,6 +47,11 @@ VUITreeControlBase::VUITreeControlBase(AssetManager *assetman, std::string name,
 
 VUITreeControlBase::~VUITreeControlBase()
 {
+    // A row that listens to its sub-controls' group, once the derived row has
+    // let its sub-controls go. A row never created was never a listener, and
+    // the group asserts on one it does not hold.
+    if (m_childGroup.CurrentlyRegistered(static_cast<VaskControl *>(this)))
+        m_childGroup.DeRegister(static_cast<VaskControl *>(this));
     delete m_labelBitmap;
     m_labelBitmap = nullptr;
     delete m_funcButton;
@@ -106,6 +114,14 @@ void VUITreeControlBase::UpDateData(VaskListButton *button)
     button->Append();
     button->Append("Texture", nullptr);
     button->Append("Function", nullptr);
+}
+
+void VUITreeControlBase::CreateNumberBox(VaskEdit &box, const wxBitmap *&skin, int x, int y, bool real, double value)
+{
+    VaskEditInfo info;
+    m_assetman->LoadEditWidgetCached("vui_tree_control_text.sts", skin, info);
+    box.Create(skin, info, x, y, this, -1, true, real ? VaskEdit::kReal : VaskEdit::kInteger, &m_childGroup, 0);
+    box.SetText(real ? MakeString(value) : MakeString(TruncToInt(value + 0.5)), false);
 }
 
 int VUITreeControlBase::NodeID() const

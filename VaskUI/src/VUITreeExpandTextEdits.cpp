@@ -62,9 +62,6 @@ VUITreeExpandTextEdits::~VUITreeExpandTextEdits()
     m_wheel = nullptr;
     delete m_collapsedBox;
     m_collapsedBox = nullptr;
-    // A row never created never listened.
-    if (m_childGroup.CurrentlyRegistered(static_cast<VaskControl *>(this)))
-        m_childGroup.DeRegister(static_cast<VaskControl *>(this));
 }
 
 bool VUITreeExpandTextEdits::Create(wxWindow *parent, int id, VaskControlGroup *group, long style)
@@ -74,18 +71,9 @@ bool VUITreeExpandTextEdits::Create(wxWindow *parent, int id, VaskControlGroup *
     CreateEditFields(m_fields, "vui_tree_ntextedit.sts", m_assetman, this, A + 23, GetMaxHeight(), m_editable,
                      VaskEdit::kReal);
 
-    const BitmapA *face = nullptr;
-    const BitmapA *words = nullptr;
-    const BitmapA *over = nullptr;
-    m_assetman->LoadImageCached("vui_thumbwheel_bg.sts", face);
-    m_assetman->LoadImageCached("vui_thumbwheel_words.sts", words);
-    m_assetman->LoadImageCached("vui_thumbwheel_over.sts", over);
-    m_wheel->Create(face, words, over, A + 4, static_cast<int>(0.5 * 32), false, 300, this, -1, &m_childGroup, 0);
     // ±1e50 lies beyond a float: the wheel gets the infinities it stands for.
-    m_wheel->SetMaxValue(ToFloat(m_wheelMax));
-    m_wheel->SetMinValue(ToFloat(m_wheelMin));
-    m_wheel->SetCurrentValue(ToFloat(m_wheelStart));
-    m_wheel->SetStepAmount(ToFloat(m_wheelStep));
+    m_wheel->CreateInRow(m_assetman, A + 4, static_cast<int>(0.5 * 32), this, &m_childGroup, m_wheelMax, m_wheelMin,
+                         m_wheelStart, m_wheelStep);
 
     VaskEditInfo info;
     m_collapsedSkin = LoadFieldSkin(m_assetman, "vui_tree_control_text.sts", info);

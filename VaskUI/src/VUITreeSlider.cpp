@@ -1,24 +1,15 @@
 #define VASK_SOURCE "src/VUIControls"
 #include "VUITreeSlider.h"
 
-#include "AssetManager.h"
 #include "GraphicsFunctions.h"
-#include "VUIHintValue.h"
 #include "VUISpanFraction.h"
-#include "VUITextConversions.h"
-#include "VaskAssert.h"
-#include "VaskControlHint.h"
-#include "VaskEditInfo.h"
 
 VUITreeSlider::VUITreeSlider(AssetManager *assetman, std::string name, bool functionable, double Max, double Min,
                              double Start, bool real)
-    : VUITreeControlBase(assetman, std::move(name), functionable), m_slider(new VUITreeSubSlider),
-      m_box(new ScaleEditBox), m_max(Max), m_min(Min), m_start(Start), m_range(Max - Min), m_real(real),
-      m_value(Start)
+    : VUITreeNumberRow(assetman, std::move(name), functionable, Max, Min, Start, real),
+      m_slider(new VUITreeSubSlider), m_box(new ScaleEditBox), m_range(Max - Min)
 {
-    VaskAssert(Max >= Min);
-    VaskAssert(Start >= Min);
-    VaskAssert(Start <= Max);
+    CheckLimits(__PRETTY_FUNCTION__, Max, Min, Start);
     m_box->m_max = Max;
     m_box->m_min = Min;
 }
@@ -27,10 +18,6 @@ VUITreeSlider::~VUITreeSlider()
 {
     delete m_slider;
     delete m_box;
-    // A row never created was never a listener, and the group asserts on one
-    // it does not hold.
-    if (m_childGroup.CurrentlyRegistered(static_cast<VaskControl *>(this)))
-        m_childGroup.DeRegister(static_cast<VaskControl *>(this));
 }
 
 bool VUITreeSlider::Create(wxWindow *parent, int id, VaskControlGroup *group, long style)
@@ -41,12 +28,7 @@ bool VUITreeSlider::Create(wxWindow *parent, int id, VaskControlGroup *group, lo
     m_slider->Create(CtoWxC(GetBackgroundCol()), CtoWxC(GetLineCol()), A + 4, GetMaxHeight() / 2, 120, 12, this, -1,
                      &m_childGroup, 0);
     m_slider->SetValue(SpanFraction(m_start, m_min, m_range), false);
-
-    VaskEditInfo info;
-    m_assetman->LoadEditWidgetCached("vui_tree_control_text.sts", m_boxBackground, info);
-    m_box->Create(m_boxBackground, info, A + 15, 0, this, -1, true, m_real ? VaskEdit::kReal : VaskEdit::kInteger,
-                  &m_childGroup, 0);
-    m_box->SetText(m_real ? MakeString(m_start) : MakeString(TruncToInt(m_start + 0.5)), false);
+    CreateNumberBox(*m_box, m_boxBackground, A + 15, 0, m_real, m_start);
 
     m_slider->Show();
     m_box->Show();
@@ -59,56 +41,12 @@ int VUITreeSlider::GetMaxWidth()
     return GetAllignmentPt() + 143;
 }
 
-int VUITreeSlider::GetMaxHeight()
+double VUITreeSlider::ToChildren(double v) const
 {
-    return 32;
+    return SpanFraction(v, m_min, m_range);
 }
 
-void VUITreeSlider::OnUpdate(unsigned int id, VaskControl *sender, VaskControlHint *hint)
+double VUITreeSlider::FromChildren(double sent) const
 {
-    if (sender == this)
-        return;
-    const HintValue v = HintValue::Of(hint);
-    switch (v.kind)
-    {
-    case HintValue::kNone:
-        return;
-    case HintValue::kReal:
-        m_value = SpanValue(m_min, v.real, m_range);
-        break;
-    case HintValue::kInt:
-        m_value = SpanValue(m_min, v.integer, m_range);
-        break;
-    case HintValue::kText:
-        m_value = SpanValue(m_min, MakeDouble(v.text), m_range);
-        break;
-    }
-    NotifyParentGroup(id, sender, hint);
-}
-
-void VUITreeSlider::GetValue(int &value)
-{
-    value = TruncToInt(m_value + 0.5);
-}
-
-void VUITreeSlider::SetValue(int value)
-{
-    SetVal(value, true, 0);
-}
-
-void VUITreeSlider::GetValue(double &value)
-{
-    value = m_value;
-}
-
-void VUITreeSlider::SetValue(double value)
-{
-    SetVal(value, true, 0);
-}
-
-void VUITreeSlider::SetVal(double v, bool, int)
-{
-    RealValChanged hint(SpanFraction(v, m_min, m_range));
-    m_childGroup.Update(0, this, &hint);
-    m_value = v;
+    return SpanValue(m_min, sent, m_range);
 }

@@ -170,6 +170,30 @@ void VaskEdit::SetText(const std::string &value, bool notify)
         Update();
 }
 
+void VaskEdit::CommitTyping()
+{
+    if (!hasFocus || !modified || !TakesInput())
+        return;
+    std::string value = text;
+    Commit(value);
+    Store(value);
+}
+
+void VaskEdit::ReplaceText(const std::string &value, bool notify)
+{
+    const bool focus = hasFocus;
+    hasFocus = false;
+    SetText(value, notify);
+    hasFocus = focus;
+    if (!focus)
+        return;
+    // Nothing typed into the new text yet.
+    modified = false;
+    caret = selStart = selEnd = static_cast<int>(text.size());
+    scroll = 0;
+    Store(text);
+}
+
 void VaskEdit::GetText(std::string &out)
 {
     out = text;

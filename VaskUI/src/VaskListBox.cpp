@@ -491,7 +491,9 @@ void VaskListBox::LocalLeftDown(wxMouseEvent &)
     list->SetBackgroundColour(listColour);
     list->SetForegroundColour(textColour);
     list->Show(true);
-    // Without a window manager a new top-level window gets no keyboard focus of its own.
+    // A window manager gives the keys to a frame that asks to be raised;
+    // without one a new top-level window gets no keyboard focus of its own.
+    list->Raise();
     list->SetFocus();
-    list->CaptureMouse();
+    list->HoldMouse();
 }

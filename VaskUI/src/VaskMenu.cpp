@@ -19,6 +19,7 @@ wxBEGIN_EVENT_TABLE(VaskMenu, wxFrame)
     EVT_PAINT(VaskMenu::OnPaint)
     EVT_KILL_FOCUS(VaskMenu::OnKillFocus)
     EVT_MOUSE_CAPTURE_LOST(VaskMenu::OnCaptureLost)
+    EVT_CHAR(VaskMenu::OnChar)
 wxEND_EVENT_TABLE()
 
 VaskMenu::VaskMenu() = default;
@@ -90,6 +91,8 @@ bool VaskMenu::MakeFrame(const VaskwxBitmapCache *radioCache, const wxColour &ba
     {
         SetBackgroundColour(backgroundColour);
         SetForegroundColour(backgroundColour);
+        // A frame without child windows gets no keys unless it takes the focus itself.
+        SetCanFocus(true);
     }
     return made;
 }
@@ -276,6 +279,10 @@ void VaskMenu::SetSelected(int id)
 bool VaskMenu::Show(bool show)
 {
     OnShow();
+    // Given back before the frame hides: a hidden window left on the GUI
+    // library's capture stack is handed the capture again later.
+    if (!show)
+        m_capture.Release();
     return wxFrame::Show(show);
 }
 
@@ -289,9 +296,7 @@ void VaskMenu::OnMouseButton() {}
 
 void VaskMenu::ReleaseCapture()
 {
-    // wx asserts on giving back a capture that is not held.
-    if (GetHandle() != nullptr && HasCapture())
-        ReleaseMouse();
+    m_capture.Release();
 }
 
 void VaskMenu::ShowMenu(bool)
@@ -365,6 +370,7 @@ void VaskMenu::OnPaint(wxPaintEvent &)
 {
     wxPaintDC dc(this);
     OnDraw(&dc);
+    m_capture.OnPaint();
 }
 
 void VaskMenu::LoseFocus(bool released)
@@ -385,4 +391,16 @@ void VaskMenu::OnKillFocus(wxFocusEvent &event)
 void VaskMenu::OnCaptureLost(wxMouseCaptureLostEvent &)
 {
     LoseFocus(true);
+}
+
+// Escape closes the menu without a choice, as a press outside it does. (The
+// GUI library sends no char hook to a window holding the capture.)
+void VaskMenu::OnChar(wxKeyEvent &event)
+{
+    if (event.GetKeyCode() != WXK_ESCAPE)
+    {
+        event.Skip();
+        return;
+    }
+    LoseFocus(false);
 }

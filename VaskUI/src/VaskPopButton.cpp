@@ -120,8 +120,10 @@ void VaskPopButton::OpenMenu(bool raise)
     m_pMenu->Show(true);
     if (raise)
         m_pMenu->Raise();
-    if (!m_pMenu->HasCapture())
-        m_pMenu->CaptureMouse();
+    // Without a window manager a new top-level window gets no keyboard focus
+    // of its own: Escape reaches the menu only with it.
+    m_pMenu->SetFocus();
+    m_pMenu->HoldMouse();
 }
 
 // The menu took the mouse from the press, so the release never reached the
@@ -132,12 +134,9 @@ void VaskPopButton::Reset()
     SetButtonDown(false);
     m_bMouseDownLeft = false;
     m_bMouseDownRight = false;
+    // Hiding gives the menu's capture back first.
     if (m_pMenu != nullptr)
-    {
         m_pMenu->Show(false);
-        if (m_pMenu->HasCapture())
-            m_pMenu->ReleaseMouse();
-    }
     SetDirty();
     Repaint();
 }

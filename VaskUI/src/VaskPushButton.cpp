@@ -2,32 +2,6 @@
 
 #include "VaskControlGroup.h"
 
-VaskPushButton::VaskPushButton() = default;
-
-VaskPushButton::VaskPushButton(const VaskwxBitmapCache *cache, int x, int y, wxWindow *parent, int id,
-                               VaskControlGroup *group, long style)
-    : VaskButton(cache, x, y, parent, id, group, style)
-{
-}
-
-VaskPushButton::VaskPushButton(const VaskwxBitmapCache *cache, int x, int y, int w, int h, wxWindow *parent,
-                               int id, VaskControlGroup *group, long style)
-    : VaskButton(cache, x, y, w, h, parent, id, group, style)
-{
-}
-
-bool VaskPushButton::Create(const VaskwxBitmapCache *cache, int x, int y, wxWindow *parent, int id,
-                            VaskControlGroup *group, long style)
-{
-    return VaskButton::Create(cache, x, y, parent, id, group, style);
-}
-
-bool VaskPushButton::Create(const VaskwxBitmapCache *cache, int x, int y, int w, int h, wxWindow *parent, int id,
-                            VaskControlGroup *group, long style)
-{
-    return VaskButton::Create(cache, x, y, w, h, parent, id, group, style);
-}
-
 void VaskPushButton::OnMouseButton()
 {
     // The pressed look comes from the mouse-down flags, which changed.

@@ -3,32 +3,6 @@
 #include "VaskControlGroup.h"
 #include "VaskControlHint.h"
 
-VaskButtonToggle::VaskButtonToggle() = default;
-
-VaskButtonToggle::VaskButtonToggle(const VaskwxBitmapCache *cache, int x, int y, wxWindow *parent, int id,
-                                   VaskControlGroup *group, long style)
-    : VaskButton(cache, x, y, parent, id, group, style)
-{
-}
-
-VaskButtonToggle::VaskButtonToggle(const VaskwxBitmapCache *cache, int x, int y, int w, int h, wxWindow *parent,
-                                   int id, VaskControlGroup *group, long style)
-    : VaskButton(cache, x, y, w, h, parent, id, group, style)
-{
-}
-
-bool VaskButtonToggle::Create(const VaskwxBitmapCache *cache, int x, int y, wxWindow *parent, int id,
-                              VaskControlGroup *group, long style)
-{
-    return VaskButton::Create(cache, x, y, parent, id, group, style);
-}
-
-bool VaskButtonToggle::Create(const VaskwxBitmapCache *cache, int x, int y, int w, int h, wxWindow *parent, int id,
-                              VaskControlGroup *group, long style)
-{
-    return VaskButton::Create(cache, x, y, w, h, parent, id, group, style);
-}
-
 void VaskButtonToggle::OnMouseButton()
 {
     // The pressed look comes from the mouse-down flags, which changed.

@@ -8,6 +8,7 @@
 
 #include "Color.h"
 #include "GraphicsFunctions.h"
+#include "MouseCapture.h"
 #include "VaskAssert.h"
 #include "VaskText.h"
 
@@ -141,6 +142,14 @@ void VaskWindow::GetWindowPos(int &x, int &y, int &w, int &h) const
 
 bool VaskWindow::Show(bool show)
 {
+    // A window hidden while it holds the capture stays on the GUI library's
+    // capture stack, which hands it the capture again later: the capture is
+    // given back first, and the press ends as on a lost capture.
+    if (!show && m_bCaptured)
+    {
+        ReleaseMouse();
+        OnMouseCaptureLost();
+    }
     m_bShown = show;
     const bool changed = wxWindow::Show(show);
     if (show)
@@ -156,7 +165,8 @@ void VaskWindow::OnHide() {}
 
 void VaskWindow::CaptureMouse()
 {
-    if (m_bCaptured)
+    // A grab the GUI library cannot give would still be recorded on its stack.
+    if (m_bCaptured || !MouseCapture::CanTake(*this))
         return;
     wxWindow::CaptureMouse();
     m_bCaptured = true;

@@ -254,6 +254,46 @@ inline bool SendMouse(wxWindow *window, wxEventType type, int x, int y, bool alt
     return window->ProcessWindowEvent(event);
 }
 
+// Whether the window was the GUI library's capture (the top of its capture
+// stack, where a refused grab leaves it too) when it was hidden or destroyed.
+// What it saw outlives it: the window may go after the watch.
+class CaptureWatch
+{
+public:
+    explicit CaptureWatch(wxWindow *window) : seen_(std::make_shared<Seen>())
+    {
+        auto seen = seen_;
+        window->Bind(wxEVT_SHOW, [seen, window](wxShowEvent &e) {
+            if (e.GetEventObject() == window && !e.IsShown())
+            {
+                ++seen->hides;
+                seen->heldAtHide = seen->heldAtHide || wxWindow::GetCapture() == window;
+            }
+            e.Skip();
+        });
+        window->Bind(wxEVT_DESTROY, [seen, window](wxWindowDestroyEvent &e) {
+            if (e.GetEventObject() == window)
+            {
+                seen->destroyed = true;
+                seen->heldAtDestroy = wxWindow::GetCapture() == window;
+            }
+            e.Skip();
+        });
+    }
+    int Hides() const { return seen_->hides; }
+    bool HeldAtHide() const { return seen_->heldAtHide; }
+    bool Destroyed() const { return seen_->destroyed; }
+    bool HeldAtDestroy() const { return seen_->heldAtDestroy; }
+
+private:
+    struct Seen
+    {
+        int hides = 0;
+        bool heldAtHide = false, heldAtDestroy = false, destroyed = false;
+    };
+    std::shared_ptr<Seen> seen_;
+};
+
 // What the window's OnDraw puts into a w x h bitmap first filled with `fill`.
 inline wxBitmap DrawnBitmap(VaskWindow &window, int w, int h, const wxColour &fill = *wxBLACK)
 {

@@ -118,12 +118,7 @@ BlendOMatic::BlendOMatic(wxWindow *parent, const wxPoint &pos, const wxSize &siz
 
 BlendOMatic::~BlendOMatic()
 {
-    for (VaskSliderA *slider : m_sliders)
-        delete slider;
-    for (VaskEdit *name : m_names)
-        delete name;
-    m_sliders.clear();
-    m_names.clear();
+    DeleteRows();
     delete m_sliderColumn;
     delete m_nameColumn;
     // The groups let the member controls go; the members follow this body.
@@ -131,17 +126,22 @@ BlendOMatic::~BlendOMatic()
     delete m_diceGroup;
 }
 
-void BlendOMatic::PostLoad()
+void BlendOMatic::DeleteRows()
 {
-    m_scrollBar.SetValue(0.0);
-    OnScrollChange();
-
     for (VaskSliderA *slider : m_sliders)
         delete slider;
     for (VaskEdit *name : m_names)
         delete name;
     m_sliders.clear();
     m_names.clear();
+}
+
+void BlendOMatic::PostLoad()
+{
+    m_scrollBar.SetValue(0.0);
+    OnScrollChange();
+
+    DeleteRows();
 
     TList<SceneState *> &states = globalCore->sceneStates;
     m_stateCount = states.Count();

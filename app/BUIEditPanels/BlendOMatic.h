@@ -108,6 +108,8 @@ public:
 private:
     // Every settings-panel call of the blender: the user changed the weights.
     void TellSettingsPanel();
+    // Deletes every state's slider and name field and forgets them.
+    void DeleteRows();
 
     BUIPanelLook m_look; // the off-screen picture with the frame and frame-top images
     VaskScrollBar m_scrollBar;

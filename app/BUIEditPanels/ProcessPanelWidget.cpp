@@ -424,14 +424,15 @@ void VaskProcessPanelWidget::ShowStatus(const VaskProcessEntry &row, bool notify
 
 void VaskProcessPanelWidget::DisplayProcessEntry(int index)
 {
+    CommitTypedFields();
     selectedRow = index;
     if (index < 0 || index >= static_cast<int>(rows.size()))
     {
         selectedRow = -1;
         thumbnail->SetThumbNail(nullptr);
-        fileNameEdit->SetText("", false);
-        heightEdit->SetText("", false);
-        widthEdit->SetText("", false);
+        fileNameEdit->ReplaceText("", false);
+        heightEdit->ReplaceText("", false);
+        widthEdit->ReplaceText("", false);
         outputFolder.clear();
         shadowsToggle->SetOn(false);
         if (qualityList->GetCount() > 0)
@@ -463,9 +464,9 @@ void VaskProcessPanelWidget::DisplayProcessEntry(int index)
             button->SetEnabled(true);
     }
     thumbnail->SetThumbNail(item->GetThumbnail());
-    fileNameEdit->SetText(item->m_fileName, true);
-    heightEdit->SetText(Decimal(item->GetHeight()), false);
-    widthEdit->SetText(Decimal(item->GetWidth()), false);
+    fileNameEdit->ReplaceText(item->m_fileName, true);
+    heightEdit->ReplaceText(Decimal(item->GetHeight()), false);
+    widthEdit->ReplaceText(Decimal(item->GetWidth()), false);
     outputFolder = item->m_outputPath;
     shadowsToggle->SetOn(item->GetShadows() != 0);
     for (int i = 0; i < qualityList->GetCount(); ++i)
@@ -493,11 +494,11 @@ void VaskProcessPanelWidget::DisplayProcessEntry(int index)
             }
         }
         const SimpleAnimation &movie = item->m_movie;
-        durationEdit->SetText(CFormat("%f", movie.m_sectionDuration), false);
-        fpsEdit->SetText(Decimal(movie.m_frameRate), false);
-        startFrameEdit->SetText(Decimal(item->m_startFrame), false);
-        endFrameEdit->SetText(Decimal(item->m_endFrame), false);
-        totalFramesEdit->SetText(Decimal(TruncToInt(movie.m_frameRate * movie.m_sectionDuration)), false);
+        durationEdit->ReplaceText(CFormat("%f", movie.m_sectionDuration), false);
+        fpsEdit->ReplaceText(Decimal(movie.m_frameRate), false);
+        startFrameEdit->ReplaceText(Decimal(item->m_startFrame), false);
+        endFrameEdit->ReplaceText(Decimal(item->m_endFrame), false);
+        totalFramesEdit->ReplaceText(Decimal(TruncToInt(movie.m_frameRate * movie.m_sectionDuration)), false);
     }
     else
     {
@@ -512,9 +513,17 @@ void VaskProcessPanelWidget::DisplayProcessEntry(int index)
         }
         cubicToggle->SetOn(item->m_type != VaskUplinkEntry::kStill);
         for (VaskEdit *edit : movieFields)
-            edit->SetText("", false);
-        totalFramesEdit->SetText("", false);
+            edit->ReplaceText("", false);
+        totalFramesEdit->ReplaceText("", false);
     }
+}
+
+// A box the user typed into without Return keeps the text for the row it
+// showed: committed to that row, as on Return, before the area shows another.
+void VaskProcessPanelWidget::CommitTypedFields()
+{
+    for (VaskEdit *edit : {fileNameEdit, widthEdit, heightEdit, durationEdit, fpsEdit, startFrameEdit, endFrameEdit})
+        edit->CommitTyping();
 }
 
 void VaskProcessPanelWidget::UpdateEditField(int id)
@@ -679,6 +688,8 @@ bool VaskProcessPanelWidget::DeleteProcessEntry()
     wxBusyCursor busy;
     if (selectedId == -1)
         return false;
+    // While the selected row still is the one the fields show.
+    CommitTypedFields();
     int removed = -1;
     for (size_t i = 0; i < rows.size(); ++i)
     {
@@ -826,9 +837,13 @@ void VaskProcessPanelWidget::UpdateEntryQuality()
                              : nullptr;
     if (preset == nullptr)
         return;
+    // The preset sets the quality; what the row's own fields show (size,
+    // shadows) stays the user's.
+    const int shadows = row->entry->GetShadows();
     *row->entry = *preset;
     row->entry->SetWidth(width);
     row->entry->SetHeight(height);
+    row->entry->SetShadows(shadows);
     DisplayProcessEntry(selectedRow);
 }
 

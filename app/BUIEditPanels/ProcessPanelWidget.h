@@ -191,6 +191,7 @@ private:
     // The new last row of an item just added to the queue, selected.
     void AppendSelectedRow(VaskUplinkEntry *item);
     void UpdateEntrySize(VaskEdit *edit, bool width);
+    void CommitTypedFields();
     VaskProcessEntry *SelectedRow();
     void DeleteRowControls(VaskProcessEntry &row);
     // The row's top in the rows window at the current scroll position.

@@ -5,7 +5,6 @@
 #include <string>
 
 #include <wx/bitmap.h>
-#include <wx/dcclient.h>
 #include <wx/image.h>
 
 #include "AppAssetLookup.h"
@@ -40,11 +39,6 @@ void MakeBox(VaskEdit &box, const char *skinName, int x, int y, wxWindow *parent
 }
 
 } // namespace
-
-wxBEGIN_EVENT_TABLE(VaskGaugesPanelWidget, VaskWindow)
-    EVT_PAINT(VaskGaugesPanelWidget::OnPaint)
-    EVT_ERASE_BACKGROUND(VaskGaugesPanelWidget::OnEraseBackground)
-wxEND_EVENT_TABLE()
 
 VaskGaugesPanelWidget::VaskGaugesPanelWidget(wxWindow *parent, int id, wxString panelColour,
                                              wxString backgroundColour, wxString, const wxPoint &pos,
@@ -138,20 +132,6 @@ bool VaskGaugesPanelWidget::Destroy()
     Deregister();
     return VaskWindow::Destroy();
 }
-
-void VaskGaugesPanelWidget::Draw(wxDC &dc)
-{
-    const wxSize client = GetClientSize();
-    m_look.Paint(dc, m_backgroundColour, client.x, client.y);
-}
-
-void VaskGaugesPanelWidget::OnPaint(wxPaintEvent &)
-{
-    wxPaintDC dc(this);
-    Draw(dc);
-}
-
-void VaskGaugesPanelWidget::OnEraseBackground(wxEraseEvent &) {}
 
 void VaskGaugesPanelWidget::OnUpdate(unsigned int, VaskControl *, VaskControlHint *hint)
 {

@@ -6,11 +6,9 @@
 // panel is shown, every instrument follows the camera.
 #pragma once
 
-#include <wx/colour.h>
-#include <wx/event.h>
 #include <wx/string.h>
 
-#include "BUIPanelLook.h"
+#include "BUIToolPanel.h"
 #include "PanelControlGroup.h"
 #include "VaskAHorizonControl.h"
 #include "VaskCompassControl.h"
@@ -19,11 +17,9 @@
 #include "VaskMomentBtn.h"
 #include "VaskPushButton.h"
 #include "VaskThumbWheelControl.h"
-#include "VaskWindow.h"
 
 class VaskGPS;
 class VaskGaugesPanelWidget;
-class wxDC;
 
 class GaugesPanelControlGroup : public PanelControlGroup<VaskGaugesPanelWidget, VaskControlGroup>
 {
@@ -48,7 +44,7 @@ public:
     using VaskControlGroup::ControlUnSelected;
 };
 
-class VaskGaugesPanelWidget : public VaskWindow, public MessageReceiver
+class VaskGaugesPanelWidget : public BUIToolPanel, public MessageReceiver
 {
 public:
     // Colour names: the panel colour, the background colour (painted) and a
@@ -76,11 +72,6 @@ public:
     bool Destroy() override;
     void Init();
 
-    // The panel's picture; the instruments are windows of their own.
-    void Draw(wxDC &dc);
-    void OnPaint(wxPaintEvent &event);
-    void OnEraseBackground(wxEraseEvent &event);
-
     // The parts, for the groups and for tests.
     VaskCompassControl &GetCompass() { return m_compass; }
     VaskAHorizonControl &GetHorizon() { return m_horizon; }
@@ -101,10 +92,6 @@ private:
     void WriteAltitudeText(double altitude);
     void Deregister();
 
-    // The frame-top and frame images and the off-screen picture.
-    BUIPanelLook m_look;
-    wxColour m_backgroundColour;
-    wxColour m_panelColour;
     GaugesPanelControlGroup *m_pPanelGroup = nullptr;
     GaugesDragControlGroup *m_pDragGroup = nullptr;
     VaskPushButton m_closeButton;
@@ -120,6 +107,4 @@ private:
     VaskEdit m_longitudeBox;
     VaskEdit m_pitchBox;
     VaskEdit m_rollBox;
-
-    wxDECLARE_EVENT_TABLE();
 };

@@ -4,7 +4,6 @@
 #include <string>
 #include <vector>
 
-#include <wx/dcclient.h>
 #include <wx/font.h>
 #include <wx/image.h>
 #include <wx/utils.h>
@@ -103,14 +102,9 @@ public:
 
 } // namespace
 
-wxBEGIN_EVENT_TABLE(VaskLogPanelWidget, VaskWindow)
-    EVT_PAINT(VaskLogPanelWidget::OnPaint)
-    EVT_ERASE_BACKGROUND(VaskLogPanelWidget::OnEraseBackground)
-wxEND_EVENT_TABLE()
-
 VaskLogPanelWidget::VaskLogPanelWidget(wxWindow *parent, int id, wxString panelColour, wxString backgroundColour,
                                        wxString, const wxPoint &pos, wxSize size, long style)
-    : VaskWindow(pos.x, pos.y, size.GetWidth(), size.GetHeight(), parent, id, style)
+    : BUIToolPanel(parent, id, pos, size, style)
 {
     Init();
     SetBgColour("darkgrey");
@@ -223,20 +217,6 @@ void VaskLogPanelWidget::Init()
     m_pDragGroup = nullptr;
     m_pEditGroup = nullptr;
 }
-
-void VaskLogPanelWidget::Draw(wxDC &dc)
-{
-    const wxSize client = GetClientSize();
-    m_look.Paint(dc, m_backgroundColour, client.GetWidth(), client.GetHeight());
-}
-
-void VaskLogPanelWidget::OnPaint(wxPaintEvent &)
-{
-    wxPaintDC dc(this);
-    Draw(dc);
-}
-
-void VaskLogPanelWidget::OnEraseBackground(wxEraseEvent &) {}
 
 VaskLogEntry *VaskLogPanelWidget::EntryAtCurrentIndex() const
 {

@@ -4,12 +4,10 @@
 // makes an entry's planet the current one and plays an entry's movie. It
 // keeps no entries of its own; it reads and writes the application's list.
 #include <wx/bitmap.h>
-#include <wx/colour.h>
-#include <wx/event.h>
 #include <wx/gdicmn.h>
 #include <wx/string.h>
 
-#include "BUIPanelLook.h"
+#include "BUIToolPanel.h"
 #include "PanelControlGroup.h"
 #include "SimpleAnimation.h"
 #include "VaskControlGroup.h"
@@ -19,7 +17,6 @@
 #include "VaskScrollBar.h"
 #include "VaskSliderC.h"
 #include "VaskToggleButton.h"
-#include "VaskWindow.h"
 
 class VaskLogEntry;
 class VaskLogPanelWidget;
@@ -74,7 +71,7 @@ public:
     void ControlDrag(unsigned int id, VaskControl *control) override;
 };
 
-class VaskLogPanelWidget : public VaskWindow, public AnimationCallBack
+class VaskLogPanelWidget : public BUIToolPanel, public AnimationCallBack
 {
 public:
     enum
@@ -117,11 +114,6 @@ public:
     void SetDurationTime(double seconds) override;
     void SetCurrentPlayTime(double fraction) override;
 
-    void OnPaint(wxPaintEvent &event);
-    void OnEraseBackground(wxEraseEvent &event);
-    // The panel's picture into dc.
-    void Draw(wxDC &dc);
-
     // The entry under the scroll thumb, within the list.
     int EntryUnderThumb() const;
 
@@ -148,7 +140,6 @@ public:
     VaskPushButton &GetToStartButton() { return m_toStartButton; }
     VaskButtonToggle &GetPlayButton() { return m_playButton; }
     LogMovieControlGroup *GetMovieGroup() const { return m_pMovieGroup; }
-    const BUIPanelLook &GetLook() const { return m_look; }
 
 private:
     // The entry at the current index, null when the index is outside the list.
@@ -158,9 +149,6 @@ private:
     void StopPlaying();
     void ShowMovieControls(bool show);
 
-    BUIPanelLook m_look;
-    wxColour m_backgroundColour;
-    wxColour m_panelColour;
     VaskLogEntry *m_pCurrentEntry = nullptr;
     VaskScrollBar m_scrollBar;
     float m_visibleSpan = 1.0f;
@@ -189,6 +177,4 @@ private:
     VaskPushButton m_toStartButton;
     VaskButtonToggle m_playButton;
     bool m_bPlaying = false;
-
-    wxDECLARE_EVENT_TABLE();
 };

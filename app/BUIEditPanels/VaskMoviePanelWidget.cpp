@@ -5,7 +5,6 @@
 #include <string>
 #include <vector>
 
-#include <wx/dcclient.h>
 #include <wx/font.h>
 
 #include "AppAssert.h"
@@ -92,15 +91,10 @@ void AddMovieToBand(wxWindow *container, bool toLog)
 
 } // namespace
 
-wxBEGIN_EVENT_TABLE(VaskMoviePanelWidget, VaskWindow)
-    EVT_PAINT(VaskMoviePanelWidget::OnPaint)
-    EVT_ERASE_BACKGROUND(VaskMoviePanelWidget::OnEraseBackground)
-wxEND_EVENT_TABLE()
-
 VaskMoviePanelWidget::VaskMoviePanelWidget(wxWindow *parent, int id, wxString panelColour,
                                            wxString backgroundColour, wxString, const wxPoint &pos, wxSize size,
                                            long style)
-    : VaskWindow(pos.x, pos.y, size.GetWidth(), size.GetHeight(), parent, id, style)
+    : BUIToolPanel(parent, id, pos, size, style)
 {
     Init();
     SetBgColour("darkgrey");
@@ -232,20 +226,6 @@ void VaskMoviePanelWidget::SetRecordMark(bool on)
     AppAssert(view);
     view->Record(on);
 }
-
-void VaskMoviePanelWidget::Draw(wxDC &dc)
-{
-    const wxSize client = GetClientSize();
-    m_look.Paint(dc, m_backgroundColour, client.GetWidth(), client.GetHeight());
-}
-
-void VaskMoviePanelWidget::OnPaint(wxPaintEvent &)
-{
-    wxPaintDC dc(this);
-    Draw(dc);
-}
-
-void VaskMoviePanelWidget::OnEraseBackground(wxEraseEvent &) {}
 
 void VaskMoviePanelWidget::EnablePanel(bool enable)
 {

@@ -5,11 +5,10 @@
 // boxes and on its time bar; the movie itself lives in the application.
 #include <wx/bitmap.h>
 #include <wx/colour.h>
-#include <wx/event.h>
 #include <wx/gdicmn.h>
 #include <wx/string.h>
 
-#include "BUIPanelLook.h"
+#include "BUIToolPanel.h"
 #include "PanelControlGroup.h"
 #include "SimpleAnimation.h"
 #include "VaskControlGroup.h"
@@ -17,7 +16,6 @@
 #include "VaskMovieBar.h"
 #include "VaskPopUp.h"
 #include "VaskPushButton.h"
-#include "VaskWindow.h"
 
 class VaskButton;
 class VaskMoviePanelWidget;
@@ -73,7 +71,7 @@ public:
     void EndTimeDrag(unsigned int id, VaskControl *control) override;
 };
 
-class VaskMoviePanelWidget : public VaskWindow, public AnimationCallBack
+class VaskMoviePanelWidget : public BUIToolPanel, public AnimationCallBack
 {
 public:
     // Control ids.
@@ -120,11 +118,6 @@ public:
     void SetDurationTime(double seconds) override;
     void SetCurrentPlayTime(double fraction) override;
 
-    void OnPaint(wxPaintEvent &event);
-    void OnEraseBackground(wxEraseEvent &event);
-    // The panel's picture into dc.
-    void Draw(wxDC &dc);
-
     // The playback button of a control id 102 .. 108; null for others.
     VaskButton *GetPlaybackButton(int id) const;
     VaskPushButton &GetCloseButton() { return m_closeButton; }
@@ -138,7 +131,6 @@ public:
     SimpleAnimation *GetMovie() const { return m_pMovie; }
     MovieButtonsControlGroup *GetButtonsGroup() const { return m_pButtonsGroup; }
     const wxColour &GetBackgroundColour() const { return m_backgroundColour; }
-    const BUIPanelLook &GetLook() const { return m_look; }
 
 private:
     friend class MovieButtonsControlGroup;
@@ -153,9 +145,6 @@ private:
     // The bar and the time field follow a frame step to movie time t.
     void ShowSteppedTime(double t);
 
-    BUIPanelLook m_look;
-    wxColour m_backgroundColour;
-    wxColour m_panelColour;
     wxPoint m_buttonPos[8];
     VaskPushButton m_closeButton;
     VaskPushButton m_clearButton;
@@ -171,6 +160,4 @@ private:
     VaskEdit m_durationMinutes;
     VaskEdit m_durationSeconds;
     VaskPopUpButton m_menuButton;
-
-    wxDECLARE_EVENT_TABLE();
 };

@@ -237,6 +237,13 @@ int VaskMessageDialog::ShowModal()
     return m_result;
 }
 
+void VaskMessageDialog::EndModal(int retCode)
+{
+    if (m_dragging)
+        EndDrag();
+    wxDialog::EndModal(retCode);
+}
+
 void VaskMessageDialog::Finish(int result)
 {
     m_result = result;

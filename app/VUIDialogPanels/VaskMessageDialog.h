@@ -69,6 +69,9 @@ public:
     bool Create(wxWindow *parent, wxString message, wxString caption, long style, const wxPoint &position);
     // Makes the buttons, runs the modal loop and answers the result member.
     int ShowModal() override;
+    // Ends a caption drag first: a box hidden holding the capture would stay
+    // on the GUI library's capture stack.
+    void EndModal(int retCode) override;
 
     virtual void OnOkButton();
     virtual void OnCancelButton();

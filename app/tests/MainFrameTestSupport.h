@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -42,6 +43,8 @@ struct MainFrameBoxLog
     std::vector<long> styles;
     std::vector<std::string> messages;
     std::vector<std::string> captions;
+    // The most modal boxes open at once when one was answered.
+    int mostOpen = 0;
 };
 
 inline MainFrameBoxLog &MainFrameBoxes()
@@ -57,12 +60,17 @@ public:
     MainFrameBoxAnswerer() { Start(50); }
     void Notify() override
     {
+        int open = 0;
+        for (wxWindow *w : wxTopLevelWindows)
+            if (auto *box = dynamic_cast<VaskMessageDialog *>(w); box && box->IsModal())
+                ++open;
         for (wxWindow *w : wxTopLevelWindows)
         {
             auto *box = dynamic_cast<VaskMessageDialog *>(w);
             if (!box || !box->IsModal())
                 continue;
             MainFrameBoxLog &log = MainFrameBoxes();
+            log.mostOpen = std::max(log.mostOpen, open);
             log.styles.push_back(box->GetStyleBits());
             log.messages.push_back(box->GetMessage().utf8_string());
             log.captions.push_back(box->GetCaption().utf8_string());

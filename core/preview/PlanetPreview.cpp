@@ -245,10 +245,6 @@ int PlanetPreview::Update(Camera *camera, FunContext *ctx) {
     complete_ = false;
   }
 
-  struct Candidate {
-    PreviewPatch *patch;
-    double distance;
-  };
   RefinementOutcome refined;
   if (!complete_) {
     refined = RefinePatches<PreviewPatch>(
@@ -260,47 +256,13 @@ int PlanetPreview::Update(Camera *camera, FunContext *ctx) {
         [&](PreviewPatch &p) { Merge(p); }, timeLeft);
     complete_ = refined.complete;
   }
-  bool worked = refined.worked;
+  const bool worked = refined.worked;
   const bool outOfTime = refined.outOfTime;
 
   // Textures for the leaves in view, nearest first.
   TextureEngine *engine = src.core->GetTextureEngine();
   // A call stops at the first reading of the clock past its budget.
-  bool texturesLeft = false;
-  if (!outOfTime) {
-    // Leaves coloured from an older colour graph, those in view first
-    // (their old colours and textures are drawn until then), and the leaves
-    // in view without a texture, nearest first.
-    std::vector<Candidate> need;
-    for (auto &r : roots_)
-      ForEachLeaf(*r, [&](PreviewPatch &p) {
-        const bool visible = Visible(p, v), stale = p.colourKey != src.colourKey;
-        if (stale || (engine->Enabled() && !p.texture.Built() && visible))
-          need.push_back({&p, visible ? Distance(p, v.eye) : HUGE_VAL});
-      });
-    std::sort(need.begin(), need.end(), [](const Candidate &a, const Candidate &b) { return a.distance < b.distance; });
-    size_t tried = 0;
-    GLNameQueue *names = &src.core->glNames;
-    for (Candidate &c : need) {
-      if (worked && !timeLeft()) break;
-      PreviewPatch &p = *c.patch;
-      if (p.colourKey != src.colourKey) {
-        p.Recolour(src);
-        p.shadedMode = -1;  // its vertex colours are worked out again
-        // The old tile is given up, so the new texels are uploaded.
-        engine->Release(p.texture, names, !engine->Enabled() || !std::isfinite(c.distance));
-      }
-      if (engine->Enabled() && std::isfinite(c.distance)) {
-        p.BuildTexture(src);
-        engine->CountBuilt();
-      }
-      worked = true;
-      ++tried;
-    }
-    // The geometry may have taken the whole budget: the textures wait for
-    // the next call, which must come.
-    texturesLeft = tried < need.size();
-  }
+  const bool texturesLeft = !outOfTime && UpdateTextures(v, src, worked, timeLeft);
   // The cloud shells, with what time is left (each makes one texture at
   // least, so a flight's clouds keep up with it).
   FollowLayers();
@@ -308,6 +270,47 @@ int PlanetPreview::Update(Camera *camera, FunContext *ctx) {
   for (auto &shell : shells_)
     shellsDone &= shell->Update(v, src.base, lowestRadius_, kMaxDepth, kMaxLeaves, engine->Enabled(), timeLeft) != 0;
   return complete_ && !texturesLeft && shellsDone ? 1 : 0;
+}
+
+bool PlanetPreview::UpdateTextures(const PreviewView &v, const PatchSource &src, bool worked,
+                                   const std::function<bool()> &timeLeft) {
+  TextureEngine *engine = src.core->GetTextureEngine();
+  struct Candidate {
+    PreviewPatch *patch;
+    double distance;
+  };
+  // Leaves coloured from an older colour graph, those in view first
+  // (their old colours and textures are drawn until then), and the leaves
+  // in view without a texture, nearest first.
+  std::vector<Candidate> need;
+  for (auto &r : roots_)
+    ForEachLeaf(*r, [&](PreviewPatch &p) {
+      const bool visible = Visible(p, v), stale = p.colourKey != src.colourKey;
+      if (stale || (engine->Enabled() && !p.texture.Built() && visible))
+        need.push_back({&p, visible ? Distance(p, v.eye) : HUGE_VAL});
+    });
+  std::sort(need.begin(), need.end(), [](const Candidate &a, const Candidate &b) { return a.distance < b.distance; });
+  size_t tried = 0;
+  GLNameQueue *names = &src.core->glNames;
+  for (Candidate &c : need) {
+    if (worked && !timeLeft()) break;
+    PreviewPatch &p = *c.patch;
+    if (p.colourKey != src.colourKey) {
+      p.Recolour(src);
+      p.shadedMode = -1;  // its vertex colours are worked out again
+      // The old tile is given up, so the new texels are uploaded.
+      engine->Release(p.texture, names, !engine->Enabled() || !std::isfinite(c.distance));
+    }
+    if (engine->Enabled() && std::isfinite(c.distance)) {
+      p.BuildTexture(src);
+      engine->CountBuilt();
+    }
+    worked = true;
+    ++tried;
+  }
+  // The geometry may have taken the whole budget: the textures wait for
+  // the next call, which must come.
+  return tried < need.size();
 }
 
 void PlanetPreview::FollowLayers() {
@@ -417,26 +420,41 @@ void PlanetPreview::Draw(DrawingContext *dc, Mode mode) {
     lineIndices_ = LineIndices();
   }
 
+  TextureEngine *engine = core->GetTextureEngine();
+  PlaceLeaves(drawn, eye, mode, *engine, std::max(cam->imageWidth, 1) / v.viewWidth);
+  FindRelayout(mode);
+  if (mode != Mode::kWire) ShadeLeaves(eye, dir, up, ctx, *core);
+  ListSlots(mode);
+  SetDrawState(dc, mode);
+  DrawBuffers(mode, *engine, eye, dir, up);
+  glPopClientAttrib();
+  glPopAttrib();
+  if (mode != Mode::kWire) DrawShells(v);
+}
+
+void PlanetPreview::PlaceLeaves(const std::vector<std::pair<double, PreviewPatch *>> &drawn, const Vec3d &eye,
+                                Mode mode, TextureEngine &engine, double ppu) {
   // Everything is written before the first draw, so no write waits for one.
   if (!drawn.empty()) buffers_.Follow(eye, drawn.front().first);
-  TextureEngine *engine = core->GetTextureEngine();
-  if (mode == Mode::kTexture) engine->BeginFrame();
+  if (mode == Mode::kTexture) engine.BeginFrame();
   for (auto &list : {&textured_, &plain_}) {
     for (auto &slots : *list) slots.clear();
   }
   ++frame_;
-  const double ppu = std::max(cam->imageWidth, 1) / v.viewWidth;
   const double stray = kStrayPixels / Factor(planet_->previewFactor);
   placed_.clear();
   for (auto &entry : drawn) {
     PreviewPatch &p = *entry.second;
     if (!buffers_.Place(p)) continue;
-    const bool textured = mode == Mode::kTexture && engine->Place(p.texture);
+    const bool textured = mode == Mode::kTexture && engine.Place(p.texture);
     if (textured) buffers_.SetTile(p, p.texture.tile);
     p.drawStride = mode == Mode::kWire ? 0 : ChooseStride(p, entry.first, ppu, stray, !textured);
     p.drawFrame = frame_;
     placed_.push_back({&p, textured});
   }
+}
+
+void PlanetPreview::FindRelayout(Mode mode) {
   // Skirts and edge sources follow from which leaves are drawn beside each
   // other with which strides alone: worked out again only on and beside
   // what changed (a flight changes a few leaves a frame, not all of them).
@@ -460,48 +478,52 @@ void PlanetPreview::Draw(DrawingContext *dc, Mode mode) {
     // A wire frame works out no edge sources: they wait for the next frame that does.
     if (relayout_[i] && mode == Mode::kWire) p.edgeSources.clear();
   }
-  if (mode != Mode::kWire) {
-    // An atmosphere that hazes the view with OpenGL's fog has set it on; any
-    // other is asked for its own fog at the vertices.
-    Scene *scene = core->CurrentScene();
-    Atmosphere *haze = scene && !glIsEnabled(GL_FOG) ? scene->atmosphere : nullptr;
-    shading_.Begin(eye, dir, up, haze, ctx ? ctx : &core->defaultContext);
-    PatchBuffers::Attribute attributes[PreviewPatch::kVertices];
-    // Coarse first, so a leaf taking a neighbour's edge takes it as drawn.
-    std::vector<size_t> order(placed_.size());
-    for (size_t i = 0; i < order.size(); ++i) order[i] = i;
-    std::stable_sort(order.begin(), order.end(),
-                     [&](size_t a, size_t b) { return Coarser(*placed_[a].first, *placed_[b].first); });
-    for (size_t i : order) {
-      PreviewPatch &p = *placed_[i].first;
-      if (relayout_[i]) {
-        p.edgeSources.resize(PreviewPatch::kSkirtVertices);
-        EdgeSources(p, p.edgeSources.data());
-      }
-      const PreviewPatch *const *sources = p.edgeSources.data();
-      const double age = shading_.Age(p, placed_[i].second, Distance(p, eye), sources);
-      if (!(age > 1.0)) continue;
-      if (age <= VertexShading::kLag) {
-        aged_.push_back({age, i});
-        continue;
-      }
-      shading_.Shade(p, placed_[i].second, sources, attributes);
-      buffers_.SetAttributes(p, attributes);
+}
+
+void PlanetPreview::ShadeLeaves(const Vec3d &eye, const Vec3d &dir, const Vec3d &up, FunContext *ctx, Core &core) {
+  // An atmosphere that hazes the view with OpenGL's fog has set it on; any
+  // other is asked for its own fog at the vertices.
+  Scene *scene = core.CurrentScene();
+  Atmosphere *haze = scene && !glIsEnabled(GL_FOG) ? scene->atmosphere : nullptr;
+  shading_.Begin(eye, dir, up, haze, ctx ? ctx : &core.defaultContext);
+  PatchBuffers::Attribute attributes[PreviewPatch::kVertices];
+  // Coarse first, so a leaf taking a neighbour's edge takes it as drawn.
+  std::vector<size_t> order(placed_.size());
+  for (size_t i = 0; i < order.size(); ++i) order[i] = i;
+  std::stable_sort(order.begin(), order.end(),
+                   [&](size_t a, size_t b) { return Coarser(*placed_[a].first, *placed_[b].first); });
+  for (size_t i : order) {
+    PreviewPatch &p = *placed_[i].first;
+    if (relayout_[i]) {
+      p.edgeSources.resize(PreviewPatch::kSkirtVertices);
+      EdgeSources(p, p.edgeSources.data());
     }
-    // Their lit edges stay as they were, so no other leaf waits for them:
-    // the stalest first, while the frame has time (one at least, so the
-    // haze never stops following a slow move).
-    std::sort(aged_.begin(), aged_.end(),
-              [](const std::pair<double, size_t> &a, const std::pair<double, size_t> &b) { return a.first > b.first; });
-    const double start = clock();
-    for (size_t k = 0; k < aged_.size(); ++k) {
-      if (k > 0 && !(clock() - start < kHazeSeconds)) break;
-      PreviewPatch &p = *placed_[aged_[k].second].first;
-      shading_.Shade(p, placed_[aged_[k].second].second, p.edgeSources.data(), attributes);
-      buffers_.SetAttributes(p, attributes);
+    const PreviewPatch *const *sources = p.edgeSources.data();
+    const double age = shading_.Age(p, placed_[i].second, Distance(p, eye), sources);
+    if (!(age > 1.0)) continue;
+    if (age <= VertexShading::kLag) {
+      aged_.push_back({age, i});
+      continue;
     }
-    aged_.clear();
+    shading_.Shade(p, placed_[i].second, sources, attributes);
+    buffers_.SetAttributes(p, attributes);
   }
+  // Their lit edges stay as they were, so no other leaf waits for them:
+  // the stalest first, while the frame has time (one at least, so the
+  // haze never stops following a slow move).
+  std::sort(aged_.begin(), aged_.end(),
+            [](const std::pair<double, size_t> &a, const std::pair<double, size_t> &b) { return a.first > b.first; });
+  const double start = clock();
+  for (size_t k = 0; k < aged_.size(); ++k) {
+    if (k > 0 && !(clock() - start < kHazeSeconds)) break;
+    PreviewPatch &p = *placed_[aged_[k].second].first;
+    shading_.Shade(p, placed_[aged_[k].second].second, p.edgeSources.data(), attributes);
+    buffers_.SetAttributes(p, attributes);
+  }
+  aged_.clear();
+}
+
+void PlanetPreview::ListSlots(Mode mode) {
   if (mode != Mode::kWire) trianglesDrawn_ = 0;
   for (size_t i = 0; i < placed_.size(); ++i) {
     const auto &pl = placed_[i];
@@ -516,7 +538,9 @@ void PlanetPreview::Draw(DrawingContext *dc, Mode mode) {
     if (mode != Mode::kWire) trianglesDrawn_ += variantCount_[variant] / 3;
     (pl.second ? textured_ : plain_)[b].push_back({p.slot % PatchBuffers::kSlots, variant});
   }
+}
 
+void PlanetPreview::SetDrawState(const DrawingContext *dc, Mode mode) const {
   glFrontFace(GL_CCW);
   glShadeModel(GL_SMOOTH);
   if (mode == Mode::kWire) {
@@ -534,7 +558,10 @@ void PlanetPreview::Draw(DrawingContext *dc, Mode mode) {
     glEnableClientState(GL_SECONDARY_COLOR_ARRAY);
   }
   glEnableClientState(GL_VERTEX_ARRAY);
+}
 
+void PlanetPreview::DrawBuffers(Mode mode, const TextureEngine &engine, const Vec3d &eye, const Vec3d &dir,
+                                const Vec3d &up) {
   // The eye at the origin: the buffers' origin is put at its offset from the
   // eye, taken in doubles.
   const Vec3d offset = buffers_.Origin() - eye;
@@ -555,7 +582,7 @@ void PlanetPreview::Draw(DrawingContext *dc, Mode mode) {
     if (mode != Mode::kWire) {
       if (textured) {
         glEnable(GL_TEXTURE_2D);
-        glBindTexture(GL_TEXTURE_2D, engine->Atlas());
+        glBindTexture(GL_TEXTURE_2D, engine.Atlas());
         glEnableClientState(GL_TEXTURE_COORD_ARRAY);
       } else {
         glDisable(GL_TEXTURE_2D);
@@ -586,9 +613,6 @@ void PlanetPreview::Draw(DrawingContext *dc, Mode mode) {
   glBindBuffer(GL_ARRAY_BUFFER, 0);
   glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
   glBindTexture(GL_TEXTURE_2D, 0);
-  glPopClientAttrib();
-  glPopAttrib();
-  if (mode != Mode::kWire) DrawShells(v);
 }
 
 bool PlanetPreview::Placement::operator<(const Placement &o) const {

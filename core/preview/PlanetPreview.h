@@ -167,6 +167,12 @@ class PlanetPreview {
   uint64_t ColourKey() const;
   uint64_t shapeKey_ = 0;  // what the mesh was prepared with
   Camera *CameraOr(Camera *camera) const;
+  // Update's textures: the leaves coloured from an older colour graph
+  // recoloured and the leaves in view given their textures, nearest first,
+  // while timeLeft (one at least unless the geometry worked). True while
+  // some are left for the next call.
+  bool UpdateTextures(const PreviewView &v, const PatchSource &src, bool worked,
+                      const std::function<bool()> &timeLeft);
   void Split(PreviewPatch &p, const PatchSource &src);
   void Merge(PreviewPatch &p);
   void Release(PreviewPatch &p, bool texels);
@@ -175,6 +181,21 @@ class PlanetPreview {
   // How far (pixels) the terrain between p's vertices may stray from them.
   double Miss(const PreviewPatch &p, const PreviewView &v) const;
   void Draw(DrawingContext *dc, Mode mode);
+  // Draw time, in order. The leaves in view (nearest first, with their
+  // distances) into the buffers and the atlas, each with the stride it is
+  // drawn with (ppu: pixels per unit of distance): placed_.
+  void PlaceLeaves(const std::vector<std::pair<double, PreviewPatch *>> &drawn, const Vec3d &eye, Mode mode,
+                   TextureEngine &engine, double ppu);
+  // Which placed leaves work out their skirts and edge sources again: relayout_.
+  void FindRelayout(Mode mode);
+  // The vertex colours of the leaves whose lighting or haze has aged.
+  void ShadeLeaves(const Vec3d &eye, const Vec3d &dir, const Vec3d &up, FunContext *ctx, Core &core);
+  // Per buffer, the slots drawn textured and the others, with their variants.
+  void ListSlots(Mode mode);
+  void SetDrawState(const DrawingContext *dc, Mode mode) const;
+  // The buffers' draws, the eye at the origin: the textured slots of every
+  // buffer, then the others.
+  void DrawBuffers(Mode mode, const TextureEngine &engine, const Vec3d &eye, const Vec3d &dir, const Vec3d &up);
   // Draw time: buffer b's index buffer for this frame's slots.
   void Elements(int b, Mode mode);
   // The coarsest stride whose stray from the whole grid is small enough

@@ -109,16 +109,14 @@ void PreviewPatch::Colours(const PatchSource &src, const Vec3d *points, const Ve
   }
 }
 
-void PreviewPatch::Build(const PatchSource &src) {
-  // One ring beyond the grid, so normals at the edges match the neighbours'.
-  constexpr int kE = kGrid + 2;
-  constexpr int kEN = kE * kE;
-  Core *core = src.core;
-  const double step = size / kCells;
-  Vec3d *dirs = PushArray<Vec3d>(core, kEN);
-  double *height = PushArray<double>(core, 2 * kEN);
-  for (int j = 0; j < kE; ++j)
-    for (int i = 0; i < kE; ++i) dirs[j * kE + i] = Direction(face, s0 + (i - 1) * step, t0 + (j - 1) * step);
+namespace {
+// The grid with one ring beyond it, so normals at the edges match the neighbours'.
+constexpr int kE = PreviewPatch::kGrid + 2;
+constexpr int kEN = kE * kE;
+
+// The terrain's heights at the directions of the ringed grid, first with a
+// pixel's footprint, then with the vertices' spacing: 2 x kEN.
+void Heights(const PatchSource &src, const Vec3d *dirs, double vertexSpacing, double *height) {
   // Spacings taken at the middle of a face, so that they depend on the level
   // alone: patches of one level then find the same heights on their common
   // edge. The surface is drawn where the terrain lies seen with a pixel's
@@ -127,9 +125,8 @@ void PreviewPatch::Build(const PatchSource &src) {
   // that raise its mountains, and the mesh lay hundreds of metres below
   // them. Its light and colours keep the heights of the vertices' spacing,
   // which those octaves would only speckle.
-  colourKey = src.colourKey;
-  const double vertexSpacing = VertexSpacing(src);
-  const double spacings[2] = {vertexSpacing / kPixelsPerCell, vertexSpacing};
+  Core *core = src.core;
+  const double spacings[2] = {vertexSpacing / PreviewPatch::kPixelsPerCell, vertexSpacing};
   for (int k = 0; k < 2; ++k) {
     double *out = height + k * kEN;
     if (src.planet->heightOverride) {
@@ -145,9 +142,50 @@ void PreviewPatch::Build(const PatchSource &src) {
     }
     core->PlanetHeights(ctx, kE, kE, out);
   }
+}
+}  // namespace
+
+void PreviewPatch::Build(const PatchSource &src) {
+  Core *core = src.core;
+  const double step = size / kCells;
+  Vec3d *dirs = PushArray<Vec3d>(core, kEN);
+  double *height = PushArray<double>(core, 2 * kEN);
+  for (int j = 0; j < kE; ++j)
+    for (int i = 0; i < kE; ++i) dirs[j * kE + i] = Direction(face, s0 + (i - 1) * step, t0 + (j - 1) * step);
+  colourKey = src.colourKey;
+  const double vertexSpacing = VertexSpacing(src);
+  Heights(src, dirs, vertexSpacing, height);
   // Drawn positions (pos) and those the light and colours are taken at (lit).
   Vec3d *pos = PushArray<Vec3d>(core, 2 * kEN);
   Vec3d *lit = pos + kEN;
+  Lift(src, dirs, height, pos, lit);
+  centre = pos[(kGrid / 2 + 1) * kE + kGrid / 2 + 1];
+  centreDir = dirs[(kGrid / 2 + 1) * kE + kGrid / 2 + 1];
+  edgeLength = (pos[1 * kE + 1] - pos[1 * kE + kGrid]).Length();
+
+  Vec3d *points = PushArray<Vec3d>(core, 2 * kGridVertices);
+  Vec3d *litPoints = points + kGridVertices;
+  bool *sea = PushArray<bool>(core, kGridVertices);
+  GridPoints(src, dirs, pos, lit, points, litPoints, sea);
+  Color *colour = PushArray<Color>(core, kGridVertices);
+  Colours(src, litPoints, normals_.data(), sea, vertexSpacing, kGrid, kGrid, colour);
+  StrideErrors(points, colour);
+  PutVertices(dirs, points, colour);
+  angularRadius = 0;
+  for (int c = 0; c < 4; ++c) {
+    Vec3d corner = dirs[((c / 2) * kCells + 1) * kE + (c % 2) * kCells + 1];
+    angularRadius = std::max(angularRadius, std::acos(std::min(1.0, std::max(-1.0, corner.Dot(centreDir)))));
+  }
+  if (!Finite(centre) || !std::isfinite(boundRadius)) {
+    // Only a radius that is not finite could do this; nothing is drawn then.
+    boundRadius = 0;
+    vertices.clear();
+    boundary.clear();
+  }
+  for (int i = 0; i < 6; ++i) core->memStack.Pop();
+}
+
+void PreviewPatch::Lift(const PatchSource &src, const Vec3d *dirs, const double *height, Vec3d *pos, Vec3d *lit) {
   terrain_.resize(kGridVertices);
   minRadius = HUGE_VAL;
   maxRadius = -HUGE_VAL;
@@ -167,14 +205,11 @@ void PreviewPatch::Build(const PatchSource &src) {
         }
       }
     }
-  centre = pos[(kGrid / 2 + 1) * kE + kGrid / 2 + 1];
-  centreDir = dirs[(kGrid / 2 + 1) * kE + kGrid / 2 + 1];
-  edgeLength = (pos[1 * kE + 1] - pos[1 * kE + kGrid]).Length();
+}
 
+void PreviewPatch::GridPoints(const PatchSource &src, const Vec3d *dirs, const Vec3d *pos, const Vec3d *lit,
+                              Vec3d *points, Vec3d *litPoints, bool *sea) {
   normals_.resize(kGridVertices);
-  Vec3d *points = PushArray<Vec3d>(core, 2 * kGridVertices);
-  Vec3d *litPoints = points + kGridVertices;
-  bool *sea = PushArray<bool>(core, kGridVertices);
   for (int j = 0; j < kGrid; ++j)
     for (int i = 0; i < kGrid; ++i) {
       const int e = (j + 1) * kE + (i + 1), g = j * kGrid + i;
@@ -186,10 +221,9 @@ void PreviewPatch::Build(const PatchSource &src) {
       litPoints[g] = lit[e];
       sea[g] = src.hasSea && terrain_[g] < src.seaRadius;
     }
-  Color *colour = PushArray<Color>(core, kGridVertices);
-  Colours(src, litPoints, normals_.data(), sea, vertexSpacing, kGrid, kGrid, colour);
-  StrideErrors(points, colour);
+}
 
+void PreviewPatch::PutVertices(const Vec3d *dirs, const Vec3d *points, const Color *colour) {
   vertices.assign(kVertices, PatchVertex{});
   boundRadius = 0;
   auto put = [&](PatchVertex &v, const Vec3d &p, int g, int i, int j) {
@@ -222,18 +256,6 @@ void PreviewPatch::Build(const PatchSource &src) {
     Vec3d down = dirs[(j + 1) * kE + (i + 1)] * depth;
     put(vertices[kGridVertices + k], points[g] - down, g, i, j);
   }
-  angularRadius = 0;
-  for (int c = 0; c < 4; ++c) {
-    Vec3d corner = dirs[((c / 2) * kCells + 1) * kE + (c % 2) * kCells + 1];
-    angularRadius = std::max(angularRadius, std::acos(std::min(1.0, std::max(-1.0, corner.Dot(centreDir)))));
-  }
-  if (!Finite(centre) || !std::isfinite(boundRadius)) {
-    // Only a radius that is not finite could do this; nothing is drawn then.
-    boundRadius = 0;
-    vertices.clear();
-    boundary.clear();
-  }
-  for (int i = 0; i < 6; ++i) core->memStack.Pop();
 }
 
 void PreviewPatch::Recolour(const PatchSource &src) {

@@ -130,6 +130,14 @@ class PreviewPatch {
   // the texture's samples.
   std::vector<double> terrain_;
   std::vector<Vec3d> normals_;
+  // Build's steps over the grid with one ring beyond it (dirs, the heights
+  // at two spacings): the drawn and the lit positions with terrain_ and the
+  // radii; the grid's normals_, drawn and lit points and sea flags; the
+  // vertices and the skirt from the grid's points and colours.
+  void Lift(const PatchSource &src, const Vec3d *dirs, const double *height, Vec3d *pos, Vec3d *lit);
+  void GridPoints(const PatchSource &src, const Vec3d *dirs, const Vec3d *pos, const Vec3d *lit, Vec3d *points,
+                  Vec3d *litPoints, bool *sea);
+  void PutVertices(const Vec3d *dirs, const Vec3d *points, const Color *colour);
   // The strides' errors; points null: the colours' only.
   void StrideErrors(const Vec3d *points, const Color *colour);
   // Neighbouring vertices' spacing at the middle of a face of this level.

@@ -77,7 +77,7 @@ Color BucketShader::Lit(const Color &c, const Vec3d &normal, FunContext &ctx, bo
   return Color(c.r * light.r + specular.r, c.g * light.g + specular.g, c.b * light.b + specular.b);
 }
 
-void BucketShader::Render(const Bucket &b, unsigned char *rgb) {
+void BucketShader::Render(const Bucket &b, unsigned char *rgb, float *distance) {
   const int n = setup_.subPixel;
   const int w = b.x1 - b.x0, hgt = b.y1 - b.y0;
   const int nx = w * n, ny = hgt * n;
@@ -116,7 +116,7 @@ void BucketShader::Render(const Bucket &b, unsigned char *rgb) {
         if (SphereCrossings(eye, dir_[k], setup_.seaRadius, t0, t1) && t1 >= 0.0) limit_[k] = std::max(t0, 0.0);
       }
     }
-    march_.evaluations = 0;
+    march_.evaluations = march_.boundQueries = march_.stepLimited = 0;
     if (setup_.tiles)
       march_.MarchTiled(nx, ny, eye, dir_.data(), limit_.data(), t_.data(), h_.data());
     else
@@ -188,7 +188,16 @@ void BucketShader::Render(const Bucket &b, unsigned char *rgb) {
         std::fill(colour_.begin(), colour_.begin() + static_cast<long>(count), Color(0.5, 0.5, 0.5));
     }
     stats.terrainEvaluations += march_.evaluations;
+    stats.terrainBounds += march_.boundQueries;
+    stats.stepLimited += march_.stepLimited;
     SeaColours(nx, ny);
+  }
+  if (distance) {
+    for (int j = 0; j < hgt; ++j)
+      for (int i = 0; i < w; ++i) {
+        const size_t k = static_cast<size_t>(j) * n * nx + static_cast<size_t>(i) * n;
+        distance[static_cast<size_t>(j) * w + i] = kind_[k] == kTerrain ? static_cast<float>(t_[k]) : HUGE_VALF;
+      }
   }
 
   // What the rays that miss the planet meet of the satellites.

@@ -18,11 +18,15 @@ struct RenderStatistics {
   uint64_t terrainEvaluations = 0;  // march, refinement and normals
   uint64_t hits = 0;                // rays that met the planet (terrain or sea)
   uint64_t misses = 0;
+  uint64_t terrainBounds = 0;  // bounds of the terrain asked by the march and the cones
+  uint64_t stepLimited = 0;    // primary rays that ran out of steps (drawn as missing the terrain)
   RenderStatistics &operator+=(const RenderStatistics &o) {
     primaryRays += o.primaryRays;
     terrainEvaluations += o.terrainEvaluations;
     hits += o.hits;
     misses += o.misses;
+    terrainBounds += o.terrainBounds;
+    stepLimited += o.stepLimited;
     return *this;
   }
 };
@@ -61,8 +65,10 @@ class BucketShader {
   // For a render: the core whose current scene (on this thread) is drawn
   // and the worker's default context.
   void Begin(const RenderSetup &setup, Core *core, const FunContext &context);
-  // rgb gets the bucket's (x1 - x0) x (y1 - y0) pixels, rows from the top.
-  void Render(const Bucket &b, unsigned char *rgb);
+  // rgb gets the bucket's (x1 - x0) x (y1 - y0) pixels, rows from the top;
+  // distance (may be null) as many: the terrain hit's distance along each
+  // pixel's first sample's ray, HUGE_VAL where it has none.
+  void Render(const Bucket &b, unsigned char *rgb, float *distance = nullptr);
   RenderStatistics stats;
 
   // Position in the pixel of sample (a, b) of an n x n pixel, from a hash

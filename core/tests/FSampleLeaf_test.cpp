@@ -4,6 +4,7 @@
 #include <memory>
 #include <mutex>
 #include <vector>
+#include "BoundSampler.h"
 #include "Core.h"
 #include "FSampleLeaf.h"
 #include "FSamplePosition.h"
@@ -197,6 +198,48 @@ TEST_F(SampleLeaf, ScalarTypesAndBlocks) {
   EXPECT_NEAR(out[0], 1.0, 1e-12);
   EXPECT_NEAR(out[1], 0.0, 1e-12);
   EXPECT_EQ(out[2], 0.0);
+}
+
+// Each leaf's bound over a ball holds its values there: a table of leaves
+// and components against regions at the equator, near the pole, reaching
+// close to the centre, and around a basis point that replaces the point.
+TEST_F(SampleLeaf, BoundsHoldTheLeavesValuesOverTheirRegions) {
+  FSamplePosition position;
+  FAltitude altitude;
+  FLatitude latitude;
+  FSlope slope;
+  FSurfaceNormal normal;
+  struct Leaf {
+    const char *name;
+    Function *f;
+    int components;
+  };
+  const Leaf leaves[] = {{"position x", &position, 1}, {"position", &position, 3}, {"altitude", &altitude, 1},
+                         {"latitude", &latitude, 1},   {"slope", &slope, 1},       {"normal", &normal, 3}};
+  struct Where {
+    const char *name;
+    Vec3d centre;
+    double radius;
+    bool basis;
+  };
+  const Where regions[] = {{"equator", {6000, 0, 0}, 50, false},
+                           {"near the pole", {10, -20, 6000}, 400, false},
+                           {"reaching near the centre", {0, 3000, 3000}, 4000, false},
+                           {"a basis point", {-100, 5900, 700}, 5, true}};
+  for (const Leaf &leaf : leaves) {
+    for (const Where &w : regions) {
+      SCOPED_TRACE(std::string(leaf.name) + " at " + w.name);
+      FunContext ctx = At(w.centre, Vec3d(0, 0.6, 0.8));
+      if (w.basis) {
+        ctx.point = Vec3d(1, 2, 3);
+        ctx.basisPoint = w.centre;
+        ctx.basisPointSet = 1;
+      }
+      ctx.dP = 1.0;
+      const BoundSampler::Found f = BoundSampler::CheckNode(*leaf.f, ctx, w.radius, 1.0, 2.0, leaf.components);
+      EXPECT_TRUE(f.Holds()) << f.first;
+    }
+  }
 }
 
 TEST_F(SampleLeaf, RegisteredAsBuiltIns) {

@@ -73,4 +73,19 @@ TEST(ParamMaker, MakesEveryStoredType) {
   EXPECT_EQ(h.params[0]->GetBaseString(), "a|b");
 }
 
+TEST(ParamMaker, MakesAParameterOfAClassOfItsOwnWithTheSameWords) {
+  Holder h(2);
+  QuaternionParam *q = MakeParamAs<QuaternionParam>(h, 1, Vec4d(0, 0, 0, 1), "Orientation",
+                                                    Attr().Editor(Param::kComponentEditor).Auxiliary());
+  EXPECT_EQ(h.params[1], q);
+  EXPECT_EQ(q->Type(), PTYPE_QUATERNION);
+  EXPECT_EQ(q->owner, &h);
+  EXPECT_EQ(q->name, "Orientation");
+  EXPECT_EQ(q->numKeys, 1);
+  EXPECT_EQ(q->aux9, 0);
+  EXPECT_EQ(q->aux6, Param::kComponentEditor);
+  EXPECT_EQ(q->aux2, 1);
+  EXPECT_EQ(q->aux5, -1);
+}
+
 }  // namespace

@@ -96,6 +96,20 @@ class TBumpTerrain : public Function {
     Record(1);
     out = Height(BumpHeight(ctx), params[kWidth]->GetDouble(ctx), params[kCentre]->GetVec3d(ctx), ctx->point);
   }
+  // |d/da h exp(-(a/w)^2)| is at most |h| sqrt(2) e^(-1/2) / w (at a = w /
+  // sqrt(2)), and the angle a moves by at most |dp| / |p| for a point p.
+  void Bound(const BoundRegion &region, int components, ValueBound &out) override {
+    out = ValueBound::Unknown();
+    for (int k : {kHeight, kWidth, kCentre})
+      if (components != 1 || params[k]->GetFunction()) return;
+    FunContext *ctx = region.ctx;
+    const double h = BumpHeight(ctx), w = params[kWidth]->GetDouble(ctx);
+    const double nearest = ctx->point.Length() - region.radius;
+    if (!(w > 0.0) || !(nearest > 0.0)) return;
+    const double rate = std::fabs(h) * std::sqrt(2.0) * std::exp(-0.5) / (w * nearest);
+    out = ValueBound::Scalar(Height(h, w, params[kCentre]->GetVec3d(ctx), ctx->point),
+                             {std::fmin(0.0, h), std::fmax(0.0, h), rate, 0.0});
+  }
   void SIMDEval(double *out, FunContext *ctx, int nx, int ny) override {
     if (!params[kBlockwise]->GetInt(ctx)) {
       Function::SIMDEval(out, ctx, nx, ny);

@@ -7,7 +7,9 @@
 #include <algorithm>
 #include <cstdlib>
 #include <dirent.h>
+#include <iterator>
 #include <memory>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
@@ -89,14 +91,25 @@ inline void SetWorkers(Core &core, int n) {
   ASSERT_EQ(core.rayEngine.WorkerCount(), n);
 }
 
-inline int ThreadCount() {
-  int n = 0;
+// The ids of the process's threads. Tests compare sets, not counts: a thread
+// of an earlier test (a driver's, a detached helper's) may end at any moment.
+inline std::set<std::string> ThreadIds() {
+  std::set<std::string> ids;
   if (DIR *d = opendir("/proc/self/task")) {
     while (dirent *e = readdir(d))
-      if (e->d_name[0] != '.') ++n;
+      if (e->d_name[0] != '.') ids.insert(e->d_name);
     closedir(d);
   }
-  return n;
+  return ids;
+}
+
+// What `later` holds that `earlier` did not.
+inline std::set<std::string> NewThreads(const std::set<std::string> &earlier,
+                                        const std::set<std::string> &later) {
+  std::set<std::string> added;
+  std::set_difference(later.begin(), later.end(), earlier.begin(),
+                      earlier.end(), std::inserter(added, added.end()));
+  return added;
 }
 
 struct Settings {

@@ -368,7 +368,7 @@ TEST_F(RenderTest, AnExceptionInAWorkerEndsTheRenderWithAStatusText) {
 
 TEST_F(RenderTest, InitAndCloseTwiceAreHarmlessAndNoWorkerOutlivesClose) {
   core.rayEngine.Close();
-  const int threads = ThreadCount();
+  const std::set<std::string> before = ThreadIds();
   setenv("VASK_RENDER_THREADS", "3", 1);
   EXPECT_EQ(RayEngine::InitRayEngine(), 1);  // globalCore's engine is another
   RayEngine::CloseRayEngine();
@@ -376,14 +376,17 @@ TEST_F(RenderTest, InitAndCloseTwiceAreHarmlessAndNoWorkerOutlivesClose) {
   EXPECT_EQ(core.rayEngine.Init(), 1);
   EXPECT_EQ(core.rayEngine.Init(), 1);
   EXPECT_EQ(core.rayEngine.WorkerCount(), 3);
-  EXPECT_EQ(ThreadCount(), threads + 3);
+  const std::set<std::string> workers = NewThreads(before, ThreadIds());
+  EXPECT_EQ(workers.size(), 3u);
   Renderer r(&core);
   ASSERT_EQ(r.Prepare(&core.previewObjects, core.camera, 0, 0), 1);
   EXPECT_EQ(core.rayEngine.workers.size(), 3u);
   core.rayEngine.Close();
   EXPECT_TRUE(core.rayEngine.workers.empty());
   core.rayEngine.Close();
-  EXPECT_EQ(ThreadCount(), threads);
+  const std::set<std::string> after = ThreadIds();
+  for (const std::string &id : workers)
+    EXPECT_EQ(after.count(id), 0u) << "worker thread " << id << " outlived Close";
   r.Finish();
   r.Finish();
 }
@@ -742,23 +745,55 @@ TEST_F(PlanetRenderTest, AnEyeUnderTheTerrainSeesItAtTheEye) {
   EXPECT_EQ(hit, c * (kR + 100.0));
 }
 
-TEST_F(PlanetRenderTest, ARayGrazingTheTerrainEndsAtTheStepLimit) {
-  TerrainMarch m;
-  m.core = &core;
-  m.shell.inner = kR;
-  m.shell.outer = kR + 10.0;
-  m.footprint = 1e-12;
-  m.diceScale = 1.0;
-  m.base = core.defaultContext;
-  // Tangent to the sphere a hair above it: each step of half the height
-  // barely moves it.
-  const Vec3d origin(0, 0, kR + 1e-9);
-  const Vec3d dir(1, 0, 0);
-  const double limit = HUGE_VAL;
-  double t = 0, h = 0;
-  m.March(1, 1, origin, &dir, &limit, &t, &h);
-  EXPECT_LT(t, 0.0);
-  EXPECT_LE(m.evaluations, static_cast<uint64_t>(TerrainMarch::kMaxSteps) + 1);
+// A flat terrain that says nothing of its bounds.
+class TUnboundedFlat : public Function {
+ public:
+  uint32_t UniqueID() override { return 0x7E2011; }
+  std::string ClassName() override { return "Test Unbounded Flat"; }
+  void Eval(double &out, FunContext *) override { out = 0.0; }
+};
+
+TEST_F(PlanetRenderTest, ARayGrazingTheTerrainEndsAtItsStepLimitAndIsCounted) {
+  // Tangent to the sphere a hair above it. A terrain whose bound shows it
+  // flat lets the ray pass in a few steps; one without bounds is marched at
+  // the spacing, which over the ray's way through the shell asks more steps
+  // than the ceiling allows.
+  struct Case {
+    bool bounded;
+    const char *what;
+  };
+  const Case table[] = {{true, "flat, bounded"}, {false, "flat, no bound"}};
+  for (const Case &c : table) {
+    SCOPED_TRACE(c.what);
+    if (!c.bounded) {
+      ASSERT_TRUE(core.planet->params[Planet::kTerrainHeight]->SetFunction(new TUnboundedFlat));
+    }
+    TerrainMarch m;
+    m.core = &core;
+    m.shell.inner = kR;
+    m.shell.outer = kR + 10.0;
+    m.footprint = 1e-12;
+    m.diceScale = 1.0;
+    m.stepCeiling = 20000;
+    m.base = core.defaultContext;
+    const Vec3d origin(0, 0, kR + 1e-9);
+    const Vec3d dir(1, 0, 0);
+    const double limit = HUGE_VAL;
+    double t = 0, h = 0, start, end;
+    bool inside;
+    ASSERT_TRUE(m.Segment(origin, dir, limit, start, end, inside));
+    ASSERT_EQ(m.StepLimit(start, end), m.stepCeiling);  // the ray would need more at the spacing
+    m.March(1, 1, origin, &dir, &limit, &t, &h);
+    EXPECT_LT(t, 0.0);
+    if (c.bounded) {
+      EXPECT_EQ(m.stepLimited, 0u);
+      EXPECT_LE(m.evaluations, static_cast<uint64_t>(TerrainMarch::kRefineSteps));
+    } else {
+      EXPECT_EQ(m.stepLimited, 1u);
+      EXPECT_LE(m.evaluations, static_cast<uint64_t>(m.stepCeiling) + 1);
+      EXPECT_GE(m.evaluations, static_cast<uint64_t>(m.stepCeiling) - 1);
+    }
+  }
 }
 
 }  // namespace

@@ -30,6 +30,13 @@ class SpacingTerrain : public Function {
     return kRelief * std::sin(p.x / 3000.0) * std::cos(p.y / 2000.0) + 0.05 * spacing;
   }
   void Eval(double &out, FunContext *ctx) override { out = Height(ctx->point, ctx->dP); }
+  // The hills' gradient is at most kRelief sqrt(1/3000^2 + 1/2000^2); the
+  // spacing adds 0.05 per metre of it.
+  void Bound(const BoundRegion &region, int components, ValueBound &out) override {
+    const Bounded b{-kRelief + 0.05 * region.spacingLo, kRelief + 0.05 * region.spacingHi,
+                    kRelief * std::hypot(1 / 3000.0, 1 / 2000.0), 0.05 * (region.spacingHi - region.spacingLo)};
+    out = components == 1 ? ValueBound::Scalar(Height(region.ctx->point, region.ctx->dP), b) : ValueBound();
+  }
   void SIMDEval(double *out, FunContext *ctx, int nx, int ny) override {
     std::vector<Vec4d> at(static_cast<size_t>(nx) * ny);
     for (size_t k = 0; k < at.size(); ++k) at[k] = Vec4d(ctx[k].point.x, ctx[k].point.y, ctx[k].point.z, 0.0);
@@ -194,6 +201,16 @@ class RidgeTerrain : public Function {
   void Eval(double &out, FunContext *ctx) override {
     out = ctx->dP > 0.0 ? Height(ctx->point) - kR : kUnbounded;
   }
+  // The ridge's slope and the hills' steepest gradient; at no spacing, only
+  // the depth below.
+  void Bound(const BoundRegion &region, int components, ValueBound &out) override {
+    const double hills = 0.1 * kRelief;
+    Bounded b{-hills, kRidgeHeight + hills, kRidgeSlope + hills * std::hypot(1 / 300.0, 1 / 400.0), 0.0};
+    if (!(region.spacingLo > 0.0)) b = Hull(b, Bounded::Exactly(kUnbounded));
+    double centre;
+    Eval(centre, region.ctx);
+    out = components == 1 ? ValueBound::Scalar(centre, b) : ValueBound();
+  }
 };
 
 class TerrainMarchRidgeTest : public TerrainMarchTest {
@@ -353,3 +370,67 @@ TEST_F(TerrainMarchRidgeTest, AHitLiesOnTheTerrainWhereTheRayMeetsIt) {
 }
 
 }  // namespace
+
+// The grid the steps end on is the one the spacing lays from 0, a spacing at
+// a time: walked point by point for spacings that are fixed, that grow with
+// distance from the finest spacing on, and that grow from a fixed part.
+TEST(TerrainMarchGridTest, TheGridIsTheOneTheSpacingLaysFromZero) {
+  struct Case {
+    double fixed, footprint, dice, far;
+  };
+  const Case cases[] = {
+      {0.0, 0.0, 0.1, 50.0},    // the finest spacing everywhere
+      {2.0, 0.0, 0.1, 1e5},     // a fixed spacing
+      {0.0, 0.002, 0.5, 1e6},   // growing from the finest spacing after its first step
+      {0.0, 1e-5, 1.0, 1e3},    // a hundred steps of the finest spacing first
+      {0.5, 0.001, 0.1, 1e6},   // growing from a fixed part past the finest spacing
+      {1e-4, 3e-4, 0.25, 1e5},  // a fixed part below the finest spacing
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(testing::Message() << "fixed " << c.fixed << " footprint " << c.footprint << " dice " << c.dice);
+    TerrainMarch m;
+    m.fixedSpacing = c.fixed;
+    m.footprint = c.footprint;
+    m.diceScale = c.dice;
+    double t = 0.0;
+    int checked = 0;
+    for (int k = 0; k < 300000 && t < c.far; ++k) {
+      const double next = t + m.Spacing(t);
+      // The walk's own rounding grows with its steps; a millionth of a
+      // spacing is far beyond it and far below anything a step decides.
+      const double tol = 1e-6 * m.Spacing(t);
+      const double mid = 0.5 * (t + next);
+      EXPECT_NEAR(m.GridAtMost(mid), t, tol) << "step " << k;
+      EXPECT_NEAR(m.GridAfter(mid), next, tol) << "step " << k;
+      // The grid's own point: it is its own last point at most, the next
+      // one is past it.
+      const double p = m.GridAtMost(mid);
+      EXPECT_EQ(m.GridAtMost(p), p) << "step " << k;
+      EXPECT_NEAR(m.GridAfter(p), next, tol) << "step " << k;
+      EXPECT_GT(m.GridAfter(p), p) << "step " << k;
+      t = next;
+      ++checked;
+    }
+    EXPECT_GE(checked, 100);
+  }
+}
+
+// Between its points, whatever t: the last point at most t and the first
+// past it bracket t and lie one spacing apart.
+TEST(TerrainMarchGridTest, EveryDistanceLiesBetweenTwoPointsOneSpacingApart) {
+  TerrainMarch m;
+  m.fixedSpacing = 0.02;
+  m.footprint = 7e-4;
+  m.diceScale = 0.3;
+  uint64_t seed = 12345;
+  for (int k = 0; k < 10000; ++k) {
+    seed = seed * 6364136223846793005ULL + 1442695040888963407ULL;
+    const double t = std::ldexp(static_cast<double>(seed >> 11), -53) * std::pow(10.0, 1 + (k % 7));
+    const double lo = m.GridAtMost(t), hi = m.GridAfter(t);
+    ASSERT_LE(lo, t);
+    ASSERT_GT(hi, t);
+    EXPECT_NEAR(hi - lo, m.Spacing(lo), 1e-6 * m.Spacing(lo)) << "t " << t;
+  }
+  EXPECT_EQ(m.GridAtMost(0.0), 0.0);
+  EXPECT_NEAR(m.GridAfter(0.0), m.Spacing(0.0), 1e-6 * m.Spacing(0.0));
+}

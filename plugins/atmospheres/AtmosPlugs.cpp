@@ -2,24 +2,15 @@
 // each index, and keeps the factories.
 #include "AtmosPlugs.h"
 
-namespace {
-template <class F>
-class Plugin *Make() { return new F(); }
+#include "PluginTable.h"
 
+namespace {
 // Planet files name the types by id; the order is the one the engine lists.
-class Plugin *(*const kFactories[])() = {
-    Make<AFogPlug>,           Make<BSkyPlug>,           Make<BRingSkyPlug>,
-    Make<ARadialFogPlug>,     Make<AMutantTestFogPlug>, Make<ARadialFog2Plug>,
-    Make<ALayeredRadialPlug>, Make<CSimpleCloudPlug>,   Make<AVaskAtmospherePlug>,
-};
-constexpr unsigned kNumFactories = sizeof kFactories / sizeof kFactories[0];
-static_assert(kNumFactories == 9, "the atmosphere table has nine rows");
+using Factories = PluginTable<AFogPlug, BSkyPlug, BRingSkyPlug, ARadialFogPlug, AMutantTestFogPlug, ARadialFog2Plug,
+                              ALayeredRadialPlug, CSimpleCloudPlug, AVaskAtmospherePlug>;
+static_assert(Factories::kCount == 9, "the atmosphere table has nine rows");
 }  // namespace
 
-VASK_PLUGIN_EXPORT int NumPlugs() { return static_cast<int>(kNumFactories); }
+VASK_PLUGIN_EXPORT int NumPlugs() { return Factories::kCount; }
 
-VASK_PLUGIN_EXPORT class Plugin *Plugin(int index) {
-  // Unsigned, so a negative index is out of range too.
-  if (static_cast<unsigned>(index) >= kNumFactories) return nullptr;
-  return kFactories[index]();
-}
+VASK_PLUGIN_EXPORT class Plugin *Plugin(int index) { return Factories::Make(index); }

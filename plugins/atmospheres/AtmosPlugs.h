@@ -1,6 +1,5 @@
 #pragma once
-// The factories of the atmosphere plug-in's classes. Identity comes from the
-// class itself, so a factory never builds an object to answer a question.
+// The factories of the atmosphere plug-in's classes.
 #include "AFog.h"
 #include "ALayeredRadial.h"
 #include "AMutantTestFog.h"
@@ -10,61 +9,52 @@
 #include "BRingSky.h"
 #include "BSky.h"
 #include "CSimpleCloud.h"
-#include "Plugin.h"
+#include "PluginFactory.h"
 
-template <class T, OTYPE kType, bool kHidden = false>
-class AtmosPlug : public Plugin {
+class AFogPlug : public PluginFactory<AFog> {
  public:
-  uint32_t UniqueID() override { return T::kUniqueID; }
-  OTYPE Type() override { return kType; }
-  Plugged *Create() override { return new T(); }
-  int Hidden() override { return kHidden ? 1 : 0; }
+  AFogPlug() : PluginFactory(OTYPE_ATMOSPHERE, "Basic Fog") {}
 };
 
-class AFogPlug : public AtmosPlug<AFog, OTYPE_ATMOSPHERE> {
+class BSkyPlug : public PluginFactory<BSky> {
  public:
-  std::string Description() override { return "Basic Fog"; }
-};
-
-class BSkyPlug : public AtmosPlug<BSky, OTYPE_BACKDROP> {
- public:
-  std::string Description() override { return "Simple Sky"; }
+  BSkyPlug() : PluginFactory(OTYPE_BACKDROP, "Simple Sky") {}
 };
 
 // Hidden: not offered for new skies, still made for stored planets.
-class BRingSkyPlug : public AtmosPlug<BRingSky, OTYPE_BACKDROP, true> {
+class BRingSkyPlug : public PluginFactory<BRingSky> {
  public:
-  std::string Description() override { return "Sky with Rings"; }
+  BRingSkyPlug() : PluginFactory(OTYPE_BACKDROP, "Sky with Rings", true) {}
 };
 
 // Hidden: not offered for new atmospheres, still made for stored planets.
-class ARadialFogPlug : public AtmosPlug<ARadialFog, OTYPE_ATMOSPHERE, true> {
+class ARadialFogPlug : public PluginFactory<ARadialFog> {
  public:
-  std::string Description() override { return "Radial Fog"; }
+  ARadialFogPlug() : PluginFactory(OTYPE_ATMOSPHERE, "Radial Fog", true) {}
 };
 
-class AMutantTestFogPlug : public AtmosPlug<AMutantTestFog, OTYPE_ATMOSPHERE, true> {
+class AMutantTestFogPlug : public PluginFactory<AMutantTestFog> {
  public:
-  std::string Description() override { return "_Mutant Test Fog"; }
+  AMutantTestFogPlug() : PluginFactory(OTYPE_ATMOSPHERE, "_Mutant Test Fog", true) {}
 };
 
-class ARadialFog2Plug : public AtmosPlug<ARadialFog2, OTYPE_ATMOSPHERE, true> {
+class ARadialFog2Plug : public PluginFactory<ARadialFog2> {
  public:
-  std::string Description() override { return "_Radial Fog 2"; }
+  ARadialFog2Plug() : PluginFactory(OTYPE_ATMOSPHERE, "_Radial Fog 2", true) {}
 };
 
-class ALayeredRadialPlug : public AtmosPlug<ALayeredRadial, OTYPE_ATMOSPHERE> {
+class ALayeredRadialPlug : public PluginFactory<ALayeredRadial> {
  public:
-  std::string Description() override { return "Cloudy Atmosphere"; }
+  ALayeredRadialPlug() : PluginFactory(OTYPE_ATMOSPHERE, "Cloudy Atmosphere") {}
 };
 
-class CSimpleCloudPlug : public AtmosPlug<CSimpleCloud, OTYPE_CLOUDLAYER> {
+class CSimpleCloudPlug : public PluginFactory<CSimpleCloud> {
  public:
-  std::string Description() override { return "Cloud Layer"; }
+  CSimpleCloudPlug() : PluginFactory(OTYPE_CLOUDLAYER, "Cloud Layer") {}
 };
 
 // Hidden: kept so that planets that use it still load.
-class AVaskAtmospherePlug : public AtmosPlug<AVaskAtmosphere, OTYPE_ATMOSPHERE, true> {
+class AVaskAtmospherePlug : public PluginFactory<AVaskAtmosphere> {
  public:
-  std::string Description() override { return "Simulated Atmosphere"; }
+  AVaskAtmospherePlug() : PluginFactory(OTYPE_ATMOSPHERE, "Simulated Atmosphere", true) {}
 };

@@ -45,3 +45,4 @@ int FHeterofractal::OldVersionParamLoad(int version, VaskInputStream &in) {
 }
 
 DOMAINFRAC_EVALUATIONS(FHeterofractal)
+DOMAINFRAC_BOUND(FHeterofractal)

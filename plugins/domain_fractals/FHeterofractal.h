@@ -3,6 +3,7 @@
 // scales the sum so far by its basis value above the sea level.
 #include <array>
 #include "DomainFractal.h"
+#include "DomainFractalBounds.h"
 
 class FHeterofractal : public Function {
  public:
@@ -55,6 +56,9 @@ class FHeterofractal : public Function {
   void CreateDefaultParameter(int index, PTYPE type) override;
   void SubPlugType(int slot, TList<OTYPE> &types) override;
   DOMAINFRAC_EVALUATION_DECLS
+  // Its kernel on Bounded numbers (DomainFractalBounds.h).
+  using BoundKernel = domainfrac::HeteroKernel;
+  void Bound(const BoundRegion &region, int components, ValueBound &out) override;
 
   void InitExpArray();
   void UpdateDomainParameters();

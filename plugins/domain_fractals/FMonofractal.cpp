@@ -42,3 +42,4 @@ int FMonofractal::OldVersionParamLoad(int version, VaskInputStream &in) {
 }
 
 DOMAINFRAC_EVALUATIONS(FMonofractal)
+DOMAINFRAC_BOUND(FMonofractal)

@@ -4,6 +4,7 @@
 // basis's constant value.
 #include <array>
 #include "DomainFractal.h"
+#include "DomainFractalBounds.h"
 
 class FMonofractal : public Function {
  public:
@@ -55,6 +56,9 @@ class FMonofractal : public Function {
   void CreateDefaultParameter(int index, PTYPE type) override;
   void SubPlugType(int slot, TList<OTYPE> &types) override;
   DOMAINFRAC_EVALUATION_DECLS
+  // Its kernel on Bounded numbers (DomainFractalBounds.h).
+  using BoundKernel = domainfrac::MonoKernel;
+  void Bound(const BoundRegion &region, int components, ValueBound &out) override;
 
   void InitExpArray();
   void UpdateDomainParameters();

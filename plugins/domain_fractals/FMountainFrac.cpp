@@ -42,3 +42,4 @@ void FMountainFrac::SubPlugType(int, TList<OTYPE> &types) { types.Add(OTYPE_NOIS
 int FMountainFrac::Load(VaskInputStream &in) { return domainfrac::LoadFrame(*this, in); }
 
 DOMAINFRAC_EVALUATIONS(FMountainFrac)
+DOMAINFRAC_BOUND(FMountainFrac)

@@ -3,6 +3,7 @@
 // octave's weight follows from the contribution of the octave before it.
 #include <array>
 #include "DomainFractal.h"
+#include "DomainFractalBounds.h"
 
 class FMountainFrac : public Function {
  public:
@@ -55,6 +56,9 @@ class FMountainFrac : public Function {
   void CreateDefaultParameter(int index, PTYPE type) override;
   void SubPlugType(int slot, TList<OTYPE> &types) override;
   DOMAINFRAC_EVALUATION_DECLS
+  // Its kernel on Bounded numbers (DomainFractalBounds.h).
+  using BoundKernel = domainfrac::WeightedKernel<domainfrac::MountainStepBound>;
+  void Bound(const BoundRegion &region, int components, ValueBound &out) override;
 
   void InitExpArray();
   void UpdateDomainParameters();

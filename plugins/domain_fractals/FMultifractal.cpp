@@ -43,6 +43,7 @@ void FMultifractal::SubPlugType(int, TList<OTYPE> &types) { types.Add(OTYPE_NOIS
 int FMultifractal::Load(VaskInputStream &in) { return domainfrac::LoadFrame(*this, in); }
 
 DOMAINFRAC_EVALUATIONS(FMultifractal)
+DOMAINFRAC_BOUND(FMultifractal)
 
 int FMultifractal::OldVersionParamLoad(int version, VaskInputStream &in) {
   return domainfrac::LoadOldVersion(*this, version, in);

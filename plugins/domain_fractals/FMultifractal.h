@@ -3,6 +3,7 @@
 // octave is weighted by the one before it times "Gain" plus "Leakage".
 #include <array>
 #include "DomainFractal.h"
+#include "DomainFractalBounds.h"
 
 class FMultifractal : public Function {
  public:
@@ -60,6 +61,9 @@ class FMultifractal : public Function {
   void CreateDefaultParameter(int index, PTYPE type) override;
   void SubPlugType(int slot, TList<OTYPE> &types) override;
   DOMAINFRAC_EVALUATION_DECLS
+  // Its kernel on Bounded numbers (DomainFractalBounds.h).
+  using BoundKernel = domainfrac::WeightedKernel<domainfrac::MultiStepBound>;
+  void Bound(const BoundRegion &region, int components, ValueBound &out) override;
 
   void InitExpArray();
   void UpdateDomainParameters();

@@ -42,3 +42,4 @@ void FNewMultiFrac::SubPlugType(int, TList<OTYPE> &types) { types.Add(OTYPE_NOIS
 int FNewMultiFrac::Load(VaskInputStream &in) { return domainfrac::LoadFrame(*this, in); }
 
 DOMAINFRAC_EVALUATIONS(FNewMultiFrac)
+DOMAINFRAC_BOUND(FNewMultiFrac)

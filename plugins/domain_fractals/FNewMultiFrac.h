@@ -3,6 +3,7 @@
 // octave is weighted by the signal of the one before it; no rotation.
 #include <array>
 #include "DomainFractal.h"
+#include "DomainFractalBounds.h"
 
 class FNewMultiFrac : public Function {
  public:
@@ -55,6 +56,9 @@ class FNewMultiFrac : public Function {
   void CreateDefaultParameter(int index, PTYPE type) override;
   void SubPlugType(int slot, TList<OTYPE> &types) override;
   DOMAINFRAC_EVALUATION_DECLS
+  // Its kernel on Bounded numbers (DomainFractalBounds.h).
+  using BoundKernel = domainfrac::NewMultiKernel;
+  void Bound(const BoundRegion &region, int components, ValueBound &out) override;
 
   void InitExpArray();
   void UpdateDomainParameters();

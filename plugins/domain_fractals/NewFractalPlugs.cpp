@@ -5,25 +5,19 @@
 #include "FMountainFrac.h"
 #include "FMultifractal.h"
 #include "FNewMultiFrac.h"
+#include "PluginTable.h"
 
-FMonofractalPlug::FMonofractalPlug() : FractalPlug(0x180001, "Monofractal") {}
-FHeterofractalPlug::FHeterofractalPlug() : FractalPlug(0x180005, "Heterofractal") {}
-FMultifractalPlug::FMultifractalPlug() : FractalPlug(0x180009, "Multifractal") {}
-FMountainFracPlug::FMountainFracPlug() : FractalPlug(0x18001f, "Mountain Fractal") {}
-FNewMultiFracPlug::FNewMultiFracPlug() : FractalPlug(0x18001e, "New Multifractal") {}
+FMonofractalPlug::FMonofractalPlug() : PluginFactory(0x180001, OTYPE_FUNCTION, "Monofractal") {}
+FHeterofractalPlug::FHeterofractalPlug() : PluginFactory(0x180005, OTYPE_FUNCTION, "Heterofractal") {}
+FMultifractalPlug::FMultifractalPlug() : PluginFactory(0x180009, OTYPE_FUNCTION, "Multifractal") {}
+FMountainFracPlug::FMountainFracPlug() : PluginFactory(0x18001f, OTYPE_FUNCTION, "Mountain Fractal") {}
+FNewMultiFracPlug::FNewMultiFracPlug() : PluginFactory(0x18001e, OTYPE_FUNCTION, "New Multifractal") {}
 
-VASK_PLUGIN_EXPORT int NumPlugs();
-VASK_PLUGIN_EXPORT class Plugin *Plugin(int index);
+namespace {
+using Factories =
+    PluginTable<FMonofractalPlug, FHeterofractalPlug, FMultifractalPlug, FMountainFracPlug, FNewMultiFracPlug>;
+}  // namespace
 
-int NumPlugs() { return 5; }
+VASK_PLUGIN_EXPORT int NumPlugs() { return Factories::kCount; }
 
-class Plugin *Plugin(int index) {
-  switch (static_cast<unsigned>(index)) {
-    case 0: return new FMonofractalPlug;
-    case 1: return new FHeterofractalPlug;
-    case 2: return new FMultifractalPlug;
-    case 3: return new FMountainFracPlug;
-    case 4: return new FNewMultiFracPlug;
-    default: return nullptr;
-  }
-}
+VASK_PLUGIN_EXPORT class Plugin *Plugin(int index) { return Factories::Make(index); }

@@ -1,21 +1,6 @@
 #pragma once
 // The factories of the domain-selectable fractals and the module's entry points.
-#include "Plugin.h"
-
-// One factory per class; they differ only in their constants.
-template <class T>
-class FractalPlug : public Plugin {
- public:
-  FractalPlug(uint32_t id, const char *description) : id_(id), description_(description) {}
-  uint32_t UniqueID() override { return id_; }
-  OTYPE Type() override { return OTYPE_FUNCTION; }
-  Plugged *Create() override { return new T; }
-  std::string Description() override { return description_; }
-
- private:
-  uint32_t id_;
-  const char *description_;
-};
+#include "PluginFactory.h"
 
 class FMonofractal;
 class FHeterofractal;
@@ -23,23 +8,25 @@ class FMultifractal;
 class FMountainFrac;
 class FNewMultiFrac;
 
-class FMonofractalPlug : public FractalPlug<FMonofractal> {
+// The classes answer their ids only through an object, so each factory names
+// its class's id itself.
+class FMonofractalPlug : public PluginFactory<FMonofractal> {
  public:
   FMonofractalPlug();
 };
-class FHeterofractalPlug : public FractalPlug<FHeterofractal> {
+class FHeterofractalPlug : public PluginFactory<FHeterofractal> {
  public:
   FHeterofractalPlug();
 };
-class FMultifractalPlug : public FractalPlug<FMultifractal> {
+class FMultifractalPlug : public PluginFactory<FMultifractal> {
  public:
   FMultifractalPlug();
 };
-class FMountainFracPlug : public FractalPlug<FMountainFrac> {
+class FMountainFracPlug : public PluginFactory<FMountainFrac> {
  public:
   FMountainFracPlug();
 };
-class FNewMultiFracPlug : public FractalPlug<FNewMultiFrac> {
+class FNewMultiFracPlug : public PluginFactory<FNewMultiFrac> {
  public:
   FNewMultiFracPlug();
 };

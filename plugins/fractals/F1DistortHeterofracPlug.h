@@ -1,11 +1,9 @@
 #pragma once
 // Factory of the "Distorted Heterofractal 1D".
-#include "Plugin.h"
+#include "F1DistortHeterofrac.h"
+#include "PluginFactory.h"
 
-class F1DistortHeterofracPlug : public Plugin {
+class F1DistortHeterofracPlug : public PluginFactory<F1DistortHeterofrac> {
  public:
-  uint32_t UniqueID() override;
-  OTYPE Type() override { return OTYPE_FUNCTION; }
-  Plugged *Create() override;
-  std::string Description() override { return "Distorted Heterofractal 1D"; }
+  F1DistortHeterofracPlug() : PluginFactory(OTYPE_FUNCTION, "Distorted Heterofractal 1D") {}
 };

@@ -1,11 +1,9 @@
 #pragma once
 // Factory of the "Distorted Monofractal 1D".
-#include "Plugin.h"
+#include "F1DistortMonofrac.h"
+#include "PluginFactory.h"
 
-class F1DistortMonofracPlug : public Plugin {
+class F1DistortMonofracPlug : public PluginFactory<F1DistortMonofrac> {
  public:
-  uint32_t UniqueID() override;
-  OTYPE Type() override { return OTYPE_FUNCTION; }
-  Plugged *Create() override;
-  std::string Description() override { return "Distorted Monofractal 1D"; }
+  F1DistortMonofracPlug() : PluginFactory(OTYPE_FUNCTION, "Distorted Monofractal 1D") {}
 };

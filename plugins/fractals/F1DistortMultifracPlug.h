@@ -1,11 +1,9 @@
 #pragma once
 // Factory of the "Distorted Multifractal 1D".
-#include "Plugin.h"
+#include "F1DistortMultifrac.h"
+#include "PluginFactory.h"
 
-class F1DistortMultifracPlug : public Plugin {
+class F1DistortMultifracPlug : public PluginFactory<F1DistortMultifrac> {
  public:
-  uint32_t UniqueID() override;
-  OTYPE Type() override { return OTYPE_FUNCTION; }
-  Plugged *Create() override;
-  std::string Description() override { return "Distorted Multifractal 1D"; }
+  F1DistortMultifracPlug() : PluginFactory(OTYPE_FUNCTION, "Distorted Multifractal 1D") {}
 };

@@ -1,11 +1,9 @@
 #pragma once
 // Factory of the "Distorted Heterofractal 2D".
-#include "Plugin.h"
+#include "F2DistortHeterofrac.h"
+#include "PluginFactory.h"
 
-class F2DistortHeterofracPlug : public Plugin {
+class F2DistortHeterofracPlug : public PluginFactory<F2DistortHeterofrac> {
  public:
-  uint32_t UniqueID() override;
-  OTYPE Type() override { return OTYPE_FUNCTION; }
-  Plugged *Create() override;
-  std::string Description() override { return "Distorted Heterofractal 2D"; }
+  F2DistortHeterofracPlug() : PluginFactory(OTYPE_FUNCTION, "Distorted Heterofractal 2D") {}
 };

@@ -1,11 +1,9 @@
 #pragma once
 // Factory of the "Distorted Monofractal 2D".
-#include "Plugin.h"
+#include "F2DistortMonofrac.h"
+#include "PluginFactory.h"
 
-class F2DistortMonofracPlug : public Plugin {
+class F2DistortMonofracPlug : public PluginFactory<F2DistortMonofrac> {
  public:
-  uint32_t UniqueID() override;
-  OTYPE Type() override { return OTYPE_FUNCTION; }
-  Plugged *Create() override;
-  std::string Description() override { return "Distorted Monofractal 2D"; }
+  F2DistortMonofracPlug() : PluginFactory(OTYPE_FUNCTION, "Distorted Monofractal 2D") {}
 };

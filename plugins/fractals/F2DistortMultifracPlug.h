@@ -1,11 +1,9 @@
 #pragma once
 // Factory of the "Distorted Multifractal 2D".
-#include "Plugin.h"
+#include "F2DistortMultifrac.h"
+#include "PluginFactory.h"
 
-class F2DistortMultifracPlug : public Plugin {
+class F2DistortMultifracPlug : public PluginFactory<F2DistortMultifrac> {
  public:
-  uint32_t UniqueID() override;
-  OTYPE Type() override { return OTYPE_FUNCTION; }
-  Plugged *Create() override;
-  std::string Description() override { return "Distorted Multifractal 2D"; }
+  F2DistortMultifracPlug() : PluginFactory(OTYPE_FUNCTION, "Distorted Multifractal 2D") {}
 };

@@ -1,11 +1,9 @@
 #pragma once
 // Factory of the "Distorted Heterofractal 3D".
-#include "Plugin.h"
+#include "F3DistortHeterofrac.h"
+#include "PluginFactory.h"
 
-class F3DistortHeterofracPlug : public Plugin {
+class F3DistortHeterofracPlug : public PluginFactory<F3DistortHeterofrac> {
  public:
-  uint32_t UniqueID() override;
-  OTYPE Type() override { return OTYPE_FUNCTION; }
-  Plugged *Create() override;
-  std::string Description() override { return "Distorted Heterofractal 3D"; }
+  F3DistortHeterofracPlug() : PluginFactory(OTYPE_FUNCTION, "Distorted Heterofractal 3D") {}
 };

@@ -1,11 +1,9 @@
 #pragma once
 // Factory of the "Distorted Monofractal 3D".
-#include "Plugin.h"
+#include "F3DistortMonofrac.h"
+#include "PluginFactory.h"
 
-class F3DistortMonofracPlug : public Plugin {
+class F3DistortMonofracPlug : public PluginFactory<F3DistortMonofrac> {
  public:
-  uint32_t UniqueID() override;
-  OTYPE Type() override { return OTYPE_FUNCTION; }
-  Plugged *Create() override;
-  std::string Description() override { return "Distorted Monofractal 3D"; }
+  F3DistortMonofracPlug() : PluginFactory(OTYPE_FUNCTION, "Distorted Monofractal 3D") {}
 };

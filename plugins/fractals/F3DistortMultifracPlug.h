@@ -1,11 +1,9 @@
 #pragma once
 // Factory of the "Distorted Multifractal 3D".
-#include "Plugin.h"
+#include "F3DistortMultifrac.h"
+#include "PluginFactory.h"
 
-class F3DistortMultifracPlug : public Plugin {
+class F3DistortMultifracPlug : public PluginFactory<F3DistortMultifrac> {
  public:
-  uint32_t UniqueID() override;
-  OTYPE Type() override { return OTYPE_FUNCTION; }
-  Plugged *Create() override;
-  std::string Description() override { return "Distorted Multifractal 3D"; }
+  F3DistortMultifracPlug() : PluginFactory(OTYPE_FUNCTION, "Distorted Multifractal 3D") {}
 };

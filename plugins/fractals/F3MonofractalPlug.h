@@ -1,12 +1,9 @@
 #pragma once
 // Factory of the 3D monofractal. Hidden: kept so stored planets still load.
-#include "Plugin.h"
+#include "F3Monofractal.h"
+#include "PluginFactory.h"
 
-class F3MonofractalPlug : public Plugin {
+class F3MonofractalPlug : public PluginFactory<F3Monofractal> {
  public:
-  uint32_t UniqueID() override;
-  OTYPE Type() override { return OTYPE_FUNCTION; }
-  Plugged *Create() override;
-  std::string Description() override { return "Monofractal 3D"; }
-  int Hidden() override { return 1; }
+  F3MonofractalPlug() : PluginFactory(OTYPE_FUNCTION, "Monofractal 3D", true) {}
 };

@@ -1,11 +1,9 @@
 #pragma once
 // Factory of the "Distorted Heterofractal 4D".
-#include "Plugin.h"
+#include "F4DistortHeterofrac.h"
+#include "PluginFactory.h"
 
-class F4DistortHeterofracPlug : public Plugin {
+class F4DistortHeterofracPlug : public PluginFactory<F4DistortHeterofrac> {
  public:
-  uint32_t UniqueID() override;
-  OTYPE Type() override { return OTYPE_FUNCTION; }
-  Plugged *Create() override;
-  std::string Description() override { return "Distorted Heterofractal 4D"; }
+  F4DistortHeterofracPlug() : PluginFactory(OTYPE_FUNCTION, "Distorted Heterofractal 4D") {}
 };

@@ -1,11 +1,9 @@
 #pragma once
 // Factory of the "Distorted Monofractal 4D".
-#include "Plugin.h"
+#include "F4DistortMonofrac.h"
+#include "PluginFactory.h"
 
-class F4DistortMonofracPlug : public Plugin {
+class F4DistortMonofracPlug : public PluginFactory<F4DistortMonofrac> {
  public:
-  uint32_t UniqueID() override;
-  OTYPE Type() override { return OTYPE_FUNCTION; }
-  Plugged *Create() override;
-  std::string Description() override { return "Distorted Monofractal 4D"; }
+  F4DistortMonofracPlug() : PluginFactory(OTYPE_FUNCTION, "Distorted Monofractal 4D") {}
 };

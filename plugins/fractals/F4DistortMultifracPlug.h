@@ -1,11 +1,9 @@
 #pragma once
 // Factory of the "Distorted Multifractal 4D".
-#include "Plugin.h"
+#include "F4DistortMultifrac.h"
+#include "PluginFactory.h"
 
-class F4DistortMultifracPlug : public Plugin {
+class F4DistortMultifracPlug : public PluginFactory<F4DistortMultifrac> {
  public:
-  uint32_t UniqueID() override;
-  OTYPE Type() override { return OTYPE_FUNCTION; }
-  Plugged *Create() override;
-  std::string Description() override { return "Distorted Multifractal 4D"; }
+  F4DistortMultifracPlug() : PluginFactory(OTYPE_FUNCTION, "Distorted Multifractal 4D") {}
 };

@@ -1,12 +1,9 @@
 #pragma once
 // Factory of the 4D monofractal. Hidden: kept so stored planets still load.
-#include "Plugin.h"
+#include "F4Monofractal.h"
+#include "PluginFactory.h"
 
-class F4MonofractalPlug : public Plugin {
+class F4MonofractalPlug : public PluginFactory<F4Monofractal> {
  public:
-  uint32_t UniqueID() override;
-  OTYPE Type() override { return OTYPE_FUNCTION; }
-  Plugged *Create() override;
-  std::string Description() override { return "Monofractal 4D"; }
-  int Hidden() override { return 1; }
+  F4MonofractalPlug() : PluginFactory(OTYPE_FUNCTION, "Monofractal 4D", true) {}
 };

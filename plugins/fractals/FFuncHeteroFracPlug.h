@@ -1,11 +1,9 @@
 #pragma once
 // Factory of the "Function Heterofractal".
-#include "Plugin.h"
+#include "FFuncHeteroFrac.h"
+#include "PluginFactory.h"
 
-class FFuncHeteroFracPlug : public Plugin {
+class FFuncHeteroFracPlug : public PluginFactory<FFuncHeteroFrac> {
  public:
-  uint32_t UniqueID() override;
-  OTYPE Type() override { return OTYPE_FUNCTION; }
-  Plugged *Create() override;
-  std::string Description() override { return "Function Heterofractal"; }
+  FFuncHeteroFracPlug() : PluginFactory(OTYPE_FUNCTION, "Function Heterofractal") {}
 };

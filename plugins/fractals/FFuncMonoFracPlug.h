@@ -1,11 +1,9 @@
 #pragma once
 // Factory of the "Function Monofractal".
-#include "Plugin.h"
+#include "FFuncMonoFrac.h"
+#include "PluginFactory.h"
 
-class FFuncMonoFracPlug : public Plugin {
+class FFuncMonoFracPlug : public PluginFactory<FFuncMonoFrac> {
  public:
-  uint32_t UniqueID() override;
-  OTYPE Type() override { return OTYPE_FUNCTION; }
-  Plugged *Create() override;
-  std::string Description() override { return "Function Monofractal"; }
+  FFuncMonoFracPlug() : PluginFactory(OTYPE_FUNCTION, "Function Monofractal") {}
 };

@@ -1,11 +1,9 @@
 #pragma once
 // Factory of the "Function Multifractal".
-#include "Plugin.h"
+#include "FFuncMultiFrac.h"
+#include "PluginFactory.h"
 
-class FFuncMultiFracPlug : public Plugin {
+class FFuncMultiFracPlug : public PluginFactory<FFuncMultiFrac> {
  public:
-  uint32_t UniqueID() override;
-  OTYPE Type() override { return OTYPE_FUNCTION; }
-  Plugged *Create() override;
-  std::string Description() override { return "Function Multifractal"; }
+  FFuncMultiFracPlug() : PluginFactory(OTYPE_FUNCTION, "Function Multifractal") {}
 };

@@ -16,32 +16,18 @@
 #include "FFuncHeteroFracPlug.h"
 #include "FFuncMonoFracPlug.h"
 #include "FFuncMultiFracPlug.h"
+#include "PluginTable.h"
 
 namespace {
-
-template <class P>
-class Plugin *Make() {
-  return new P();
-}
-
 // The index is the position here; stored planets name the ids, not the index.
-class Plugin *(*const kFactories[])() = {
-    Make<F1DistortMonofracPlug>,   Make<F2DistortMonofracPlug>,   Make<F3DistortMonofracPlug>,
-    Make<F4DistortMonofracPlug>,   Make<F1DistortHeterofracPlug>, Make<F2DistortHeterofracPlug>,
-    Make<F3DistortHeterofracPlug>, Make<F4DistortHeterofracPlug>, Make<F1DistortMultifracPlug>,
-    Make<F2DistortMultifracPlug>,  Make<F3DistortMultifracPlug>,  Make<F4DistortMultifracPlug>,
-    Make<FFuncMonoFracPlug>,       Make<FFuncHeteroFracPlug>,     Make<FFuncMultiFracPlug>,
-    Make<F3MonofractalPlug>,       Make<F4MonofractalPlug>,
-};
-constexpr unsigned kNumFactories = sizeof kFactories / sizeof kFactories[0];
-static_assert(kNumFactories == 17, "the fractal table has 17 rows");
-
+using Factories = PluginTable<F1DistortMonofracPlug, F2DistortMonofracPlug, F3DistortMonofracPlug, F4DistortMonofracPlug,
+                              F1DistortHeterofracPlug, F2DistortHeterofracPlug, F3DistortHeterofracPlug,
+                              F4DistortHeterofracPlug, F1DistortMultifracPlug, F2DistortMultifracPlug,
+                              F3DistortMultifracPlug, F4DistortMultifracPlug, FFuncMonoFracPlug, FFuncHeteroFracPlug,
+                              FFuncMultiFracPlug, F3MonofractalPlug, F4MonofractalPlug>;
+static_assert(Factories::kCount == 17, "the fractal table has 17 rows");
 }  // namespace
 
-VASK_PLUGIN_EXPORT int NumPlugs() { return static_cast<int>(kNumFactories); }
+VASK_PLUGIN_EXPORT int NumPlugs() { return Factories::kCount; }
 
-// Compared unsigned, so every negative index is outside the table too.
-VASK_PLUGIN_EXPORT class Plugin *Plugin(int index) {
-  const unsigned i = static_cast<unsigned>(index);
-  return i < kNumFactories ? kFactories[i]() : nullptr;
-}
+VASK_PLUGIN_EXPORT class Plugin *Plugin(int index) { return Factories::Make(index); }

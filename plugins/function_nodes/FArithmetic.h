@@ -2,6 +2,7 @@
 // The four arithmetic nodes: two inputs made on demand, combined in the type
 // the node is evaluated in. One template holds the evaluation of every type;
 // an operation struct says how two values combine.
+#include <cmath>
 #include <cstdint>
 #include <string>
 #include <type_traits>
@@ -39,6 +40,7 @@ inline int IntDivide(int a, int b) {
 struct AddOp {
   static constexpr bool kTextJoins = true;  // text: a followed by b
   static constexpr bool kDivisorFirst = false;
+  static ValueBound Bound(const ValueBound &a, const ValueBound &b) { return Sum(a, b); }
   static void Combine(int &a, int b) { a = IntAdd(a, b); }
   static void Combine(double &a, double b) { a = a + b; }
   static void Combine(std::string &a, const std::string &b) { a += b; }
@@ -49,6 +51,7 @@ struct AddOp {
 struct SubtractOp {
   static constexpr bool kTextJoins = false;  // text: a
   static constexpr bool kDivisorFirst = false;
+  static ValueBound Bound(const ValueBound &a, const ValueBound &b) { return Difference(a, b); }
   static void Combine(int &a, int b) { a = IntSubtract(a, b); }
   static void Combine(double &a, double b) { a = a - b; }
   template <class V>
@@ -58,6 +61,7 @@ struct SubtractOp {
 struct MultiplyOp {
   static constexpr bool kTextJoins = false;
   static constexpr bool kDivisorFirst = false;
+  static ValueBound Bound(const ValueBound &a, const ValueBound &b) { return Product(a, b); }
   static void Combine(int &a, int b) { a = IntMultiply(a, b); }
   static void Combine(double &a, double b) { a = a * b; }
   static void Combine(Quaternion &a, const Quaternion &b) { a = a * b; }
@@ -68,6 +72,28 @@ struct MultiplyOp {
 struct DivideOp {
   static constexpr bool kTextJoins = false;
   static constexpr bool kDivisorFirst = true;  // int, double: a is read only for a non-zero b
+  // Only a divisor that keeps its sign over the region (a zero one gives 0,
+  // a jump): |a/b - a'/b'| <= |a - a'| / |b| + |a'| |b - b'| / (|b| |b'|).
+  static ValueBound Bound(const ValueBound &a, const ValueBound &b) {
+    if (!a.Known() || !b.Known() || a.components != b.components) return ValueBound::Unknown();
+    ValueBound r;
+    r.components = a.components;
+    double least = HUGE_VAL, most = 0.0;
+    for (int i = 0; i < r.components; ++i) {
+      if (!(b.lo[i] > 0.0 || b.hi[i] < 0.0)) return ValueBound::Unknown();
+      const Bounded inverse{1.0 / b.hi[i], 1.0 / b.lo[i], 0.0, 0.0};
+      const Bounded q = a.Component(i) * inverse;
+      r.lo[i] = q.lo;
+      r.hi[i] = q.hi;
+      r.value[i] = b.value[i] == 0 ? 0.0 : a.value[i] / b.value[i];
+      least = std::fmin(least, std::fmin(std::fabs(b.lo[i]), std::fabs(b.hi[i])));
+      most = std::fmax(most, a.Component(i).Magnitude());
+    }
+    const double k = 1.0 / least, m = most * k * k;
+    r.rate = ScaledRate(k, a.rate) + ScaledRate(m, b.rate);
+    r.spread = ScaledRate(k, a.spread) + ScaledRate(m, b.spread);
+    return r;
+  }
   static void Combine(int &a, int b) { a = IntDivide(a, b); }
   static void Combine(double &a, double b) { a = b == 0 ? 0.0 : a / b; }
   // a times b scaled to unit length; a zero b gives 0 like every other zero divisor.
@@ -119,6 +145,12 @@ class ArithmeticFunction : public PolyFunction {
   void SIMDEval(Color *o, FunContext *c, int nx, int ny) override { SIMDEvalAs(o, c, nx, ny); }
   void SIMDEval(ColorA *o, FunContext *c, int nx, int ny) override { SIMDEvalAs(o, c, nx, ny); }
   void SIMDEval(std::string *o, FunContext *c, int nx, int ny) override { SIMDEvalAs(o, c, nx, ny); }
+  void Bound(const BoundRegion &region, int components, ValueBound &out) override {
+    ValueBound a, b;
+    InputBound(0, region, components, a);
+    InputBound(1, region, components, b);
+    out = Op::Bound(a, b);
+  }
 
  protected:
   ArithmeticFunction(const char *input1, const char *input2, double madeValue) : PolyFunction(2) {

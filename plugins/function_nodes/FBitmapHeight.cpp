@@ -35,6 +35,20 @@ void FBitmapHeight::ClearGrid() {
   heights = nullptr;
   gridWidth = 0;
   gridHeight = 0;
+  rangeOf = nullptr;
+}
+
+void FBitmapHeight::NoteRange() {
+  rangeOf = nullptr;
+  if (!heights || gridWidth <= 0 || gridHeight <= 0) return;
+  const size_t count = static_cast<size_t>(gridWidth) * static_cast<size_t>(gridHeight);
+  gridLow = HUGE_VAL;
+  gridHigh = -HUGE_VAL;
+  for (size_t k = 0; k < count; ++k) {
+    gridLow = std::fmin(gridLow, heights[k]);
+    gridHigh = std::fmax(gridHigh, heights[k]);
+  }
+  if (gridLow <= gridHigh) rangeOf = heights;
 }
 
 void FBitmapHeight::ReportLoadFailure(const std::string &message) {
@@ -90,6 +104,7 @@ void FBitmapHeight::LoadBitmap(std::string &name) {
   gridWidth = image.width;
   gridHeight = image.height;
   heights = grid;
+  NoteRange();
 }
 
 void FBitmapHeight::Eval(double &result, FunContext *ctx) {
@@ -141,3 +156,79 @@ void FBitmapHeight::Eval(Vec4d &o, FunContext *c) { FromColor(o, c); }
 void FBitmapHeight::Eval(Quaternion &o, FunContext *c) { FromColor(o, c); }
 void FBitmapHeight::Eval(ColorA &o, FunContext *c) { FromColor(o, c); }
 void FBitmapHeight::Eval(std::string &o, FunContext *c) { FromColor(o, c); }
+
+namespace {
+// At most this many texels are read for one region's interval; a region
+// reaching more takes the whole grid's.
+constexpr double kMaxBoundTexels = 4096;
+}  // namespace
+
+void FBitmapHeight::Bound(const BoundRegion &region, int components, ValueBound &out) {
+  out = ValueBound::Unknown();
+  if (components != 1) return;
+  double centre;
+  Eval(centre, region.ctx);
+  if (!heights || gridWidth <= 0 || gridHeight <= 0) {
+    out = ValueBound::Constant(&centre, 1);
+    return;
+  }
+  if (rangeOf != heights) return;
+  ValueBound point, scale, offset;
+  ParamBound(params[kPoint], region, 2, point);
+  ParamBound(params[kScale], region, 1, scale);
+  ParamBound(params[kHeightOffset], region, 1, offset);
+  if (!scale.Known() || !offset.Known()) return;
+  const Vec2d s = params[kSize]->GetVec2d(region.ctx);
+  const Vec2d o = params[kOffset]->GetVec2d(region.ctx);
+  const bool tile = params[kTile]->GetInt(region.ctx) == 1;
+  const double w = gridWidth, h = gridHeight;
+  // The cells the point's interval falls in, and the next column and row,
+  // which the interpolation reads (wrapping, also when placed once).
+  double x0 = std::floor((point.lo[0] - o.x) / s.x * w), x1 = std::floor((point.hi[0] - o.x) / s.x * w);
+  double y0 = std::floor((point.lo[1] - o.y) / s.y * h), y1 = std::floor((point.hi[1] - o.y) / s.y * h);
+  if (x0 > x1) std::swap(x0, x1);
+  if (y0 > y1) std::swap(y0, y1);
+  Bounded grid{gridLow, gridHigh, HUGE_VAL, HUGE_VAL};
+  // Off the grid, or at a position in no period, the value is 0.
+  bool outside = true, whollyOff = false;
+  // Cells past 2^52 are not all whole numbers apart: the whole grid's range there.
+  const double exact = 4503599627370496.0;
+  if (point.Known() && std::isfinite(x0 + x1 + y0 + y1) &&
+      std::fmax(std::fmax(std::fabs(x0), std::fabs(x1)), std::fmax(std::fabs(y0), std::fabs(y1))) < exact) {
+    outside = false;
+    if (!tile) {
+      outside = x0 < 0 || x1 >= w || y0 < 0 || y1 >= h;
+      whollyOff = x1 < 0 || x0 >= w || y1 < 0 || y0 >= h;
+      x0 = std::fmax(x0, 0.0);
+      x1 = std::fmin(x1, w - 1);
+      y0 = std::fmax(y0, 0.0);
+      y1 = std::fmin(y1, h - 1);
+    }
+    const double columns = x1 - x0 + 2, rows = y1 - y0 + 2;
+    if (!whollyOff && columns * rows <= kMaxBoundTexels) {
+      double fx0 = x0, fy0 = y0;
+      TileWrap::Fold(fx0, w);
+      TileWrap::Fold(fy0, h);
+      grid.lo = HUGE_VAL;
+      grid.hi = -HUGE_VAL;
+      // Columns and rows from the first on, wrapping as the interpolation's neighbours do.
+      for (int j = 0; j < static_cast<int>(rows); ++j) {
+        const size_t y = (static_cast<size_t>(fy0) + j) % gridHeight;
+        for (int i = 0; i < static_cast<int>(columns); ++i) {
+          const size_t x = (static_cast<size_t>(fx0) + i) % gridWidth;
+          grid.lo = std::fmin(grid.lo, heights[x + y * gridWidth]);
+          grid.hi = std::fmax(grid.hi, heights[x + y * gridWidth]);
+        }
+      }
+    }
+  }
+  if (whollyOff) {
+    out = ValueBound::Scalar(centre, Bounded::Exactly(0.0));
+    return;
+  }
+  Bounded v = grid * scale.Component(0) + offset.Component(0);
+  // That 0 comes before any scale and offset.
+  if (outside) v = Hull(v, Bounded::Exactly(0.0));
+  v.rate = v.spread = HUGE_VAL;
+  out = ValueBound::Scalar(centre, v);
+}

@@ -36,6 +36,10 @@ class FBitmapHeight : public Function {
   void Eval(Color &o, FunContext *c) override;
   void Eval(ColorA &o, FunContext *c) override;
   void Eval(std::string &o, FunContext *c) override;
+  // The heights of the texels the region reaches (or of the whole grid),
+  // scaled and offset; no rate, since nothing bounds how steep a grid is
+  // between its texels. A number only.
+  void Bound(const BoundRegion &region, int components, ValueBound &out) override;
 
   const std::string &FileName() const { return fileName; }
   int GridWidth() const { return gridWidth; }
@@ -47,10 +51,15 @@ class FBitmapHeight : public Function {
   int32_t gridWidth = 0;
   int32_t gridHeight = 0;
   double *heights = nullptr;  // gridWidth x gridHeight, row-major; owned
+  // The grid's lowest and highest height, noted for the grid at rangeOf.
+  double gridLow = 0, gridHigh = 0;
+  const double *rangeOf = nullptr;
 
   // Empties the grid and hands fileName to the loader its ending names.
   void Reload();
   void ClearGrid();
+  // Notes the loaded grid's lowest and highest height.
+  void NoteRange();
   // The elevation loaders' one warning, "Couldn't load file", shown while the
   // core is marked unstable.
   static void ReportLoadFailure(const std::string &message);

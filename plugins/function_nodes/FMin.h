@@ -2,6 +2,7 @@
 // Selection nodes: the smaller or the larger of two inputs made on demand.
 // An input driven by an inactive generator drops out: the other input's
 // value is the result.
+#include <cmath>
 #include <cstdint>
 #include <string>
 #include <type_traits>
@@ -14,6 +15,7 @@ namespace selection {
 
 // Equal values and comparisons with a NaN give b.
 struct MinOp {
+  static Bounded Pick(const Bounded &a, const Bounded &b) { return Lesser(a, b); }
   static void Pick(int &a, int b) { a = a < b ? a : b; }
   static void Pick(double &a, double b) { a = a < b ? a : b; }
   static void Pick(std::string &a, const std::string &b) {
@@ -22,6 +24,7 @@ struct MinOp {
 };
 
 struct MaxOp {
+  static Bounded Pick(const Bounded &a, const Bounded &b) { return Greater(a, b); }
   static void Pick(int &a, int b) { a = a > b ? a : b; }
   static void Pick(double &a, double b) { a = a > b ? a : b; }
   static void Pick(std::string &a, const std::string &b) {
@@ -44,6 +47,29 @@ void Combine(T &a, const T &b) {
   }
 }
 
+// Componentwise picks of two bounds: a number's rate is the picked one's or
+// the larger; a vector's components may pick either side, so its change is
+// at most sqrt(L_a^2 + L_b^2).
+template <class Op>
+ValueBound PickBound(const ValueBound &a, const ValueBound &b) {
+  if (!a.Known() || !b.Known() || a.components != b.components) return ValueBound::Unknown();
+  ValueBound r;
+  r.components = a.components;
+  for (int i = 0; i < r.components; ++i) {
+    const Bounded c = Op::Pick(a.Component(i), b.Component(i));
+    r.lo[i] = c.lo;
+    r.hi[i] = c.hi;
+    r.value[i] = a.value[i];
+    Op::Pick(r.value[i], b.value[i]);
+    r.rate = c.rate;
+    r.spread = c.spread;
+  }
+  if (r.components > 1) {
+    r.rate = std::hypot(a.rate, b.rate);
+    r.spread = std::hypot(a.spread, b.spread);
+  }
+  return r;
+}
 }  // namespace selection
 
 template <class Op>
@@ -67,6 +93,19 @@ class SelectionFunction : public TypedEval<SelectionFunction<Op>, PolyFunction> 
       T b;
       this->ReadInput(1, b, ctx);
       selection::Combine<Op>(out, b);
+    }
+  }
+
+  void Bound(const BoundRegion &region, int components, ValueBound &out) override {
+    if (DroppedOut(0)) {
+      this->InputBound(1, region, components, out);
+    } else if (DroppedOut(1)) {
+      this->InputBound(0, region, components, out);
+    } else {
+      ValueBound a, b;
+      this->InputBound(0, region, components, a);
+      this->InputBound(1, region, components, b);
+      out = selection::PickBound<Op>(a, b);
     }
   }
 

@@ -30,6 +30,22 @@ void Combine(T &a, const T &b) {
   }
 }
 
+// fmod(a, b) keeps the sign of a and lies within |a| and |b|. It runs on
+// with slope 1 between the nonzero multiples of b, where it jumps: over an
+// interval of a holding none of a fixed b it changes as a does, elsewhere
+// nothing bounds its rate.
+inline Bounded RemainderBound(const Bounded &a, const Bounded &b) {
+  const double top = std::fmax(std::fabs(b.lo), std::fabs(b.hi));
+  Bounded r{a.lo >= 0 ? 0.0 : -std::fmin(top, -a.lo), a.hi <= 0 ? 0.0 : std::fmin(top, a.hi), HUGE_VAL, HUGE_VAL};
+  if (b.lo == b.hi && b.lo != 0 && b.rate == 0 && b.spread == 0 && a.Finite()) {
+    const double k = std::trunc(a.lo / top), m = std::trunc(a.hi / top);
+    // One stretch of truncation, [k|b|, (k+1)|b|) or its mirror, runs on
+    // without a jump.
+    if (k == m) r = {a.lo - k * top, a.hi - k * top, a.rate, a.spread};
+  }
+  return r;
+}
+
 }  // namespace modulo
 
 class FMod : public TypedEval<FMod, PolyFunction> {
@@ -52,6 +68,8 @@ class FMod : public TypedEval<FMod, PolyFunction> {
       modulo::Combine(out, base);
     }
   }
+
+  void Bound(const BoundRegion &region, int components, ValueBound &out) override;
 
   template <class T>
   void SIMDEvalAs(T *out, FunContext *ctx, int nx, int ny) {

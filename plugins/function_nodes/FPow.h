@@ -19,6 +19,19 @@ struct PowOp {
   int IntOfDouble(double d) const { return paramconv::Trunc(std::pow(d, e)); }
   int Int(int v) const { return IntOfDouble(v); }
   void operator()(double &x) const { x = std::pow(x, e); }
+  // Over positive bases only (a negative one has no real power in general):
+  // x^e is monotone there and its slope |e| x^(e-1) largest at an end.
+  bool MapBound(const Bounded &x, Bounded &out) const {
+    if (e == 0) {
+      out = Bounded::Exactly(1.0);
+      return true;
+    }
+    if (!(x.lo > 0) || !std::isfinite(x.hi)) return false;
+    const double a = std::pow(x.lo, e), b = std::pow(x.hi, e);
+    const double slope = std::fabs(e) * std::fmax(std::pow(x.lo, e - 1), std::pow(x.hi, e - 1));
+    out = Through(x, std::fmin(a, b), std::fmax(a, b), slope);
+    return std::isfinite(slope);
+  }
   void Quat(Quaternion &q) const { EachComponent(q, *this); }
 };
 
@@ -29,6 +42,10 @@ struct SquareOp {
   int Int(int v) const { return arith::IntMultiply(v, v); }
   int IntOfDouble(double d) const { return Int(paramconv::Trunc(d)); }
   void operator()(double &x) const { x = x * x; }
+  bool MapBound(const Bounded &x, Bounded &out) const {
+    out = Square(x);
+    return true;
+  }
   // The quaternion product, not the squares of the components.
   void Quat(Quaternion &q) const { q = q * q; }
 };
@@ -41,6 +58,17 @@ struct SqrtOp {
   // Negative components and NaNs are left as they are; -0.0 stays -0.0.
   void operator()(double &x) const {
     if (x >= 0) x = std::sqrt(x);
+  }
+  // The slope 1/(2 sqrt x) has no bound at 0; below 0 the value is x.
+  bool MapBound(const Bounded &x, Bounded &out) const {
+    if (x.hi < 0) {
+      out = x;
+    } else if (x.lo > 0) {
+      out = Through(x, std::sqrt(x.lo), std::sqrt(x.hi), 0.5 / std::sqrt(x.lo));
+    } else {
+      out = {std::fmin(x.lo, 0.0), std::sqrt(x.hi), HUGE_VAL, HUGE_VAL};
+    }
+    return true;
   }
   void Quat(Quaternion &q) const { EachComponent(q, *this); }
 };

@@ -16,6 +16,11 @@ struct AbsOp {
   int IntOfDouble(double d) const { return Int(paramconv::Trunc(d)); }
   // Clears the sign: -0.0 becomes +0.0, a NaN stays a NaN.
   void operator()(double &x) const { x = std::fabs(x); }
+  bool MapBound(const Bounded &x, Bounded &out) const {
+    const double lo = x.lo >= 0 ? x.lo : x.hi <= 0 ? -x.hi : 0.0;
+    out = Through(x, lo, x.Magnitude(), 1.0);
+    return true;
+  }
   // Only the scalar part of a quaternion.
   void Quat(Quaternion &q) const { (*this)(q.w); }
 };

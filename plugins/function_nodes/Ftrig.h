@@ -8,9 +8,50 @@
 
 namespace trig {
 
-struct Tangent { static double F(double radians) { return std::tan(radians); } };
-struct Sine { static double F(double radians) { return std::sin(radians); } };
-struct Cosine { static double F(double radians) { return std::cos(radians); } };
+constexpr double kPi = 3.141592653589793;
+
+// The range of sin over [a, b] radians: its ends, and 1 or -1 where a
+// crest or trough lies between them.
+inline void SineRange(double a, double b, double &lo, double &hi) {
+  lo = std::fmin(std::sin(a), std::sin(b));
+  hi = std::fmax(std::sin(a), std::sin(b));
+  if (!(b - a < 2 * kPi)) {
+    lo = -1;
+    hi = 1;
+    return;
+  }
+  if (std::floor((b - kPi / 2) / (2 * kPi)) > std::floor((a - kPi / 2) / (2 * kPi))) hi = 1;
+  if (std::floor((b + kPi / 2) / (2 * kPi)) > std::floor((a + kPi / 2) / (2 * kPi))) lo = -1;
+}
+
+// Each gives its range over [a, b] radians and its largest slope there;
+// false where it has none (a pole of the tangent).
+struct Tangent {
+  static double F(double radians) { return std::tan(radians); }
+  static bool Range(double a, double b, double &lo, double &hi, double &slope) {
+    if (std::floor((b - kPi / 2) / kPi) != std::floor((a - kPi / 2) / kPi)) return false;
+    lo = std::tan(a);
+    hi = std::tan(b);
+    slope = 1 + std::fmax(lo * lo, hi * hi);
+    return std::isfinite(slope);
+  }
+};
+struct Sine {
+  static double F(double radians) { return std::sin(radians); }
+  static bool Range(double a, double b, double &lo, double &hi, double &slope) {
+    SineRange(a, b, lo, hi);
+    slope = 1;
+    return true;
+  }
+};
+struct Cosine {
+  static double F(double radians) { return std::cos(radians); }
+  static bool Range(double a, double b, double &lo, double &hi, double &slope) {
+    SineRange(a + kPi / 2, b + kPi / 2, lo, hi);
+    slope = 1;
+    return true;
+  }
+};
 
 template <class Fn>
 struct TrigOp {
@@ -22,6 +63,12 @@ struct TrigOp {
   int IntOfDouble(double d) const { return paramconv::Trunc(Of(d)); }
   int Int(int v) const { return IntOfDouble(v); }
   void operator()(double &x) const { x = Of(x); }
+  bool MapBound(const Bounded &x, Bounded &out) const {
+    double lo, hi, slope;
+    if (!x.Finite() || !Fn::Range(x.lo / 180 * kPi, x.hi / 180 * kPi, lo, hi, slope)) return false;
+    out = Through(x, lo, hi, slope * kPi / 180);
+    return true;
+  }
   // Only the scalar part of a quaternion.
   void Quat(Quaternion &q) const { (*this)(q.w); }
 };

@@ -76,6 +76,7 @@ void FBitmapHeight::LoadDEMFile(std::string &name) {
     heights = grid;
     gridWidth = reader.MaxProfile();
     gridHeight = reader.NumberProfiles();
+    NoteRange();
   }
   WriteDump(heights, gridWidth, gridHeight);
 }

@@ -184,4 +184,5 @@ void FBitmapHeight::LoadSTDSDEMFile(std::string &name) {
   gridWidth = static_cast<int32_t>(columns);
   gridHeight = static_cast<int32_t>(rows);
   heights = grid;
+  NoteRange();
 }

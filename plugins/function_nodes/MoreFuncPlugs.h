@@ -1,9 +1,7 @@
 #pragma once
 // The factories of the plug-in's 26 node types. Each creates one node class
 // and answers that class's unique id, object type and description.
-#include <cstdint>
-#include <string>
-#include "Plugin.h"
+#include "PluginFactory.h"
 #include "FAngle.h"
 #include "FArithmetic.h"
 #include "FBitmap.h"
@@ -21,13 +19,10 @@
 #include "Fabs.h"
 #include "Ftrig.h"
 
-#define FUNCTION_NODE_PLUG(Node, text)                           \
-  class Node##Plug : public Plugin {                             \
-   public:                                                       \
-    uint32_t UniqueID() override { return Node::kUniqueID; }     \
-    OTYPE Type() override { return OTYPE_FUNCTION; }             \
-    Plugged *Create() override { return new Node(); }            \
-    std::string Description() override { return text; }          \
+#define FUNCTION_NODE_PLUG(Node, text)                        \
+  class Node##Plug : public PluginFactory<Node> {             \
+   public:                                                    \
+    Node##Plug() : PluginFactory(OTYPE_FUNCTION, text) {}     \
   };
 
 FUNCTION_NODE_PLUG(FAngle, "Angle")

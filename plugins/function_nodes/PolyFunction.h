@@ -54,6 +54,17 @@ class PolyFunction : public Function {
     }
   }
 
+  // The bound of input k over a region (ValueBound.h): its parameter's, or
+  // the value a made input would start with, which nothing changes.
+  void InputBound(int k, const BoundRegion &region, int components, ValueBound &out) {
+    if (Param *p = params[inputSlot_[k]]) {
+      ParamBound(p, region, components, out);
+    } else {
+      const double v[4] = {madeValue_, madeValue_, madeValue_, madeValue_};
+      out = ValueBound::Constant(v, components);
+    }
+  }
+
   // The two-input block: the first input straight into out, the second into
   // one scratch array, then out[i] = combine(out[i], scratch[i]). One Push and
   // one Pop per call, also for an empty block.

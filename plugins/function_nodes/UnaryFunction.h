@@ -11,6 +11,10 @@
 //   void Quat(Quaternion &)     a quaternion, which not every op treats as four components
 //   kSettingSlot      -1, or the slot of a double setting read once per
 //                     sample; Op is then constructed from its value
+//   bool MapBound(const Bounded &x, Bounded &out) const
+//                     a component's bound over a region (ValueBound.h);
+//                     false where the op can give no bound there
+#include <cmath>
 #include <string>
 #include <type_traits>
 #include "Components.h"
@@ -33,6 +37,35 @@ class UnaryFunction : public TypedEval<UnaryFunction<Op>, PolyFunction> {
       this->ReadInput(0, out, ctx);
       Apply(OpAt(ctx), out);
     }
+  }
+
+  // Component by component; a vector changes no faster than its
+  // components' largest slope times its own rate. A driven setting leaves
+  // it unbounded.
+  void Bound(const BoundRegion &region, int components, ValueBound &out) override {
+    out = ValueBound::Unknown();
+    ValueBound in;
+    this->InputBound(0, region, components, in);
+    if (!in.Known()) return;
+    if constexpr (kHasSetting) {
+      Param *p = this->params[Op::kSettingSlot];
+      if (!p || p->GetFunction()) return;
+    }
+    const Op op = OpAt(region.ctx);
+    ValueBound r;
+    r.components = in.components;
+    r.rate = r.spread = 0.0;
+    for (int i = 0; i < in.components; ++i) {
+      Bounded b;
+      if (!op.MapBound(in.Component(i), b)) return;
+      r.lo[i] = b.lo;
+      r.hi[i] = b.hi;
+      r.value[i] = in.value[i];
+      op(r.value[i]);
+      r.rate = std::fmax(r.rate, b.rate);
+      r.spread = std::fmax(r.spread, b.spread);
+    }
+    out = r;
   }
 
   template <class T>

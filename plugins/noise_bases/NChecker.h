@@ -23,6 +23,11 @@ class NChecker : public NPerlin {
   void VEval(const Vec2d &p, Vec2d &out) override { Samples(p, out, [](const Vec2d &q) { return Checker2(q); }); }
   void VEval(const Vec3d &p, Vec3d &out) override { Samples(p, out, [](const Vec3d &q) { return Checker3(q); }); }
   void VEval(const Vec4d &p, Vec4d &out) override { Samples(p, out, [](const Vec4d &q) { return Checker4(q); }); }
+  // +1 or -1, jumping at every cell face.
+  bool Bounds(int, NoiseBound &out) override {
+    out = {-1.0, 1.0, HUGE_VAL};
+    return true;
+  }
 
   // Cell index of one coordinate, folded here (no offset). A coordinate that
   // is not finite gets cell 0.

@@ -1,8 +1,10 @@
 #pragma once
 // "Gradient Perlin": gradients only, nested hash in every dimension, zero at
 // every lattice point.
-#include "LatticeBlock.h"
+#include "LatticeBound.h"
+#include "LatticeLocal.h"
 #include "NValueGradient.h"
+#include "LatticeBlock.h"
 
 class NGradient : public NValueGradient {
  public:
@@ -24,6 +26,23 @@ class NGradient : public NValueGradient {
   void VEval(const Vec2d &p, Vec2d &out) override { Samples(p, out, [](const Vec2d &q) { return GNoise2(q); }); }
   void VEval(const Vec3d &p, Vec3d &out) override { Samples(p, out, [](const Vec3d &q) { return GNoise3(q); }); }
   void VEval(const Vec4d &p, Vec4d &out) override { Samples(p, out, [](const Vec4d &q) { return GNoise4(q); }); }
+  bool Bounds(int d, NoiseBound &out) override {
+    out = LatticeBound::Faded(LatticeBound::Dimensions(d), 1.0, 0.0, 1.5);
+    return true;
+  }
+  bool BoundsNear(int d, const double *c, double radius, NoiseBound &out) override {
+    out = GradientNear(d, c, radius);
+    return true;
+  }
+  // The kernel's bound near c; its global one where the box is too large.
+  static NoiseBound GradientNear(int d, const double *c, double radius) {
+    NoiseBound b;
+    if (!LatticeLocal::Near<Hash::Nested>(d, c, radius, GradientCorner(), 1.5, b))
+      b = LatticeLocal::Around(LatticeBound::Faded(LatticeBound::Dimensions(d), 1.0, 0.0, 1.5),
+                               LatticeLocal::At(d, c, [](const auto &p) { return GNoise(p); }), radius);
+    return b;
+  }
+
   void EvalBlock(const Vec3d *p, int n, double *out) override {
     LatticeBlock::Run(SimdPath::Active(), {LatticeForm::kGradient}, p, n, out);
   }
@@ -42,6 +61,9 @@ class NGradient : public NValueGradient {
   }
 
   // The blend of unit gradients stays well inside [-1, 1]; 1.5 widens it.
+  static double GNoise(const Vec2d &p) { return GNoise2(p); }
+  static double GNoise(const Vec3d &p) { return GNoise3(p); }
+  static double GNoise(const Vec4d &p) { return GNoise4(p); }
   static double GNoise2(Vec2d p) {
     return 1.5 * Lattice<2, Hash::Nested, DoubleFade>({p.x, p.y}, GradientCorner());
   }

@@ -1,6 +1,7 @@
 #pragma once
 // "Linear": the lattice values under plain multilinear interpolation, so the
 // slope changes at every cell edge.
+#include "LatticeBound.h"
 #include "NValueGradient.h"
 
 class NLinear : public NValueGradient {
@@ -25,6 +26,10 @@ class NLinear : public NValueGradient {
   void VEval(const Vec4d &p, Vec4d &out) override { Samples(p, out, [](const Vec4d &q) { return Linear4(q); }); }
   // Not the value/gradient block form of the base: Eval in turn.
   void EvalBlock(const Vec3d *p, int n, double *out) override { Noise::EvalBlock(p, n, out); }
+  bool Bounds(int d, NoiseBound &out) override {
+    out = LatticeBound::Ramped(LatticeBound::Dimensions(d), 1.0);
+    return true;
+  }
 
   static double At(double *e) { return ValueCorner().At<1>(nullptr, e); }
 

@@ -1,5 +1,6 @@
 #pragma once
 // "Ridged Value Gradient": the ridge profile of the value/gradient noise.
+#include "LatticeBound.h"
 #include "NRidgeValue.h"
 #include "NValueGradient.h"
 
@@ -27,6 +28,17 @@ class NRidgeValGrad : public NValueGradient {
   void VEval(const Vec4d &p, Vec4d &out) override { Samples(p, out, [](const Vec4d &q) { return Ridge(VGNoise4(q)); }); }
   void EvalBlock(const Vec3d *p, int n, double *out) override {
     LatticeBlock::Run(SimdPath::Active(), {LatticeForm::kRidgedValueGradient}, p, n, out);
+  }
+  bool Bounds(int d, NoiseBound &out) override {
+    out = LatticeBound::Ridged(LatticeBound::Faded(LatticeBound::Dimensions(d), 1.0, 0.5));
+    return true;
+  }
+  // The ridge profile of the kernel's bound near the centre.
+  bool BoundsNear(int d, const double *c, double radius, NoiseBound &out) override {
+    const NoiseBound inner = ValueGradientNear(d, c, radius);
+    out = LatticeBound::Ridged(inner);
+    out.centre = Ridge(inner.centre);
+    return true;
   }
 
   double DCValue() override { return 2.0 * average - 1.0; }

@@ -1,6 +1,7 @@
 #pragma once
 // "Ridged Value": the value noise folded into a ridge profile of |N|, highest
 // where the noise crosses zero. Also holds the profiles of the ridged family.
+#include "LatticeBound.h"
 #include "NValue.h"
 
 class NRidgeValue : public NValue {
@@ -38,6 +39,17 @@ class NRidgeValue : public NValue {
   void VEval(const Vec4d &p, Vec4d &out) override { Samples(p, out, [](const Vec4d &q) { return Ridge(VNoise4(q)); }); }
   void EvalBlock(const Vec3d *p, int n, double *out) override {
     LatticeBlock::Run(SimdPath::Active(), {LatticeForm::kRidgedValue}, p, n, out);
+  }
+  bool Bounds(int d, NoiseBound &out) override {
+    out = LatticeBound::Ridged(LatticeBound::Faded(LatticeBound::Dimensions(d), 0.0, 1.0));
+    return true;
+  }
+  // The ridge profile of the kernel's bound near the centre.
+  bool BoundsNear(int d, const double *c, double radius, NoiseBound &out) override {
+    const NoiseBound inner = ValueNear(d, c, radius);
+    out = LatticeBound::Ridged(inner);
+    out.centre = Ridge(inner.centre);
+    return true;
   }
 
   // The mean of the ridge profile, for blending a partial octave.

@@ -1,6 +1,7 @@
 #include "NSparseConvolution.h"
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "Core.h"
@@ -46,6 +47,32 @@ void NSparseConvolution::SetTable() {
   // Callers keep the index in range; a stray one falls back to the first table.
   table = TableFor(seedTableIndex);
   if (!table) table = seedTable1;
+}
+
+// Each seed within the radius r adds a splat of 0 to 1. A ball of radius r
+// meets at most 2 cells along an axis for r <= 1/2, 3 for r <= 1 (the search
+// visits no farther), so at most that many cells' seeds add to a value. The
+// splats that fall to 0 at the radius ("Cone" 1 - u, "Hemisphere" 1 - u^2,
+// "Soft Cone" (cos(pi u) + 1) / 2, u = d / r) change at most 1 / r, 2 / r
+// and pi / (2 r) per unit; the others jump at the radius.
+bool NSparseConvolution::Bounds(int dimensions, NoiseBound &out) {
+  const int d = dimensions <= 2 ? 2 : (dimensions >= 4 ? 4 : 3);
+  uint32_t fullest = 0;
+  for (int i = 0; i < 1024; ++i) fullest = std::max(fullest, table[i].count);
+  const Kernel &k = *kernel;
+  const double cells = std::pow(k.radius <= 0.5f ? 2.0 : 3.0, d);
+  const double seeds = fullest * cells;
+  double slope = HUGE_VAL;
+  if (k.profile == &Kernel::Cone) slope = 1.0;
+  if (k.profile == &Kernel::Hemisphere) slope = 2.0;
+  if (k.profile == &Kernel::SCurve) slope = 1.5707963267948966;
+  // The splats are floats: u may pass 1 by a rounding near the radius.
+  const double slack = 1e-6 * seeds;
+  out.lo = -slack;
+  out.hi = seeds + slack;
+  const double inverse = k.inverseRadius;
+  out.gradient = seeds == 0.0 ? 0.0 : (inverse > 0.0 && std::isfinite(inverse) ? seeds * slope * inverse : HUGE_VAL);
+  return true;
 }
 
 void NSparseConvolution::WriteOption(int index, const EnumStringParser &option, FunContext *ctx) {

@@ -89,6 +89,9 @@ class NSparseConvolution : public Noise, public SeedTable {
     NPerlin::Samples(p, out, [this](const Vec4d &q) { return Sum<4>({q.x, q.y, q.z, q.w}); });
   }
 
+  // From the splat's profile, its radius and the table's fullest cell.
+  bool Bounds(int dimensions, NoiseBound &out) override;
+
   void SparseConvo2(const Vec2d &p, float *out) const { *out = Sum<2>({p.x, p.y}); }
   void SparseConvo3(const Vec3d &p, float *out) const { *out = Sum<3>({p.x, p.y, p.z}); }
   void SparseConvo4(const Vec4d &p, float *out) const { *out = Sum<4>({p.x, p.y, p.z, p.w}); }

@@ -2,6 +2,7 @@
 // "Steep Steps": a continuous staircase. On each axis the level ramps from the
 // lower corner's value to the upper one's over the first halfWidth of a cell
 // and stays flat over the rest.
+#include "LatticeBound.h"
 #include "NValueGradient.h"
 
 class NSteeps : public NValueGradient {
@@ -34,6 +35,11 @@ class NSteeps : public NValueGradient {
   void VEval(const Vec4d &p, Vec4d &out) override { Samples(p, out, [this](const Vec4d &q) { return Steeps4(q); }); }
   // Not the value/gradient block form of the base: Eval in turn.
   void EvalBlock(const Vec3d *p, int n, double *out) override { Noise::EvalBlock(p, n, out); }
+  // The ramps rise 1 / halfWidth per unit; a ramp of no width jumps.
+  bool Bounds(int d, NoiseBound &out) override {
+    out = LatticeBound::Ramped(LatticeBound::Dimensions(d), halfWidth > 0.0 ? 1.0 / halfWidth : HUGE_VAL);
+    return true;
+  }
 
   static inline double At(double *e) { return e[4]; }
 

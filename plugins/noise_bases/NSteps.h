@@ -1,6 +1,7 @@
 #pragma once
 // "Steps": one pseudo-random level per unit cell, no blending. The level
 // depends only on the sum of the permuted cell indices.
+#include "LatticeBound.h"
 #include "NValueGradient.h"
 
 class NSteps : public NValueGradient {
@@ -25,6 +26,10 @@ class NSteps : public NValueGradient {
   void VEval(const Vec4d &p, Vec4d &out) override { Samples(p, out, [](const Vec4d &q) { return Steps4(q); }); }
   // Not the value/gradient block form of the base: Eval in turn.
   void EvalBlock(const Vec3d *p, int n, double *out) override { Noise::EvalBlock(p, n, out); }
+  bool Bounds(int, NoiseBound &out) override {
+    out = LatticeBound::Stepped();
+    return true;
+  }
 
   // Cell index (0..511) of one coordinate, folded without the 16.0 offset; a
   // coordinate that is not finite gets cell 0.

@@ -1,5 +1,7 @@
 #pragma once
 // "Value Perlin": the lattice values alone, blended with the double fade.
+#include "LatticeBound.h"
+#include "LatticeLocal.h"
 #include "NValueGradient.h"
 
 class NValue : public NValueGradient {
@@ -25,9 +27,28 @@ class NValue : public NValueGradient {
   void EvalBlock(const Vec3d *p, int n, double *out) override {
     LatticeBlock::Run(SimdPath::Active(), {LatticeForm::kValue}, p, n, out);
   }
+  bool Bounds(int d, NoiseBound &out) override {
+    out = LatticeBound::Faded(LatticeBound::Dimensions(d), 0.0, 1.0);
+    return true;
+  }
+  bool BoundsNear(int d, const double *c, double radius, NoiseBound &out) override {
+    out = ValueNear(d, c, radius);
+    return true;
+  }
+  // The kernel's bound near c; its global one where the box is too large.
+  static NoiseBound ValueNear(int d, const double *c, double radius) {
+    NoiseBound b;
+    if (!LatticeLocal::Near<Hash::Offset>(d, c, radius, ValueCorner(), 1.0, b))
+      b = LatticeLocal::Around(LatticeBound::Faded(LatticeBound::Dimensions(d), 0.0, 1.0),
+                               LatticeLocal::At(d, c, [](const auto &p) { return VNoise(p); }), radius);
+    return b;
+  }
 
   static double AtV(double *e) { return ValueCorner().At<1>(nullptr, e); }
 
+  static double VNoise(const Vec2d &p) { return VNoise2(p); }
+  static double VNoise(const Vec3d &p) { return VNoise3(p); }
+  static double VNoise(const Vec4d &p) { return VNoise4(p); }
   static double VNoise2(Vec2d p) {
     return Lattice<2, Hash::Nested, DoubleFade>({p.x, p.y}, ValueCorner());
   }

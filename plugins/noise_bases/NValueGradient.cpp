@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "LatticeLocal.h"
 #include "VaskRandom.h"
 
 double NValueGradient::gv[1026][5] = {};
@@ -32,3 +33,11 @@ NValueGradient::NValueGradient() {
 }
 
 NValueGradient::~NValueGradient() = default;
+
+NoiseBound NValueGradient::ValueGradientNear(int d, const double *c, double radius) {
+  NoiseBound b;
+  if (!LatticeLocal::Near<Hash::Offset>(d, c, radius, ValueGradientCorner(), 1.0, b))
+    b = LatticeLocal::Around(LatticeBound::Faded(LatticeBound::Dimensions(d), 1.0, 0.5),
+                             LatticeLocal::At(d, c, [](const auto &p) { return VGNoise(p); }), radius);
+  return b;
+}

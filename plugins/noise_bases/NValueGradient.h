@@ -2,8 +2,9 @@
 // "Value/Gradient Perlin": a gradient term and half a value at every lattice
 // corner. Owns the shared value/gradient table and the one interpolating
 // kernel that every lattice basis built on the table evaluates through.
-#include "LatticeBlock.h"
+#include "LatticeBound.h"
 #include "NPerlin.h"
+#include "LatticeBlock.h"
 
 class NValueGradient : public NPerlin {
  public:
@@ -34,6 +35,20 @@ class NValueGradient : public NPerlin {
   void EvalBlock(const Vec3d *p, int n, double *out) override {
     LatticeBlock::Run(SimdPath::Active(), {LatticeForm::kValueGradient}, p, n, out);
   }
+  // The bases built on this one with kernels of their own say their own
+  // bounds: one that does not is not given this kernel's.
+  bool Bounds(int d, NoiseBound &out) override {
+    if (UniqueID() != kUniqueID) return Noise::Bounds(d, out);
+    out = LatticeBound::Faded(LatticeBound::Dimensions(d), 1.0, 0.5);
+    return true;
+  }
+  bool BoundsNear(int d, const double *c, double radius, NoiseBound &out) override {
+    if (UniqueID() != kUniqueID) return Noise::BoundsNear(d, c, radius, out);
+    out = ValueGradientNear(d, c, radius);
+    return true;
+  }
+  // The kernel's bound near c; its global one where the box is too large.
+  static NoiseBound ValueGradientNear(int d, const double *c, double radius);
 
   // Axis weights.
   struct DoubleFade {
@@ -126,6 +141,9 @@ class NValueGradient : public NPerlin {
     return ValueGradientCorner().At<4>(d, e);
   }
 
+  static double VGNoise(const Vec2d &p) { return VGNoise2(p); }
+  static double VGNoise(const Vec3d &p) { return VGNoise3(p); }
+  static double VGNoise(const Vec4d &p) { return VGNoise4(p); }
   static double VGNoise2(Vec2d p) {
     return Lattice<2, Hash::Nested, DoubleFade>({p.x, p.y}, ValueGradientCorner());
   }

@@ -1,6 +1,7 @@
 #pragma once
 // "Variable Value/Gradient Perlin": the user's proportion p weighs the gradient
 // term against the lattice value (0 is value noise, 1 pure gradients).
+#include "LatticeBound.h"
 #include "NValueGradient.h"
 
 class NVarValGrad : public NValueGradient {
@@ -34,6 +35,10 @@ class NVarValGrad : public NValueGradient {
   void EvalBlock(const Vec3d *p, int n, double *out) override {
     const VariableCorner c = Corner();
     LatticeBlock::Run(SimdPath::Active(), {LatticeForm::kVariable, c.p, c.q}, p, n, out);
+  }
+  bool Bounds(int d, NoiseBound &out) override {
+    out = LatticeBound::Faded(LatticeBound::Dimensions(d), proportion, 1.0 - proportion);
+    return true;
   }
 
   struct VariableCorner {

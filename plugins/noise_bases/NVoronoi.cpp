@@ -1,6 +1,7 @@
 #include "NVoronoi.h"
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "Core.h"
@@ -96,6 +97,35 @@ double NVoronoi::ReturnVal(const CResults &r) const {
   }
   if (voronoiType == 1) v = std::sqrt(v);
   return (v - normOffset) * normScale;
+}
+
+// The k-th nearest seed's squared distance the search keeps is min(d_k^2, 1):
+// every seed nearer than 1 lies in the cells it visits, and the places start
+// at 1. d_k, the k-th smallest of distances each changing no faster than the
+// position, changes no faster either, and d^2 at most 2 d <= 2 as fast. So
+// the distance (type 1) changes at most 1 per unit, its square 2, the gap of
+// two squares 4; the square root of a gap and the cell ids jump.
+bool NVoronoi::Bounds(int, NoiseBound &out) {
+  const unsigned j = lastIndex < kVoronoiMaxNeighbors ? lastIndex : 0;
+  const bool pair = IsPairMode(neighborMode) && j > 0;
+  double lo = 0.0, hi = 1.0, gradient = HUGE_VAL;
+  if (voronoiType == 0) {
+    lo = -1.0;
+    hi = pair ? 1.0 : 1023.0 / 255.0 - 1.0;  // record indices 0..1023
+  } else if (voronoiType == 1) {
+    gradient = pair ? HUGE_VAL : 1.0;
+  } else {
+    gradient = pair ? 4.0 : 2.0;
+  }
+  const double s = normScale, o = normOffset;
+  out.lo = std::min((lo - o) * s, (hi - o) * s);
+  out.hi = std::max((lo - o) * s, (hi - o) * s);
+  // The value is a float: its rounding may pass the ends.
+  const double slack = 1e-6 * (1.0 + std::max(std::fabs(out.lo), std::fabs(out.hi)));
+  out.lo -= slack;
+  out.hi += slack;
+  out.gradient = gradient == HUGE_VAL ? HUGE_VAL : std::fabs(s) * gradient;
+  return true;
 }
 
 void NVoronoi::FillTypeChoices() {

@@ -64,6 +64,9 @@ class NVoronoi : public Noise, public SeedTable {
     NPerlin::Samples(p, out, [this](const Vec4d &q) { return Nearest<4>({q.x, q.y, q.z, q.w}); });
   }
 
+  // From the mode, the type and the normalisation (NVoronoi.cpp).
+  bool Bounds(int dimensions, NoiseBound &out) override;
+
   void Voronoi2(const Vec2d &p, CResults &r) const { Search<2>({p.x, p.y}, r); }
   void Voronoi3(const Vec3d &p, CResults &r) const { Search<3>({p.x, p.y, p.z}, r); }
   void Voronoi4(const Vec4d &p, CResults &r) const { Search<4>({p.x, p.y, p.z, p.w}, r); }

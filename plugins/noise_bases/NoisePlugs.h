@@ -15,17 +15,13 @@
 #include "NValueGradient.h"
 #include "NVarValGrad.h"
 #include "NVoronoi.h"
-#include "Plugin.h"
+#include "PluginFactory.h"
 
-// Identity comes from the class itself, so a factory never builds an object
-// (and with it the shared tables) just to answer a question.
+// A basis's factory answers the basis's own id and name.
 template <class T>
-class NoisePlug : public Plugin {
+class NoisePlug : public PluginFactory<T> {
  public:
-  uint32_t UniqueID() override { return T::kUniqueID; }
-  OTYPE Type() override { return OTYPE_NOISE; }
-  Plugged *Create() override { return new T(); }
-  std::string Description() override { return T::kClassName; }
+  NoisePlug() : PluginFactory<T>(OTYPE_NOISE, T::kClassName) {}
 };
 
 class NCheckerPlug : public NoisePlug<NChecker> {};

@@ -1,17 +1,12 @@
 #include "rivers_plugin.h"
 
-VASK_PLUGIN_EXPORT int NumPlugs();
-VASK_PLUGIN_EXPORT class Plugin *Plugin(int index);
+#include "PluginTable.h"
 
-int NumPlugs() { return 4; }
-
+namespace {
 // Index order is not id order: the terrain function comes before the river function.
-class Plugin *Plugin(int index) {
-  switch (index) {
-    case 0: return new ORiversTerrainPlug;
-    case 1: return new FTerrainPlug;
-    case 2: return new FRiversPlug;
-    case 3: return new FTexturePlug;
-    default: return nullptr;
-  }
-}
+using Factories = PluginTable<ORiversTerrainPlug, FTerrainPlug, FRiversPlug, FTexturePlug>;
+}  // namespace
+
+VASK_PLUGIN_EXPORT int NumPlugs() { return Factories::kCount; }
+
+VASK_PLUGIN_EXPORT class Plugin *Plugin(int index) { return Factories::Make(index); }

@@ -1,34 +1,25 @@
 #pragma once
 // The factories of the rivers plug-in's four classes and the module's entry
-// points. Identity comes from the class, so a factory never builds an object
-// to answer a question.
+// points.
 #include "DummyRivers.h"
-#include "Plugin.h"
+#include "PluginFactory.h"
 
-template <class T, OTYPE kType>
-class RiversPlug : public Plugin {
+class ORiversTerrainPlug : public PluginFactory<ORiversTerrain> {
  public:
-  uint32_t UniqueID() override { return T::kUniqueID; }
-  OTYPE Type() override { return kType; }
-  Plugged *Create() override { return new T(); }
+  ORiversTerrainPlug() : PluginFactory(OTYPE_HELPEROBJECT, "River/Terrain Generator") {}
 };
 
-class ORiversTerrainPlug : public RiversPlug<ORiversTerrain, OTYPE_HELPEROBJECT> {
+class FTerrainPlug : public PluginFactory<FTerrain> {
  public:
-  std::string Description() override { return "River/Terrain Generator"; }
+  FTerrainPlug() : PluginFactory(OTYPE_FUNCTION, "PX Terrain") {}
 };
 
-class FTerrainPlug : public RiversPlug<FTerrain, OTYPE_FUNCTION> {
+class FRiversPlug : public PluginFactory<FRivers> {
  public:
-  std::string Description() override { return "PX Terrain"; }
+  FRiversPlug() : PluginFactory(OTYPE_FUNCTION, "PX Rivers") {}
 };
 
-class FRiversPlug : public RiversPlug<FRivers, OTYPE_FUNCTION> {
+class FTexturePlug : public PluginFactory<FTexture> {
  public:
-  std::string Description() override { return "PX Rivers"; }
-};
-
-class FTexturePlug : public RiversPlug<FTexture, OTYPE_FUNCTION> {
- public:
-  std::string Description() override { return "PX Texture"; }
+  FTexturePlug() : PluginFactory(OTYPE_FUNCTION, "PX Texture") {}
 };

@@ -112,6 +112,17 @@ TEST_F(ColourPickerTest, ATypedValueReachesEveryPart)
     EXPECT_TRUE(owner.Calls("Update").empty());
 }
 
+TEST(ColourPickerNumbers, OnlyTheWhiteSpaceOfTheCLocaleIsSkippedUnderAnyLocale)
+{
+    const std::string previous = std::setlocale(LC_ALL, nullptr);
+    ASSERT_NE(std::setlocale(LC_ALL, "de_DE.UTF-8"), nullptr) << "locale de_DE.UTF-8 missing: run scripts/setup.sh";
+    EXPECT_EQ(ColourPicker::ReadNumber(" \t\n\v\f\r0.75"), 0.75);
+    // A no-break space (Latin-1 and UTF-8) is no white space: no number.
+    EXPECT_EQ(ColourPicker::ReadNumber("\xa0" "0.75"), 0.0);
+    EXPECT_EQ(ColourPicker::ReadNumber("\xc2\xa0" "0.75"), 0.0);
+    std::setlocale(LC_ALL, previous.c_str());
+}
+
 TEST_F(ColourPickerTest, TypedNumbersReadTheSameUnderACommaLocale)
 {
     const std::string previous = std::setlocale(LC_ALL, nullptr);

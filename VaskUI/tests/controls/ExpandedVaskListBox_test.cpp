@@ -201,6 +201,43 @@ TEST_F(ExpandedVaskListBoxTest, AListThatFitsShowsNoBarAndStartsItsEntriesAtOne)
     EXPECT_EQ(PixelAt(drawn, 114, 2 * h), kList);
 }
 
+// Whatever entry is selected, and wherever the keys move the highlight, a
+// list that fits keeps every entry in view from row 1: the first one can be
+// reached without scrolling.
+TEST_F(ExpandedVaskListBoxTest, AListThatFitsNeverScrollsWhateverIsSelectedOrHighlighted)
+{
+    Fill({"1. Low", "2. Medium", "3. Normal", "4. High", "5. Maximum"});
+    const int h = RowHeight();
+    auto expectShown = [&](int highlight, const std::string &when) {
+        EXPECT_EQ(list->GetContentOffset(), 1) << when;
+        EXPECT_FALSE(list->GetScrollBar()->IsShown()) << when;
+        ASSERT_EQ(list->GetHighlight(), highlight) << when;
+        const wxBitmap drawn = Drawn();
+        for (int i = 0; i < 5; ++i)
+            EXPECT_EQ(PixelAt(drawn, 100, 1 + i * h + h / 2), i == highlight ? kLight : kList) << when << ", row " << i;
+    };
+    for (int selected = 0; selected < 5; ++selected)
+    {
+        const std::string opened = "opened on " + std::to_string(selected);
+        owner.selected = selected;
+        Open();
+        ASSERT_EQ(list->GetClientSize().GetHeight(), 5 * h + 2);
+        expectShown(selected, opened);
+        const struct
+        {
+            int key;
+            int highlight;
+        } kKeys[] = {{WXK_HOME, 0}, {WXK_END, 4}, {WXK_UP, 3}, {WXK_HOME, 0}, {WXK_DOWN, 1}};
+        for (const auto &k : kKeys)
+        {
+            Key(k.key);
+            expectShown(k.highlight, opened + ", key " + std::to_string(k.key));
+        }
+        list->Destroy();
+        Pump();
+    }
+}
+
 TEST_F(ExpandedVaskListBoxTest, TheHitTestGivesBoundaryRowsToTheUpperEntryAndSkipsSeparators)
 {
     Fill({"Alpha", "-", "Beta", "Gamma"});

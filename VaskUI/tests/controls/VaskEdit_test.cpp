@@ -303,6 +303,57 @@ TEST_F(VaskEditTest, SetTextReportsAsTheProgramsChange)
     EXPECT_EQ(inPlain->caret, 0);
 }
 
+// An owner moving the box to other data commits what was typed as Return
+// would, once and only with typing, then shows the other text though the
+// box has the focus.
+TEST_F(VaskEditTest, CommitTypingReportsAsReturnAndReplaceTextShowsTheNewTextWhileFocused)
+{
+    PlainGroup byReturn, byCommit;
+    Box *returned = Make(VaskEdit::kText, &byReturn);
+    Box *committed = Make(VaskEdit::kText, &byCommit);
+    for (Box *box : {returned, committed})
+    {
+        box->SetText("first", false);
+        SendFocus(box, true);
+    }
+    committed->CommitTyping(); // nothing typed
+    EXPECT_EQ(Calls(byCommit.reports), "");
+    for (Box *box : {returned, committed})
+        Type(box, "ab");
+    Return(returned);
+    committed->CommitTyping();
+    EXPECT_EQ(committed->Text(), returned->Text());
+    EXPECT_EQ(Calls(byCommit.reports), Calls(byReturn.reports));
+    EXPECT_FALSE(committed->modified);
+    byCommit.reports.clear();
+    committed->CommitTyping(); // committed already
+    EXPECT_EQ(Calls(byCommit.reports), "");
+
+    // The other row's text, shown in the focused box, caret at its end.
+    committed->ReplaceText("second", false);
+    EXPECT_EQ(committed->Text(), "second");
+    EXPECT_TRUE(committed->hasFocus);
+    EXPECT_FALSE(committed->modified);
+    EXPECT_EQ(committed->caret, static_cast<int>(std::string("second").size()));
+    committed->CommitTyping(); // the shown text is no typing
+    EXPECT_EQ(Calls(byCommit.reports), "");
+    Type(committed, "!");
+    EXPECT_EQ(committed->Text(), "second!");
+
+    // Without the focus it is SetText, reports and all; CommitTyping does nothing.
+    PlainGroup bySet;
+    Box *set = Make(VaskEdit::kText, &bySet);
+    SendFocus(committed, false);
+    byCommit.reports.clear();
+    committed->ReplaceText("third", true);
+    set->SetText("third", true);
+    EXPECT_EQ(committed->Text(), "third");
+    EXPECT_EQ(Calls(byCommit.reports), Calls(bySet.reports));
+    byCommit.reports.clear();
+    committed->CommitTyping();
+    EXPECT_EQ(Calls(byCommit.reports), "");
+}
+
 // ---- Keys ----
 
 TEST_F(VaskEditTest, ArrowsWithAndWithoutShift)

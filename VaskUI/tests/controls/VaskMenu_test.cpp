@@ -179,6 +179,31 @@ TEST_F(VaskMenuTest, PressesOutsideResetThePopUpButtonAndEdgesCountAsInside)
     EXPECT_TRUE(group.calls.empty());
 }
 
+// Escape closes the menu without a choice, as a press outside does; the
+// menu takes no other key.
+TEST_F(VaskMenuTest, EscapeResetsThePopUpButtonAndOtherKeysPassOn)
+{
+    Make(Items({{1, "%First"}, {2, "%Second"}}));
+    menu->Show(true);
+    const struct
+    {
+        int key;
+        bool closes;
+    } kKeys[] = {{'a', false}, {WXK_RETURN, false}, {WXK_DOWN, false}, {WXK_ESCAPE, true}};
+    int resets = 0;
+    for (const auto &k : kKeys)
+    {
+        wxKeyEvent key(wxEVT_CHAR);
+        key.m_keyCode = k.key;
+        key.SetEventObject(menu);
+        const bool taken = menu->ProcessWindowEvent(key);
+        resets += k.closes ? 1 : 0;
+        EXPECT_EQ(button.resets, resets) << k.key;
+        EXPECT_EQ(taken, k.closes) << k.key << ": only Escape is the menu's";
+    }
+    EXPECT_TRUE(group.calls.empty());
+}
+
 TEST_F(VaskMenuTest, OneMotionMovesTheHighlightToTheNeighbour)
 {
     Make(Items({{1, "%First"}, {2, "%Second"}, {3, "%Third"}}));

@@ -1,6 +1,7 @@
 // The base window under the test display: real shown windows in a frame.
-#include "ToolkitTestSupport.h"
+#include "ControlTestSupport.h"
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -417,6 +418,43 @@ TEST_F(VaskWindowTest, ReleaseWhileAnotherWindowHoldsTheCaptureLeavesItAlone)
     // then loses it to the earlier grab (unless another program held the grab).
     if (!PumpUntil([] { return wxWindow::GetCapture() == nullptr; }, 1000) && wxWindow::GetCapture() == &first)
         first.wxWindow::ReleaseMouse();
+}
+
+// Hidden while it holds the capture, the window gives it back first (as a
+// lost capture: the hook ends the press) and is never the capture hidden.
+TEST_F(VaskWindowTest, HidingACapturedWindowGivesTheCaptureBackBeforeItHides)
+{
+    const struct
+    {
+        const char *name;
+        std::function<void(ProbeWindow &)> hide;
+    } kWays[] = {
+        {"Show(false)", [](ProbeWindow &w) { w.Show(false); }},
+        {"Hide()", [](ProbeWindow &w) { w.Hide(); }},
+    };
+    for (const auto &way : kWays)
+    {
+        ProbeWindow win(5, 6, 40, 30, frame, wxID_ANY, 0);
+        CaptureWatch watch(&win);
+        win.CaptureMouse();
+        ASSERT_EQ(wxWindow::GetCapture(), &win) << way.name;
+        way.hide(win);
+        EXPECT_EQ(watch.Hides(), 1) << way.name;
+        EXPECT_FALSE(watch.HeldAtHide()) << way.name << ": hidden holding the capture";
+        EXPECT_EQ(wxWindow::GetCapture(), nullptr) << way.name;
+        EXPECT_FALSE(win.IsMouseCaptive()) << way.name;
+        EXPECT_EQ(win.lostHooks, 1) << way.name;
+        // Hidden, it takes no capture; shown again, it does.
+        win.CaptureMouse();
+        EXPECT_EQ(wxWindow::GetCapture(), nullptr) << way.name << ": a hidden window took the capture";
+        EXPECT_FALSE(win.IsMouseCaptive()) << way.name;
+        win.Show();
+        win.CaptureMouse();
+        EXPECT_EQ(wxWindow::GetCapture(), &win) << way.name;
+        win.ReleaseMouse();
+        Pump();
+        EXPECT_EQ(win.lostHooks, 1) << way.name;
+    }
 }
 
 TEST_F(VaskWindowTest, DestroyingACapturedWindowReleasesTheCapture)

@@ -1,4 +1,5 @@
 #include "ShellTestSupport.h"
+#include "TypingSupport.h"
 
 #include <algorithm>
 #include <climits>
@@ -261,6 +262,43 @@ TEST_F(ProcessPanelTest, AClickOnANameButtonSelectsItsRow)
     EXPECT_TRUE(first->GetOn());
     EXPECT_EQ(OnButtons(), 1);
     EXPECT_EQ(Text(panel->GetFileNameEdit()), "first.png");
+}
+
+// With the focus in the file name box, selecting another row shows that
+// row's name; a name typed for the row before is that row's, committed by
+// Return or, without it, by the selection moving on.
+TEST_F(ProcessPanelTest, SelectingAnotherRowShowsItsNameAndKeepsATypedNameForItsRow)
+{
+    VaskUplinkEntry *first = Add(VaskUplinkEntry::kStill, "first.png");
+    VaskUplinkEntry *second = Add(VaskUplinkEntry::kStill, "second.png");
+    panel->PostLoad();
+    VaskEdit *name = panel->GetFileNameEdit();
+    Focus(name, true);
+    const struct
+    {
+        const char *typed;
+        bool withReturn;
+    } kCases[] = {{"coast-", true}, {"summit-", false}};
+    for (const auto &c : kCases)
+    {
+        const std::string secondName = second->m_fileName;
+        panel->ProcessBtnSelected(first->GetID());
+        ASSERT_EQ(panel->GetCurrentEntry(), first) << c.typed;
+        EXPECT_EQ(Text(name), first->m_fileName) << c.typed;
+        TypeText(name, c.typed);
+        if (c.withReturn)
+            PressKey(name, WXK_RETURN, WXK_RETURN);
+        const std::string shown = Text(name);
+        panel->ProcessBtnSelected(second->GetID());
+        EXPECT_EQ(first->m_fileName, shown) << c.typed << ": the typed name is not the first row's";
+        EXPECT_EQ(second->m_fileName, secondName) << c.typed << ": the second row took the name";
+        EXPECT_EQ(Text(name), secondName) << c.typed << ": the box shows another row's name";
+        // Return now, with nothing typed, leaves the second row's name.
+        PressKey(name, WXK_RETURN, WXK_RETURN);
+        EXPECT_EQ(second->m_fileName, secondName) << c.typed;
+        EXPECT_EQ(first->m_fileName, shown) << c.typed;
+    }
+    Focus(name, false);
 }
 
 TEST_F(ProcessPanelTest, ARenderedItemShowsItsMarkAndADisabledToggle)
@@ -893,29 +931,38 @@ TEST_F(ProcessItemsTest, SizesBelowOneBecomeOneAndHugeOnesStopAtTheIntRange)
     }
 }
 
-TEST_F(ProcessItemsTest, AQualityChoiceTakesThePresetAndKeepsTheTypedSize)
+TEST_F(ProcessItemsTest, AQualityChoiceTakesThePresetAndKeepsTheTypedSizeAndTheShadows)
 {
     panel->PostLoad();
     panel->CreateProcessEntry(VaskUplinkEntry::kStill);
     VaskUplinkEntry *item = Item(0);
     panel->GetWidthEdit()->SetText("0", false);
     panel->GetHeightEdit()->SetText("300", false);
-    const VaskRenderEntry *preset = wxGetApp().GetBuiltInPresets()[3];
-    panel->GetQualityList()->SetSelected(3, true);
-    EXPECT_EQ(item->m_qualityPresetID, preset->GetID());
-    EXPECT_EQ(item->GetSubPixel(), preset->GetSubPixel());
-    EXPECT_EQ(item->GetShadows(), preset->GetShadows());
-    EXPECT_EQ(item->GetWidth(), 1);
-    EXPECT_EQ(item->GetHeight(), 300);
-    EXPECT_EQ(panel->GetQualityList()->GetSelected(), 3);
-    EXPECT_EQ(panel->GetShadowsToggle()->GetOn(), preset->GetShadows() != 0);
-
-    panel->GetShadowsToggle()->SetOn(true);
-    panel->GetPanelGroup()->ControlSelected(Panel::kShadowsToggle, panel->GetShadowsToggle());
-    EXPECT_EQ(item->GetShadows(), 1);
-    panel->GetShadowsToggle()->SetOn(false);
-    panel->GetPanelGroup()->ControlUnSelected(Panel::kShadowsToggle, panel->GetShadowsToggle());
-    EXPECT_EQ(item->GetShadows(), 0);
+    const std::vector<VaskRenderEntry *> &presets = wxGetApp().GetBuiltInPresets();
+    // Every preset, picked with the shadows ticked and unticked: the presets
+    // differ in their own shadows, the row keeps the user's.
+    for (int index = 0; index < static_cast<int>(presets.size()); ++index)
+        for (bool shadows : {true, false})
+        {
+            panel->GetShadowsToggle()->SetOn(shadows);
+            if (shadows)
+                panel->GetPanelGroup()->ControlSelected(Panel::kShadowsToggle, panel->GetShadowsToggle());
+            else
+                panel->GetPanelGroup()->ControlUnSelected(Panel::kShadowsToggle, panel->GetShadowsToggle());
+            ASSERT_EQ(item->GetShadows(), shadows ? 1 : 0);
+            const VaskRenderEntry *preset = presets[static_cast<size_t>(index)];
+            panel->GetQualityList()->SetSelected(index, true);
+            const std::string what = preset->name + (shadows ? " with shadows" : " without shadows");
+            EXPECT_EQ(item->m_qualityPresetID, preset->GetID()) << what;
+            EXPECT_EQ(item->GetSubPixel(), preset->GetSubPixel()) << what;
+            EXPECT_EQ(item->GetGeometryDetail(), preset->GetGeometryDetail()) << what;
+            EXPECT_EQ(item->GetLandShadows(), preset->GetLandShadows()) << what;
+            EXPECT_EQ(item->GetShadows(), shadows ? 1 : 0) << what;
+            EXPECT_EQ(item->GetWidth(), 1) << what;
+            EXPECT_EQ(item->GetHeight(), 300) << what;
+            EXPECT_EQ(panel->GetQualityList()->GetSelected(), index) << what;
+            EXPECT_EQ(panel->GetShadowsToggle()->GetOn(), shadows) << what;
+        }
 }
 
 TEST_F(ProcessItemsTest, ATypedFileNameKeepsTheFolderAndAnEmptyOneIsRefused)

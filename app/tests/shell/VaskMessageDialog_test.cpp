@@ -373,6 +373,31 @@ TEST_F(DragTest, ABoxDestroyedWhileDraggingStartsIdleProcessingAgain)
     EXPECT_EQ(wxGetApp().GetIdlePauseCount(), idle);
 }
 
+// The box ended (its Escape, Return or a program's end) in the middle of a
+// caption drag: the drag ends with it, and the mouse is free.
+TEST_F(MessageDialogTest, ABoxEndedDuringACaptionDragGivesTheMouseBack)
+{
+    const int idle = wxGetApp().GetIdlePauseCount();
+    auto *box = new VaskMessageDialog(nullptr, "Drag me", "Caption", 0x004, wxPoint(100, 120));
+    bool dragged = false;
+    box->CallAfter([&] {
+        wxMouseEvent press(wxEVT_LEFT_DOWN);
+        press.SetPosition(wxPoint(60, 10));
+        press.SetLeftDown(true);
+        press.SetEventObject(box);
+        box->GetEventHandler()->ProcessEvent(press);
+        dragged = box->IsDragging() && box->HasCapture();
+        box->EndModal(wxID_CANCEL);
+    });
+    box->ShowModal();
+    EXPECT_TRUE(dragged);
+    EXPECT_FALSE(box->IsDragging());
+    EXPECT_EQ(wxWindow::GetCapture(), nullptr) << "the ended box kept the mouse";
+    EXPECT_EQ(wxGetApp().GetIdlePauseCount(), idle);
+    box->Destroy();
+    Pump(2);
+}
+
 TEST_F(MessageDialogTest, InformationBoxFollowsItsPicture)
 {
     VaskInfomationDialog *box = new VaskInfomationDialog(nullptr, ToWx(VaskApp::InfoText()), "Information");

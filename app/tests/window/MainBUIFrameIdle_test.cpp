@@ -190,6 +190,7 @@ TEST_F(IdlePass, QueuedMessagesOpenOneBoxAfterTheOtherInTheEnginesOrderEvenWhenI
     ASSERT_GT(frame->GetIdleConnections(), 0) << "the pass must be connected, so the box's loop re-enters it";
     MainFrameBoxes().messages.clear();
     MainFrameBoxes().captions.clear();
+    MainFrameBoxes().mostOpen = 0;
     globalCore->AddErrorMessage("First caption", "first message");
     globalCore->AddErrorMessage("Second caption", "second message");
     BoxWatcher watcher;
@@ -199,7 +200,9 @@ TEST_F(IdlePass, QueuedMessagesOpenOneBoxAfterTheOtherInTheEnginesOrderEvenWhenI
     EXPECT_EQ(MainFrameBoxes().messages[0], "first message");
     EXPECT_EQ(MainFrameBoxes().messages[1], "second message");
     EXPECT_EQ(MainFrameBoxes().captions, (std::vector<std::string>{"First caption", "Second caption"}));
-    EXPECT_EQ(watcher.mostOpen, 1);
+    // The answerer sees every box it answers; the watcher may also see one
+    // between two answers (on a loaded machine it may not run in time).
+    EXPECT_EQ(std::max(watcher.mostOpen, MainFrameBoxes().mostOpen), 1);
     EXPECT_EQ(globalCore->QueuedMessageCount(), 0);
 }
 

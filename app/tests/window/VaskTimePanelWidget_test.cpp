@@ -1,6 +1,7 @@
 // The time panel of the started program: its fields, dials, idle refresh and
 // close button, against the engine's time of day and of year.
 #include "MainFrameTestSupport.h"
+#include "TypingSupport.h"
 
 #include <cmath>
 #include <string>
@@ -28,28 +29,6 @@ void Focus(wxWindow *w, bool gained)
     wxFocusEvent e(gained ? wxEVT_SET_FOCUS : wxEVT_KILL_FOCUS, w->GetId());
     e.SetEventObject(w);
     w->ProcessWindowEvent(e);
-}
-
-// Key-down, the character wx makes of a key-down no handler took, key-up.
-void Key(wxWindow *w, int keyCode, int charCode)
-{
-    auto send = [w](wxEventType type, int code) {
-        wxKeyEvent e(type);
-        e.SetEventObject(w);
-        e.m_keyCode = code;
-        e.m_uniChar = code;
-        return w->ProcessWindowEvent(e);
-    };
-    if (!send(wxEVT_KEY_DOWN, keyCode) && charCode != 0)
-        send(wxEVT_CHAR, charCode);
-    send(wxEVT_KEY_UP, keyCode);
-}
-
-// Typed in front of the field's text, as the caret stands at its start.
-void Type(wxWindow *w, const std::string &s)
-{
-    for (char c : s)
-        Key(w, c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c, c);
 }
 
 std::string TextOf(VaskEdit *field)
@@ -113,7 +92,7 @@ protected:
     static void TypeInto(VaskEdit *field, const std::string &keys)
     {
         Focus(field, true);
-        Type(field, keys);
+        TypeText(field, keys); // in front of the text, as the caret stands at its start
         Focus(field, false);
     }
 

@@ -127,6 +127,17 @@ TEST_F(TitleBar, ASecondPressDuringADragKeepsOneStopAndOneCapture)
     EXPECT_FALSE(title->HasCapture());
 }
 
+TEST_F(TitleBar, AStripDestroyedDuringADragGivesTheMouseBackAndStartsIdleAgain)
+{
+    auto *other = new VaskTitleWidget(frame, wxPoint(0, 100), wxSize(200, 16), 0, "other");
+    SendMouse(other, wxEVT_LEFT_DOWN, wxPoint(10, 5), true);
+    ASSERT_TRUE(other->HasCapture());
+    ASSERT_EQ(wxGetApp().GetIdlePauseCount(), pauses + 1);
+    delete other; // a wx assertion fails the test
+    EXPECT_EQ(wxWindow::GetCapture(), nullptr);
+    EXPECT_EQ(wxGetApp().GetIdlePauseCount(), pauses);
+}
+
 TEST_F(TitleBar, ARealPointerDragMovesTheWindow)
 {
     frame->Raise();

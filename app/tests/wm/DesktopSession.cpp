@@ -18,6 +18,7 @@
 #include <fstream>
 #include <sstream>
 #include <thread>
+#include <utility>
 
 namespace {
 
@@ -324,6 +325,12 @@ bool DesktopSession::WaitForExit(double seconds, int &status)
     return false;
 }
 
+bool DesktopSession::Running()
+{
+    int status = 0;
+    return m_pid > 0 && !WaitForExit(0.05, status);
+}
+
 void DesktopSession::Stop()
 {
     if (m_pid <= 0)
@@ -368,11 +375,54 @@ std::vector<XWindowId> DesktopSession::TopLevels() const
 XWindowId DesktopSession::WaitForNewTopLevel(const std::vector<XWindowId> &before, double seconds,
                                              const std::string &prefix) const
 {
+    return WaitForNew(before, seconds, [&](const std::string &name) { return name.rfind(prefix, 0) == 0; });
+}
+
+XWindowId DesktopSession::WaitForNewPopUp(const std::vector<XWindowId> &before, double seconds) const
+{
+    auto nameless = [](const std::string &name) { return name.empty(); };
+    if (!WaitForNew(before, seconds, nameless))
+        return 0;
+    // A menu's header strip may come first; the menu follows at once.
+    Pause(0.2);
+    Display *d = Dpy(m_display);
+    XWindowId largest = 0;
+    long largestArea = 0;
+    for (XWindowId w : TopLevels())
+    {
+        XWindowAttributes a;
+        if (std::find(before.begin(), before.end(), w) == before.end() && Name(w).empty() &&
+            XGetWindowAttributes(d, w, &a) && long(a.width) * a.height > largestArea)
+        {
+            largest = w;
+            largestArea = long(a.width) * a.height;
+        }
+    }
+    // The window manager may still be placing it: until it stands still.
+    auto place = [&] {
+        int x = 0, y = 0;
+        Window child;
+        XTranslateCoordinates(d, largest, DefaultRootWindow(d), 0, 0, &x, &y, &child);
+        return std::make_pair(x, y);
+    };
+    for (int i = 0; i < 20 && largest; ++i)
+    {
+        const auto at = place();
+        Pause(0.1);
+        if (place() == at)
+            break;
+    }
+    return largest;
+}
+
+XWindowId DesktopSession::WaitForNew(const std::vector<XWindowId> &before, double seconds,
+                                     const std::function<bool(const std::string &)> &named) const
+{
     const auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
     while (std::chrono::steady_clock::now() < until)
     {
         for (XWindowId w : TopLevels())
-            if (std::find(before.begin(), before.end(), w) == before.end() && Name(w).rfind(prefix, 0) == 0)
+            if (std::find(before.begin(), before.end(), w) == before.end() && named(Name(w)))
                 return w;
         Pause(0.1);
     }
@@ -425,10 +475,41 @@ std::string DesktopSession::Name(XWindowId window) const
 
 void DesktopSession::Click(XWindowId window, int x, int y) const
 {
-    Xdo("mousemove --sync --window " + Hex(window) + " " + std::to_string(x) + " " + std::to_string(y));
+    MovePointer(window, x, y);
     Pause(0.2);
     Xdo("click 1");
     Pause(0.3);
+}
+
+void DesktopSession::MovePointer(XWindowId window, int x, int y) const
+{
+    // xdotool's --sync waits for a motion, which never comes for the place
+    // the pointer is at already.
+    Display *d = Dpy(m_display);
+    const Window root = DefaultRootWindow(d);
+    Window child, pointerRoot, pointerChild;
+    int atX, atY, pointerX, pointerY, winX, winY;
+    unsigned int mask;
+    if (XTranslateCoordinates(d, window, root, x, y, &atX, &atY, &child) &&
+        XQueryPointer(d, root, &pointerRoot, &pointerChild, &pointerX, &pointerY, &winX, &winY, &mask) &&
+        pointerX == atX && pointerY == atY)
+        return;
+    Xdo("mousemove --sync --window " + Hex(window) + " " + std::to_string(x) + " " + std::to_string(y));
+}
+
+void DesktopSession::Drag(XWindowId window, int x0, int y0, int x1, int y1) const
+{
+    MovePointer(window, x0, y0);
+    Pause(0.1);
+    Xdo("mousedown 1");
+    const int steps = 8;
+    for (int i = 1; i <= steps; ++i)
+    {
+        Pause(0.05);
+        MovePointer(window, x0 + (x1 - x0) * i / steps, y0 + (y1 - y0) * i / steps);
+    }
+    Xdo("mouseup 1");
+    Pause(0.2);
 }
 
 void DesktopSession::HoldKey(const std::string &key, double seconds) const

@@ -5,6 +5,7 @@
 #include <sys/types.h>
 
 #include <cstdint>
+#include <functional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -59,6 +60,8 @@ public:
     std::string Output() const;
     // Whether the process ends within the time; its wait status in status.
     bool WaitForExit(double seconds, int &status);
+    // Whether the process is still running (a process that ended is reaped).
+    bool Running();
 
     XWindowId MainWindow() const { return m_main; }
     // The view: the main window's child window of the view's size.
@@ -70,6 +73,10 @@ public:
     // top-level windows too: name what is awaited where one may show.
     XWindowId WaitForNewTopLevel(const std::vector<XWindowId> &before, double seconds,
                                  const std::string &prefix = "") const;
+    // A new top-level window without a name, as the program's open lists and
+    // menus are (its tool tips have one), the largest when a menu comes with
+    // its header strip; 0 if none is mapped within the time.
+    XWindowId WaitForNewPopUp(const std::vector<XWindowId> &before, double seconds) const;
     bool IsMapped(XWindowId window) const;
     // Where the window's frame stands in the screen's stacking order, 0 the
     // bottom; -1 when it is not on the screen.
@@ -78,6 +85,9 @@ public:
 
     // Pointer and keys, in the window's own pixels.
     void Click(XWindowId window, int x, int y) const;
+    void MovePointer(XWindowId window, int x, int y) const;
+    // Presses the left button at (x0, y0), moves in steps to (x1, y1), releases.
+    void Drag(XWindowId window, int x0, int y0, int x1, int y1) const;
     void HoldKey(const std::string &key, double seconds) const;
     void Key(const std::string &key) const;
     void Type(const std::string &text) const;
@@ -87,6 +97,8 @@ public:
 
 private:
     void Stop();
+    XWindowId WaitForNew(const std::vector<XWindowId> &before, double seconds,
+                         const std::function<bool(const std::string &)> &named) const;
 
     void *m_display = nullptr; // the test's own connection, to read the window tree
     pid_t m_pid = -1;

@@ -4,7 +4,10 @@
 #include <gtest/gtest.h>
 #include <climits>
 #include <cmath>
+#include <cstdlib>
 #include <sstream>
+#include <string>
+#include "Electrician.h"
 #include "FHeterofractal.h"
 #include "FMonofractal.h"
 #include "FMountainFrac.h"
@@ -43,6 +46,18 @@ double ReferenceKernel(F &f, const Vec4d &p, int d, double oct, double dc) {
   else if constexpr (k == Kind::Multi)
     return ref::Multi(p, d, oct, f.lacunarity, w, dc, f.zeroOffset, f.gain, f.leakage);
   else return ref::NewMulti(p, d, oct, f.lacunarity, w, dc, f.zeroOffset, f.gain);
+}
+
+// A basis of the noise_bases module, made by its id (null without it).
+inline Noise *RealBasis(uint32_t id) {
+  // Kept loaded for the whole run: the objects made here live in the module.
+  static Electrician *reg = [] {
+    auto *r = new Electrician;
+    const char *dir = std::getenv("VASK_PLUGIN_DIR");
+    r->LoadModule(std::string(dir ? dir : ".") + "/noise_bases.so");
+    return r;
+  }();
+  return dynamic_cast<Noise *>(reg->Create(id));
 }
 
 // A generator whose value is the sample's point, so that block positions differ.

@@ -5,14 +5,12 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <random>
 #include <string>
 #include <vector>
 
-#include "Electrician.h"
 #include "FractalTestSupport.h"
 
 namespace {
@@ -125,17 +123,6 @@ TYPED_TEST(OctaveValues, ThreeDimensionalKernelsAskTheBasisOnceForEveryOctave) {
   double v = 0;
   f.Eval(v, &c);
   EXPECT_TRUE(n.blocks.empty());
-}
-
-Noise *RealBasis(uint32_t id) {
-  // Kept loaded for the whole run: the objects made here live in the module.
-  static Electrician *reg = [] {
-    auto *r = new Electrician;
-    const char *dir = std::getenv("VASK_PLUGIN_DIR");
-    r->LoadModule(std::string(dir ? dir : ".") + "/noise_bases.so");
-    return r;
-  }();
-  return dynamic_cast<Noise *>(reg->Create(id));
 }
 
 // The fractal with the gradient basis and with the ridged gradient basis,

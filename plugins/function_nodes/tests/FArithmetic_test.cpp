@@ -6,11 +6,13 @@
 #include <cstring>
 #include <memory>
 #include <sstream>
+#include <string>
 #include <vector>
 
 #include "Core.h"
 #include "Electrician.h"
 #include "MoreFuncPlugs.h"
+#include "NodeBoundCheck.h"
 #include "ObjectStream.h"
 #include "RampSource.h"
 #include "SParam.h"
@@ -550,6 +552,26 @@ TEST(FArithmetic, StoredAddKeepsItsInputsAndTheirGenerator) {
   EXPECT_EQ(after, before);
   loaded.reset();  // the generator is told before it goes
   target.SetFunction(nullptr);
+}
+
+// ---- bounds ----
+
+// Each node's bound, driven by two waves, holds its values and rates in a
+// number and in three components; a quotient by a divisor that changes
+// sign has none.
+TEST(FArithmetic, BoundsHoldOverBallsAndADivisorCrossingZeroGivesNone) {
+  for (NodeKind k : {kAdd, kSubtract, kMultiply, kDivide}) {
+    for (const nodebound::Pair &p : nodebound::kPairs) {
+      for (int components : {1, 3}) {
+        SCOPED_TRACE(std::string(kNodeNames[k]) + ", " + p.name + ", " + std::to_string(components));
+        auto node = MakeNode(k);
+        WaveSource first = nodebound::FirstOf(p), second(p.b);
+        nodebound::Drive(*node, {&first, &second}, components);
+        nodebound::ExpectBound(*node, components,
+                               k == kDivide && !p.bKeepsSign ? nodebound::kNothing : nodebound::kRate);
+      }
+    }
+  }
 }
 
 }  // namespace

@@ -4,12 +4,15 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <vector>
 
+#include "BoundSampler.h"
 #include "Converter.h"
 #include "Core.h"
+#include "FSamplePosition.h"
 #include "ImageFiles.h"
 #include "NodeTestSupport.h"
 #include "TestSupport.h"
@@ -29,6 +32,7 @@ class GridNode : public FBitmapHeight {
     for (size_t k = 0; k < values.size(); ++k) heights[k] = values[k];
     gridWidth = w;
     gridHeight = h;
+    NoteRange();
   }
 };
 
@@ -182,6 +186,79 @@ TEST_F(HeightTest, GridWithoutSamplesIsZero) {
   EXPECT_EQ(At(n, 0.5, 0.5), 0.0);
   n.SetGrid(3, 0, {});
   EXPECT_EQ(At(n, 0.5, 0.5), 0.0);
+}
+
+// The bound over a ball of positions holds the heights there: the texels
+// the ball reaches (fewer than the grid's where it is small), 0 where it
+// leaves a grid placed once, the whole grid's range where it reaches too
+// many texels or lies at a position in no period; no rate, and for a ball
+// wholly off a grid placed once, 0 exactly.
+TEST_F(HeightTest, BoundsHoldTheHeightsOfTheTexelsABallReaches) {
+  constexpr int kW = 16, kH = 12;
+  std::vector<double> values(kW * kH);
+  for (int y = 0; y < kH; ++y)
+    for (int x = 0; x < kW; ++x) values[y * kW + x] = 100 * std::sin(1.7 * x) + 37 * y - 150;
+  const double low = *std::min_element(values.begin(), values.end());
+  const double high = *std::max_element(values.begin(), values.end());
+  struct Case {
+    const char *what;
+    Vec3d centre;
+    double radius;
+    int tile;
+    bool narrower;  // than the grid's range
+    bool zeroOnly;
+  };
+  const Case table[] = {
+      {"inside", {40, 30, 0}, 6, 0, true, false},
+      {"across the edge, placed once", {0, 50, 0}, 8, 0, true, false},
+      {"across the edge, tiled", {0, 50, 0}, 8, 1, true, false},
+      {"far off, tiled", {-8035, 12345, 7}, 5, 1, true, false},
+      {"wholly off, placed once", {300, 30, 0}, 20, 0, false, true},
+      {"many tiles", {0, 0, 0}, 5000, 1, false, false},
+      {"past exact cells", {1e20, 3, 0}, 1, 1, false, false},
+  };
+  for (const Case &c : table) {
+    SCOPED_TRACE(c.what);
+    GridNode n;
+    n.SetGrid(kW, kH, values);
+    FSamplePosition position;
+    n.params[kPoint]->SetFunction(&position);
+    n.params[kSize]->Set(Vec2d(80, 60), Def());
+    n.params[kScale]->Set(2.0, Def());
+    n.params[kHeightOffset]->Set(-30.0, Def());
+    n.params[kTile]->Set(c.tile, Def());
+    FunContext at = *Def();
+    at.point = c.centre;
+    at.basisPointSet = 0;
+    at.dP = 1.0;
+    const BoundSampler::Found f = BoundSampler::CheckNode(n, at, c.radius, 1.0, 2.0, 1);
+    EXPECT_TRUE(f.Holds()) << f.first;
+    const Bounded b = f.bound.Component(0);
+    EXPECT_TRUE(b.Finite());
+    if (c.zeroOnly) {
+      EXPECT_EQ(b.lo, 0.0);
+      EXPECT_EQ(b.hi, 0.0);
+      EXPECT_EQ(b.rate, 0.0);
+    } else {
+      EXPECT_EQ(b.rate, HUGE_VAL);
+      EXPECT_EQ(b.hi - b.lo < 2 * (high - low), c.narrower) << b.lo << " " << b.hi;
+    }
+    n.params[kPoint]->SetFunction(nullptr);
+  }
+}
+
+// An empty node gives its 0, exactly.
+TEST_F(HeightTest, BoundsOfAnEmptyNode) {
+  FBitmapHeight empty;
+  FunContext at = *Def();
+  at.dP = 1.0;
+  ValueBound b;
+  BoundRegion region{&at, 10.0, 1.0, 1.0};
+  empty.Bound(region, 1, b);
+  ASSERT_TRUE(b.Known());
+  EXPECT_EQ(b.lo[0], 0.0);
+  EXPECT_EQ(b.hi[0], 0.0);
+  EXPECT_EQ(b.rate, 0.0);
 }
 
 TEST_F(HeightTest, ImagePixelMeansWithTheTopRowFirst) {

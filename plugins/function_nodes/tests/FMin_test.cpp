@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "NodeBoundCheck.h"
 #include "NodeCheck.h"
 #include "RampSource.h"
 #include "SParam.h"
@@ -270,6 +271,22 @@ TEST(FMin, ActivationRule) {
         node->SetActive(1 - c.active);
         node->Update(index, Ctx());
         EXPECT_EQ(node->IsActive(), c.active) << "index " << index;
+      }
+    }
+  }
+}
+
+// The bound of the smaller or larger of two waves holds its values and
+// rates over balls, in a number and in three components.
+TEST(FMin, BoundsHoldOverBalls) {
+  for (Kind k : {kMin, kMax}) {
+    for (const nodebound::Pair &p : nodebound::kPairs) {
+      for (int components : {1, 3}) {
+        SCOPED_TRACE(std::string(kNames[k]) + ", " + p.name + ", " + std::to_string(components));
+        auto node = Make(k);
+        WaveSource first = nodebound::FirstOf(p), second(p.b);
+        nodebound::Drive(*node, {&first, &second}, components);
+        nodebound::ExpectBound(*node, components, nodebound::kRate);
       }
     }
   }

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "NodeBoundCheck.h"
 #include "NodeCheck.h"
 #include "RampSource.h"
 #include "SParam.h"
@@ -145,6 +146,42 @@ TEST(FMod, HasNoActivationRule) {
   node.Update(-1, Ctx());
   node.Update(0, Ctx());
   EXPECT_EQ(node.IsActive(), 1);
+}
+
+// A remainder runs on with its input between two multiples of a fixed
+// base; across one, or by a driven base, only its interval is known.
+TEST(FMod, BoundsHoldOverBallsWithARateOnlyBetweenMultiples) {
+  struct Case {
+    const char *what;
+    WaveSource::Wave value;
+    const char *base;  // "driven": by a wave
+    nodebound::Expect expect;
+  };
+  const Case table[] = {
+      {"between multiples", {100, 50, {0.2, 0.1, 0}}, "250", nodebound::kRate},
+      {"below zero, between multiples", {-380, 100, {0, 0.3, 0}}, "250", nodebound::kRate},
+      {"a negative base", {600, 90, {0.1, 0, 0.1}}, "-250", nodebound::kRate},
+      {"across multiples", {0, 900, {0.05, 0.02, 0}}, "250", nodebound::kInterval},
+      {"across zero, within one base", {10, 40, {0.3, 0, 0}}, "250", nodebound::kRate},
+      {"a driven base", {100, 50, {0.2, 0.1, 0}}, "driven", nodebound::kInterval},
+  };
+  for (const Case &c : table) {
+    for (int components : {1, 3}) {
+      SCOPED_TRACE(std::string(c.what) + ", " + std::to_string(components));
+      FMod node;
+      WaveSource value(c.value), base({300, 40, {0, 0.2, 0.2}});
+      nodebound::Drive(node, {&value}, components);
+      node.CreateDefaultParameter(1, nodebound::TypeOf(components));
+      if (std::string(c.base) == "driven") {
+        node.params[1]->SetFunction(&base);
+      } else {
+        std::string each = c.base;
+        for (int i = 1; i < components; ++i) each += std::string(" ") + c.base;
+        node.params[1]->Set(each, Ctx());
+      }
+      nodebound::ExpectBound(node, components, c.expect);
+    }
+  }
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "FArithmetic.h"
+#include "NodeBoundCheck.h"
 #include "NodeCheck.h"
 #include "RampSource.h"
 #include "SParam.h"
@@ -237,6 +238,46 @@ TEST(FPow, DeletedNodeLeavesNoReferenceBehind) {
     node.reset();
     EXPECT_EQ(user.params[0]->generator, nullptr);
     EXPECT_TRUE(input.DrivenParams().empty());
+  }
+}
+
+// Powers of positive bases are bounded; a negative base has no real power
+// in general, nor a driven exponent a bound; the root has no rate where
+// its input reaches zero.
+TEST(FPow, BoundsHoldOverBallsWhereTheyCanBeGiven) {
+  struct Case {
+    Kind kind;
+    WaveSource::Wave wave;
+    const char *exponent;  // null: the default, or a driven one for "driven"
+    nodebound::Expect expect;
+  };
+  const Case table[] = {
+      {kPow, {3, 1, {0.2, 0, 0.1}}, "2.5", nodebound::kRate},
+      {kPow, {0.5, 0.3, {0, 0.3, 0}}, "-1.5", nodebound::kRate},
+      {kPow, {1, 0.9, {0.4, 0.2, 0}}, "0.5", nodebound::kRate},
+      {kPow, {0.2, 1.5, {0.1, 0.1, 0.1}}, "2.5", nodebound::kNothing},
+      {kPow, {0.2, 1.5, {0.1, 0.1, 0.1}}, "0", nodebound::kRate},
+      {kPow, {3, 1, {0.2, 0, 0.1}}, "driven", nodebound::kNothing},
+      {kSqr, {0.2, 1.5, {0.1, 0.1, 0.1}}, nullptr, nodebound::kRate},
+      {kSqr, {-4, 0.5, {0, 0, 0.7}}, nullptr, nodebound::kRate},
+      {kSqrt, {3, 1, {0.2, 0, 0.1}}, nullptr, nodebound::kRate},
+      {kSqrt, {0.2, 1.5, {0.1, 0.1, 0.1}}, nullptr, nodebound::kInterval},
+      {kSqrt, {-4, 0.5, {0, 0, 0.7}}, nullptr, nodebound::kRate},
+  };
+  for (const Case &c : table) {
+    for (int components : {1, 3}) {
+      SCOPED_TRACE(std::string(kNames[c.kind]) + " of " + std::to_string(c.wave.c) + " +- " + std::to_string(c.wave.A) +
+                   " to " + (c.exponent ? c.exponent : "-") + ", " + std::to_string(components));
+      auto node = Make(c.kind);
+      WaveSource in(c.wave), exponent({2, 0.5, {0.1, 0, 0}});
+      nodebound::Drive(*node, {&in}, components);
+      if (c.exponent && std::string(c.exponent) == "driven") {
+        node->params[1]->SetFunction(&exponent);
+      } else if (c.exponent) {
+        node->params[1]->Set(std::string(c.exponent), Ctx());
+      }
+      nodebound::ExpectBound(*node, components, c.expect);
+    }
   }
 }
 

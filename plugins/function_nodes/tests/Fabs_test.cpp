@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "NodeBoundCheck.h"
 #include "NodeCheck.h"
 #include "RampSource.h"
 #include "SParam.h"
@@ -110,6 +111,20 @@ TEST(FAbs, UpdateLeavesTheNodeActive) {
   g.SetActive(0);
   node.Update(-1, Ctx());
   EXPECT_EQ(node.IsActive(), 1);
+}
+
+// |x| of a wave on either side of zero or across it, in a number and in
+// three components.
+TEST(FAbs, BoundsHoldOverBalls) {
+  for (const nodebound::Pair &p : nodebound::kPairs) {
+    for (int components : {1, 3}) {
+      SCOPED_TRACE(std::string(p.name) + ", " + std::to_string(components));
+      FAbs node;
+      WaveSource in = nodebound::FirstOf(p);
+      nodebound::Drive(node, {&in}, components);
+      nodebound::ExpectBound(node, components, nodebound::kRate);
+    }
+  }
 }
 
 }  // namespace

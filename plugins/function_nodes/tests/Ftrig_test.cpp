@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "NodeBoundCheck.h"
 #include "NodeCheck.h"
 #include "RampSource.h"
 #include "SParam.h"
@@ -140,6 +141,32 @@ TEST(Ftrig, BlockTransformsInPlaceWithoutScratch) {
       EXPECT_EQ(input.depthInBlock, depth);
       ExpectEmptyBlocksWriteNothing(*node, t);
       target->SetFunction(nullptr);
+    }
+  }
+}
+
+// Angles in degrees: the sine and cosine are bounded everywhere; the
+// tangent only where the input keeps off its poles.
+TEST(Ftrig, BoundsHoldOverBallsAndTheTangentHasNoneAcrossAPole) {
+  struct Case {
+    Kind kind;
+    WaveSource::Wave wave;
+    nodebound::Expect expect;
+  };
+  const Case table[] = {
+      {kSin, {0, 200, {0.3, 0, 0.1}}, nodebound::kRate},    {kSin, {30, 10, {0, 0.2, 0}}, nodebound::kRate},
+      {kCos, {45, 100, {0.1, 0.1, 0.1}}, nodebound::kRate}, {kCos, {-170, 5, {0, 0, 1}}, nodebound::kRate},
+      {kTan, {20, 30, {0.2, 0.1, 0}}, nodebound::kRate},    {kTan, {-60, 25, {0, 0.5, 0}}, nodebound::kRate},
+      {kTan, {90, 30, {0.2, 0, 0}}, nodebound::kNothing},   {kTan, {0, 300, {0.2, 0, 0}}, nodebound::kNothing},
+  };
+  for (const Case &c : table) {
+    for (int components : {1, 3}) {
+      SCOPED_TRACE(std::string(kNames[c.kind]) + " of " + std::to_string(c.wave.c) + " +- " + std::to_string(c.wave.A) +
+                   ", " + std::to_string(components));
+      auto node = Make(c.kind);
+      WaveSource in(c.wave);
+      nodebound::Drive(*node, {&in}, components);
+      nodebound::ExpectBound(*node, components, c.expect);
     }
   }
 }

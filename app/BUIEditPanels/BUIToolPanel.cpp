@@ -1,0 +1,27 @@
+#include "BUIToolPanel.h"
+
+#include <wx/dcclient.h>
+
+wxBEGIN_EVENT_TABLE(BUIToolPanel, VaskWindow)
+    EVT_PAINT(BUIToolPanel::OnPaint)
+    EVT_ERASE_BACKGROUND(BUIToolPanel::OnEraseBackground)
+wxEND_EVENT_TABLE()
+
+BUIToolPanel::BUIToolPanel(wxWindow *parent, int id, const wxPoint &pos, wxSize size, long style)
+    : VaskWindow(pos.x, pos.y, size.GetWidth(), size.GetHeight(), parent, id, style)
+{
+}
+
+void BUIToolPanel::Draw(wxDC &dc)
+{
+    const wxSize client = GetClientSize();
+    m_look.Paint(dc, m_backgroundColour, client.GetWidth(), client.GetHeight());
+}
+
+void BUIToolPanel::OnPaint(wxPaintEvent &)
+{
+    wxPaintDC dc(this);
+    Draw(dc);
+}
+
+void BUIToolPanel::OnEraseBackground(wxEraseEvent &) {}
