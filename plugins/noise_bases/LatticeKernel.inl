@@ -301,11 +301,10 @@ __attribute__((always_inline)) inline typename V::D HalfCorners(const LatticeFor
 }
 
 // The corners of lane set s blended when its lanes share one cell: each
-// corner's terms in every lane, x pairs first, then y, then z. Out of line,
-// so that the corner pass of the other lane sets keeps its registers.
+// corner's terms in every lane, x pairs first, then y, then z.
 template <class V, LatticeForm::Kind K>
-__attribute__((noinline)) typename V::D SharedCorners(const LatticeForm &f, const double *t, const Batch<V> &b,
-                                                      int s) {
+__attribute__((always_inline)) inline typename V::D SharedCorners(const LatticeForm &f, const double *t,
+                                                                  const Batch<V> &b, int s) {
   using D = typename V::D;
   const Axis<V>(&ax)[3] = b.ax[s];
   const D one = V::Set(1.0);
