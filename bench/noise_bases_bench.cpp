@@ -45,8 +45,7 @@ const std::vector<Vec3d> &CellSharingPositions() {
     std::vector<Vec3d> v(bench::RandomPositions().size());
     for (size_t k = 0; k < v.size(); k += 4) {
       const Vec3d corner(cell(gen), cell(gen), cell(gen));
-      for (size_t i = k; i < k + 4 && i < v.size(); ++i)
-        v[i] = corner + Vec3d(inside(gen), inside(gen), inside(gen));
+      for (size_t i = k; i < k + 4 && i < v.size(); ++i) v[i] = corner + Vec3d(inside(gen), inside(gen), inside(gen));
     }
     return v;
   }();
