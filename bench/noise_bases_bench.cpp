@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <memory>
+#include <random>
 #include <string>
 
 #include "BenchSupport.h"
@@ -33,16 +34,35 @@ void BasisEval(benchmark::State &state, uint32_t id) {
   bench::SetPerSample(state, static_cast<int64_t>(points.size()));
 }
 
-// The same positions as BasisEval in blocks of n (8: about one sample's
-// octaves in a fractal; 256: a block of the march's samples at one octave),
-// on one path, from the module's own objects linked in.
-void BasisBlock(benchmark::State &state, LatticeForm form, SimdPath::Kind path, int n) {
+// As many positions as RandomPositions, in runs of four inside one lattice
+// cell (a march block's neighbours at the coarse octaves), each run in a
+// pseudo-random cell of the same cube, the same in every run.
+const std::vector<Vec3d> &CellSharingPositions() {
+  static const std::vector<Vec3d> points = [] {
+    std::mt19937_64 gen(0xCE11);
+    std::uniform_int_distribution<int> cell(-64, 63);
+    std::uniform_real_distribution<double> inside(0.05, 0.95);
+    std::vector<Vec3d> v(bench::RandomPositions().size());
+    for (size_t k = 0; k < v.size(); k += 4) {
+      const Vec3d corner(cell(gen), cell(gen), cell(gen));
+      for (size_t i = k; i < k + 4 && i < v.size(); ++i) v[i] = corner + Vec3d(inside(gen), inside(gen), inside(gen));
+    }
+    return v;
+  }();
+  return points;
+}
+
+// The same positions as BasisEval (or runs of four sharing a cell) in blocks
+// of n (8: about one sample's octaves in a fractal; 256: a block of the
+// march's samples at one octave), on one path, from the module's own
+// objects linked in.
+void BasisBlock(benchmark::State &state, LatticeForm form, SimdPath::Kind path, int n, bool sharing) {
   if (path == SimdPath::kAvx2 && !SimdPath::CpuHasAvx2()) {
     state.SkipWithError("this processor has no AVX2");
     return;
   }
   NValueGradient tables;  // builds the lattice tables of the linked-in objects
-  const std::vector<Vec3d> &points = bench::RandomPositions();
+  const std::vector<Vec3d> &points = sharing ? CellSharingPositions() : bench::RandomPositions();
   std::vector<double> out(points.size());
   const int total = static_cast<int>(points.size());
   for (auto _ : state) {
@@ -105,8 +125,13 @@ int main(int argc, char **argv) {
     for (SimdPath::Kind path : {SimdPath::kScalar, SimdPath::kSse2, SimdPath::kAvx2})
       for (int n : {8, 256, bench::kBlockSamples}) {
         const std::string name = BenchName(f.id) + "/block" + std::to_string(n) + "/" + SimdPath::Name(path);
-        benchmark::RegisterBenchmark(name.c_str(), BasisBlock, f.form, path, n);
+        benchmark::RegisterBenchmark(name.c_str(), BasisBlock, f.form, path, n, false);
       }
+  for (const auto &f : forms)
+    for (SimdPath::Kind path : {SimdPath::kSse2, SimdPath::kAvx2}) {
+      const std::string name = BenchName(f.id) + "/block256_cell_sharing/" + SimdPath::Name(path);
+      benchmark::RegisterBenchmark(name.c_str(), BasisBlock, f.form, path, 256, true);
+    }
   // The peer's default quality (cubic fade) and its best (quintic fade).
   benchmark::RegisterBenchmark("Peer/libnoise_GradientCoherentNoise3D_std", PeerGradient, noise::QUALITY_STD);
   benchmark::RegisterBenchmark("Peer/libnoise_GradientCoherentNoise3D_best", PeerGradient, noise::QUALITY_BEST);

@@ -33,18 +33,25 @@ struct Sse2 : IntLanes<2> {
   }
   static I Trunc(D a) { return _mm_cvttpd_epi32(a); }
   static D ToDouble(I a) { return _mm_cvtepi32_pd(a); }
-  // The gradient (x, y, z) and the value of the entries of t at e (in doubles).
-  template <bool Gradient, bool Value>
-  static void Fetch(const double *t, const int *at, D &gx, D &gy, D &gz, D &value) {
-    const double *e0 = t + at[0], *e1 = t + at[1];
-    if constexpr (Gradient) {
-      const D a = _mm_load_pd(e0), b = _mm_load_pd(e1);
-      gx = _mm_unpacklo_pd(a, b);
-      gy = _mm_unpackhi_pd(a, b);
-    }
-    const D c = _mm_load_pd(e0 + 2), d = _mm_load_pd(e1 + 2);
-    if constexpr (Gradient) gz = _mm_unpacklo_pd(c, d);
-    if constexpr (Value) value = _mm_unpackhi_pd(c, d);
+  // A half is one lane.
+  template <int H>
+  static D Half(D a) { return H ? _mm_unpackhi_pd(a, a) : _mm_unpacklo_pd(a, a); }
+  static D Low(D a, D b) { return _mm_unpacklo_pd(a, b); }
+  static D High(D a, D b) { return _mm_unpackhi_pd(a, b); }
+  static constexpr int kHalfLanes = 1;
+  static int Slot(int lane) { return lane; }
+  static I InSlots(I a) { return a; }
+  static const double *At(const double *t, int offset) {
+    return reinterpret_cast<const double *>(reinterpret_cast<const char *>(t) + offset);
+  }
+  static D PairOne(const double *t, const int *at, int c) { return _mm_load_pd(At(t, at[0]) + c); }
+  static void PairXY(const double *t, const int *at, D &x, D &y) {
+    x = PairOne(t, at, 0);
+    y = PairOne(t, at, 2);
+  }
+  static void PairZV(const double *t, const int *at, D &z, D &v) {
+    z = PairOne(t, at, 4);
+    v = PairOne(t, at, 6);
   }
   // Two positions from three loads: (x0 y0), (z0 x1), (y1 z1).
   static void Load3(const double *xyz, D (&p)[3]) {
@@ -87,31 +94,46 @@ double LatticeBlock::Scalar(const LatticeForm &form, double x, double y, double 
 
 namespace {
 
-// The block tables: entry m of plain holds the gradient's x, y, z and the
-// value of the value/gradient table's entry m, of nested those of its entry
-// r[m] (copies, so the same bits), so that the gradient forms find a
-// corner's entry as r[r[i] + j] + k, as the other forms do, one lookup fewer
-// per corner. Four doubles an entry, aligned to their size, so that an
-// entry is two aligned pairs. Made once, by the first block evaluation (the
-// value/gradient table is built by then).
+// The block tables. A pair table entry holds, for a corner's table entry m
+// and the corner above it on z, the gradient's x of both, its y of both,
+// its z of both and the value of both (kPairBytes); nested entry m those of
+// the value/gradient table's entries r[m] and r[m + 1] (so that the
+// gradient forms find a corner's entry as r[r[i] + j] + k, as the other
+// forms do, one lookup fewer per corner; they repeat after 512 entries, as
+// r does), plain entry m those of its entries m and m + 1, and from
+// kWrapPairs on, entry kWrapPairs + h those of h + 511 and h, where the z
+// high corner of the last cell wraps to cell 0. Copies, so the same bits.
+// rows is r in bytes of a pair entry. Made once, by the first block
+// evaluation (the value/gradient table is built by then).
 struct BlockTables {
-  static constexpr int kEntries = 1024;
-  alignas(32) double plain[kEntries][4];
-  alignas(32) double nested[kEntries][4];
+  static constexpr int kNested = 512, kPlain = lattice_sse2::kWrapPairs + 512;
+  static constexpr int kPair = lattice_sse2::kPairBytes / sizeof(double);
+  alignas(64) double nested[kNested][kPair];
+  alignas(64) double plain[kPlain][kPair];
+  int rows[1024];
 };
+
+// The terms of entries e (the lower corner) and f (the one above it) side by side.
+void PutPair(double *to, const double *e, const double *f) {
+  for (int c = 0; c < 3; ++c) {
+    to[2 * c] = e[c];
+    to[2 * c + 1] = f[c];
+  }
+  to[6] = e[4];
+  to[7] = f[4];
+}
 
 const BlockTables &Tables() {
   static BlockTables t;
   static const bool built = [] {
-    for (int m = 0; m < BlockTables::kEntries; ++m) {
-      const double *e = NValueGradient::gv[m], *n = NValueGradient::gv[NPerlin::r[m]];
-      for (int c = 0; c < 3; ++c) {
-        t.plain[m][c] = e[c];
-        t.nested[m][c] = n[c];
-      }
-      t.plain[m][3] = e[4];
-      t.nested[m][3] = n[4];
-    }
+    const double(*gv)[5] = NValueGradient::gv;
+    const int *r = NPerlin::r;
+    for (int m = 0; m < BlockTables::kNested; ++m) PutPair(t.nested[m], gv[r[m]], gv[r[m + 1]]);
+    // Entries r[r[i] + j] + k up to 1021 below the wrapped ones (k at most 510 there).
+    for (int m = 0; m < lattice_sse2::kWrapPairs - 1; ++m) PutPair(t.plain[m], gv[m], gv[m + 1]);
+    for (int h = 0; h < 512; ++h)
+      PutPair(t.plain[lattice_sse2::kWrapPairs + h], gv[h + lattice_sse2::kCellMask], gv[h]);
+    for (int m = 0; m < 1024; ++m) t.rows[m] = r[m] * lattice_sse2::kPairBytes;
     return true;
   }();
   (void)built;
@@ -127,9 +149,9 @@ void LatticeBlock::Run(SimdPath::Kind path, const LatticeForm &form, const Vec3d
   const BlockTables &t = Tables();
   switch (path) {
     case SimdPath::kAvx2:
-      return lattice_avx2::Block(form, xyz, n, out, r, &t.plain[0][0], &t.nested[0][0], NPerlin::Fold);
+      return lattice_avx2::Block(form, xyz, n, out, r, t.rows, &t.plain[0][0], &t.nested[0][0], NPerlin::Fold);
     case SimdPath::kSse2:
-      return lattice_sse2::Run<lattice_sse2::Sse2>(form, xyz, n, out, r, &t.plain[0][0], &t.nested[0][0],
+      return lattice_sse2::Run<lattice_sse2::Sse2>(form, xyz, n, out, r, t.rows, &t.plain[0][0], &t.nested[0][0],
                                                    NPerlin::Fold);
     default:
       for (int k = 0; k < n; ++k) out[k] = Scalar(form, p[k].x, p[k].y, p[k].z);

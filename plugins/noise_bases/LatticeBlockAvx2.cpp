@@ -25,21 +25,29 @@ struct Avx2 : IntLanes<4> {
   }
   static I Trunc(D a) { return _mm256_cvttpd_epi32(a); }
   static D ToDouble(I a) { return _mm256_cvtepi32_pd(a); }
-  // The gradient (x, y, z) and the value of the entries of t at e (in
-  // doubles): each lane's entry read whole, the four then turned into rows.
-  template <bool Gradient, bool Value>
-  static void Fetch(const double *t, const int *at, D &gx, D &gy, D &gz, D &value) {
-    const D l0 = _mm256_load_pd(t + at[0]), l1 = _mm256_load_pd(t + at[1]);
-    const D l2 = _mm256_load_pd(t + at[2]), l3 = _mm256_load_pd(t + at[3]);
-    const D t0 = _mm256_unpacklo_pd(l0, l1), t1 = _mm256_unpackhi_pd(l0, l1);  // x0 x1 z0 z1, y0 y1 v0 v1
-    const D t2 = _mm256_unpacklo_pd(l2, l3), t3 = _mm256_unpackhi_pd(l2, l3);
-    if constexpr (Gradient) {
-      gx = _mm256_permute2f128_pd(t0, t2, 0x20);
-      gy = _mm256_permute2f128_pd(t1, t3, 0x20);
-      gz = _mm256_permute2f128_pd(t0, t2, 0x31);
-    }
-    if constexpr (Value) value = _mm256_permute2f128_pd(t1, t3, 0x31);
+  template <int H>
+  static D Half(D a) { return H ? _mm256_unpackhi_pd(a, a) : _mm256_unpacklo_pd(a, a); }
+  static D Low(D a, D b) { return _mm256_unpacklo_pd(a, b); }
+  static D High(D a, D b) { return _mm256_unpackhi_pd(a, b); }
+  // The pair table offsets of a lane set by halves: lanes 0 and 2, then 1 and 3.
+  static constexpr int kHalfLanes = 2;
+  static int Slot(int lane) { return 2 * (lane & 1) + (lane >> 1); }
+  static I InSlots(I a) { return _mm_shuffle_epi32(a, _MM_SHUFFLE(3, 1, 2, 0)); }
+  static const double *At(const double *t, int offset) {
+    return reinterpret_cast<const double *>(reinterpret_cast<const char *>(t) + offset);
   }
+  static D PairOne(const double *t, const int *at, int c) {
+    return _mm256_insertf128_pd(_mm256_castpd128_pd256(_mm_load_pd(At(t, at[0]) + c)), _mm_load_pd(At(t, at[1]) + c),
+                                1);
+  }
+  // Each lane's entry read four doubles at a time, its halves then joined with the other lane's.
+  static void PairsAt(const double *t, const int *at, int c, D &first, D &second) {
+    const D a = _mm256_load_pd(At(t, at[0]) + c), b = _mm256_load_pd(At(t, at[1]) + c);
+    first = _mm256_permute2f128_pd(a, b, 0x20);
+    second = _mm256_permute2f128_pd(a, b, 0x31);
+  }
+  static void PairXY(const double *t, const int *at, D &x, D &y) { PairsAt(t, at, 0, x, y); }
+  static void PairZV(const double *t, const int *at, D &z, D &v) { PairsAt(t, at, 4, z, v); }
   // Four positions (x, y, z each) from three loads: (x0 y0 z0 x1), (y1 z1 x2 y2), (z2 x3 y3 z3).
   static void Load3(const double *xyz, D (&p)[3]) {
     const D a = _mm256_loadu_pd(xyz), b = _mm256_loadu_pd(xyz + 4), c = _mm256_loadu_pd(xyz + 8);
@@ -56,9 +64,9 @@ struct Avx2 : IntLanes<4> {
 
 }  // namespace
 
-void Block(const LatticeForm &f, const double *xyz, int n, double *out, const int *r, const double *plain,
-           const double *nested, LatticeFoldFn fold) {
-  Run<Avx2>(f, xyz, n, out, r, plain, nested, fold);
+void Block(const LatticeForm &f, const double *xyz, int n, double *out, const int *r, const int *rows,
+           const double *plain, const double *nested, LatticeFoldFn fold) {
+  Run<Avx2>(f, xyz, n, out, r, rows, plain, nested, fold);
 }
 
 }  // namespace lattice_avx2

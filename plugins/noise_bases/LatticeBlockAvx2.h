@@ -9,11 +9,11 @@
 namespace lattice_avx2 {
 
 // n positions of three doubles each, one after another, from xyz, in the
-// form f. r is the permutation; plain and nested are the block tables
-// (LatticeBlock.cpp): four doubles an entry, entry m the gradient's x, y, z
-// and the value of the value/gradient table's entry m and r[m]. fold is the
-// lattice fold of one coordinate, for lanes past its plain range.
-void Block(const LatticeForm &f, const double *xyz, int n, double *out, const int *r, const double *plain,
-           const double *nested, LatticeFoldFn fold);
+// form f. r is the permutation, rows the permutation in bytes of a pair
+// table entry; plain and nested are the pair tables of the offset and of
+// the nested hash (LatticeBlock.cpp). fold is the lattice fold of one
+// coordinate, for lanes past its plain range.
+void Block(const LatticeForm &f, const double *xyz, int n, double *out, const int *r, const int *rows,
+           const double *plain, const double *nested, LatticeFoldFn fold);
 
 }  // namespace lattice_avx2

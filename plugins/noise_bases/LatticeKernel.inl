@@ -5,14 +5,23 @@
 //   V::D                kLanes doubles
 //   Set, Add, Sub, Mul, Abs, AllAtMost(D (&)[3], bound) (false for a NaN)
 //   Trunc (toward zero, to V::I), ToDouble
-//   Fetch<gradient, value>(t, at, gx, gy, gz, value): the gradient and the
-//     value of the entries of t at at[0 .. kLanes - 1] (in doubles; entries
-//     of kEntry doubles, aligned to their size)
+//   Half<H>(D): each lane of half H of the set twice (a half is one lane
+//     under SSE2, lanes H and H + 2 under AVX2); Low(a, b), High(a, b): the
+//     first and the second double of each pair of a, then of b, in lanes
+//   kHalfLanes, Slot(lane), InSlots(I): where a lane's pair table offset is
+//     kept, the lanes of a half one after another
+//   At(t, offset): the pair table entry at a byte offset of t
+//   PairOne(t, at, c), PairXY, PairZV: of the pair table entries at byte
+//     offsets at[0 .. kHalfLanes - 1] of t, the two doubles at c, and
+//     PairXY, PairZV also those at c + 2, in the lanes of a half
 //   Load3(xyz, D (&)[3]) (kLanes positions of three doubles), Load(at),
 //   Store(out, D)
 // The operations per lane are those of NValueGradient::Lattice for three
 // dimensions and the double fade, in its order, so every lane has the bits
-// of Eval; cells and corner indices are found in integer lanes.
+// of Eval; cells and corner indices are found in integer lanes. A half's
+// lanes work on the corners at z low and z high side by side, so a lane's
+// terms of both come from one pair table entry without turning rows into
+// lanes.
 // The permutation is doubled (r[512 + i] = r[i]), so the entry after r[i]
 // is that of the next cell, (i + 1) & kCellMask, even past the last cell: a
 // lane's two cells on an axis are found by one lookup of two neighbours.
@@ -22,8 +31,13 @@
 // beyond it, and when not finite, the lanes are folded one by one.
 constexpr double kFoldBound = 2147483647.0;
 constexpr int kCellMask = 0x1FF;
-// Doubles per entry of the block tables: the gradient's x, y, z, the value.
-constexpr int kEntry = 4;
+// Bytes per entry of the pair tables: the gradient's x, the gradient's y, the
+// gradient's z and the value, each of a corner and of the corner above it
+// on z, so that one entry gives both corners' terms side by side.
+constexpr int kPairBytes = 8 * sizeof(double);
+// The entry from which the offset forms' pair table holds the pairs of the
+// last cell on z, whose z high corner wraps to cell 0.
+constexpr int kWrapPairs = 1024;
 
 // The integer lanes of every lane set (SSE2's, under AVX2 too): four 32-bit
 // integers, of which a set of Lanes positions uses the first Lanes.
@@ -33,14 +47,20 @@ struct IntLanes {
   static I SetI(int v) { return _mm_set1_epi32(v); }
   static I AddI(I a, I b) { return _mm_add_epi32(a, b); }
   static I AndI(I a, I b) { return _mm_and_si128(a, b); }
-  static I Times4(I a) { return _mm_slli_epi32(a, 2); }
+  static I EqualI(I a, I b) { return _mm_cmpeq_epi32(a, b); }
+  static I TimesPair(I a) {
+    static_assert(kPairBytes == 1 << 6, "a pair entry is 64 bytes");
+    return _mm_slli_epi32(a, 6);
+  }
   static void StoreI(int *to, I i) { _mm_store_si128(reinterpret_cast<__m128i *>(to), i); }
   static I LoadI(const int *from) { return _mm_load_si128(reinterpret_cast<const __m128i *>(from)); }
-  // The used lanes' integers all equal.
-  static bool SameLanes(I a) {
+  // The used lanes' integers all equal, in each of a, b and c.
+  static bool SameLanes(I a, I b, I c) {
     constexpr int kAll = (1 << Lanes) - 1;
-    return (_mm_movemask_ps(_mm_castsi128_ps(_mm_cmpeq_epi32(a, _mm_shuffle_epi32(a, 0)))) & kAll) == kAll;
+    const I e = _mm_and_si128(_mm_and_si128(Same(a), Same(b)), Same(c));
+    return (_mm_movemask_ps(_mm_castsi128_ps(e)) & kAll) == kAll;
   }
+  static I Same(I a) { return _mm_cmpeq_epi32(a, _mm_shuffle_epi32(a, 0)); }
   // Of two integers at each at[lane], the first of every lane and the second.
   static void Pairs(const int *const *at, I &first, I &second) {
     const __m128 a = _mm_castsi128_ps(_mm_unpacklo_epi64(Two(at[0]), Two(at[1])));  // f0 s0 f1 s1
@@ -68,16 +88,15 @@ inline typename V::D Lerp(typename V::D a, typename V::D b, typename V::D w) {
 }
 
 // One axis of a lane set from its folded coordinates: the offset, the
-// weight and the lower cell index of each lane; whether the lanes' cells are
-// the same.
+// weight and the lower cell index of each lane.
 template <class V>
-inline bool Locate(typename V::D folded, Axis<V> &a, int *cell) {
+inline typename V::I Locate(typename V::D folded, Axis<V> &a, int *cell) {
   const typename V::I n = V::Trunc(folded);
   a.lo = V::Sub(folded, V::ToDouble(n));
   a.w = Fade<V>(Fade<V>(a.lo));
   const typename V::I lower = V::AndI(n, V::SetI(kCellMask));
   V::StoreI(cell, lower);
-  return V::SameLanes(lower);
+  return lower;
 }
 
 inline constexpr bool Nested(LatticeForm::Kind k) {
@@ -88,29 +107,9 @@ inline constexpr bool HasGradient(LatticeForm::Kind k) {
 }
 inline constexpr bool HasValue(LatticeForm::Kind k) { return !Nested(k); }
 
-// The contribution of the corner whose entries of t (times kEntry) are e,
-// with the vector (dx, dy, dz) from the corner to the position; Shared: the
-// lanes share one cell, and e[0] is the entry of all of them.
-template <class V, LatticeForm::Kind K, bool Shared>
-inline typename V::D CornerValue(const double *t, const int *e, typename V::D dx, typename V::D dy, typename V::D dz,
-                                 const LatticeForm &f) {
-  using D = typename V::D;
-  D gx, gy, gz, value;
-  if constexpr (Shared) {
-    const double *g = t + e[0];
-    gx = V::Set(g[0]);
-    gy = V::Set(g[1]);
-    gz = V::Set(g[2]);
-    value = V::Set(g[3]);
-  } else {
-    V::template Fetch<HasGradient(K), HasValue(K)>(t, e, gx, gy, gz, value);
-  }
-  D dot = V::Set(0.0);
-  if constexpr (HasGradient(K)) {
-    dot = V::Mul(dx, gx);
-    dot = V::Add(dot, V::Mul(dy, gy));
-    dot = V::Add(dot, V::Mul(dz, gz));
-  }
+// A corner's contribution in the form K from its dot product and value.
+template <class V, LatticeForm::Kind K>
+inline typename V::D Contribution(typename V::D dot, typename V::D value, const LatticeForm &f) {
   switch (K) {
     case LatticeForm::kGradient:
     case LatticeForm::kRidgedGradient:
@@ -126,17 +125,65 @@ inline typename V::D CornerValue(const double *t, const int *e, typename V::D dx
   }
 }
 
+// The dot product of the vector (dx, dy, dz) with the gradient (gx, gy, gz),
+// in Eval's order.
+template <class V>
+inline typename V::D Dot(typename V::D dx, typename V::D dy, typename V::D dz, typename V::D gx, typename V::D gy,
+                         typename V::D gz) {
+  typename V::D dot = V::Mul(dx, gx);
+  dot = V::Add(dot, V::Mul(dy, gy));
+  return V::Add(dot, V::Mul(dz, gz));
+}
+
+// The contributions of the lanes of a half of a lane set at an x, y corner,
+// at z low and z high side by side, from the pair table entries of t at
+// byte offsets at, with the vector (dx, dy, dz) from the corners to the
+// positions laid out alike.
+template <class V, LatticeForm::Kind K>
+inline typename V::D CornerPair(const double *t, const int *at, typename V::D dx, typename V::D dy,
+                                typename V::D dz, const LatticeForm &f) {
+  using D = typename V::D;
+  D dot = V::Set(0.0), value = dot;
+  if constexpr (HasGradient(K)) {
+    D gx, gy, gz;
+    V::PairXY(t, at, gx, gy);
+    if constexpr (HasValue(K))
+      V::PairZV(t, at, gz, value);
+    else
+      gz = V::PairOne(t, at, 4);
+    dot = Dot<V>(dx, dy, dz, gx, gy, gz);
+  } else {
+    value = V::PairOne(t, at, 6);
+  }
+  return Contribution<V, K>(dot, value, f);
+}
+
+// The contribution of corner c of a lane set whose lanes share one cell:
+// the terms of pair table entry e (the corner's at z low and z high) in
+// every lane, with the vector (dx, dy, dz) from the corner to each lane.
+template <class V, LatticeForm::Kind K>
+inline typename V::D SharedCorner(const double *e, int c, typename V::D dx, typename V::D dy, typename V::D dz,
+                                  const LatticeForm &f) {
+  using D = typename V::D;
+  const int z = c >> 2;  // the z high corner's terms are the second of each pair
+  D dot = V::Set(0.0), value = dot;
+  if constexpr (HasGradient(K)) dot = Dot<V>(dx, dy, dz, V::Set(e[z]), V::Set(e[2 + z]), V::Set(e[4 + z]));
+  if constexpr (HasValue(K)) value = V::Set(e[6 + z]);
+  return Contribution<V, K>(dot, value, f);
+}
+
 // Lane sets a batch works on: each of its three passes (cells, hashes,
 // corners) runs over all of them before the next, so the table lookups of
 // one lane set need not wait for those of the one before.
 constexpr int kBatchSets = 16;
+constexpr int kCacheLine = 64;
 
 template <class V>
 struct Batch {
   Axis<V> ax[kBatchSets][3];
-  alignas(16) int cell[kBatchSets][3][4];   // lower cell per axis and lane
-  alignas(16) int entry[kBatchSets][8][4];  // table index (in doubles) per corner and lane
-  bool shared[kBatchSets];                  // every lane in the same cell
+  alignas(16) int cell[kBatchSets][3][4];  // lower cell per axis and lane
+  alignas(16) int pair[kBatchSets][4][4];  // pair table byte offset per x, y corner and lane (V::Slot)
+  bool shared[kBatchSets];                 // every lane in the same cell
 };
 
 // The coordinates raw of a lane set folded lane by lane, by fold: those
@@ -166,60 +213,103 @@ __attribute__((always_inline)) inline void Cells(const double *p, Batch<V> &b, i
     // x + 16 is never -0, so clearing the sign is the fold's mirror at 0.
     folded[a] = V::Abs(raw[a]);
   }
-  if (__builtin_expect(!V::AllAtMost(folded, kFoldBound), 0)) FoldLanes<V>(raw[0], raw[1], raw[2], folded, fold);
-  bool shared = true;
+  if (__builtin_expect(!V::AllAtMost(folded, kFoldBound), 0)) {
+    typename V::D each[3];
+    FoldLanes<V>(raw[0], raw[1], raw[2], each, fold);
+    for (int a = 0; a < 3; ++a) folded[a] = each[a];
+  }
+  typename V::I cell[3];
 #pragma GCC unroll 3
-  for (int a = 0; a < 3; ++a) shared = Locate<V>(folded[a], b.ax[s][a], b.cell[s][a]) && shared;
-  b.shared[s] = shared;
+  for (int a = 0; a < 3; ++a) cell[a] = Locate<V>(folded[a], b.ax[s][a], b.cell[s][a]);
+  b.shared[s] = V::SameLanes(cell[0], cell[1], cell[2]);
 }
 
-// Pass 2: corner c takes the higher cell on axis a when bit a of c is set;
-// its entry is r[r[i] + j] + k (the nested forms' table t holds the entry
-// of r[m] at m, so both hashes index it alike). The lookups lane by lane (a
-// lookup per lane costs less than a gather), each of two neighbours: r[i]
-// and the next cell's, then r[r[i] + j] and r[r[i] + j + 1] for either x
-// cell; the rest in integer lanes. For a shared cell, the first lane's
-// alone. The nested forms' higher z corners are the entries after the lower
-// ones (t[m + 1] = t[(m + 1) & kCellMask] as r is doubled), so are left out.
+// Pass 2: the pair table offset of each x, y corner of each lane: corner c
+// takes the higher cell on axis a when bit a of c is set; its entry is
+// r[r[i] + j] + k, and that of the corner above it on z the next (for the
+// nested forms, whose table t holds the entry of r[m] at m, as r is
+// doubled; for the offset forms but where k is the last cell). The nested
+// forms' pair table repeats after kCellMask + 1 entries, so holds those
+// only; the offset forms' holds the pairs whose z high corner wraps to
+// entry r[r[i] + j] from kWrapPairs on. The second lookup is in rows, r in
+// bytes of the pair tables (rows[m] = r[m] * kPairBytes). The lookups lane
+// by lane (a lookup per lane costs less than a gather), each of two
+// neighbours: r[i] and the next cell's, then rows[r[i] + j] and
+// rows[r[i] + j + 1] for either x cell; the rest in integer lanes. For a
+// shared cell, the first lane's alone.
 template <class V, LatticeForm::Kind K, bool Shared>
-inline void Hashes(const int *r, Batch<V> &b, int s) {
+inline void Hashes(const int *r, const int *rows, Batch<V> &b, int s) {
   const int(&cell)[3][4] = b.cell[s];
-  constexpr int kCorners = Nested(K) ? 4 : 8;
   if constexpr (Shared) {
-    const int *x = r + cell[0][0], *y = r + cell[1][0];
+    const int *x = r + cell[0][0], *y = rows + cell[1][0];
     const int h[4] = {y[x[0]], y[x[1]], y[x[0] + 1], y[x[1] + 1]};
-    const int k0 = cell[2][0], k1 = (k0 + 1) & kCellMask;
-    for (int c = 0; c < kCorners; ++c) b.entry[s][c][0] = (h[c & 3] + (c & 4 ? k1 : k0)) * kEntry;
+    const int k = cell[2][0];
+#pragma GCC unroll 4
+    for (int c = 0; c < 4; ++c)
+      b.pair[s][c][0] = Nested(K) ? (h[c] + k * kPairBytes) & (kCellMask * kPairBytes)
+                                  : h[c] + (k == kCellMask ? kWrapPairs : k) * kPairBytes;
     return;
   }
-  const int *lower[4], *higher[4];  // per lane: r[r[i] + j] and r[r[i + 1] + j], each with its next
+  const int *lower[4], *higher[4];  // per lane: rows[r[i] + j] and rows[r[i + 1] + j], each with its next
 #pragma GCC unroll 4
   for (int lane = 0; lane < V::kLanes; ++lane) {
-    const int *x = r + cell[0][lane], *y = r + cell[1][lane];
-    lower[lane] = y + x[0];
-    higher[lane] = y + x[1];
+    // Unsigned, as every index is: no sign extension on the way to an address.
+    const unsigned j = cell[1][lane];
+    const int *x = r + static_cast<unsigned>(cell[0][lane]);
+    lower[V::Slot(lane)] = rows + (static_cast<unsigned>(x[0]) + j);
+    higher[V::Slot(lane)] = rows + (static_cast<unsigned>(x[1]) + j);
   }
   typename V::I h[4];
   V::Pairs(lower, h[0], h[2]);
   V::Pairs(higher, h[1], h[3]);
-  const typename V::I k0 = V::LoadI(cell[2]);
-  for (int c = 0; c < 4; ++c) V::StoreI(b.entry[s][c], V::Times4(V::AddI(h[c], k0)));
-  if constexpr (!Nested(K)) {
-    const typename V::I k1 = V::AndI(V::AddI(k0, V::SetI(1)), V::SetI(kCellMask));
-    for (int c = 0; c < 4; ++c) V::StoreI(b.entry[s][c | 4], V::Times4(V::AddI(h[c], k1)));
+  const typename V::I k = V::InSlots(V::LoadI(cell[2]));
+  if constexpr (Nested(K)) {
+    const typename V::I kb = V::TimesPair(k), mask = V::SetI(kCellMask * kPairBytes);
+#pragma GCC unroll 4
+    for (int c = 0; c < 4; ++c) V::StoreI(b.pair[s][c], V::AndI(V::AddI(h[c], kb), mask));
+  } else {
+    // Where k is the last cell, the entry kWrapPairs + r[r[i] + j], k + (kWrapPairs - kCellMask) past it.
+    const typename V::I wrap = V::AndI(V::EqualI(k, V::SetI(kCellMask)), V::SetI(kWrapPairs - kCellMask));
+    const typename V::I kb = V::TimesPair(V::AddI(k, wrap));
+#pragma GCC unroll 4
+    for (int c = 0; c < 4; ++c) V::StoreI(b.pair[s][c], V::AddI(h[c], kb));
   }
 }
 
-// Pass 3: the corners' contributions blended, x pairs first, then y, then z,
-// and the form's profile.
-template <class V, LatticeForm::Kind K, bool Shared>
-inline typename V::D Corners(const LatticeForm &f, const double *t, const Batch<V> &b, int s) {
+// The lanes of half H of lane set s at its four x, y corners, each at z low
+// and z high side by side, blended over x, then over y.
+template <class V, LatticeForm::Kind K, int H>
+__attribute__((always_inline)) inline typename V::D HalfCorners(const LatticeForm &f, const double *t,
+                                                                const Batch<V> &b, int s) {
+  using D = typename V::D;
+  const Axis<V>(&ax)[3] = b.ax[s];
+  const D one = V::Set(1.0);
+  const D lx = V::template Half<H>(ax[0].lo), ly = V::template Half<H>(ax[1].lo);
+  const D dx[2] = {lx, V::Sub(lx, one)}, dy[2] = {ly, V::Sub(ly, one)};
+  const D hz = V::Sub(ax[2].lo, one);
+  const D dz = H ? V::High(ax[2].lo, hz) : V::Low(ax[2].lo, hz);
+  const D wx = V::template Half<H>(ax[0].w);
+  const int *at = &b.pair[s][0][H * V::kHalfLanes];
+  D x[2];
+#pragma GCC unroll 2
+  for (int j = 0; j < 2; ++j) {
+    const D v0 = CornerPair<V, K>(t, at + 8 * j, dx[0], dy[j], dz, f);
+    const D v1 = CornerPair<V, K>(t, at + 8 * j + 4, dx[1], dy[j], dz, f);
+    x[j] = Lerp<V>(v0, v1, wx);
+  }
+  return Lerp<V>(x[0], x[1], V::template Half<H>(ax[1].w));
+}
+
+// The corners of lane set s blended when its lanes share one cell: each
+// corner's terms in every lane, x pairs first, then y, then z.
+template <class V, LatticeForm::Kind K>
+__attribute__((always_inline)) inline typename V::D SharedCorners(const LatticeForm &f, const double *t,
+                                                                  const Batch<V> &b, int s) {
   using D = typename V::D;
   const Axis<V>(&ax)[3] = b.ax[s];
   const D one = V::Set(1.0);
   const D lo[3] = {ax[0].lo, ax[1].lo, ax[2].lo};
   const D hi[3] = {V::Sub(lo[0], one), V::Sub(lo[1], one), V::Sub(lo[2], one)};
-  // The corners in x pairs, each pair blended at once (fewer values held).
   D x[4];
 #pragma GCC unroll 4
   for (int pair = 0; pair < 4; ++pair) {
@@ -227,16 +317,30 @@ inline typename V::D Corners(const LatticeForm &f, const double *t, const Batch<
 #pragma GCC unroll 2
     for (int i = 0; i < 2; ++i) {
       const int c = 2 * pair + i;
-      // The nested forms' higher z corner: the entry after the lower one's.
-      const bool after = Nested(K) && (c & 4);
-      v[i] = CornerValue<V, K, Shared>(after ? t + kEntry : t, b.entry[s][after ? c & 3 : c], c & 1 ? hi[0] : lo[0],
-                                       c & 2 ? hi[1] : lo[1], c & 4 ? hi[2] : lo[2], f);
+      v[i] = SharedCorner<V, K>(V::At(t, b.pair[s][c & 3][0]), c, c & 1 ? hi[0] : lo[0], c & 2 ? hi[1] : lo[1],
+                                c & 4 ? hi[2] : lo[2], f);
     }
     x[pair] = Lerp<V>(v[0], v[1], ax[0].w);
   }
-  const D y0 = Lerp<V>(x[0], x[1], ax[1].w);
-  const D y1 = Lerp<V>(x[2], x[3], ax[1].w);
-  D n = Lerp<V>(y0, y1, ax[2].w);
+  return Lerp<V>(Lerp<V>(x[0], x[1], ax[1].w), Lerp<V>(x[2], x[3], ax[1].w), ax[2].w);
+}
+
+// Pass 3: the corners' contributions blended, x pairs first, then y, then z,
+// and the form's profile. Each half of the lane set blends its lanes' z low
+// and z high corners side by side, then the z pairs are parted into lanes
+// for the last blend.
+template <class V, LatticeForm::Kind K, bool Shared>
+__attribute__((always_inline)) inline typename V::D Corners(const LatticeForm &f, const double *t,
+                                                            const Batch<V> &b, int s) {
+  using D = typename V::D;
+  D n;
+  if constexpr (Shared) {
+    n = SharedCorners<V, K>(f, t, b, s);
+  } else {
+    const D h0 = HalfCorners<V, K, 0>(f, t, b, s);
+    const D h1 = HalfCorners<V, K, 1>(f, t, b, s);
+    n = Lerp<V>(V::Low(h0, h1), V::High(h0, h1), b.ax[s][2].w);
+  }
   if constexpr (Nested(K)) n = V::Mul(V::Set(1.5), n);
   if constexpr (K == LatticeForm::kRidgedGradient || K == LatticeForm::kRidgedValue ||
                 K == LatticeForm::kRidgedValueGradient) {
@@ -250,8 +354,8 @@ inline typename V::D Corners(const LatticeForm &f, const double *t, const Batch<
 }
 
 template <class V, LatticeForm::Kind K>
-void Block(const LatticeForm &f, const double *xyz, int n, double *out, const int *r, const double *t,
-           LatticeFoldFn fold) {
+void Block(const LatticeForm &f, const double *xyz, int n, double *out, const int *r, const int *rows,
+           const double *t, LatticeFoldFn fold) {
   constexpr int L = V::kLanes;
   Batch<V> b;
   for (int first = 0; first < n; first += kBatchSets * L) {
@@ -271,11 +375,18 @@ void Block(const LatticeForm &f, const double *xyz, int n, double *out, const in
     }
     for (int s = 0; s < sets; ++s) {
       if (b.shared[s])
-        Hashes<V, K, true>(r, b, s);
+        Hashes<V, K, true>(r, rows, b, s);
       else
-        Hashes<V, K, false>(r, b, s);
+        Hashes<V, K, false>(r, rows, b, s);
     }
+    // The next batch's positions on their way in while this one's corners
+    // are worked out: a march's or a caller's block of many positions
+    // comes from memory farther off than the first level cache.
+    const int ahead = n - first - count < kBatchSets * L ? n - first - count : kBatchSets * L;
+    const char *next = reinterpret_cast<const char *>(p + 3 * count), *nextEnd = next + 3 * sizeof(double) * ahead;
     for (int s = 0; s < sets; ++s) {
+      for (const char *line = next + kCacheLine * s; line < nextEnd; line += kCacheLine * kBatchSets)
+        _mm_prefetch(line, _MM_HINT_T0);
       double *o = out + first + s * L;
       const int lanes = count - s * L < L ? count - s * L : L;
       const typename V::D v = b.shared[s] ? Corners<V, K, true>(f, t, b, s) : Corners<V, K, false>(f, t, b, s);
@@ -291,28 +402,28 @@ void Block(const LatticeForm &f, const double *xyz, int n, double *out, const in
 }
 
 // n positions of three doubles each from xyz into out, in the form f; r is
-// the permutation, plain and nested the block tables (entry m that of the
-// value/gradient table at m and at r[m]), fold the lattice fold of one
-// coordinate.
+// the permutation, rows the permutation in bytes of the pair tables, plain
+// and nested the pair tables of the offset and of the nested hash, fold the
+// lattice fold of one coordinate.
 template <class V>
-void Run(const LatticeForm &f, const double *xyz, int n, double *out, const int *r, const double *plain,
-         const double *nested, LatticeFoldFn fold) {
+void Run(const LatticeForm &f, const double *xyz, int n, double *out, const int *r, const int *rows,
+         const double *plain, const double *nested, LatticeFoldFn fold) {
   switch (f.kind) {
     case LatticeForm::kGradient:
-      return Block<V, LatticeForm::kGradient>(f, xyz, n, out, r, nested, fold);
+      return Block<V, LatticeForm::kGradient>(f, xyz, n, out, r, rows, nested, fold);
     case LatticeForm::kRidgedGradient:
-      return Block<V, LatticeForm::kRidgedGradient>(f, xyz, n, out, r, nested, fold);
+      return Block<V, LatticeForm::kRidgedGradient>(f, xyz, n, out, r, rows, nested, fold);
     case LatticeForm::kValue:
-      return Block<V, LatticeForm::kValue>(f, xyz, n, out, r, plain, fold);
+      return Block<V, LatticeForm::kValue>(f, xyz, n, out, r, rows, plain, fold);
     case LatticeForm::kRidgedValue:
-      return Block<V, LatticeForm::kRidgedValue>(f, xyz, n, out, r, plain, fold);
+      return Block<V, LatticeForm::kRidgedValue>(f, xyz, n, out, r, rows, plain, fold);
     case LatticeForm::kValueGradient:
-      return Block<V, LatticeForm::kValueGradient>(f, xyz, n, out, r, plain, fold);
+      return Block<V, LatticeForm::kValueGradient>(f, xyz, n, out, r, rows, plain, fold);
     case LatticeForm::kRidgedValueGradient:
-      return Block<V, LatticeForm::kRidgedValueGradient>(f, xyz, n, out, r, plain, fold);
+      return Block<V, LatticeForm::kRidgedValueGradient>(f, xyz, n, out, r, rows, plain, fold);
     case LatticeForm::kVariable:
-      return Block<V, LatticeForm::kVariable>(f, xyz, n, out, r, plain, fold);
+      return Block<V, LatticeForm::kVariable>(f, xyz, n, out, r, rows, plain, fold);
     case LatticeForm::kVariableSquare:
-      return Block<V, LatticeForm::kVariableSquare>(f, xyz, n, out, r, plain, fold);
+      return Block<V, LatticeForm::kVariableSquare>(f, xyz, n, out, r, rows, plain, fold);
   }
 }

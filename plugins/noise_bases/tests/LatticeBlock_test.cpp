@@ -45,6 +45,7 @@ std::vector<Vec3d> Positions() {
     p.push_back(Vec3d(above, edge, below));
     p.push_back(Vec3d(edge, below, above));
   }
+  const size_t kinds = p.size();
   std::mt19937_64 gen(1003);
   std::uniform_real_distribution<double> near(-64.0, 64.0), wide(-1e7, 1e7), unit(0.0, 1.0);
   // Eight positions a cell, so that some lane set at every alignment lies
@@ -68,9 +69,11 @@ std::vector<Vec3d> Positions() {
   for (int k = 0; k < 600; ++k) p.push_back(Vec3d(near(gen), near(gen), near(gen)));
   for (int k = 0; k < 200; ++k) p.push_back(Vec3d(wide(gen), wide(gen), wide(gen)));
   for (int k = 0; k < 100; ++k) p.push_back(Vec3d(std::floor(near(gen)), std::floor(near(gen)), std::floor(near(gen))));
-  // Odd kinds between ordinary ones, at every place within a lane set.
-  for (int k = 0; k < 24; ++k) {
-    for (int j = 0; j < k % 4; ++j) p.push_back(Vec3d(near(gen), near(gen), near(gen)));
+  // Odd kinds between ordinary ones, at every place within a lane set: the
+  // kinds above and the cell edges (among them a lane in the last cell on
+  // z, whose upper corner wraps to cell 0, beside lanes that are not).
+  for (size_t k = 0; k < kinds; ++k) {
+    for (size_t j = 0; j < k % 4; ++j) p.push_back(Vec3d(near(gen), near(gen), near(gen)));
     p.push_back(p[k]);
   }
   return p;
