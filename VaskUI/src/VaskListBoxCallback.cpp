@@ -56,7 +56,10 @@ void VaskListBoxCallback::AppendEntry(VaskListBoxElement *entry)
     elements.emplace_back(entry);
 }
 
-void VaskListBoxCallback::Append() { AppendEntry(new VaskListBoxSeperator); }
+void VaskListBoxCallback::Append()
+{
+    AppendEntry(new VaskListBoxSeperator);
+}
 
 void VaskListBoxCallback::Append(const VaskString &text, void *data)
 {
@@ -78,7 +81,10 @@ void VaskListBoxCallback::InsertEntry(int index, VaskListBoxElement *entry)
     elements.insert(elements.begin() + index, std::move(owned));
 }
 
-void VaskListBoxCallback::Insert(int index) { InsertEntry(index, new VaskListBoxSeperator); }
+void VaskListBoxCallback::Insert(int index)
+{
+    InsertEntry(index, new VaskListBoxSeperator);
+}
 
 void VaskListBoxCallback::Insert(int index, const VaskString &text, void *data)
 {
@@ -104,6 +110,12 @@ bool VaskListBoxCallback::Delete(const VaskString &text)
     return false;
 }
 
-void *VaskListBoxCallback::GetItemData(int index) const { return EntryAt(index).GetClientData(); }
+void *VaskListBoxCallback::GetItemData(int index) const
+{
+    return EntryAt(index).GetClientData();
+}
 
-VaskString VaskListBoxCallback::GetItemText(int index) const { return EntryAt(index).GetString(); }
+VaskString VaskListBoxCallback::GetItemText(int index) const
+{
+    return EntryAt(index).GetString();
+}
