@@ -9,34 +9,13 @@
 
 #include <wx/clipbrd.h>
 #include <wx/cursor.h>
-#include <wx/dataobj.h>
 #include <wx/window.h>
 
-#include "ToolkitTestSupport.h"
+#include "ControlTestSupport.h"
 
 ::testing::Environment *const g_env = ::testing::AddGlobalTestEnvironment(new ToolkitEnvironment);
 
 namespace {
-
-// The clipboard's text as another program pasting it would read it.
-std::string ReadClipboard()
-{
-    std::string out = "(closed)";
-    if (wxTheClipboard->Open())
-    {
-        wxTextDataObject data;
-        out = wxTheClipboard->GetData(data) ? std::string(data.GetText().utf8_str()) : "(none)";
-        wxTheClipboard->Close();
-    }
-    return out;
-}
-
-void WriteClipboard(const std::string &bytes)
-{
-    ASSERT_TRUE(wxTheClipboard->Open());
-    wxTheClipboard->SetData(new wxTextDataObject(wxString::FromUTF8(bytes.c_str())));
-    wxTheClipboard->Close();
-}
 
 TEST(VaskEditingTest, TextGoesToTheClipboardAndComesBackAsTheSameBytes)
 {
@@ -46,8 +25,8 @@ TEST(VaskEditingTest, TextGoesToTheClipboardAndComesBackAsTheSameBytes)
     {
         SCOPED_TRACE(text);
         ASSERT_TRUE(PutClipboardText(text));
-        EXPECT_EQ(ReadClipboard(), text);
-        WriteClipboard(text + " again");
+        EXPECT_EQ(ClipboardText(), text);
+        SetClipboard(text + " again");
         std::string got = "stale";
         ASSERT_TRUE(GetClipboardText(got));
         EXPECT_EQ(got, text + " again");
@@ -56,7 +35,7 @@ TEST(VaskEditingTest, TextGoesToTheClipboardAndComesBackAsTheSameBytes)
 
 TEST(VaskEditingTest, AClipboardThatWillNotOpenKeepsItsTextAndTheCallersBytes)
 {
-    WriteClipboard("kept");
+    SetClipboard("kept");
     ASSERT_TRUE(wxTheClipboard->Open()); // held elsewhere: a second open fails
     std::string bytes = "mine";
     {
@@ -67,7 +46,7 @@ TEST(VaskEditingTest, AClipboardThatWillNotOpenKeepsItsTextAndTheCallersBytes)
     }
     wxTheClipboard->Close();
     EXPECT_EQ(bytes, "mine");
-    EXPECT_EQ(ReadClipboard(), "kept");
+    EXPECT_EQ(ClipboardText(), "kept");
 }
 
 TEST(VaskEditingTest, TheIBeamChangesTheCursorOnlyWhereThePointerCrossesTheTextEdge)
