@@ -127,12 +127,6 @@ bool VaskEdit::Create(int x, int y, int w, int h, wxWindow *parent, const wxColo
     return Create(nullptr, info, x, y, parent, id, false, kText, group, windowStyle);
 }
 
-// wx sends 0-sized size events, and a 0-sized bitmap is a wx assertion.
-void VaskEdit::MakeBuffer(int w, int h)
-{
-    backBuffer = wxBitmap(std::max(w, 1), std::max(h, 1));
-}
-
 bool VaskEdit::KeepsKeysFromParents() const
 {
     return TakesInput();
@@ -655,11 +649,6 @@ int VaskEdit::MapPoint(int x)
     const std::vector<int> bounds = CharBounds(text);
     const int k = MapMouseToCharacter(Shown(text), x - scroll - textLeft, unused);
     return bounds[std::min<size_t>(k, bounds.size() - 1)];
-}
-
-bool VaskEdit::InTextRect(int x, int y) const
-{
-    return textLeft <= x && x <= textLeft + textWidth && textTop <= y && y <= textTop + textHeight;
 }
 
 void VaskEdit::LocalLeftDown(wxMouseEvent &event)

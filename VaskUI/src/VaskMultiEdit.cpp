@@ -87,11 +87,6 @@ bool VaskMultiEdit::Create(const wxBitmap *skinBitmap, VaskEditInfo &info, int x
     return true;
 }
 
-void VaskMultiEdit::MakeBuffer(int w, int h)
-{
-    backBuffer = wxBitmap(std::max(w, 1), std::max(h, 1));
-}
-
 // At least 1: visibleLines divides by it.
 void VaskMultiEdit::MeasureLineHeight()
 {
@@ -570,11 +565,6 @@ void VaskMultiEdit::DrawBlinkingCaret(wxDC &dc, int x, int y)
 }
 
 // ---- Mouse ----
-
-bool VaskMultiEdit::InTextRect(int x, int y) const
-{
-    return textLeft <= x && x <= textLeft + textWidth && textTop <= y && y <= textTop + textHeight;
-}
 
 int VaskMultiEdit::MapPoint(int x, int y)
 {
