@@ -107,6 +107,11 @@ struct ExpandedListPlace
 };
 // opener's recorded position in its parent's client area; the list as wide as width.
 ExpandedListPlace PlaceExpandedList(const VaskListBoxCallback &owner, const VaskWindow &opener, int width);
+// Opens owner's list over opener (the same control) as PlaceExpandedList
+// places it, in the owner's list and text colours, shown; the owner keeps it
+// as its open list.
+ExpandedVaskListBox *OpenExpandedList(VaskListBoxCallback &owner, VaskWindow &opener, wxFont &font, bool fontGiven,
+                                      int width);
 // Closes the list, if any, without a choice or a report and forgets it.
 void CloseExpandedList(ExpandedVaskListBox *&list);
 

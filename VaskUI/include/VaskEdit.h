@@ -17,8 +17,8 @@
 #include <wx/event.h>
 #include <wx/timer.h>
 
-#include "VaskControl.h"
 #include "VaskEditInfo.h"
+#include "VaskTextBox.h"
 
 class VaskEdit;
 class wxDC;
@@ -31,7 +31,7 @@ public:
     virtual void TabKeyPressed(VaskEdit *box) = 0;
 };
 
-class VaskEdit : public VaskControl
+class VaskEdit : public VaskTextBox
 {
 public:
     // Styles: how CheckFormating rewrites the text, and how it is shown.
@@ -109,29 +109,9 @@ protected:
     bool KeepsKeysFromParents() const override;
 
     int style = kText;
-    std::string text;
-    wxBitmap backBuffer;
-    wxTimer caretTimer;
-    wxCursor iBeam;
     wxTimer dragTimer;
     wxMouseEvent lastDragEvent;
-    const wxBitmap *skin = nullptr; // borrowed
-    bool editable = false;
-    int caret = 0;
-    int selStart = 0;
-    int selEnd = 0;
-    int scroll = 0;                 // 0 or negative
-    bool dragging = false;
-    bool mouseInside = false;
-    bool hasFocus = false;
-    bool caretVisible = false;
-    bool iBeamShown = false;
-    int textLeft = 0;
-    int textWidth = 0;
-    int textTop = 0;
-    int textHeight = 0;
-    wxColour selectColour;
-    wxColour textColour;
+    int scroll = 0; // 0 or negative
     wxColour backColour;
     bool rightAlign = false;
     bool modified = true;
@@ -157,8 +137,6 @@ private:
     void Paste(std::string &value);
     // The byte index a point x of the window maps to.
     int MapPoint(int x);
-    bool InTextRect(int x, int y) const;
-    void MakeBuffer(int w, int h);
 
     wxDECLARE_EVENT_TABLE();
 };

@@ -93,13 +93,7 @@ private:
 };
 
 class VaskListBox;
-
-class LBDisplayCallback
-{
-public:
-    virtual ~LBDisplayCallback() = default;
-    virtual void UpDateData(VaskListBox *box) = 0;
-};
+using LBDisplayCallback = VaskListDisplayCallback<VaskListBox>;
 
 // The skinned drop-down list box: shows the selected entry's text over its
 // skin and opens its list on a left press. A choice is reported to the group
@@ -123,16 +117,7 @@ public:
     bool Show(bool show = true) override;
     void OnDraw(wxDC *dc) override;
 
-    // Changing the entries closes an open list first, without a report.
-    void Append();
-    void Append(const VaskString &text, void *data);
-    void Insert(int index);
-    void Insert(int index, const VaskString &text, void *data);
-    void Delete(int index);
-    bool Delete(const VaskString &text);
-    int GetCount() const { return static_cast<int>(elements.size()); }
-    void *GetItemData(int index) const;
-    VaskString GetItemText(int index) const;
+    // The other entry operations are the owner interface's.
     void SetItemText(int index, const VaskString &text);
     void ClearAll();
 

@@ -68,9 +68,20 @@ public:
     void Draw(wxDC *dc, int x, int y) override;
 };
 
+// The hook through which a list box or list button asks its owner to refill
+// its entries each time before it opens its list.
+template <class List>
+class VaskListDisplayCallback
+{
+public:
+    virtual ~VaskListDisplayCallback() = default;
+    virtual void UpDateData(List *list) = 0;
+};
+
 // The owner of an open list: its entries, a copy of its skin and its
 // selection. The open list reads them, clears m_pExpanded and calls Show(true)
-// when it closes, and reports a choice through SetSelected(index, true).
+// when it closes, and reports a choice through SetSelected(index, true). The
+// list box and the list button share its entry operations.
 class VaskListBoxCallback
 {
 public:
@@ -85,6 +96,19 @@ public:
     virtual bool Show(bool show) = 0;
 
     void CopySkin(const VaskListBoxInfo &info);
+
+    // Changing the entries closes an open list first, without a report. A
+    // text entry is as high as the owner window's characters; an index out
+    // of range stops the program, naming the owner's source.
+    void Append();
+    void Append(const VaskString &text, void *data);
+    void Insert(int index);
+    void Insert(int index, const VaskString &text, void *data);
+    void Delete(int index);
+    bool Delete(const VaskString &text);
+    int GetCount() const { return static_cast<int>(elements.size()); }
+    void *GetItemData(int index) const;
+    VaskString GetItemText(int index) const;
 
     ExpandedVaskListBox *m_pExpanded = nullptr; // the open list, null when closed
     std::vector<std::unique_ptr<VaskListBoxElement>> elements;
@@ -105,15 +129,23 @@ public:
     int selected = -1;
 
 protected:
-    // The entry operations the list box and the list button share; an index
-    // out of range stops the program, naming the caller's source.
-    void AppendEntry(VaskListBoxElement *entry);
-    void InsertEntry(const char *source, int index, VaskListBoxElement *entry);
-    void DeleteEntry(const char *source, int index);
-    bool DeleteEntry(const VaskString &text);
-    VaskListBoxElement &EntryAt(const char *source, int index) const;
+    // An owner window whose assertions name source (the window's base is made
+    // before this one, so it is a window already).
+    VaskListBoxCallback(wxWindow *entryWindow, const char *source)
+        : m_pEntryWindow(entryWindow), m_pSource(source)
+    {
+    }
+
+    VaskListBoxElement &EntryAt(int index) const;
     // Changing the entries closes an open list first; the list never outlives them.
     virtual void CloseOpenList() {}
+
+private:
+    void AppendEntry(VaskListBoxElement *entry);
+    void InsertEntry(int index, VaskListBoxElement *entry);
+
+    wxWindow *m_pEntryWindow = nullptr; // the owner itself
+    const char *m_pSource = "src/VaskListBox"; // named in the entries' assertions
 };
 
 #endif

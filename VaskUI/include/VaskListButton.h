@@ -10,13 +10,7 @@
 #include "VaskPushButton.h"
 
 class VaskListButton;
-
-class LButDisplayCallback
-{
-public:
-    virtual ~LButDisplayCallback() = default;
-    virtual void UpDateData(VaskListButton *button) = 0;
-};
+using LButDisplayCallback = VaskListDisplayCallback<VaskListButton>;
 
 class VaskListButton : public VaskPushButton, public VaskListBoxCallback
 {
@@ -40,16 +34,7 @@ public:
     bool Show(bool show = true) override;
     void OnMouseButton() override;
 
-    // Changing the entries closes an open list first, without a report.
-    void Append();
-    void Append(const VaskString &text, void *data);
-    void Insert(int index);
-    void Insert(int index, const VaskString &text, void *data);
-    void Delete(int index);
-    bool Delete(const VaskString &text);
-    int GetCount() const { return static_cast<int>(elements.size()); }
-    void *GetItemData(int index) const;
-    VaskString GetItemText(int index) const;
+    // The other entry operations are the owner interface's.
     void SetItemText(int index, const VaskString &text);
     void ClearAll();
 

@@ -19,14 +19,14 @@
 #include <wx/event.h>
 #include <wx/timer.h>
 
-#include "VaskControl.h"
 #include "VaskEditInfo.h"
 #include "VaskMultiEditScrollBar.h"
+#include "VaskTextBox.h"
 
 class VaskControlGroupValue;
 class wxDC;
 
-class VaskMultiEdit : public VaskControl
+class VaskMultiEdit : public VaskTextBox
 {
 public:
     // The creation style's bit of its own: no scroll bar (stripped before the
@@ -103,32 +103,12 @@ protected:
     wxColour scrollColours[3];
     bool scrollAllowed = true;
     VaskMultiEditScrollBar *scrollBar = nullptr; // a child window
-    std::string text;
-    wxBitmap backBuffer;
-    wxTimer caretTimer;
-    wxCursor iBeam;
-    const wxBitmap *skin = nullptr;              // borrowed
-    bool editable = false;
-    int caret = 0;
-    int selStart = 0;
-    int selEnd = 0;
     float topLine = 0.0f;
     int lineHeight = 1;
     int visibleLines = 0;
     std::vector<int> lineBreaks;
     int lineCount = 1;
-    bool dragging = false;
-    bool mouseInside = false;
-    bool hasFocus = false;
-    bool caretVisible = false;
-    bool iBeamShown = false;
-    int textLeft = 0;
-    int textWidth = 0;
-    int textTop = 0;
-    int textHeight = 0;
     bool changed = true;
-    wxColour selectColour;
-    wxColour textColour;
 
 private:
     using VaskControl::Create;
@@ -151,8 +131,6 @@ private:
     void Cut();
     void Paste();
     void MeasureLineHeight();
-    void MakeBuffer(int w, int h);
-    bool InTextRect(int x, int y) const;
     int MapPoint(int x, int y);
     // The arrow keys: the caret a character left or right, or a line up or
     // down, the selection grown with Shift and dropped without.

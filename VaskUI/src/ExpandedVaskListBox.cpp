@@ -510,6 +510,19 @@ ExpandedListPlace PlaceExpandedList(const VaskListBoxCallback &owner, const Vask
     return place;
 }
 
+ExpandedVaskListBox *OpenExpandedList(VaskListBoxCallback &owner, VaskWindow &opener, wxFont &font, bool fontGiven,
+                                      int width)
+{
+    const ExpandedListPlace place = PlaceExpandedList(owner, opener, width);
+    auto *list =
+        new ExpandedVaskListBox(&owner, nullptr, font, fontGiven, place.x, place.y, width, place.height, place.offset);
+    owner.m_pExpanded = list;
+    list->SetBackgroundColour(owner.listColour);
+    list->SetForegroundColour(owner.textColour);
+    list->Show(true);
+    return list;
+}
+
 void CloseExpandedList(ExpandedVaskListBox *&list)
 {
     ExpandedVaskListBox *open = list;

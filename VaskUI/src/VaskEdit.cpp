@@ -7,13 +7,12 @@
 #include <cmath>
 
 #include <wx/brush.h>
-#include <wx/clipbrd.h>
-#include <wx/dataobj.h>
 #include <wx/dcmemory.h>
 #include <wx/pen.h>
 
 #include "VaskControlGroup.h"
 #include "VaskControlHint.h"
+#include "VaskEditing.h"
 #include "VaskNumbers.h"
 #include "VaskOhNo.h"
 #include "VaskText.h"
@@ -126,12 +125,6 @@ bool VaskEdit::Create(int x, int y, int w, int h, wxWindow *parent, const wxColo
     info.backColour = back;
     info.selectColour = wxColour(0, 0, 0);
     return Create(nullptr, info, x, y, parent, id, false, kText, group, windowStyle);
-}
-
-// wx sends 0-sized size events, and a 0-sized bitmap is a wx assertion.
-void VaskEdit::MakeBuffer(int w, int h)
-{
-    backBuffer = wxBitmap(std::max(w, 1), std::max(h, 1));
 }
 
 bool VaskEdit::KeepsKeysFromParents() const
@@ -507,47 +500,31 @@ void VaskEdit::Copy(const std::string &value)
 {
     if (style == kMasked || selStart == selEnd)
         return;
-    if (!wxTheClipboard->Open())
-        return;
     const int a = std::min(selStart, selEnd), b = std::max(selStart, selEnd);
-    wxTheClipboard->SetData(new wxTextDataObject(ToWx(value.substr(a, b - a))));
-    wxTheClipboard->Close();
+    PutClipboardText(value.substr(a, b - a));
 }
 
 void VaskEdit::Cut(std::string &value)
 {
     if (style == kMasked || selStart == selEnd)
         return;
-    if (!wxTheClipboard->Open())
-    {
-        modified = true;
-        return;
-    }
-    wxTheClipboard->Close();
-    Copy(value);
-    RemoveSelection(value);
+    const int a = std::min(selStart, selEnd), b = std::max(selStart, selEnd);
+    if (PutClipboardText(value.substr(a, b - a)))
+        RemoveSelection(value);
     modified = true;
 }
 
 void VaskEdit::Paste(std::string &value)
 {
-    if (!wxTheClipboard->Open())
+    std::string pasted;
+    if (!GetClipboardText(pasted))
         return;
-    if (wxTheClipboard->IsSupported(wxDF_UNICODETEXT) || wxTheClipboard->IsSupported(wxDF_TEXT))
-    {
-        wxTextDataObject data;
-        if (wxTheClipboard->GetData(data))
-        {
-            const std::string pasted = FromWx(data.GetText());
-            if (selStart != selEnd)
-                RemoveSelection(value);
-            value.insert(caret, pasted);
-            caret += static_cast<int>(pasted.size());
-            Collapse();
-            modified = true;
-        }
-    }
-    wxTheClipboard->Close();
+    if (selStart != selEnd)
+        RemoveSelection(value);
+    value.insert(caret, pasted);
+    caret += static_cast<int>(pasted.size());
+    Collapse();
+    modified = true;
 }
 
 // ---- Focus and caret ----
@@ -674,11 +651,6 @@ int VaskEdit::MapPoint(int x)
     return bounds[std::min<size_t>(k, bounds.size() - 1)];
 }
 
-bool VaskEdit::InTextRect(int x, int y) const
-{
-    return textLeft <= x && x <= textLeft + textWidth && textTop <= y && y <= textTop + textHeight;
-}
-
 void VaskEdit::LocalLeftDown(wxMouseEvent &event)
 {
     if (!GetEnabled())
@@ -759,19 +731,7 @@ void VaskEdit::LocalMotion(wxMouseEvent &event)
         return;
     const int x = event.GetX(), y = event.GetY();
     if (mouseInside && !dragging)
-    {
-        if (InTextRect(x, y))
-        {
-            if (!iBeamShown)
-                SetCursor(iBeam);
-            iBeamShown = true;
-        }
-        else if (iBeamShown)
-        {
-            SetCursor(wxNullCursor);
-            iBeamShown = false;
-        }
-    }
+        TrackIBeam(*this, iBeam, InTextRect(x, y), iBeamShown);
     if (!dragging)
         return;
     const int r = std::min(std::max(x - scroll - textLeft, -scroll), textWidth - scroll);

@@ -256,11 +256,11 @@ wxBEGIN_EVENT_TABLE(VaskListBox, VaskControl)
     EVT_LEAVE_WINDOW(VaskListBox::LocalLeaveWindow)
 wxEND_EVENT_TABLE()
 
-VaskListBox::VaskListBox() = default;
+VaskListBox::VaskListBox() : VaskListBoxCallback(this, VASK_SOURCE) {}
 
 VaskListBox::VaskListBox(VaskListBoxInfo &info, int x, int y, wxWindow *parent, int id, VaskControlGroup *group,
                          long style)
-    : VaskControl(x, y, parent, id, group, style)
+    : VaskControl(x, y, parent, id, group, style), VaskListBoxCallback(this, VASK_SOURCE)
 {
     Setup(info);
     SetSize(bitmaps->GetWidth(), bitmaps->GetHeight());
@@ -269,7 +269,7 @@ VaskListBox::VaskListBox(VaskListBoxInfo &info, int x, int y, wxWindow *parent, 
 
 VaskListBox::VaskListBox(VaskListBoxInfo &info, int x, int y, wxWindow *parent, wxFont &font, int id,
                          VaskControlGroup *group, long style)
-    : VaskControl(x, y, parent, id, group, style)
+    : VaskControl(x, y, parent, id, group, style), VaskListBoxCallback(this, VASK_SOURCE)
 {
     Setup(info);
     m_font = font;
@@ -338,49 +338,9 @@ void VaskListBox::HideExpandedBox()
     CloseExpandedList(m_pExpanded);
 }
 
-void VaskListBox::Append()
-{
-    AppendEntry(new VaskListBoxSeperator);
-}
-
-void VaskListBox::Append(const VaskString &text, void *data)
-{
-    AppendEntry(new VaskListBoxText(this, text, data));
-}
-
-void VaskListBox::Insert(int index)
-{
-    InsertEntry(VASK_SOURCE, index, new VaskListBoxSeperator);
-}
-
-void VaskListBox::Insert(int index, const VaskString &text, void *data)
-{
-    InsertEntry(VASK_SOURCE, index, new VaskListBoxText(this, text, data));
-}
-
-void VaskListBox::Delete(int index)
-{
-    DeleteEntry(VASK_SOURCE, index);
-}
-
-bool VaskListBox::Delete(const VaskString &text)
-{
-    return DeleteEntry(text);
-}
-
-void *VaskListBox::GetItemData(int index) const
-{
-    return EntryAt(VASK_SOURCE, index).GetClientData();
-}
-
-VaskString VaskListBox::GetItemText(int index) const
-{
-    return EntryAt(VASK_SOURCE, index).GetString();
-}
-
 void VaskListBox::SetItemText(int index, const VaskString &text)
 {
-    VaskListBoxElement &entry = EntryAt(VASK_SOURCE, index);
+    VaskListBoxElement &entry = EntryAt(index);
     entry.SetString(text);
     if (index == selected)
     {
@@ -483,14 +443,7 @@ void VaskListBox::LocalLeftDown(wxMouseEvent &)
         m_pDisplayCallback->UpDateData(this);
     if (elements.empty())
         return;
-    const int width = GetWidth();
-    const ExpandedListPlace place = PlaceExpandedList(*this, *this, width);
-    auto *list = new ExpandedVaskListBox(this, nullptr, m_font, m_bFontGiven, place.x, place.y, width, place.height,
-                                         place.offset);
-    m_pExpanded = list;
-    list->SetBackgroundColour(listColour);
-    list->SetForegroundColour(textColour);
-    list->Show(true);
+    ExpandedVaskListBox *list = OpenExpandedList(*this, *this, m_font, m_bFontGiven, GetWidth());
     // A window manager gives the keys to a frame that asks to be raised;
     // without one a new top-level window gets no keyboard focus of its own.
     list->Raise();

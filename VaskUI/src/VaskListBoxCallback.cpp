@@ -56,29 +56,49 @@ void VaskListBoxCallback::AppendEntry(VaskListBoxElement *entry)
     elements.emplace_back(entry);
 }
 
-VaskListBoxElement &VaskListBoxCallback::EntryAt(const char *source, int index) const
+void VaskListBoxCallback::Append()
+{
+    AppendEntry(new VaskListBoxSeperator);
+}
+
+void VaskListBoxCallback::Append(const VaskString &text, void *data)
+{
+    AppendEntry(new VaskListBoxText(m_pEntryWindow, text, data));
+}
+
+VaskListBoxElement &VaskListBoxCallback::EntryAt(int index) const
 {
     if (!(index >= 0 && static_cast<size_t>(index) < elements.size()))
-        VaskAssertFailed(source, __PRETTY_FUNCTION__, "index < elements.size()");
+        VaskAssertFailed(m_pSource, __PRETTY_FUNCTION__, "index < elements.size()");
     return *elements[static_cast<size_t>(index)];
 }
 
-void VaskListBoxCallback::InsertEntry(const char *source, int index, VaskListBoxElement *entry)
+void VaskListBoxCallback::InsertEntry(int index, VaskListBoxElement *entry)
 {
     std::unique_ptr<VaskListBoxElement> owned(entry);
-    EntryAt(source, index);
+    EntryAt(index);
     CloseOpenList();
     elements.insert(elements.begin() + index, std::move(owned));
 }
 
-void VaskListBoxCallback::DeleteEntry(const char *source, int index)
+void VaskListBoxCallback::Insert(int index)
 {
-    EntryAt(source, index);
+    InsertEntry(index, new VaskListBoxSeperator);
+}
+
+void VaskListBoxCallback::Insert(int index, const VaskString &text, void *data)
+{
+    InsertEntry(index, new VaskListBoxText(m_pEntryWindow, text, data));
+}
+
+void VaskListBoxCallback::Delete(int index)
+{
+    EntryAt(index);
     CloseOpenList();
     elements.erase(elements.begin() + index);
 }
 
-bool VaskListBoxCallback::DeleteEntry(const VaskString &text)
+bool VaskListBoxCallback::Delete(const VaskString &text)
 {
     for (size_t i = 0; i < elements.size(); ++i)
         if (elements[i]->GetString() == text)
@@ -88,4 +108,14 @@ bool VaskListBoxCallback::DeleteEntry(const VaskString &text)
             return true;
         }
     return false;
+}
+
+void *VaskListBoxCallback::GetItemData(int index) const
+{
+    return EntryAt(index).GetClientData();
+}
+
+VaskString VaskListBoxCallback::GetItemText(int index) const
+{
+    return EntryAt(index).GetString();
 }

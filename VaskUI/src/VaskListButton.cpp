@@ -5,18 +5,20 @@
 #include "VaskControlGroup.h"
 #include "VaskImageCache.h"
 
-VaskListButton::VaskListButton() = default;
+VaskListButton::VaskListButton() : VaskListBoxCallback(this, VASK_SOURCE) {}
 
 VaskListButton::VaskListButton(VaskListBoxInfo &info, int x, int y, wxWindow *parent, int id,
                                VaskControlGroup *group, long style)
-    : VaskPushButton((VaskAssert(info.bitmaps != nullptr), info.bitmaps), x, y, parent, id, group, style)
+    : VaskPushButton((VaskAssert(info.bitmaps != nullptr), info.bitmaps), x, y, parent, id, group, style),
+      VaskListBoxCallback(this, VASK_SOURCE)
 {
     Setup(info);
 }
 
 VaskListButton::VaskListButton(VaskListBoxInfo &info, int x, int y, wxWindow *parent, wxFont &font, int id,
                                VaskControlGroup *group, long style)
-    : VaskPushButton((VaskAssert(info.bitmaps != nullptr), info.bitmaps), x, y, parent, id, group, style)
+    : VaskPushButton((VaskAssert(info.bitmaps != nullptr), info.bitmaps), x, y, parent, id, group, style),
+      VaskListBoxCallback(this, VASK_SOURCE)
 {
     Setup(info);
     m_font = font;
@@ -67,50 +69,10 @@ void VaskListButton::CloseOpenList()
     CloseExpandedList(m_pExpanded);
 }
 
-void VaskListButton::Append()
-{
-    AppendEntry(new VaskListBoxSeperator);
-}
-
-void VaskListButton::Append(const VaskString &text, void *data)
-{
-    AppendEntry(new VaskListBoxText(this, text, data));
-}
-
-void VaskListButton::Insert(int index)
-{
-    InsertEntry(VASK_SOURCE, index, new VaskListBoxSeperator);
-}
-
-void VaskListButton::Insert(int index, const VaskString &text, void *data)
-{
-    InsertEntry(VASK_SOURCE, index, new VaskListBoxText(this, text, data));
-}
-
-void VaskListButton::Delete(int index)
-{
-    DeleteEntry(VASK_SOURCE, index);
-}
-
-bool VaskListButton::Delete(const VaskString &text)
-{
-    return DeleteEntry(text);
-}
-
-void *VaskListButton::GetItemData(int index) const
-{
-    return EntryAt(VASK_SOURCE, index).GetClientData();
-}
-
-VaskString VaskListButton::GetItemText(int index) const
-{
-    return EntryAt(VASK_SOURCE, index).GetString();
-}
-
 // The list shows the new text the next time it opens.
 void VaskListButton::SetItemText(int index, const VaskString &text)
 {
-    EntryAt(VASK_SOURCE, index).SetString(text);
+    EntryAt(index).SetString(text);
 }
 
 void VaskListButton::ClearAll()
@@ -124,7 +86,7 @@ void VaskListButton::ClearAll()
 
 void VaskListButton::SetSelected(int index, bool notify)
 {
-    EntryAt(VASK_SOURCE, index);
+    EntryAt(index);
     selected = index;
     if (m_pControlGroup != nullptr && notify)
         m_pControlGroup->ControlSelected(static_cast<unsigned int>(GetId()), this);
@@ -141,14 +103,7 @@ void VaskListButton::OnMouseButton()
         return;
     if (m_pDisplayCallback != nullptr)
         m_pDisplayCallback->UpDateData(this);
-    const int width = textWidth;
-    const ExpandedListPlace place = PlaceExpandedList(*this, *this, width);
-    auto *list = new ExpandedVaskListBox(this, nullptr, m_font, m_bFontGiven, place.x, place.y, width, place.height,
-                                         place.offset);
-    m_pExpanded = list;
-    list->SetBackgroundColour(listColour);
-    list->SetForegroundColour(textColour);
-    list->Show(true);
+    ExpandedVaskListBox *list = OpenExpandedList(*this, *this, m_font, m_bFontGiven, textWidth);
     // Without a window manager a new top-level window gets no keyboard focus of its own.
     list->SetFocus();
 }

@@ -5,14 +5,13 @@
 #include <cmath>
 
 #include <wx/brush.h>
-#include <wx/clipbrd.h>
-#include <wx/dataobj.h>
 #include <wx/dcclient.h>
 #include <wx/dcmemory.h>
 #include <wx/pen.h>
 
 #include "VaskControlGroup.h"
 #include "VaskControlHint.h"
+#include "VaskEditing.h"
 #include "VaskText.h"
 
 wxBEGIN_EVENT_TABLE(VaskMultiEdit, VaskControl)
@@ -86,11 +85,6 @@ bool VaskMultiEdit::Create(const wxBitmap *skinBitmap, VaskEditInfo &info, int x
     bounds_ = CharBounds(text);
     created = true;
     return true;
-}
-
-void VaskMultiEdit::MakeBuffer(int w, int h)
-{
-    backBuffer = wxBitmap(std::max(w, 1), std::max(h, 1));
 }
 
 // At least 1: visibleLines divides by it.
@@ -572,11 +566,6 @@ void VaskMultiEdit::DrawBlinkingCaret(wxDC &dc, int x, int y)
 
 // ---- Mouse ----
 
-bool VaskMultiEdit::InTextRect(int x, int y) const
-{
-    return textLeft <= x && x <= textLeft + textWidth && textTop <= y && y <= textTop + textHeight;
-}
-
 int VaskMultiEdit::MapPoint(int x, int y)
 {
     int index = 0;
@@ -629,17 +618,7 @@ void VaskMultiEdit::LocalMotion(wxMouseEvent &event)
     const int x = event.GetX(), y = event.GetY();
     if (mouseInside && !dragging)
     {
-        if (InTextRect(x, y))
-        {
-            if (!iBeamShown)
-                SetCursor(iBeam);
-            iBeamShown = true;
-        }
-        else if (iBeamShown)
-        {
-            SetCursor(wxNullCursor);
-            iBeamShown = false;
-        }
+        TrackIBeam(*this, iBeam, InTextRect(x, y), iBeamShown);
         return;
     }
     if (!dragging)
@@ -857,37 +836,25 @@ void VaskMultiEdit::Copy()
 {
     int a = 0, b = 0;
     Selection(a, b);
-    if (a == b || !wxTheClipboard->Open())
-        return;
-    wxTheClipboard->SetData(new wxTextDataObject(ToWx(text.substr(a, b - a))));
-    wxTheClipboard->Close();
+    if (a != b)
+        PutClipboardText(text.substr(a, b - a));
 }
 
 void VaskMultiEdit::Cut()
 {
     int a = 0, b = 0;
     Selection(a, b);
-    if (a == b || !wxTheClipboard->Open())
-        return;
-    wxTheClipboard->SetData(new wxTextDataObject(ToWx(text.substr(a, b - a))));
-    wxTheClipboard->Close();
-    Delete();
+    if (a != b && PutClipboardText(text.substr(a, b - a)))
+        Delete();
 }
 
 void VaskMultiEdit::Paste()
 {
-    if (!wxTheClipboard->Open())
+    std::string pasted;
+    if (!GetClipboardText(pasted))
         return;
-    if (wxTheClipboard->IsSupported(wxDF_UNICODETEXT) || wxTheClipboard->IsSupported(wxDF_TEXT))
-    {
-        wxTextDataObject data;
-        if (wxTheClipboard->GetData(data))
-        {
-            RemoveSelection();
-            Insert(FromWx(data.GetText()));
-        }
-    }
-    wxTheClipboard->Close();
+    RemoveSelection();
+    Insert(pasted);
 }
 
 // ---- Focus and caret ----

@@ -1,7 +1,7 @@
 // Helpers of the control tests, on top of ToolkitTestSupport.h: a group and a
 // receiver that record every call, controls that record their hooks and
-// broadcasts, solid-colour skins built in code, synthesised mouse events, and
-// drawing a control into a bitmap.
+// broadcasts, solid-colour skins built in code, synthesised mouse events,
+// drawing a control into a bitmap, and the clipboard as other programs use it.
 #ifndef VASKUI_CONTROL_TEST_SUPPORT_H
 #define VASKUI_CONTROL_TEST_SUPPORT_H
 
@@ -13,6 +13,8 @@
 #include <typeinfo>
 #include <vector>
 
+#include <wx/clipbrd.h>
+#include <wx/dataobj.h>
 #include <wx/dcmemory.h>
 #include <wx/event.h>
 
@@ -305,6 +307,28 @@ inline wxBitmap DrawnBitmap(VaskWindow &window, int w, int h, const wxColour &fi
         window.OnDraw(&dc);
     }
     return bitmap;
+}
+
+// The clipboard's text as a program pasting it reads it: "(closed)" when the
+// clipboard will not open, "(none)" when it holds no text.
+inline std::string ClipboardText()
+{
+    std::string out = "(closed)";
+    if (wxTheClipboard->Open())
+    {
+        wxTextDataObject data;
+        out = wxTheClipboard->GetData(data) ? std::string(data.GetText().utf8_str()) : "(none)";
+        wxTheClipboard->Close();
+    }
+    return out;
+}
+
+// Puts s on the clipboard as text, as a program copying it would.
+inline void SetClipboard(const std::string &s)
+{
+    ASSERT_TRUE(wxTheClipboard->Open());
+    wxTheClipboard->SetData(new wxTextDataObject(wxString::FromUTF8(s.c_str())));
+    wxTheClipboard->Close();
 }
 
 #endif

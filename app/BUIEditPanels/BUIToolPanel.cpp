@@ -1,6 +1,10 @@
 #include "BUIToolPanel.h"
 
 #include <wx/dcclient.h>
+#include <wx/font.h>
+
+#include "AppAssetLookup.h"
+#include "VaskEdit.h"
 
 wxBEGIN_EVENT_TABLE(BUIToolPanel, VaskWindow)
     EVT_PAINT(BUIToolPanel::OnPaint)
@@ -25,3 +29,11 @@ void BUIToolPanel::OnPaint(wxPaintEvent &)
 }
 
 void BUIToolPanel::OnEraseBackground(wxEraseEvent &) {}
+
+void BUIToolPanel::CreateEditBox(VaskEdit &box, const char *skin, const wxFont &font, int x, int y, int id,
+                                 bool editable, int format, VaskControlGroup *group, long style)
+{
+    EditBoxSkin look = RequiredEditSkin(skin);
+    look.info.font = font;
+    box.Create(look.image, look.info, x, y, this, id, editable, format, group, style);
+}

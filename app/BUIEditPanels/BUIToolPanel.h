@@ -10,7 +10,10 @@
 #include "BUIPanelLook.h"
 #include "VaskWindow.h"
 
+class VaskControlGroup;
+class VaskEdit;
 class wxDC;
+class wxFont;
 
 class BUIToolPanel : public VaskWindow
 {
@@ -26,6 +29,11 @@ protected:
     // Made later, by VaskWindow::Create.
     BUIToolPanel() = default;
     BUIToolPanel(wxWindow *parent, int id, const wxPoint &pos, wxSize size, long style);
+
+    // One of the panel's edit boxes: the picture and text place of the skin
+    // asset, the text in font.
+    void CreateEditBox(VaskEdit &box, const char *skin, const wxFont &font, int x, int y, int id, bool editable,
+                       int format, VaskControlGroup *group, long style);
 
     BUIPanelLook m_look;
     wxColour m_backgroundColour;

@@ -48,23 +48,6 @@ constexpr auto Skin = RequiredSkin;
 constexpr auto Image = RequiredImage;
 constexpr auto ToolTip = SetAssetToolTip;
 
-const wxBitmap *EditSkin(const char *name, VaskEditInfo &info, const char *font)
-{
-    const wxBitmap *skin = nullptr;
-    const bool loaded = g_VaskAsset->LoadEditWidgetCached(name, skin, info);
-    AppAssert(loaded);
-    info.font = Font(font);
-    return skin;
-}
-
-void MakeEdit(VaskEdit &box, const char *skin, const char *font, int x, int y, wxWindow *parent, int id,
-              int format, VaskControlGroup *group, long style)
-{
-    VaskEditInfo info;
-    const wxBitmap *image = EditSkin(skin, info, font);
-    box.Create(image, info, x, y, parent, id, false, format, group, style);
-}
-
 std::string Text(VaskMultiEdit &box)
 {
     std::string text;
@@ -127,24 +110,27 @@ VaskLogPanelWidget::VaskLogPanelWidget(wxWindow *parent, int id, wxString panelC
 
     m_look.Create(size.GetWidth(), size.GetHeight(), Image("bui_log_frame_top.sts"), Image("bui_log_frame.sts"));
 
-    MakeEdit(m_number, "log_Num_edit.sts", "bui_log_num_label", 35, 48, this, -1, VaskEdit::kInteger, nullptr,
-             VaskEdit::kRightAlign);
-    MakeEdit(m_title, "log_title_edit.sts", "bui_log_title_label", 216, 61, this, kTitle, VaskEdit::kText,
-             m_pEditGroup, 0);
+    CreateEditBox(m_number, "log_Num_edit.sts", Font("bui_log_num_label"), 35, 48, -1, false, VaskEdit::kInteger,
+                  nullptr, VaskEdit::kRightAlign);
+    CreateEditBox(m_title, "log_title_edit.sts", Font("bui_log_title_label"), 216, 61, kTitle, false, VaskEdit::kText,
+                  m_pEditGroup, 0);
     {
-        VaskEditInfo info;
-        const wxBitmap *image = EditSkin("log_descript_edit.sts", info, "bui_log_despr_text");
-        m_description.Create(image, info, 246, 87, this, kDescription, false, m_pEditGroup, 0);
+        EditBoxSkin look = RequiredEditSkin("log_descript_edit.sts");
+        look.info.font = Font("bui_log_despr_text");
+        m_description.Create(look.image, look.info, 246, 87, this, kDescription, false, m_pEditGroup, 0);
     }
-    MakeEdit(m_yearTime, "log_other_edit.sts", "bui_log_other_label", 468, 30, this, -1, VaskEdit::kText, nullptr, 0);
-    MakeEdit(m_dayTime, "log_other_edit.sts", "bui_log_other_label", 468, 44, this, -1, VaskEdit::kText, nullptr, 0);
-    MakeEdit(m_latitude, "log_other_edit.sts", "bui_log_other_label", 620, 30, this, -1, VaskEdit::kText, nullptr, 0);
-    MakeEdit(m_longitude, "log_other_edit.sts", "bui_log_other_label", 620, 44, this, -1, VaskEdit::kText, nullptr,
-             0);
-    MakeEdit(m_duration, "log_duration_edit.sts", "bui_log_other_label", 60, 131, this, -1, VaskEdit::kText,
-             nullptr, 0);
-    MakeEdit(m_playTime, "log_duration_edit.sts", "bui_log_other_label", 60, 146, this, kPlayTime,
-             VaskEdit::kText, m_pEditGroup, 0);
+    CreateEditBox(m_yearTime, "log_other_edit.sts", Font("bui_log_other_label"), 468, 30, -1, false, VaskEdit::kText,
+                  nullptr, 0);
+    CreateEditBox(m_dayTime, "log_other_edit.sts", Font("bui_log_other_label"), 468, 44, -1, false, VaskEdit::kText,
+                  nullptr, 0);
+    CreateEditBox(m_latitude, "log_other_edit.sts", Font("bui_log_other_label"), 620, 30, -1, false, VaskEdit::kText,
+                  nullptr, 0);
+    CreateEditBox(m_longitude, "log_other_edit.sts", Font("bui_log_other_label"), 620, 44, -1, false, VaskEdit::kText,
+                  nullptr, 0);
+    CreateEditBox(m_duration, "log_duration_edit.sts", Font("bui_log_other_label"), 60, 131, -1, false, VaskEdit::kText,
+                  nullptr, 0);
+    CreateEditBox(m_playTime, "log_duration_edit.sts", Font("bui_log_other_label"), 60, 146, kPlayTime, false,
+                  VaskEdit::kText, m_pEditGroup, 0);
 
     const wxBitmap *thumb = Image("log_scroll_off.sts");
     const wxBitmap *thumbAtBottom = Image("log_scroll_up.sts");

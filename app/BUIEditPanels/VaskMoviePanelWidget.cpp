@@ -55,17 +55,6 @@ constexpr int kRepeatInterval = 50;
 // The log entry and the render-queue item that carry a copy of the movie.
 constexpr int kMovieEntryType = 101;
 
-void MakeEdit(VaskEdit &box, const char *skinName, const wxFont &font, int x, int y, wxWindow *parent,
-              bool editable, int format, VaskControlGroup *group, long style)
-{
-    const wxBitmap *skin = nullptr;
-    VaskEditInfo info;
-    const bool loaded = g_VaskAsset->LoadEditWidgetCached(skinName, skin, info);
-    AppAssert(loaded);
-    info.font = font;
-    box.Create(skin, info, x, y, parent, -1, editable, format, group, style);
-}
-
 // The container and the band above it, reached through the panel's parents
 // (a panel made elsewhere, as in a test, has neither).
 void ShowDefaultPanelOf(wxWindow *container)
@@ -145,14 +134,14 @@ VaskMoviePanelWidget::VaskMoviePanelWidget(wxWindow *parent, int id, wxString pa
     const wxFont menuText = Font("menu_text");
     const wxFont menuHead = Font("menu_head");
     const wxFont movieTime = Font("movie_time");
-    MakeEdit(m_currentMinutes, "movie_min_edit.sts", movieTime, 260, 29, this, false, VaskEdit::kInteger, nullptr,
-             VaskEdit::kRightAlign);
-    MakeEdit(m_currentSeconds, "movie_sec_edit.sts", movieTime, 348, 29, this, false, VaskEdit::kTwoDecimals,
-             nullptr, VaskEdit::kRightAlign);
-    MakeEdit(m_durationMinutes, "movie_duration_edit.sts", movieTime, 561, 116, this, true, VaskEdit::kInteger,
-             m_pButtonsGroup, 0);
-    MakeEdit(m_durationSeconds, "movie_duration_edit.sts", movieTime, 624, 116, this, true,
-             VaskEdit::kTwoDecimals, m_pButtonsGroup, 0);
+    CreateEditBox(m_currentMinutes, "movie_min_edit.sts", movieTime, 260, 29, -1, false, VaskEdit::kInteger, nullptr,
+                  VaskEdit::kRightAlign);
+    CreateEditBox(m_currentSeconds, "movie_sec_edit.sts", movieTime, 348, 29, -1, false, VaskEdit::kTwoDecimals,
+                  nullptr, VaskEdit::kRightAlign);
+    CreateEditBox(m_durationMinutes, "movie_duration_edit.sts", movieTime, 561, 116, -1, true, VaskEdit::kInteger,
+                  m_pButtonsGroup, 0);
+    CreateEditBox(m_durationSeconds, "movie_duration_edit.sts", movieTime, 624, 116, -1, true, VaskEdit::kTwoDecimals,
+                  m_pButtonsGroup, 0);
 
     std::vector<MENUITEM> items;
     g_VaskAsset->LoadMenuText("movie_menu.mnu", items);

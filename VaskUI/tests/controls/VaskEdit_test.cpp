@@ -127,25 +127,6 @@ void Return(wxWindow *w) { TypeKey(w, WXK_RETURN, WXK_RETURN); }
 void Backspace(wxWindow *w) { TypeKey(w, WXK_BACK, WXK_BACK); }
 void Delete(wxWindow *w) { TypeKey(w, WXK_DELETE, WXK_DELETE); }
 
-std::string ClipboardText()
-{
-    std::string out = "(closed)";
-    if (wxTheClipboard->Open())
-    {
-        wxTextDataObject data;
-        out = wxTheClipboard->GetData(data) ? std::string(data.GetText().utf8_str()) : "(none)";
-        wxTheClipboard->Close();
-    }
-    return out;
-}
-
-void SetClipboard(const std::string &s)
-{
-    ASSERT_TRUE(wxTheClipboard->Open());
-    wxTheClipboard->SetData(new wxTextDataObject(wxString::FromUTF8(s.c_str())));
-    wxTheClipboard->Close();
-}
-
 // Parents' key events 22000 / 22001.
 struct KeyCounter
 {

@@ -84,18 +84,6 @@ void Type(wxWindow *w, const std::string &s)
 }
 void Ctrl(wxWindow *w, char letter) { TypeKey(w, letter - 'a' + 'A', letter - 'a' + 1, true); }
 
-std::string ClipboardText()
-{
-    std::string out = "(closed)";
-    if (wxTheClipboard->Open())
-    {
-        wxTextDataObject data;
-        out = wxTheClipboard->GetData(data) ? std::string(data.GetText().utf8_str()) : "(none)";
-        wxTheClipboard->Close();
-    }
-    return out;
-}
-
 class VaskMultiEditTest : public ::testing::Test
 {
 protected:
