@@ -1,8 +1,10 @@
 #include "DistortWrapper.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
+#include "FractalSumBound.h"
 #include "ParamMaker.h"
 #include "ParamRead.h"
 
@@ -33,6 +35,22 @@ double Smallest(const Vec3d &s, ScaleRule) { return Min(s.x, Min(s.y, s.z)); }
 double Smallest(const Vec4d &s, ScaleRule rule) {
   return rule == ScaleRule::kFirstThree ? Min(s.x, Min(s.y, s.z)) : Min(s.x, Min(s.y, Min(s.z, s.w)));
 }
+
+double Largest(double s) { return std::fabs(s); }
+double Largest(const Vec2d &s) { return std::max(std::fabs(s.x), std::fabs(s.y)); }
+double Largest(const Vec3d &s) { return std::max(std::fabs(s.x), std::max(std::fabs(s.y), std::fabs(s.z))); }
+double Largest(const Vec4d &s) {
+  return std::max(std::max(std::fabs(s.x), std::fabs(s.y)), std::max(std::fabs(s.z), std::fabs(s.w)));
+}
+
+constexpr int Dimensions(const double *) { return 1; }
+constexpr int Dimensions(const Vec2d *) { return 2; }
+constexpr int Dimensions(const Vec3d *) { return 3; }
+constexpr int Dimensions(const Vec4d *) { return 4; }
+void ToArray(double v, double *a) { a[0] = v; }
+void ToArray(const Vec2d &v, double *a) { a[0] = v.x, a[1] = v.y; }
+void ToArray(const Vec3d &v, double *a) { a[0] = v.x, a[1] = v.y, a[2] = v.z; }
+void ToArray(const Vec4d &v, double *a) { a[0] = v.x, a[1] = v.y, a[2] = v.z, a[3] = v.w; }
 
 double InverseWidth(const Vec2d &band) {
   const double width = band.x - band.y;
@@ -91,6 +109,61 @@ bool DistortWrapper<K, V, R>::Prepare(FunContext *ctx) {
   SortBands();
   // A NaN count is not <= 0: it goes on and gives a NaN answer.
   return this->largeBasis && !(this->octaves <= 0);
+}
+
+template <class K, class V, ScaleRule R>
+void DistortWrapper<K, V, R>::Bound(const BoundRegion &region, int components, ValueBound &out) {
+  out = ValueBound::Unknown();
+  // A vector's later components start from the feature size and the
+  // displacement the run before left, which the octave count decides, and
+  // over a region the count varies: only the number is bounded.
+  FunContext *ctx = region.ctx;
+  if (!ctx || components != 1 || this->numParams != K::kNumParams) return;
+  const int dist = K::kDistortionIndex;
+  Param **params = this->params;
+  for (int i = 0; i < K::kNumParams; ++i) {
+    if (!params[i]) return;
+    // The others are read as constants here; one driven by the graph
+    // leaves the fractal unbounded.
+    if (i != 0 && i != 3 && i != dist && params[i]->GetFunction()) return;
+  }
+  constexpr int d = Dimensions(static_cast<V *>(nullptr));
+  ValueBound pos, amplitude, displacement;
+  ParamBound(params[0], region, d, pos);
+  ParamBound(params[3], region, 1, amplitude);
+  if (!pos.Known() || !amplitude.Known()) return;
+  double value = 0.0;
+  // On a copy: the bound leaves the context as it found it.
+  FunContext at = *ctx;
+  if (!Prepare(&at) && !this->largeBasis) {  // every sample is 0
+    out = ValueBound::Constant(&value, 1);
+    return;
+  }
+  typename K::OctaveRegion r;
+  r.dimensions = d;
+  Noise *const bases[3] = {this->largeBasis, this->midBasis, this->smallBasis};
+  for (int i = 0; i < 3; ++i) r.known[i] = bases[i] && bases[i]->Bounds(d, r.bases[i]);
+  fractalbounds::CountRange counts;
+  if (!fractalbounds::CountsOver(region.spacingLo, region.spacingHi, Smallest(scale, R), this->lacunarity,
+                                 this->logLacunarity, this->detail, counts))
+    return;
+  // |s o dp| <= max_c |s_c| |dp|.
+  const double k = Largest(scale);
+  r.rate = ScaledRate(k, pos.rate);
+  r.spread = ScaledRate(k, pos.spread);
+  r.radius = region.radius;
+  ToArray(evalPoint, r.p);
+  if (this->distortionActive) {
+    ParamBound(params[dist], region, d, displacement);
+    if (!displacement.Known()) return;
+    ToArray(this->DisplacementOf(evalPoint), r.d);
+    r.displacementRate = displacement.rate;
+    r.displacementSpread = displacement.spread;
+  }
+  FractalSumBound raw(1);
+  raw.Set(0, this->SumBound(r, counts));
+  this->Eval(value, &at);
+  out = raw.Scaled(amplitude, &value);
 }
 
 template <class K, class V, ScaleRule R>

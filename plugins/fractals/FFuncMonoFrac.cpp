@@ -25,6 +25,6 @@ void FFuncMonoFrac::Bound(const BoundRegion &region, int components, ValueBound 
   BoundInputs in;
   if (components < 1 || components > 4 || !ReadBoundInputs(region, in)) return;
   const double q[3] = {in.p.x, in.p.y, in.p.z};
-  auto octave = [&](const double *p, double scale) { return BasisBound(region, p, scale, in); };
+  auto octave = [&](int, const double *p, double scale) { return BasisBound(region, p, scale, in); };
   FinishBound(fractalbounds::OctaveSum(octave, 3, q, lacunarity, expArray, in.counts), region, components, in, out);
 }

@@ -31,3 +31,31 @@ double FFuncMultiFrac::Recurrence(Vec3d p, double n, FunContext *ctx) {
   if (f != 0) result += f * weight * Basis(p, ctx) * w[i];
   return result;
 }
+
+void FFuncMultiFrac::Bound(const BoundRegion &region, int components, ValueBound &out) {
+  out = ValueBound::Unknown();
+  BoundInputs in;
+  if (components < 1 || components > 4 || !ReadBoundInputs(region, in)) return;
+  const double q[3] = {in.p.x, in.p.y, in.p.z};
+  const Bounded offset = Bounded::Exactly(own[0]);
+  const double gain = own[1];
+  const fractalbounds::CountRange &counts = in.counts;
+  // Recurrence's steps on bounds: the first octave's value and weight, then
+  // each later octave's signal times the weight so far, whole or as the
+  // partial octave (its basis without the offset).
+  Bounded result = Bounded::Exactly(0.0), weight;
+  auto octave = [&](int k, const double *p, double scale) {
+    const Bounded basis = BasisBound(region, p, scale, in);
+    if (k == 0) {
+      const Bounded first = basis + offset;
+      result = counts.First() * first;
+      weight = gain * first;
+      return;
+    }
+    const Bounded signal = (basis + offset) * Bounded::Exactly(expArray[k]);
+    result = result + counts.Whole(k) * (weight * signal) + counts.Part(k) * (weight * (expArray[k] * basis));
+    weight = (gain * weight) * signal;
+  };
+  fractalbounds::ForOctaves(3, q, lacunarity, counts.Last(), octave);
+  FinishBound(result, region, components, in, out);
+}

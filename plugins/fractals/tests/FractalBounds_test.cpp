@@ -5,16 +5,32 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <type_traits>
 #include <utility>
+#include <vector>
 
 #include "BoundSampler.h"
 #include "Core.h"
+#include "F1DistortHeterofrac.h"
+#include "F1DistortMonofrac.h"
+#include "F1DistortMultifrac.h"
+#include "F2DistortHeterofrac.h"
+#include "F2DistortMonofrac.h"
+#include "F2DistortMultifrac.h"
+#include "F3DistortHeterofrac.h"
+#include "F3DistortMonofrac.h"
+#include "F3DistortMultifrac.h"
 #include "F3Monofractal.h"
+#include "F4DistortHeterofrac.h"
+#include "F4DistortMonofrac.h"
+#include "F4DistortMultifrac.h"
 #include "F4Monofractal.h"
+#include "FFuncHeteroFrac.h"
 #include "FFuncMonoFrac.h"
+#include "FFuncMultiFrac.h"
 #include "FSamplePosition.h"
 #include "RealBasis.h"
 #include "TestBases.h"
@@ -46,15 +62,21 @@ struct Ball {
   const char *what;
   double radius, spacingLo, spacingHi;
 };
-// The second and third straddle changes of the octave count.
-const Ball kBalls[] = {
-    {"metres across", 4, 0.5, 0.6}, {"kilometres across", 1500, 20, 60}, {"a ball far from the ground", 300, 3, 30}};
+// The second and third straddle changes of the octave count; the fourth
+// counts of about 0 and 1, where the loops that start from their first
+// octave take only a share of it.
+const Ball kBalls[] = {{"metres across", 4, 0.5, 0.6},
+                       {"kilometres across", 1500, 20, 60},
+                       {"a ball far from the ground", 300, 3, 30},
+                       {"spacings near the feature size", 20000, 2000, 8000}};
 
 // f's bound over every ball of the table around centre, as a number and as
-// a vector: it holds, with finite ends and a finite rate.
-void ExpectBoundsHold(Function &f, const Vec3d &centre, const std::string &what) {
+// a vector (or in the counts of components given): it holds, with finite
+// ends and a finite rate.
+void ExpectBoundsHold(Function &f, const Vec3d &centre, const std::string &what,
+                      std::initializer_list<int> counts = {1, 3}) {
   for (const Ball &b : kBalls) {
-    for (int components : {1, 3}) {
+    for (int components : counts) {
       SCOPED_TRACE(what + ", " + b.what + ", " + std::to_string(components) + " components");
       FunContext at;
       at.dP = b.spacingLo;
@@ -207,6 +229,217 @@ TEST(FunctionMonofractalBounds, KnowNothingOfWhatTheyDoNotCompose) {
   EXPECT_FALSE(out.Known()) << "a driven roughness";
   f.params[4]->SetFunction(nullptr);
   f.params[0]->SetFunction(nullptr);
+}
+
+
+// The function heterofractal and multifractal on the same kind of basis,
+// with their own doubles (sea level; offset and gain) in the table.
+template <class F>
+class FunctionRecurrenceBounds : public ::testing::Test {};
+using FunctionRecurrences = ::testing::Types<FFuncHeteroFrac, FFuncMultiFrac>;
+TYPED_TEST_SUITE(FunctionRecurrenceBounds, FunctionRecurrences);
+
+struct RecurrenceSetting {
+  const char *what;
+  double feature, resultScale, roughness, lacunarity, innerFeature;
+  double own[2];
+};
+const RecurrenceSetting kRecurrenceSettings[] = {
+    {"10 km features, 2 km tall, the default own values", 10000, 2000, 1.0, 2.0, 1.0, {0.5, 0.7}},
+    {"rough, a wide lacunarity, more offset and gain", 3000, 700, 1.6, 3.0, 0.5, {0.9, 1.1}},
+    {"smooth, the default lacunarity, a negative offset", 20000, -1500, 0.4, std::exp(1.0) - 0.5, 2.0, {-0.3, 0.4}},
+};
+
+TYPED_TEST(FunctionRecurrenceBounds, HoldTheValuesAndRatesOverBalls) {
+  const Vec3d centre = Vec3d(0.45, -0.7, 0.3).Normalized() * 6.4e6;
+  std::unique_ptr<Noise> noise(RealBasis(0x60002));
+  ASSERT_NE(noise, nullptr);
+  for (const RecurrenceSetting &s : kRecurrenceSettings) {
+    F3Monofractal inner;
+    inner.SetSubPlug(0, noise.get());
+    FSamplePosition basisPoint;
+    inner.params[0]->SetFunction(&basisPoint);
+    const double ki = 1.0 / s.innerFeature;
+    inner.params[1]->Set(Vec3d(ki, ki, ki), Dc());
+    TypeParam f;
+    FSamplePosition position;
+    f.params[0]->SetFunction(&position);
+    const double k = 1.0 / s.feature;
+    f.params[1]->Set(Vec3d(k, k, k), Dc());
+    // The own doubles stand between the roughness and the lacunarity.
+    for (int i = 5; i < f.LacunarityIndex(); ++i) f.params[i]->Set(s.own[i - 5], Dc());
+    for (auto [i, v] : {std::pair{3, s.resultScale}, {4, s.roughness}, {f.LacunarityIndex(), s.lacunarity}}) {
+      f.params[i]->Set(v, Dc());
+      f.Update(i, Dc());
+    }
+    f.params[f.BasisIndex()]->SetFunction(&inner);
+    ExpectBoundsHold(f, centre, s.what);
+    f.params[f.BasisIndex()]->SetFunction(nullptr);
+    f.params[0]->SetFunction(nullptr);
+    inner.params[0]->SetFunction(nullptr);
+    inner.SetSubPlug(0, nullptr);
+  }
+}
+
+// A constant basis gives a constant value; a basis without a bound or a
+// driven own double leaves it unknown.
+TYPED_TEST(FunctionRecurrenceBounds, KnowNothingOfWhatTheyDoNotCompose) {
+  TypeParam f;
+  FSamplePosition position;
+  f.params[0]->SetFunction(&position);
+  FunContext at;
+  at.dP = 0.01;
+  at.point = Vec3d(2000, -400, 6.3e6);
+  BoundRegion region{&at, 100.0, 0.01, 0.02, nullptr};
+  ValueBound out;
+  f.params[f.BasisIndex()]->Set(0.25, Dc());
+  f.Bound(region, 1, out);
+  ASSERT_TRUE(out.Known()) << "a constant basis";
+  double value;
+  f.Eval(value, &at);
+  EXPECT_EQ(out.rate, 0.0);
+  EXPECT_NE(value, 0.0);
+  EXPECT_LE(out.lo[0], value);
+  EXPECT_GE(out.hi[0], value);
+
+  PointGenerator unbounded;
+  f.params[f.BasisIndex()]->SetFunction(&unbounded);
+  f.Bound(region, 1, out);
+  EXPECT_FALSE(out.Known()) << "a basis without a bound";
+  f.params[f.BasisIndex()]->SetFunction(nullptr);
+
+  FSamplePosition driver;
+  f.params[5]->SetFunction(&driver);
+  f.Bound(region, 1, out);
+  EXPECT_FALSE(out.Known()) << "a driven own double";
+  f.params[5]->SetFunction(nullptr);
+  f.params[0]->SetFunction(nullptr);
+}
+
+// The twelve distorted fractals over the real bases, undistorted and
+// distorted by a 3D monofractal of the position: the table walks their
+// octaves through the bands and the damping of the distortion.
+template <class F>
+class DistortedBounds : public ::testing::Test {};
+using DistortedFractals =
+    ::testing::Types<F1DistortMonofrac, F2DistortMonofrac, F3DistortMonofrac, F4DistortMonofrac, F1DistortHeterofrac,
+                     F2DistortHeterofrac, F3DistortHeterofrac, F4DistortHeterofrac, F1DistortMultifrac,
+                     F2DistortMultifrac, F3DistortMultifrac, F4DistortMultifrac>;
+TYPED_TEST_SUITE(DistortedBounds, DistortedFractals);
+
+struct DistortSetting {
+  const char *what;
+  uint32_t bases[3];  // large, mid, small (0: none)
+  double feature, amplitude, roughness, detail, lacunarity, seaLevel;
+  double distortion;  // the distorting monofractal's result scale (0: not driven)
+  // The feature sizes, as fractions of the first, where the distortion
+  // begins to fade and where it is gone.
+  double dampingBegin, dampingEnd;
+};
+const DistortSetting kDistortSettings[] = {
+    {"one gradient basis, 15 km features, 2 km tall", {0x60002, 0, 0}, 15000, 2000, 0.5, 0, 2.0, 0.5, 0, 0.5, 0.05},
+    {"three bases across both crossovers, distorted, fading", {0x60002, 0x6000C, 0x60005}, 25000, 1200, 0.7, 1.5,
+     2.3, 0.3, 0.4, 0.5, 0.01},
+    {"value and gradient, smooth, strongly distorted throughout", {0x60005, 0x60002, 0}, 3000, -800, 0.3, -1.0,
+     std::exp(1.0) - 0.5, 0.6, 1.5, 1e-3, 1e-4},
+};
+
+template <class V>
+V Filled(double v) {
+  if constexpr (std::is_same_v<V, double>)
+    return v;
+  else if constexpr (std::is_same_v<V, Vec2d>)
+    return Vec2d(v, v);
+  else if constexpr (std::is_same_v<V, Vec3d>)
+    return Vec3d(v, v, v);
+  else
+    return Vec4d(v, v, v, v);
+}
+
+TYPED_TEST(DistortedBounds, HoldTheValuesAndRatesOverBalls) {
+  using V = decltype(TypeParam::evalPoint);
+  constexpr bool kMono = std::is_base_of_v<DistortMonofrac, TypeParam>;
+  const Vec3d centre = Vec3d(-0.2, 0.9, -0.4).Normalized() * 6.4e6;
+  for (const DistortSetting &s : kDistortSettings) {
+    std::unique_ptr<Noise> bases[3];
+    TypeParam f;
+    for (int i = 0; i < 3; ++i) {
+      if (!s.bases[i]) continue;
+      bases[i].reset(RealBasis(s.bases[i]));
+      ASSERT_NE(bases[i], nullptr) << "no basis " << s.bases[i] << " from the noise_bases module";
+      f.SetSubPlug(i, bases[i].get());
+    }
+    FSamplePosition position;
+    f.params[0]->SetFunction(&position);
+    f.params[1]->Set(Filled<V>(1.0 / s.feature), Dc());
+    std::vector<std::pair<int, double>> doubles = {
+        {3, s.amplitude}, {4, s.roughness}, {5, s.detail}, {TypeParam::kLacunarityIndex, s.lacunarity}};
+    if (!kMono) doubles.push_back({6, s.seaLevel});
+    for (auto [i, v] : doubles) {
+      f.params[i]->Set(v, Dc());
+      f.Update(i, Dc());
+    }
+    // The displacement is in the fractal's own units: features.
+    std::unique_ptr<Noise> distortionBasis(RealBasis(0x60002));
+    F3Monofractal distortion;
+    distortion.SetSubPlug(0, distortionBasis.get());
+    FSamplePosition distortionPosition;
+    distortion.params[0]->SetFunction(&distortionPosition);
+    const double kd = 1.0 / (0.7 * s.feature);
+    distortion.params[1]->Set(Vec3d(kd, kd, kd), Dc());
+    distortion.params[3]->Set(s.distortion, Dc());
+    if (s.distortion != 0) f.params[TypeParam::kDistortionIndex]->SetFunction(&distortion);
+    f.params[TypeParam::kDistortionIndex + 1]->Set(Vec2d(s.dampingBegin, s.dampingEnd) * s.feature, Dc());
+    // As a number only: a vector gives no bound.
+    ExpectBoundsHold(f, centre, s.what, {1});
+    f.params[TypeParam::kDistortionIndex]->SetFunction(nullptr);
+    distortion.params[0]->SetFunction(nullptr);
+    distortion.SetSubPlug(0, nullptr);
+    f.params[0]->SetFunction(nullptr);
+    for (int i = 0; i < 3; ++i) f.SetSubPlug(i, nullptr);
+  }
+}
+
+// No large basis makes every sample 0; a driven parameter the bound does
+// not compose, a distortion without a bound and a vector leave it unknown.
+TYPED_TEST(DistortedBounds, KnowNothingOfWhatTheyDoNotCompose) {
+  std::unique_ptr<Noise> basis(RealBasis(0x60002));
+  ASSERT_NE(basis, nullptr);
+  TypeParam f;
+  FSamplePosition position;
+  f.params[0]->SetFunction(&position);
+  FunContext at;
+  at.dP = 1.0;
+  at.point = Vec3d(2000, -400, 6.3e6);
+  BoundRegion region{&at, 100.0, 1.0, 2.0, nullptr};
+
+  ValueBound out;
+  f.Bound(region, 1, out);
+  ASSERT_TRUE(out.Known()) << "without a basis";
+  EXPECT_EQ(out.lo[0], 0.0);
+  EXPECT_EQ(out.hi[0], 0.0);
+  EXPECT_EQ(out.rate, 0.0);
+
+  f.SetSubPlug(0, basis.get());
+  f.Bound(region, 1, out);
+  EXPECT_TRUE(out.Known()) << "with a basis";
+  f.Bound(region, 3, out);
+  EXPECT_FALSE(out.Known()) << "as a vector";
+  FSamplePosition driver;
+  for (int i : {1, 4, TypeParam::kLacunarityIndex, TypeParam::kDistortionIndex + 1}) {
+    SCOPED_TRACE(i);
+    f.params[i]->SetFunction(&driver);
+    f.Bound(region, 1, out);
+    EXPECT_FALSE(out.Known());
+    f.params[i]->SetFunction(nullptr);
+  }
+  PointGenerator unbounded;
+  f.params[TypeParam::kDistortionIndex]->SetFunction(&unbounded);
+  f.Bound(region, 1, out);
+  EXPECT_FALSE(out.Known()) << "a distortion without a bound";
+  f.params[TypeParam::kDistortionIndex]->SetFunction(nullptr);
+  f.params[0]->SetFunction(nullptr);
+  f.SetSubPlug(0, nullptr);
 }
 
 }  // namespace
