@@ -153,108 +153,32 @@ TYPED_TEST(MonofractalBounds, KnowNothingOfWhatTheyDoNotCompose) {
   f.SetSubPlug(0, nullptr);
 }
 
-// The function monofractal on a basis that is itself a 3D monofractal of
-// a real basis at the octave's point: the bound composes the basis's.
+// The function fractals on a basis that is itself a 3D monofractal of a
+// real basis at the octave's point: the bound composes the basis's. The
+// heterofractal and the multifractal take the own doubles of the table
+// (sea level; offset and gain).
+template <class F>
+class FunctionFractalBounds : public ::testing::Test {};
+using FunctionFractals = ::testing::Types<FFuncMonoFrac, FFuncHeteroFrac, FFuncMultiFrac>;
+TYPED_TEST_SUITE(FunctionFractalBounds, FunctionFractals);
+
 struct FuncSetting {
   const char *what;
   double feature, resultScale, roughness, lacunarity, innerFeature;
+  double own[2];
 };
 const FuncSetting kFuncSettings[] = {
-    {"10 km features, 2 km tall", 10000, 2000, 1.0, 2.0, 1.0},
-    {"rough, a wide lacunarity", 3000, 700, 1.6, 3.0, 0.5},
-    {"smooth, the default lacunarity", 20000, -1500, 0.4, std::exp(1.0) - 0.5, 2.0},
+    {"10 km features, 2 km tall", 10000, 2000, 1.0, 2.0, 1.0, {0.5, 0.7}},
+    {"rough, a wide lacunarity", 3000, 700, 1.6, 3.0, 0.5, {0.9, 1.1}},
+    {"smooth, the default lacunarity", 20000, -1500, 0.4, std::exp(1.0) - 0.5, 2.0, {-0.3, 0.4}},
 };
 
-TEST(FunctionMonofractalBounds, HoldTheValuesAndRatesOverBalls) {
+TYPED_TEST(FunctionFractalBounds, HoldTheValuesAndRatesOverBalls) {
   const Vec3d centre = Vec3d(-0.6, 0.2, 0.77).Normalized() * 6.4e6;
   std::unique_ptr<Noise> noise(RealBasis(0x60002));
   ASSERT_NE(noise, nullptr);
   for (const FuncSetting &s : kFuncSettings) {
     // The inner fractal answers at the basis point the outer one sets.
-    F3Monofractal inner;
-    inner.SetSubPlug(0, noise.get());
-    FSamplePosition basisPoint;
-    inner.params[0]->SetFunction(&basisPoint);
-    const double ki = 1.0 / s.innerFeature;
-    inner.params[1]->Set(Vec3d(ki, ki, ki), Dc());
-    FFuncMonoFrac f;
-    FSamplePosition position;
-    f.params[0]->SetFunction(&position);
-    const double k = 1.0 / s.feature;
-    f.params[1]->Set(Vec3d(k, k, k), Dc());
-    for (auto [i, v] : {std::pair{3, s.resultScale}, {4, s.roughness}, {f.LacunarityIndex(), s.lacunarity}}) {
-      f.params[i]->Set(v, Dc());
-      f.Update(i, Dc());
-    }
-    f.params[f.BasisIndex()]->SetFunction(&inner);
-    ExpectBoundsHold(f, centre, s.what);
-    f.params[f.BasisIndex()]->SetFunction(nullptr);
-    f.params[0]->SetFunction(nullptr);
-    inner.params[0]->SetFunction(nullptr);
-    inner.SetSubPlug(0, nullptr);
-  }
-}
-
-// A basis without a bound leaves the sum unknown; a constant basis gives
-// a constant sum; a driven roughness leaves it unknown.
-TEST(FunctionMonofractalBounds, KnowNothingOfWhatTheyDoNotCompose) {
-  FFuncMonoFrac f;
-  FSamplePosition position;
-  f.params[0]->SetFunction(&position);
-  // Spacings of a few octaves at the default scale of 1.
-  FunContext at;
-  at.dP = 0.01;
-  at.point = Vec3d(2000, -400, 6.3e6);
-  BoundRegion region{&at, 100.0, 0.01, 0.02, nullptr};
-  ValueBound out;
-  f.params[f.BasisIndex()]->Set(0.5, Dc());
-  f.Bound(region, 1, out);
-  ASSERT_TRUE(out.Known()) << "a constant basis";
-  double value;
-  f.Eval(value, &at);
-  EXPECT_EQ(out.rate, 0.0);
-  EXPECT_NE(value, 0.0);
-  EXPECT_LE(out.lo[0], value);
-  EXPECT_GE(out.hi[0], value);
-
-  PointGenerator unbounded;  // a node with no bound of its own
-  f.params[f.BasisIndex()]->SetFunction(&unbounded);
-  f.Bound(region, 1, out);
-  EXPECT_FALSE(out.Known()) << "a basis without a bound";
-  f.params[f.BasisIndex()]->SetFunction(nullptr);
-
-  FSamplePosition driver;
-  f.params[4]->SetFunction(&driver);
-  f.Bound(region, 1, out);
-  EXPECT_FALSE(out.Known()) << "a driven roughness";
-  f.params[4]->SetFunction(nullptr);
-  f.params[0]->SetFunction(nullptr);
-}
-
-
-// The function heterofractal and multifractal on the same kind of basis,
-// with their own doubles (sea level; offset and gain) in the table.
-template <class F>
-class FunctionRecurrenceBounds : public ::testing::Test {};
-using FunctionRecurrences = ::testing::Types<FFuncHeteroFrac, FFuncMultiFrac>;
-TYPED_TEST_SUITE(FunctionRecurrenceBounds, FunctionRecurrences);
-
-struct RecurrenceSetting {
-  const char *what;
-  double feature, resultScale, roughness, lacunarity, innerFeature;
-  double own[2];
-};
-const RecurrenceSetting kRecurrenceSettings[] = {
-    {"10 km features, 2 km tall, the default own values", 10000, 2000, 1.0, 2.0, 1.0, {0.5, 0.7}},
-    {"rough, a wide lacunarity, more offset and gain", 3000, 700, 1.6, 3.0, 0.5, {0.9, 1.1}},
-    {"smooth, the default lacunarity, a negative offset", 20000, -1500, 0.4, std::exp(1.0) - 0.5, 2.0, {-0.3, 0.4}},
-};
-
-TYPED_TEST(FunctionRecurrenceBounds, HoldTheValuesAndRatesOverBalls) {
-  const Vec3d centre = Vec3d(0.45, -0.7, 0.3).Normalized() * 6.4e6;
-  std::unique_ptr<Noise> noise(RealBasis(0x60002));
-  ASSERT_NE(noise, nullptr);
-  for (const RecurrenceSetting &s : kRecurrenceSettings) {
     F3Monofractal inner;
     inner.SetSubPlug(0, noise.get());
     FSamplePosition basisPoint;
@@ -281,18 +205,19 @@ TYPED_TEST(FunctionRecurrenceBounds, HoldTheValuesAndRatesOverBalls) {
   }
 }
 
-// A constant basis gives a constant value; a basis without a bound or a
-// driven own double leaves it unknown.
-TYPED_TEST(FunctionRecurrenceBounds, KnowNothingOfWhatTheyDoNotCompose) {
+// A basis without a bound leaves the sum unknown; a constant basis gives
+// a constant sum; a driven roughness or own double leaves it unknown.
+TYPED_TEST(FunctionFractalBounds, KnowNothingOfWhatTheyDoNotCompose) {
   TypeParam f;
   FSamplePosition position;
   f.params[0]->SetFunction(&position);
+  // Spacings of a few octaves at the default scale of 1.
   FunContext at;
   at.dP = 0.01;
   at.point = Vec3d(2000, -400, 6.3e6);
   BoundRegion region{&at, 100.0, 0.01, 0.02, nullptr};
   ValueBound out;
-  f.params[f.BasisIndex()]->Set(0.25, Dc());
+  f.params[f.BasisIndex()]->Set(0.5, Dc());
   f.Bound(region, 1, out);
   ASSERT_TRUE(out.Known()) << "a constant basis";
   double value;
@@ -302,17 +227,20 @@ TYPED_TEST(FunctionRecurrenceBounds, KnowNothingOfWhatTheyDoNotCompose) {
   EXPECT_LE(out.lo[0], value);
   EXPECT_GE(out.hi[0], value);
 
-  PointGenerator unbounded;
+  PointGenerator unbounded;  // a node with no bound of its own
   f.params[f.BasisIndex()]->SetFunction(&unbounded);
   f.Bound(region, 1, out);
   EXPECT_FALSE(out.Known()) << "a basis without a bound";
   f.params[f.BasisIndex()]->SetFunction(nullptr);
 
   FSamplePosition driver;
-  f.params[5]->SetFunction(&driver);
-  f.Bound(region, 1, out);
-  EXPECT_FALSE(out.Known()) << "a driven own double";
-  f.params[5]->SetFunction(nullptr);
+  for (int i = 4; i < f.LacunarityIndex(); ++i) {
+    SCOPED_TRACE(i);
+    f.params[i]->SetFunction(&driver);
+    f.Bound(region, 1, out);
+    EXPECT_FALSE(out.Known()) << "a driven roughness or own double";
+    f.params[i]->SetFunction(nullptr);
+  }
   f.params[0]->SetFunction(nullptr);
 }
 
