@@ -118,13 +118,12 @@ TYPED_TEST(MonofractalBounds, HoldTheValuesAndRatesOverBalls) {
   }
 }
 
-// A driven parameter the bound does not compose leaves it unknown, and no
-// basis at all makes every sample 0.
-TYPED_TEST(MonofractalBounds, KnowNothingOfWhatTheyDoNotCompose) {
-  std::unique_ptr<Noise> basis(RealBasis(0x60002));
-  ASSERT_NE(basis, nullptr);
-  TypeParam f;
-  FSamplePosition position;
+// f (its position driven, as its large basis, basis) over 100 m at
+// spacings 1 to 2 in the number f gives: without a basis every sample is 0,
+// with it a bound is known, and each parameter of `driven` driven by the
+// graph leaves it unknown. f is left with its basis and position.
+void ExpectComposesOnlyWhatItCan(Function &f, Noise *basis, FSamplePosition &position,
+                                 std::initializer_list<int> driven) {
   f.params[0]->SetFunction(&position);
   FunContext at;
   at.dP = 1.0;
@@ -138,17 +137,27 @@ TYPED_TEST(MonofractalBounds, KnowNothingOfWhatTheyDoNotCompose) {
   EXPECT_EQ(out.hi[0], 0.0);
   EXPECT_EQ(out.rate, 0.0);
 
-  f.SetSubPlug(0, basis.get());
+  f.SetSubPlug(0, basis);
   f.Bound(region, 1, out);
   EXPECT_TRUE(out.Known()) << "with a basis";
   FSamplePosition driver;
-  for (int i : {1, 5}) {
+  for (int i : driven) {
     SCOPED_TRACE(i);
     f.params[i]->SetFunction(&driver);
     f.Bound(region, 1, out);
     EXPECT_FALSE(out.Known());
     f.params[i]->SetFunction(nullptr);
   }
+}
+
+// A driven parameter the bound does not compose leaves it unknown, and no
+// basis at all makes every sample 0.
+TYPED_TEST(MonofractalBounds, KnowNothingOfWhatTheyDoNotCompose) {
+  std::unique_ptr<Noise> basis(RealBasis(0x60002));
+  ASSERT_NE(basis, nullptr);
+  TypeParam f;
+  FSamplePosition position;
+  ExpectComposesOnlyWhatItCan(f, basis.get(), position, {1, 5});
   f.params[0]->SetFunction(nullptr);
   f.SetSubPlug(0, nullptr);
 }
@@ -264,12 +273,11 @@ struct DistortSetting {
   // begins to fade and where it is gone.
   double dampingBegin, dampingEnd;
 };
+const double kDefaultLac = std::exp(1.0) - 0.5;
 const DistortSetting kDistortSettings[] = {
     {"one gradient basis, 15 km features, 2 km tall", {0x60002, 0, 0}, 15000, 2000, 0.5, 0, 2.0, 0.5, 0, 0.5, 0.05},
-    {"three bases across both crossovers, distorted, fading", {0x60002, 0x6000C, 0x60005}, 25000, 1200, 0.7, 1.5,
-     2.3, 0.3, 0.4, 0.5, 0.01},
-    {"value and gradient, smooth, strongly distorted throughout", {0x60005, 0x60002, 0}, 3000, -800, 0.3, -1.0,
-     std::exp(1.0) - 0.5, 0.6, 1.5, 1e-3, 1e-4},
+    {"three bases, fading", {0x60002, 0x6000C, 0x60005}, 25000, 1200, 0.7, 1.5, 2.3, 0.3, 0.4, 0.5, 0.01},
+    {"smooth, distorted throughout", {0x60005, 0x60002, 0}, 3000, -800, 0.3, -1.0, kDefaultLac, 0.6, 1.5, 1e-3, 1e-4},
 };
 
 template <class V>
@@ -335,37 +343,20 @@ TYPED_TEST(DistortedBounds, KnowNothingOfWhatTheyDoNotCompose) {
   ASSERT_NE(basis, nullptr);
   TypeParam f;
   FSamplePosition position;
-  f.params[0]->SetFunction(&position);
+  const int dist = TypeParam::kDistortionIndex;
+  ExpectComposesOnlyWhatItCan(f, basis.get(), position, {1, 4, TypeParam::kLacunarityIndex, dist + 1});
   FunContext at;
   at.dP = 1.0;
   at.point = Vec3d(2000, -400, 6.3e6);
   BoundRegion region{&at, 100.0, 1.0, 2.0, nullptr};
-
   ValueBound out;
-  f.Bound(region, 1, out);
-  ASSERT_TRUE(out.Known()) << "without a basis";
-  EXPECT_EQ(out.lo[0], 0.0);
-  EXPECT_EQ(out.hi[0], 0.0);
-  EXPECT_EQ(out.rate, 0.0);
-
-  f.SetSubPlug(0, basis.get());
-  f.Bound(region, 1, out);
-  EXPECT_TRUE(out.Known()) << "with a basis";
   f.Bound(region, 3, out);
   EXPECT_FALSE(out.Known()) << "as a vector";
-  FSamplePosition driver;
-  for (int i : {1, 4, TypeParam::kLacunarityIndex, TypeParam::kDistortionIndex + 1}) {
-    SCOPED_TRACE(i);
-    f.params[i]->SetFunction(&driver);
-    f.Bound(region, 1, out);
-    EXPECT_FALSE(out.Known());
-    f.params[i]->SetFunction(nullptr);
-  }
   PointGenerator unbounded;
-  f.params[TypeParam::kDistortionIndex]->SetFunction(&unbounded);
+  f.params[dist]->SetFunction(&unbounded);
   f.Bound(region, 1, out);
   EXPECT_FALSE(out.Known()) << "a distortion without a bound";
-  f.params[TypeParam::kDistortionIndex]->SetFunction(nullptr);
+  f.params[dist]->SetFunction(nullptr);
   f.params[0]->SetFunction(nullptr);
   f.SetSubPlug(0, nullptr);
 }
