@@ -28,12 +28,8 @@ double FFuncHeteroFrac::Recurrence(Vec3d p, double n, FunContext *ctx) {
 }
 
 void FFuncHeteroFrac::Bound(const BoundRegion &region, int components, ValueBound &out) {
-  out = ValueBound::Unknown();
-  BoundInputs in;
-  if (components < 1 || components > 4 || !ReadBoundInputs(region, in)) return;
-  const double q[3] = {in.p.x, in.p.y, in.p.z};
-  auto octave = [&](int, const double *p, double scale) { return BasisBound(region, p, scale, in); };
   // Every octave's basis takes the sea level; no leakage.
-  const Bounded sum = fractalbounds::HeteroSum(octave, 3, q, lacunarity, expArray, in.counts, own[0], 0.0);
-  FinishBound(sum, region, components, in, out);
+  BoundOfSum(region, components, out, [&](const auto &octave, const double *q, const fractalbounds::CountRange &c) {
+    return fractalbounds::HeteroSum(octave, 3, q, lacunarity, expArray, c, own[0], 0.0);
+  });
 }

@@ -33,29 +33,27 @@ double FFuncMultiFrac::Recurrence(Vec3d p, double n, FunContext *ctx) {
 }
 
 void FFuncMultiFrac::Bound(const BoundRegion &region, int components, ValueBound &out) {
-  out = ValueBound::Unknown();
-  BoundInputs in;
-  if (components < 1 || components > 4 || !ReadBoundInputs(region, in)) return;
-  const double q[3] = {in.p.x, in.p.y, in.p.z};
-  const Bounded offset = Bounded::Exactly(own[0]);
-  const double gain = own[1];
-  const fractalbounds::CountRange &counts = in.counts;
   // Recurrence's steps on bounds: the first octave's value and weight, then
   // each later octave's signal times the weight so far, whole or as the
-  // partial octave (its basis without the offset).
-  Bounded result = Bounded::Exactly(0.0), weight;
-  auto octave = [&](int k, const double *p, double scale) {
-    const Bounded basis = BasisBound(region, p, scale, in);
-    if (k == 0) {
-      const Bounded first = basis + offset;
-      result = counts.First() * first;
-      weight = gain * first;
-      return;
-    }
-    const Bounded signal = (basis + offset) * Bounded::Exactly(expArray[k]);
-    result = result + counts.Whole(k) * (weight * signal) + counts.Part(k) * (weight * (expArray[k] * basis));
-    weight = (gain * weight) * signal;
+  // partial octave (its basis without the offset). The own doubles as the
+  // inputs have just been read.
+  auto sum = [&](const auto &octave, const double *q, const fractalbounds::CountRange &counts) {
+    const Bounded offset = Bounded::Exactly(own[0]);
+    const double gain = own[1];
+    Bounded result = Bounded::Exactly(0.0), weight;
+    fractalbounds::ForOctaves(3, q, lacunarity, counts.Last(), [&](int k, const double *p, double scale) {
+      const Bounded basis = octave(k, p, scale);
+      if (k == 0) {
+        const Bounded first = basis + offset;
+        result = counts.First() * first;
+        weight = gain * first;
+        return;
+      }
+      const Bounded signal = (basis + offset) * Bounded::Exactly(expArray[k]);
+      result = result + counts.Whole(k) * (weight * signal) + counts.Part(k) * (weight * (expArray[k] * basis));
+      weight = (gain * weight) * signal;
+    });
+    return result;
   };
-  fractalbounds::ForOctaves(3, q, lacunarity, counts.Last(), octave);
-  FinishBound(result, region, components, in, out);
+  BoundOfSum(region, components, out, sum);
 }
