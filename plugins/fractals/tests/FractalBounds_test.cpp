@@ -118,6 +118,13 @@ TYPED_TEST(MonofractalBounds, HoldTheValuesAndRatesOverBalls) {
   }
 }
 
+// 100 m around a sample near the ground, at spacings 1 to 2.
+BoundRegion NearGround(FunContext &at) {
+  at.dP = 1.0;
+  at.point = Vec3d(2000, -400, 6.3e6);
+  return {&at, 100.0, 1.0, 2.0, nullptr};
+}
+
 // f (its position driven, as its large basis, basis) over 100 m at
 // spacings 1 to 2 in the number f gives: without a basis every sample is 0,
 // with it a bound is known, and each parameter of `driven` driven by the
@@ -126,9 +133,7 @@ void ExpectComposesOnlyWhatItCan(Function &f, Noise *basis, FSamplePosition &pos
                                  std::initializer_list<int> driven) {
   f.params[0]->SetFunction(&position);
   FunContext at;
-  at.dP = 1.0;
-  at.point = Vec3d(2000, -400, 6.3e6);
-  BoundRegion region{&at, 100.0, 1.0, 2.0, nullptr};
+  const BoundRegion region = NearGround(at);
 
   ValueBound out;
   f.Bound(region, 1, out);
@@ -346,9 +351,7 @@ TYPED_TEST(DistortedBounds, KnowNothingOfWhatTheyDoNotCompose) {
   const int dist = TypeParam::kDistortionIndex;
   ExpectComposesOnlyWhatItCan(f, basis.get(), position, {1, 4, TypeParam::kLacunarityIndex, dist + 1});
   FunContext at;
-  at.dP = 1.0;
-  at.point = Vec3d(2000, -400, 6.3e6);
-  BoundRegion region{&at, 100.0, 1.0, 2.0, nullptr};
+  const BoundRegion region = NearGround(at);
   ValueBound out;
   f.Bound(region, 3, out);
   EXPECT_FALSE(out.Known()) << "as a vector";
