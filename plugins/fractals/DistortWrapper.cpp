@@ -7,6 +7,7 @@
 #include "FractalSumBound.h"
 #include "ParamMaker.h"
 #include "ParamRead.h"
+#include "VectorParts.h"
 
 namespace {
 // min(a, b) is a when a < b, else b: equal or unordered values give b.
@@ -36,26 +37,14 @@ double Smallest(const Vec4d &s, ScaleRule rule) {
   return rule == ScaleRule::kFirstThree ? Min(s.x, Min(s.y, s.z)) : Min(s.x, Min(s.y, Min(s.z, s.w)));
 }
 
-double Largest(double s) { return std::fabs(s); }
-double Largest(const Vec2d &s) { return std::max(std::fabs(s.x), std::fabs(s.y)); }
-double Largest(const Vec3d &s) { return std::max(std::fabs(s.x), std::max(std::fabs(s.y), std::fabs(s.z))); }
-double Largest(const Vec4d &s) {
-  return std::max(std::max(std::fabs(s.x), std::fabs(s.y)), std::max(std::fabs(s.z), std::fabs(s.w)));
-}
-
-constexpr int Dimensions(const double *) { return 1; }
-constexpr int Dimensions(const Vec2d *) { return 2; }
-constexpr int Dimensions(const Vec3d *) { return 3; }
-constexpr int Dimensions(const Vec4d *) { return 4; }
-void ToArray(double v, double *a) { a[0] = v; }
-void ToArray(const Vec2d &v, double *a) { a[0] = v.x, a[1] = v.y; }
-void ToArray(const Vec3d &v, double *a) { a[0] = v.x, a[1] = v.y, a[2] = v.z; }
-void ToArray(const Vec4d &v, double *a) { a[0] = v.x, a[1] = v.y, a[2] = v.z, a[3] = v.w; }
-
 double InverseWidth(const Vec2d &band) {
   const double width = band.x - band.y;
   return width == 0 ? 1.0 : 1.0 / width;
 }
+
+using vectorparts::Dimensions;
+using vectorparts::Largest;
+using vectorparts::ToArray;
 
 const char *const kPositionNames[3] = {"evaluation point", "scale", "translation"};
 }  // namespace
