@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "OctaveBasisBound.h"
 #include "ParamMaker.h"
 
 DistortFrac::DistortFrac() {
@@ -63,4 +64,28 @@ void DistortFrac::AddBands(int first) {
   const Vec2d *values[3] = {&damping, &crossover1, &crossover2};
   const char *names[3] = {"viscous damping begin/end", "first crossover begin/end", "second crossover begin/end"};
   for (int i = 0; i < 3; ++i) MakeParam(*this, first + i, *values[i], names[i], Attr().PerSample());
+}
+
+Bounded DistortFrac::OctaveBound(const Shape &s, const OctaveRegion &r, const double *p, double scale) const {
+  const Damping &k = s.damping;
+  const double factor = k.kind == 1 ? 1.0 : k.kind == 0 ? 0.0 : k.factor;
+  // The displaced point at the centre as Displaced makes it.
+  double centre[4] = {0, 0, 0, 0};
+  for (int c = 0; c < r.dimensions; ++c) {
+    const double d = r.d[c] * scale;
+    centre[c] = k.kind == 1 ? p[c] + d : k.kind == 0 ? p[c] : p[c] + d * factor;
+  }
+  const double f = std::fabs(factor);
+  const double rate = r.rate + ScaledRate(f, r.displacementRate);
+  const double spread = r.spread + ScaledRate(f, r.displacementSpread);
+  Noise *const bases[3] = {largeBasis, midBasis, smallBasis};
+  auto one = [&](Noise *basis) {
+    for (int i = 0; i < 3; ++i)
+      if (basis && basis == bases[i] && r.known[i])
+        return OctaveBasisBound(basis, r.bases[i], r.dimensions, centre, scale, rate, spread, r.radius);
+    return Bounded();
+  };
+  const Bounded a = one(s.band.first);
+  if (!s.band.second) return a;
+  return s.band.firstShare * a + s.band.secondShare * one(s.band.second);
 }

@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include "FractalBounds.h"
 #include "Function.h"
 #include "Noise.h"
 #include "OctaveCount.h"
@@ -84,6 +85,21 @@ class DistortFrac : public Function {
   void ComputeBasis(const Vec4d &p, double *out) const { *out = BandedBasis(p); }
 
   // The displacement member of a position's dimension.
+  // What the kernels' bounds of their octave loops need of a region
+  // (DistortWrapper::Bound fills it in): the mapped position p and the
+  // displacement d at its centre, in as many coordinates as the dimension
+  // has; how far each moves per metre (rate) and between the region's
+  // spacings (spread); the ranges of the three bases (known false: that
+  // basis gives none).
+  struct OctaveRegion {
+    int dimensions = 1;
+    double p[4] = {0, 0, 0, 0}, d[4] = {0, 0, 0, 0};
+    double rate = 0, spread = 0, displacementRate = 0, displacementSpread = 0;
+    double radius = 0;
+    NoiseBound bases[3];
+    bool known[3] = {false, false, false};
+  };
+
   double &DisplacementOf(const double &) { return distortion1D; }
   Vec2d &DisplacementOf(const Vec2d &) { return distortion2D; }
   Vec3d &DisplacementOf(const Vec3d &) { return distortion3D; }
@@ -127,6 +143,12 @@ class DistortFrac : public Function {
   static double Sample(const Shape &s, const V &p, const V &d) {
     return Blend(s.band, Displaced(s.damping, p, d));
   }
+  // The bound of one octave's basis as Sample takes it with shape s: p the
+  // octave's point before the displacement (lacunarity^k times the centre's
+  // position), scale = lacunarity^k. The displacement moves the point by
+  // scale x factor x d, so its rate and spread add to the position's:
+  // a basis g at p + d(p) changes at most L_g (L_p + L_d) per metre.
+  Bounded OctaveBound(const Shape &s, const OctaveRegion &r, const double *p, double scale) const;
   // entry i = lacunarity^(-i (spectralFactor - roughness)).
   void FillWeights(double spectralFactor);
   // For the roughness (4) or the lacunarity parameter: reads both into the

@@ -39,3 +39,10 @@ template void DistortHeterofrac::OctaveLoop<double>(double, double &);
 template void DistortHeterofrac::OctaveLoop<Vec2d>(Vec2d, double &);
 template void DistortHeterofrac::OctaveLoop<Vec3d>(Vec3d, double &);
 template void DistortHeterofrac::OctaveLoop<Vec4d>(Vec4d, double &);
+
+Bounded DistortHeterofrac::SumBound(const OctaveRegion &r, const fractalbounds::CountRange &counts) const {
+  // One shape for every octave, as the loop takes it.
+  const Shape shape = ShapeAt(featureSize, distortionActive != 0);
+  auto octave = [&](int, const double *p, double scale) { return OctaveBound(shape, r, p, scale); };
+  return fractalbounds::HeteroSum(octave, r.dimensions, r.p, lacunarity, expArray, counts, -seaLevel, leakage);
+}

@@ -24,6 +24,9 @@ class DistortHeterofrac : public DistortFrac {
 
   template <class V>
   void OctaveLoop(V p, double &result);
+  // The octave loop's bound over a region at the members Prepare left,
+  // before the amplitude.
+  Bounded SumBound(const OctaveRegion &r, const fractalbounds::CountRange &counts) const;
   void DistortHeterofrac1D(double p, double &result) { OctaveLoop(p, result); }
   void DistortHeterofrac2D(Vec2d p, double &result) { OctaveLoop(p, result); }
   void DistortHeterofrac3D(Vec3d p, double &result) { OctaveLoop(p, result); }

@@ -51,3 +51,15 @@ template void DistortMonofrac::OctaveLoop<double>(double, double &);
 template void DistortMonofrac::OctaveLoop<Vec2d>(Vec2d, double &);
 template void DistortMonofrac::OctaveLoop<Vec3d>(Vec3d, double &);
 template void DistortMonofrac::OctaveLoop<Vec4d>(Vec4d, double &);
+
+Bounded DistortMonofrac::SumBound(const OctaveRegion &r, const fractalbounds::CountRange &counts) const {
+  // The feature size walks down the octaves as the loop walks it.
+  const bool displaced = distortionActive != 0;
+  double fs = featureSize;
+  auto octave = [&](int, const double *p, double scale) {
+    const Bounded b = OctaveBound(ShapeAt(fs, displaced), r, p, scale);
+    fs = fs * invLacunarity;
+    return b;
+  };
+  return fractalbounds::OctaveSum(octave, r.dimensions, r.p, lacunarity, expArray, counts);
+}

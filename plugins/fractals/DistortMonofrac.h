@@ -22,6 +22,9 @@ class DistortMonofrac : public DistortFrac {
   // the amplitude.
   template <class V>
   void OctaveLoop(V p, double &result);
+  // The octave loop's bound over a region at the members Prepare left,
+  // before the amplitude.
+  Bounded SumBound(const OctaveRegion &r, const fractalbounds::CountRange &counts) const;
   void DistortMonofrac1D(double p, double &result) { OctaveLoop(p, result); }
   void DistortMonofrac2D(Vec2d p, double &result) { OctaveLoop(p, result); }
   void DistortMonofrac3D(Vec3d p, double &result) { OctaveLoop(p, result); }

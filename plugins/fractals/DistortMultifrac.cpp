@@ -57,3 +57,23 @@ template void DistortMultifrac::OctaveLoop<double>(double, double &);
 template void DistortMultifrac::OctaveLoop<Vec2d>(Vec2d, double &);
 template void DistortMultifrac::OctaveLoop<Vec3d>(Vec3d, double &);
 template void DistortMultifrac::OctaveLoop<Vec4d>(Vec4d, double &);
+
+Bounded DistortMultifrac::SumBound(const OctaveRegion &r, const fractalbounds::CountRange &counts) const {
+  // MultiStep on bounds, with one shape for every octave as the loop takes it.
+  const Shape shape = ShapeAt(featureSize, distortionActive != 0);
+  const Bounded sea = Bounded::Exactly(seaLevel), leak = Bounded::Exactly(leakage);
+  Bounded value = Bounded::Exactly(0.0), weight;
+  auto octave = [&](int k, const double *p, double scale) {
+    const Bounded x = OctaveBound(shape, r, p, scale) - sea;
+    if (k == 0) {
+      value = counts.First() * x;
+      weight = Clamped(gain * x + leak, -1.0, 1.0);
+      return;
+    }
+    const Bounded s = expArray[k] * x;
+    value = value + counts.Later(k) * (weight * s);
+    weight = Clamped(gain * s + leak, -1.0, 1.0);
+  };
+  fractalbounds::ForOctaves(r.dimensions, r.p, lacunarity, counts.Last(), octave);
+  return value;
+}

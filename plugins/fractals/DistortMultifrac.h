@@ -26,6 +26,9 @@ class DistortMultifrac : public DistortFrac {
 
   template <class V>
   void OctaveLoop(V p, double &result);
+  // The octave loop's bound over a region at the members Prepare left,
+  // before the amplitude.
+  Bounded SumBound(const OctaveRegion &r, const fractalbounds::CountRange &counts) const;
   void DistortMultifrac1D(double p, double &result) { OctaveLoop(p, result); }
   void DistortMultifrac2D(Vec2d p, double &result) { OctaveLoop(p, result); }
   void DistortMultifrac3D(Vec3d p, double &result) { OctaveLoop(p, result); }

@@ -1,10 +1,13 @@
 #include "DistortWrapper.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
+#include "FractalSumBound.h"
 #include "ParamMaker.h"
 #include "ParamRead.h"
+#include "VectorParts.h"
 
 namespace {
 // min(a, b) is a when a < b, else b: equal or unordered values give b.
@@ -38,6 +41,10 @@ double InverseWidth(const Vec2d &band) {
   const double width = band.x - band.y;
   return width == 0 ? 1.0 : 1.0 / width;
 }
+
+using vectorparts::Dimensions;
+using vectorparts::Largest;
+using vectorparts::ToArray;
 
 const char *const kPositionNames[3] = {"evaluation point", "scale", "translation"};
 }  // namespace
@@ -91,6 +98,61 @@ bool DistortWrapper<K, V, R>::Prepare(FunContext *ctx) {
   SortBands();
   // A NaN count is not <= 0: it goes on and gives a NaN answer.
   return this->largeBasis && !(this->octaves <= 0);
+}
+
+template <class K, class V, ScaleRule R>
+void DistortWrapper<K, V, R>::Bound(const BoundRegion &region, int components, ValueBound &out) {
+  out = ValueBound::Unknown();
+  // A vector's later components start from the feature size and the
+  // displacement the run before left, which the octave count decides, and
+  // over a region the count varies: only the number is bounded.
+  FunContext *ctx = region.ctx;
+  if (!ctx || components != 1 || this->numParams != K::kNumParams) return;
+  const int dist = K::kDistortionIndex;
+  Param **params = this->params;
+  for (int i = 0; i < K::kNumParams; ++i) {
+    if (!params[i]) return;
+    // The others are read as constants here; one driven by the graph
+    // leaves the fractal unbounded.
+    if (i != 0 && i != 3 && i != dist && params[i]->GetFunction()) return;
+  }
+  constexpr int d = Dimensions(static_cast<V *>(nullptr));
+  ValueBound pos, amplitude, displacement;
+  ParamBound(params[0], region, d, pos);
+  ParamBound(params[3], region, 1, amplitude);
+  if (!pos.Known() || !amplitude.Known()) return;
+  double value = 0.0;
+  // On a copy: the bound leaves the context as it found it.
+  FunContext at = *ctx;
+  if (!Prepare(&at) && !this->largeBasis) {  // every sample is 0
+    out = ValueBound::Constant(&value, 1);
+    return;
+  }
+  typename K::OctaveRegion r;
+  r.dimensions = d;
+  Noise *const bases[3] = {this->largeBasis, this->midBasis, this->smallBasis};
+  for (int i = 0; i < 3; ++i) r.known[i] = bases[i] && bases[i]->Bounds(d, r.bases[i]);
+  fractalbounds::CountRange counts;
+  if (!fractalbounds::CountsOver(region.spacingLo, region.spacingHi, Smallest(scale, R), this->lacunarity,
+                                 this->logLacunarity, this->detail, counts))
+    return;
+  // |s o dp| <= max_c |s_c| |dp|.
+  const double k = Largest(scale);
+  r.rate = ScaledRate(k, pos.rate);
+  r.spread = ScaledRate(k, pos.spread);
+  r.radius = region.radius;
+  ToArray(evalPoint, r.p);
+  if (this->distortionActive) {
+    ParamBound(params[dist], region, d, displacement);
+    if (!displacement.Known()) return;
+    ToArray(this->DisplacementOf(evalPoint), r.d);
+    r.displacementRate = displacement.rate;
+    r.displacementSpread = displacement.spread;
+  }
+  FractalSumBound raw(1);
+  raw.Set(0, this->SumBound(r, counts));
+  this->Eval(value, &at);
+  out = raw.Scaled(amplitude, &value);
 }
 
 template <class K, class V, ScaleRule R>

@@ -30,6 +30,11 @@ class DistortWrapper : public ComponentResults<DistortWrapper<K, V, R>, K> {
 
   std::string Category() override { return "Distortion Fractals"; }
 
+  // The kernel's octave loop over the bases' bounds and the distorting
+  // input's (FractalBounds.h), as a number; only the position, the
+  // amplitude and the distortion may be driven.
+  void Bound(const BoundRegion &region, int components, ValueBound &out) final;
+
  protected:
   DistortWrapper();
 

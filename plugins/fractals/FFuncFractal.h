@@ -68,6 +68,19 @@ class FFuncFractal : public Function {
   // The sum's bound times the result scale, with the value at the centre.
   void FinishBound(const Bounded &sum, const BoundRegion &region, int components, const BoundInputs &in,
                    ValueBound &out);
+  // Bound's frame for every class: the inputs read, then
+  // sum(octave, q, counts) is the class's octave sum over the basis, with
+  // octave(k, p, scale) the basis's bound at octave k's point p (as
+  // fractalbounds::OctaveSum takes it) and q the mapped position at the centre.
+  template <class Sum>
+  void BoundOfSum(const BoundRegion &region, int components, ValueBound &out, const Sum &sum) {
+    out = ValueBound::Unknown();
+    BoundInputs in;
+    if (components < 1 || components > 4 || !ReadBoundInputs(region, in)) return;
+    const double q[3] = {in.p.x, in.p.y, in.p.z};
+    auto octave = [&](int, const double *p, double scale) { return BasisBound(region, p, scale, in); };
+    FinishBound(sum(octave, q, in.counts), region, components, in, out);
+  }
   // Writes p as the context's basis point and reads the basis there.
   double Basis(const Vec3d &p, FunContext *ctx) {
     ctx->basisPoint = p;

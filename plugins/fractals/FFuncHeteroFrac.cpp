@@ -26,3 +26,10 @@ double FFuncHeteroFrac::Recurrence(Vec3d p, double n, FunContext *ctx) {
   if (f != 0) value += f * (Basis(p, ctx) + seaLevel) * w[i] * value;
   return value;
 }
+
+void FFuncHeteroFrac::Bound(const BoundRegion &region, int components, ValueBound &out) {
+  // Every octave's basis takes the sea level; no leakage.
+  BoundOfSum(region, components, out, [&](const auto &octave, const double *q, const fractalbounds::CountRange &c) {
+    return fractalbounds::HeteroSum(octave, 3, q, lacunarity, expArray, c, own[0], 0.0);
+  });
+}

@@ -18,6 +18,15 @@ struct CountRange {
   int Last() const;
   // The share octave k takes in the sum at some count of the range.
   Bounded Coefficient(int k) const;
+
+  // The loops that start from their first octave (the heterofractals and
+  // multifractals) take it min(n, 1) times, and a later octave k only
+  // where n > 1: whole while k < n (Whole), the fraction n - trunc(n) at
+  // the first index not below n (Part); Later is the share of either.
+  Bounded First() const;
+  Bounded Later(int k) const;
+  Bounded Whole(int k) const;
+  Bounded Part(int k) const;
 };
 
 // The counts -log(spacing x smallest scale) / log lacunarity + detail for the
@@ -27,24 +36,50 @@ struct CountRange {
 bool CountsOver(double spacingLo, double spacingHi, double smallestScale, double lacunarity, double logLacunarity,
                 double detail, CountRange &out);
 
-// The sum over k of c_k w_k basis_k, basis_k the bound octave(p, scale)
-// gives of the basis at octave point p = q lacunarity^k (`dimensions`
-// coordinates; q the mapped position at the region's centre), whose
-// frequency is scale = lacunarity^k.
-template <class Octave>
-Bounded OctaveSum(const Octave &octave, int dimensions, const double *q, double lacunarity, const double *weights,
-                  const CountRange &counts) {
+// Visits octaves 0 to last in order: visit(k, p, scale) with the octave
+// point p = q lacunarity^k (`dimensions` coordinates; q the mapped position
+// at the region's centre) as the loops step it, and its frequency
+// scale = lacunarity^k.
+template <class Visit>
+void ForOctaves(int dimensions, const double *q, double lacunarity, int last, const Visit &visit) {
   double p[4] = {0, 0, 0, 0};
   for (int c = 0; c < dimensions; ++c) p[c] = q[c];
   double scale = 1.0;
-  Bounded sum = Bounded::Exactly(0.0);
-  const int last = counts.Last();
   for (int k = 0; k <= last; ++k) {
-    sum = sum + counts.Coefficient(k) * (weights[k] * octave(p, scale));
+    visit(k, static_cast<const double *>(p), scale);
     for (int c = 0; c < dimensions; ++c) p[c] *= lacunarity;
     scale *= lacunarity;
   }
+}
+
+// The sum over k of c_k w_k basis_k, basis_k the bound octave(k, p, scale)
+// gives of the basis at octave k's point p and frequency scale.
+template <class Octave>
+Bounded OctaveSum(const Octave &octave, int dimensions, const double *q, double lacunarity, const double *weights,
+                  const CountRange &counts) {
+  Bounded sum = Bounded::Exactly(0.0);
+  ForOctaves(dimensions, q, lacunarity, counts.Last(), [&](int k, const double *p, double scale) {
+    sum = sum + counts.Coefficient(k) * (weights[k] * octave(k, p, scale));
+  });
   return sum;
+}
+
+// The heterofractal's value: v_0 = x_0 for the first octave, then
+// v_k = v_(k-1) + x_k w_k (v_(k-1) + leak) for each later one, where
+// x_k = basis_k + offset and the shares are those of CountRange::First and
+// Later; octave as for OctaveSum.
+template <class Octave>
+Bounded HeteroSum(const Octave &octave, int dimensions, const double *q, double lacunarity, const double *weights,
+                  const CountRange &counts, double offset, double leak) {
+  Bounded value = Bounded::Exactly(0.0);
+  ForOctaves(dimensions, q, lacunarity, counts.Last(), [&](int k, const double *p, double scale) {
+    const Bounded x = octave(k, p, scale) + Bounded::Exactly(offset);
+    if (k == 0)
+      value = counts.First() * x;
+    else
+      value = value + counts.Later(k) * ((weights[k] * x) * (value + Bounded::Exactly(leak)));
+  });
+  return value;
 }
 
 // The monofractal's octave sum of a noise basis, its mapped position

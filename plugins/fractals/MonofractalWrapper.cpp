@@ -7,6 +7,7 @@
 #include "FractalSumBound.h"
 #include "ParamMaker.h"
 #include "ParamRead.h"
+#include "VectorParts.h"
 
 namespace {
 Vec3d Filled(double v, Vec3d *) { return Vec3d(v, v, v); }
@@ -19,14 +20,9 @@ Vec4d Mapped(const Vec4d &p, const Vec4d &s, const Vec4d &o) {
 }
 double Smallest(const Vec3d &v) { return std::min(v.x, std::min(v.y, v.z)); }
 double Smallest(const Vec4d &v) { return std::min(std::min(v.x, v.y), std::min(v.z, v.w)); }
-double Largest(const Vec3d &v) { return std::max(std::fabs(v.x), std::max(std::fabs(v.y), std::fabs(v.z))); }
-double Largest(const Vec4d &v) {
-  return std::max(std::max(std::fabs(v.x), std::fabs(v.y)), std::max(std::fabs(v.z), std::fabs(v.w)));
-}
-constexpr int Dimensions(const Vec3d *) { return 3; }
-constexpr int Dimensions(const Vec4d *) { return 4; }
-void ToArray(const Vec3d &v, double *a) { a[0] = v.x, a[1] = v.y, a[2] = v.z; }
-void ToArray(const Vec4d &v, double *a) { a[0] = v.x, a[1] = v.y, a[2] = v.z, a[3] = v.w; }
+using vectorparts::Dimensions;
+using vectorparts::Largest;
+using vectorparts::ToArray;
 template <class V>
 void Read(Param *p, FunContext *ctx, V &v) { v = ReadParam<V>(p, ctx); }
 

@@ -5,16 +5,32 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <type_traits>
 #include <utility>
+#include <vector>
 
 #include "BoundSampler.h"
 #include "Core.h"
+#include "F1DistortHeterofrac.h"
+#include "F1DistortMonofrac.h"
+#include "F1DistortMultifrac.h"
+#include "F2DistortHeterofrac.h"
+#include "F2DistortMonofrac.h"
+#include "F2DistortMultifrac.h"
+#include "F3DistortHeterofrac.h"
+#include "F3DistortMonofrac.h"
+#include "F3DistortMultifrac.h"
 #include "F3Monofractal.h"
+#include "F4DistortHeterofrac.h"
+#include "F4DistortMonofrac.h"
+#include "F4DistortMultifrac.h"
 #include "F4Monofractal.h"
+#include "FFuncHeteroFrac.h"
 #include "FFuncMonoFrac.h"
+#include "FFuncMultiFrac.h"
 #include "FSamplePosition.h"
 #include "RealBasis.h"
 #include "TestBases.h"
@@ -46,15 +62,21 @@ struct Ball {
   const char *what;
   double radius, spacingLo, spacingHi;
 };
-// The second and third straddle changes of the octave count.
-const Ball kBalls[] = {
-    {"metres across", 4, 0.5, 0.6}, {"kilometres across", 1500, 20, 60}, {"a ball far from the ground", 300, 3, 30}};
+// The second and third straddle changes of the octave count; the fourth
+// counts of about 0 and 1, where the loops that start from their first
+// octave take only a share of it.
+const Ball kBalls[] = {{"metres across", 4, 0.5, 0.6},
+                       {"kilometres across", 1500, 20, 60},
+                       {"a ball far from the ground", 300, 3, 30},
+                       {"spacings near the feature size", 20000, 2000, 8000}};
 
 // f's bound over every ball of the table around centre, as a number and as
-// a vector: it holds, with finite ends and a finite rate.
-void ExpectBoundsHold(Function &f, const Vec3d &centre, const std::string &what) {
+// a vector (or in the counts of components given): it holds, with finite
+// ends and a finite rate.
+void ExpectBoundsHold(Function &f, const Vec3d &centre, const std::string &what,
+                      std::initializer_list<int> counts = {1, 3}) {
   for (const Ball &b : kBalls) {
-    for (int components : {1, 3}) {
+    for (int components : counts) {
       SCOPED_TRACE(what + ", " + b.what + ", " + std::to_string(components) + " components");
       FunContext at;
       at.dP = b.spacingLo;
@@ -96,18 +118,22 @@ TYPED_TEST(MonofractalBounds, HoldTheValuesAndRatesOverBalls) {
   }
 }
 
-// A driven parameter the bound does not compose leaves it unknown, and no
-// basis at all makes every sample 0.
-TYPED_TEST(MonofractalBounds, KnowNothingOfWhatTheyDoNotCompose) {
-  std::unique_ptr<Noise> basis(RealBasis(0x60002));
-  ASSERT_NE(basis, nullptr);
-  TypeParam f;
-  FSamplePosition position;
-  f.params[0]->SetFunction(&position);
-  FunContext at;
+// 100 m around a sample near the ground, at spacings 1 to 2.
+BoundRegion NearGround(FunContext &at) {
   at.dP = 1.0;
   at.point = Vec3d(2000, -400, 6.3e6);
-  BoundRegion region{&at, 100.0, 1.0, 2.0, nullptr};
+  return {&at, 100.0, 1.0, 2.0, nullptr};
+}
+
+// f (its position driven, as its large basis, basis) over 100 m at
+// spacings 1 to 2 in the number f gives: without a basis every sample is 0,
+// with it a bound is known, and each parameter of `driven` driven by the
+// graph leaves it unknown. f is left with its basis and position.
+void ExpectComposesOnlyWhatItCan(Function &f, Noise *basis, FSamplePosition &position,
+                                 std::initializer_list<int> driven) {
+  f.params[0]->SetFunction(&position);
+  FunContext at;
+  const BoundRegion region = NearGround(at);
 
   ValueBound out;
   f.Bound(region, 1, out);
@@ -116,34 +142,52 @@ TYPED_TEST(MonofractalBounds, KnowNothingOfWhatTheyDoNotCompose) {
   EXPECT_EQ(out.hi[0], 0.0);
   EXPECT_EQ(out.rate, 0.0);
 
-  f.SetSubPlug(0, basis.get());
+  f.SetSubPlug(0, basis);
   f.Bound(region, 1, out);
   EXPECT_TRUE(out.Known()) << "with a basis";
   FSamplePosition driver;
-  for (int i : {1, 5}) {
+  for (int i : driven) {
     SCOPED_TRACE(i);
     f.params[i]->SetFunction(&driver);
     f.Bound(region, 1, out);
     EXPECT_FALSE(out.Known());
     f.params[i]->SetFunction(nullptr);
   }
+}
+
+// A driven parameter the bound does not compose leaves it unknown, and no
+// basis at all makes every sample 0.
+TYPED_TEST(MonofractalBounds, KnowNothingOfWhatTheyDoNotCompose) {
+  std::unique_ptr<Noise> basis(RealBasis(0x60002));
+  ASSERT_NE(basis, nullptr);
+  TypeParam f;
+  FSamplePosition position;
+  ExpectComposesOnlyWhatItCan(f, basis.get(), position, {1, 5});
   f.params[0]->SetFunction(nullptr);
   f.SetSubPlug(0, nullptr);
 }
 
-// The function monofractal on a basis that is itself a 3D monofractal of
-// a real basis at the octave's point: the bound composes the basis's.
+// The function fractals on a basis that is itself a 3D monofractal of a
+// real basis at the octave's point: the bound composes the basis's. The
+// heterofractal and the multifractal take the own doubles of the table
+// (sea level; offset and gain).
+template <class F>
+class FunctionFractalBounds : public ::testing::Test {};
+using FunctionFractals = ::testing::Types<FFuncMonoFrac, FFuncHeteroFrac, FFuncMultiFrac>;
+TYPED_TEST_SUITE(FunctionFractalBounds, FunctionFractals);
+
 struct FuncSetting {
   const char *what;
   double feature, resultScale, roughness, lacunarity, innerFeature;
+  double own[2];
 };
 const FuncSetting kFuncSettings[] = {
-    {"10 km features, 2 km tall", 10000, 2000, 1.0, 2.0, 1.0},
-    {"rough, a wide lacunarity", 3000, 700, 1.6, 3.0, 0.5},
-    {"smooth, the default lacunarity", 20000, -1500, 0.4, std::exp(1.0) - 0.5, 2.0},
+    {"10 km features, 2 km tall", 10000, 2000, 1.0, 2.0, 1.0, {0.5, 0.7}},
+    {"rough, a wide lacunarity", 3000, 700, 1.6, 3.0, 0.5, {0.9, 1.1}},
+    {"smooth, the default lacunarity", 20000, -1500, 0.4, std::exp(1.0) - 0.5, 2.0, {-0.3, 0.4}},
 };
 
-TEST(FunctionMonofractalBounds, HoldTheValuesAndRatesOverBalls) {
+TYPED_TEST(FunctionFractalBounds, HoldTheValuesAndRatesOverBalls) {
   const Vec3d centre = Vec3d(-0.6, 0.2, 0.77).Normalized() * 6.4e6;
   std::unique_ptr<Noise> noise(RealBasis(0x60002));
   ASSERT_NE(noise, nullptr);
@@ -155,11 +199,13 @@ TEST(FunctionMonofractalBounds, HoldTheValuesAndRatesOverBalls) {
     inner.params[0]->SetFunction(&basisPoint);
     const double ki = 1.0 / s.innerFeature;
     inner.params[1]->Set(Vec3d(ki, ki, ki), Dc());
-    FFuncMonoFrac f;
+    TypeParam f;
     FSamplePosition position;
     f.params[0]->SetFunction(&position);
     const double k = 1.0 / s.feature;
     f.params[1]->Set(Vec3d(k, k, k), Dc());
+    // The own doubles stand between the roughness and the lacunarity.
+    for (int i = 5; i < f.LacunarityIndex(); ++i) f.params[i]->Set(s.own[i - 5], Dc());
     for (auto [i, v] : {std::pair{3, s.resultScale}, {4, s.roughness}, {f.LacunarityIndex(), s.lacunarity}}) {
       f.params[i]->Set(v, Dc());
       f.Update(i, Dc());
@@ -174,9 +220,9 @@ TEST(FunctionMonofractalBounds, HoldTheValuesAndRatesOverBalls) {
 }
 
 // A basis without a bound leaves the sum unknown; a constant basis gives
-// a constant sum; a driven roughness leaves it unknown.
-TEST(FunctionMonofractalBounds, KnowNothingOfWhatTheyDoNotCompose) {
-  FFuncMonoFrac f;
+// a constant sum; a driven roughness or own double leaves it unknown.
+TYPED_TEST(FunctionFractalBounds, KnowNothingOfWhatTheyDoNotCompose) {
+  TypeParam f;
   FSamplePosition position;
   f.params[0]->SetFunction(&position);
   // Spacings of a few octaves at the default scale of 1.
@@ -202,11 +248,120 @@ TEST(FunctionMonofractalBounds, KnowNothingOfWhatTheyDoNotCompose) {
   f.params[f.BasisIndex()]->SetFunction(nullptr);
 
   FSamplePosition driver;
-  f.params[4]->SetFunction(&driver);
-  f.Bound(region, 1, out);
-  EXPECT_FALSE(out.Known()) << "a driven roughness";
-  f.params[4]->SetFunction(nullptr);
+  for (int i = 4; i < f.LacunarityIndex(); ++i) {
+    SCOPED_TRACE(i);
+    f.params[i]->SetFunction(&driver);
+    f.Bound(region, 1, out);
+    EXPECT_FALSE(out.Known()) << "a driven roughness or own double";
+    f.params[i]->SetFunction(nullptr);
+  }
   f.params[0]->SetFunction(nullptr);
+}
+
+// The twelve distorted fractals over the real bases, undistorted and
+// distorted by a 3D monofractal of the position: the table walks their
+// octaves through the bands and the damping of the distortion.
+template <class F>
+class DistortedBounds : public ::testing::Test {};
+using DistortedFractals =
+    ::testing::Types<F1DistortMonofrac, F2DistortMonofrac, F3DistortMonofrac, F4DistortMonofrac, F1DistortHeterofrac,
+                     F2DistortHeterofrac, F3DistortHeterofrac, F4DistortHeterofrac, F1DistortMultifrac,
+                     F2DistortMultifrac, F3DistortMultifrac, F4DistortMultifrac>;
+TYPED_TEST_SUITE(DistortedBounds, DistortedFractals);
+
+struct DistortSetting {
+  const char *what;
+  uint32_t bases[3];  // large, mid, small (0: none)
+  double feature, amplitude, roughness, detail, lacunarity, seaLevel;
+  double distortion;  // the distorting monofractal's result scale (0: not driven)
+  // The feature sizes, as fractions of the first, where the distortion
+  // begins to fade and where it is gone.
+  double dampingBegin, dampingEnd;
+};
+const double kDefaultLac = std::exp(1.0) - 0.5;
+const DistortSetting kDistortSettings[] = {
+    {"one gradient basis, 15 km features, 2 km tall", {0x60002, 0, 0}, 15000, 2000, 0.5, 0, 2.0, 0.5, 0, 0.5, 0.05},
+    {"three bases, fading", {0x60002, 0x6000C, 0x60005}, 25000, 1200, 0.7, 1.5, 2.3, 0.3, 0.4, 0.5, 0.01},
+    {"smooth, distorted throughout", {0x60005, 0x60002, 0}, 3000, -800, 0.3, -1.0, kDefaultLac, 0.6, 1.5, 1e-3, 1e-4},
+};
+
+template <class V>
+V Filled(double v) {
+  if constexpr (std::is_same_v<V, double>)
+    return v;
+  else if constexpr (std::is_same_v<V, Vec2d>)
+    return Vec2d(v, v);
+  else if constexpr (std::is_same_v<V, Vec3d>)
+    return Vec3d(v, v, v);
+  else
+    return Vec4d(v, v, v, v);
+}
+
+TYPED_TEST(DistortedBounds, HoldTheValuesAndRatesOverBalls) {
+  using V = decltype(TypeParam::evalPoint);
+  constexpr bool kMono = std::is_base_of_v<DistortMonofrac, TypeParam>;
+  const Vec3d centre = Vec3d(-0.2, 0.9, -0.4).Normalized() * 6.4e6;
+  for (const DistortSetting &s : kDistortSettings) {
+    std::unique_ptr<Noise> bases[3];
+    TypeParam f;
+    for (int i = 0; i < 3; ++i) {
+      if (!s.bases[i]) continue;
+      bases[i].reset(RealBasis(s.bases[i]));
+      ASSERT_NE(bases[i], nullptr) << "no basis " << s.bases[i] << " from the noise_bases module";
+      f.SetSubPlug(i, bases[i].get());
+    }
+    FSamplePosition position;
+    f.params[0]->SetFunction(&position);
+    f.params[1]->Set(Filled<V>(1.0 / s.feature), Dc());
+    std::vector<std::pair<int, double>> doubles = {
+        {3, s.amplitude}, {4, s.roughness}, {5, s.detail}, {TypeParam::kLacunarityIndex, s.lacunarity}};
+    if (!kMono) doubles.push_back({6, s.seaLevel});
+    for (auto [i, v] : doubles) {
+      f.params[i]->Set(v, Dc());
+      f.Update(i, Dc());
+    }
+    // The displacement is in the fractal's own units: features.
+    std::unique_ptr<Noise> distortionBasis(RealBasis(0x60002));
+    F3Monofractal distortion;
+    distortion.SetSubPlug(0, distortionBasis.get());
+    FSamplePosition distortionPosition;
+    distortion.params[0]->SetFunction(&distortionPosition);
+    const double kd = 1.0 / (0.7 * s.feature);
+    distortion.params[1]->Set(Vec3d(kd, kd, kd), Dc());
+    distortion.params[3]->Set(s.distortion, Dc());
+    if (s.distortion != 0) f.params[TypeParam::kDistortionIndex]->SetFunction(&distortion);
+    f.params[TypeParam::kDistortionIndex + 1]->Set(Vec2d(s.dampingBegin, s.dampingEnd) * s.feature, Dc());
+    // As a number only: a vector gives no bound.
+    ExpectBoundsHold(f, centre, s.what, {1});
+    f.params[TypeParam::kDistortionIndex]->SetFunction(nullptr);
+    distortion.params[0]->SetFunction(nullptr);
+    distortion.SetSubPlug(0, nullptr);
+    f.params[0]->SetFunction(nullptr);
+    for (int i = 0; i < 3; ++i) f.SetSubPlug(i, nullptr);
+  }
+}
+
+// No large basis makes every sample 0; a driven parameter the bound does
+// not compose, a distortion without a bound and a vector leave it unknown.
+TYPED_TEST(DistortedBounds, KnowNothingOfWhatTheyDoNotCompose) {
+  std::unique_ptr<Noise> basis(RealBasis(0x60002));
+  ASSERT_NE(basis, nullptr);
+  TypeParam f;
+  FSamplePosition position;
+  const int dist = TypeParam::kDistortionIndex;
+  ExpectComposesOnlyWhatItCan(f, basis.get(), position, {1, 4, TypeParam::kLacunarityIndex, dist + 1});
+  FunContext at;
+  const BoundRegion region = NearGround(at);
+  ValueBound out;
+  f.Bound(region, 3, out);
+  EXPECT_FALSE(out.Known()) << "as a vector";
+  PointGenerator unbounded;
+  f.params[dist]->SetFunction(&unbounded);
+  f.Bound(region, 1, out);
+  EXPECT_FALSE(out.Known()) << "a distortion without a bound";
+  f.params[dist]->SetFunction(nullptr);
+  f.params[0]->SetFunction(nullptr);
+  f.SetSubPlug(0, nullptr);
 }
 
 }  // namespace
