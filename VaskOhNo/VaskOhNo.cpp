@@ -34,8 +34,8 @@ void ShowMessageBox(const std::string &caption, const std::string &message)
         ui->ShowDialog(message, caption, 0, -1, -1);
         return;
     }
-    wxGenericMessageDialog *dlg = new wxGenericMessageDialog(
-        nullptr, ToWx(message), ToWx(caption), wxOK | wxCENTRE, wxDefaultPosition);
+    wxGenericMessageDialog *dlg =
+        new wxGenericMessageDialog(nullptr, ToWx(message), ToWx(caption), wxOK | wxCENTRE, wxDefaultPosition);
     dlg->ShowModal();
     dlg->Destroy();
 }
@@ -76,9 +76,8 @@ bool FindBitmap(const std::string &name, std::string &path)
         ui->StopIdleProcessing();
 
     bool result = false;
-    wxFileDialog *dlg = new wxFileDialog(nullptr, "Find Bitmap", wxEmptyString, ToWx(name),
-                                         "All files|*.*", wxFD_OPEN | wxFD_FILE_MUST_EXIST,
-                                         wxDefaultPosition);
+    wxFileDialog *dlg = new wxFileDialog(nullptr, "Find Bitmap", wxEmptyString, ToWx(name), "All files|*.*",
+                                         wxFD_OPEN | wxFD_FILE_MUST_EXIST, wxDefaultPosition);
     if (dlg->ShowModal() == wxID_OK)
     {
         path = FromWx(dlg->GetPath());

@@ -30,10 +30,7 @@ void CheckGL(const char *message, const char *file, int line)
     GLenum code = glGetError();
     if (code == GL_NO_ERROR)
         return;
-    FatalError("OpenGL Error Occurred (VaskUI::CheckGL)",
-               VaskGLErrorReport(message, file, line, code));
+    FatalError("OpenGL Error Occurred (VaskUI::CheckGL)", VaskGLErrorReport(message, file, line, code));
 }
 
-void CheckGL()
-{
-}
+void CheckGL() {}

@@ -10,5 +10,4 @@
 #error "define APP_SOURCE before including AppAssert.h"
 #endif
 
-#define AppAssert(condition) \
-    ((condition) ? (void)0 : AppAssertFailed(APP_SOURCE, __PRETTY_FUNCTION__, #condition))
+#define AppAssert(condition) ((condition) ? (void)0 : AppAssertFailed(APP_SOURCE, __PRETTY_FUNCTION__, #condition))

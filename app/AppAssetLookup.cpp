@@ -93,4 +93,7 @@ EditBoxSkin RequiredEditSkin(const char *name)
     return skin;
 }
 
-void SetAssetToolTip(VaskWindow &window, const char *key) { window.SetToolTip(g_VaskAsset->GetMessage(key)); }
+void SetAssetToolTip(VaskWindow &window, const char *key)
+{
+    window.SetToolTip(g_VaskAsset->GetMessage(key));
+}

@@ -4,8 +4,8 @@
 
 #include "BUIInterfaceFrame.h"
 #include "MainBUIFrame.h"
-#include "ProcessPanelWidget.h"
 #include "NavHelpers.h"
+#include "ProcessPanelWidget.h"
 #include "VaskGLCanvas.h"
 #include "VaskListBox.h"
 #include "VaskNavModeButton.h"
@@ -28,12 +28,14 @@ enum
     kCloseId = 469
 };
 
-VaskGLCanvas *ViewOf(MainBUIFrame *owner) { return owner ? owner->GetGLCanvas() : nullptr; }
+VaskGLCanvas *ViewOf(MainBUIFrame *owner)
+{
+    return owner ? owner->GetGLCanvas() : nullptr;
+}
 
 // The strength chosen in a mode button's list, as the mode of that strength;
 // a sender that carries no list gives the plain mode.
-bool ModeOf(VaskControl *sender, NAVIGATION_MODEL plain, const NAVIGATION_MODEL (&byEntry)[3],
-            NAVIGATION_MODEL &mode)
+bool ModeOf(VaskControl *sender, NAVIGATION_MODEL plain, const NAVIGATION_MODEL (&byEntry)[3], NAVIGATION_MODEL &mode)
 {
     auto *button = dynamic_cast<VaskNavModeButton *>(sender);
     if (!button)
@@ -69,7 +71,8 @@ void BUIStatusControlGroup::ControlSelected(unsigned int id, VaskControl *contro
                 m_pOwner->GetRenderPopUpButton().Reset();
         }
         break;
-    default: break;
+    default:
+        break;
     }
 }
 
@@ -93,7 +96,8 @@ void BUIStatusControlGroup::ControlUnSelected(unsigned int id, VaskControl *)
         if (m_pOwner)
             m_pOwner->OnClose();
         break;
-    default: break;
+    default:
+        break;
     }
 }
 
@@ -107,7 +111,8 @@ void BUIRadioStatusControlGroup::ControlSelected(unsigned int id, VaskControl *c
     NAVIGATION_MODEL mode = NM_WALK;
     switch (id)
     {
-    case kWalkId: break;
+    case kWalkId:
+        break;
     case kFlyId:
         if (!ModeOf(control, NM_FLY, kFlights, mode))
             return;
@@ -116,7 +121,8 @@ void BUIRadioStatusControlGroup::ControlSelected(unsigned int id, VaskControl *c
         if (!ModeOf(control, NM_UFO, kFloats, mode))
             return;
         break;
-    default: return;
+    default:
+        return;
     }
     view->SetNavMode(mode);
 }

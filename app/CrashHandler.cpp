@@ -43,8 +43,7 @@ void SaverLoop()
         }
         const char done = 'd';
         while (::write(answerPipe[1], &done, 1) < 0 && errno == EINTR)
-        {
-        }
+        {}
     }
 }
 
@@ -54,8 +53,7 @@ void WriteLine(const char *text)
     while (text[n])
         ++n;
     while (::write(STDERR_FILENO, text, n) < 0 && errno == EINTR)
-    {
-    }
+    {}
 }
 
 void EndBySignal(int signal)
@@ -127,6 +125,15 @@ void CrashHandler::Install(std::function<void()> save)
     installed = true;
 }
 
-void CrashHandler::Arm() { armed = true; }
-void CrashHandler::Disarm() { armed = false; }
-bool CrashHandler::IsArmed() { return armed.load(); }
+void CrashHandler::Arm()
+{
+    armed = true;
+}
+void CrashHandler::Disarm()
+{
+    armed = false;
+}
+bool CrashHandler::IsArmed()
+{
+    return armed.load();
+}

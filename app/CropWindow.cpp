@@ -62,7 +62,10 @@ CropWindow::CropWindow()
 
 CropWindow::~CropWindow() = default;
 
-void CropWindow::SetSize(int width, int height) { VaskGLWindow::SetSize(width, height); }
+void CropWindow::SetSize(int width, int height)
+{
+    VaskGLWindow::SetSize(width, height);
+}
 
 void CropWindow::CalcBounds()
 {

@@ -8,8 +8,7 @@ wxIMPLEMENT_DYNAMIC_CLASS(InterfaceFrame, wxFrame);
 InterfaceFrame::InterfaceFrame(wxWindow *parent, wxWindowID id, const wxString &title, const wxPoint &pos,
                                const wxSize &size, long style, const wxString &name)
     : wxFrame(parent, id, title, pos, size, style, name)
-{
-}
+{}
 
 void InterfaceFrame::GetGLSize(int &w, int &h)
 {
@@ -17,7 +16,10 @@ void InterfaceFrame::GetGLSize(int &w, int &h)
     h = 0;
 }
 
-VaskGLCanvas *InterfaceFrame::GetGLCanvas() { return nullptr; }
+VaskGLCanvas *InterfaceFrame::GetGLCanvas()
+{
+    return nullptr;
+}
 void InterfaceFrame::CloseGLWindow() {}
 
 void InterfaceFrame::DoStartIdleProcessing()
@@ -32,7 +34,10 @@ void InterfaceFrame::DoStopIdleProcessing()
 
 void InterfaceFrame::PostLoad() {}
 void InterfaceFrame::CreateObject(long) {}
-ParamObj *InterfaceFrame::CloneObject(ParamObj *) { return nullptr; }
+ParamObj *InterfaceFrame::CloneObject(ParamObj *)
+{
+    return nullptr;
+}
 void InterfaceFrame::CancelCreation() {}
 void InterfaceFrame::ObjectSelected() {}
 void InterfaceFrame::CompletedCreation() {}
@@ -44,4 +49,7 @@ void InterfaceFrame::StatusMessage(wxString) {}
 void InterfaceFrame::StatusPrecentage(float) {}
 void InterfaceFrame::UpdateFileNameDisplay(wxString) {}
 void InterfaceFrame::PreCloseCleanUp() {}
-void InterfaceFrame::FreezeInterface(bool freeze) { Enable(!freeze); }
+void InterfaceFrame::FreezeInterface(bool freeze)
+{
+    Enable(!freeze);
+}

@@ -11,8 +11,8 @@ class InterfaceFrame : public wxFrame
 {
 public:
     InterfaceFrame() = default;
-    InterfaceFrame(wxWindow *parent, wxWindowID id, const wxString &title, const wxPoint &pos,
-                   const wxSize &size, long style, const wxString &name = wxFrameNameStr);
+    InterfaceFrame(wxWindow *parent, wxWindowID id, const wxString &title, const wxPoint &pos, const wxSize &size,
+                   long style, const wxString &name = wxFrameNameStr);
 
     virtual void GetGLSize(int &w, int &h);
     virtual VaskGLCanvas *GetGLCanvas();

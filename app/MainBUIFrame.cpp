@@ -11,8 +11,8 @@
 #include "AppAssert.h"
 #include "AppAssetLookup.h"
 #include "AssetManager.h"
-#include "BUIInterfaceFrame.h"
 #include "BUIFileMenuControlGroup.h"
+#include "BUIInterfaceFrame.h"
 #include "BUIMenuControlGroup.h"
 #include "BUIRenderMenuRadioCG.h"
 #include "BUIStatusControlGroup.h"
@@ -55,9 +55,15 @@ VaskListBoxInfo ListSkin(const char *name)
     return info;
 }
 
-std::string Tip(const char *key) { return g_VaskAsset->GetMessage(key); }
+std::string Tip(const char *key)
+{
+    return g_VaskAsset->GetMessage(key);
+}
 
-void *Data(intptr_t value) { return reinterpret_cast<void *>(value); }
+void *Data(intptr_t value)
+{
+    return reinterpret_cast<void *>(value);
+}
 
 // The pop-up menus share their look: colours, fonts and the radio dot.
 VaskMenu *MakeMenu(const char *itemsName, int x, int y, int id, VaskControlGroup *group, const wxFont &head,
@@ -80,21 +86,14 @@ InterfaceFrame *CreateMainWindow(const wxString &title, const wxPoint &pos, cons
     return new MainBUIFrame(nullptr, title, pos, size, style);
 }
 
-wxBEGIN_EVENT_TABLE(MainBUIFrame, InterfaceFrame)
-    EVT_MENU(102, MainBUIFrame::OnExit)
-    EVT_MENU(100, MainBUIFrame::OnLoad)
-    EVT_MENU(101, MainBUIFrame::OnSave)
-    EVT_MENU(103, MainBUIFrame::OnSaveAs)
-    EVT_MENU(104, MainBUIFrame::OnInfo)
-    EVT_VASK_WINDOW_KEY_DOWN(MainBUIFrame::OnKeyDown)
-    EVT_VASK_WINDOW_KEY_UP(MainBUIFrame::OnKeyUp)
-    EVT_PAINT(MainBUIFrame::OnPaint)
-    EVT_MOVE(MainBUIFrame::OnMove)
-    EVT_CLOSE(MainBUIFrame::OnCloseWindow)
-wxEND_EVENT_TABLE()
+wxBEGIN_EVENT_TABLE(MainBUIFrame, InterfaceFrame) EVT_MENU(102, MainBUIFrame::OnExit)
+    EVT_MENU(100, MainBUIFrame::OnLoad) EVT_MENU(101, MainBUIFrame::OnSave) EVT_MENU(103, MainBUIFrame::OnSaveAs)
+        EVT_MENU(104, MainBUIFrame::OnInfo) EVT_VASK_WINDOW_KEY_DOWN(MainBUIFrame::OnKeyDown)
+            EVT_VASK_WINDOW_KEY_UP(MainBUIFrame::OnKeyUp) EVT_PAINT(MainBUIFrame::OnPaint)
+                EVT_MOVE(MainBUIFrame::OnMove) EVT_CLOSE(MainBUIFrame::OnCloseWindow) wxEND_EVENT_TABLE()
 
-MainBUIFrame::MainBUIFrame(wxFrame *parent, const wxString &title, const wxPoint &pos, const wxSize &size,
-                           long style)
+                    MainBUIFrame::MainBUIFrame(wxFrame *parent, const wxString &title, const wxPoint &pos,
+                                               const wxSize &size, long style)
 {
     m_pStatusGroup = new BUIStatusControlGroup(this);
     m_pRadioStatusGroup = new BUIRadioStatusControlGroup(this);
@@ -125,8 +124,8 @@ MainBUIFrame::MainBUIFrame(wxFrame *parent, const wxString &title, const wxPoint
 
     m_pRenderMenuGroup = new BUIRenderMenuRadioCG(this);
     VaskMenu *renderMenu = MakeMenu("render_menu.mnu", 350, 400, 445, m_pRenderMenuGroup, menuHead, menuText);
-    m_renderPopUp.Create(Skin("bui_gl_uplinkque_states.sts"), renderMenu, kAlignLeft, kOpenUp, 430, 0,
-                         m_pStatusWidget, 445, m_pStatusGroup, 0);
+    m_renderPopUp.Create(Skin("bui_gl_uplinkque_states.sts"), renderMenu, kAlignLeft, kOpenUp, 430, 0, m_pStatusWidget,
+                         445, m_pStatusGroup, 0);
     m_renderPopUp.SetToolTip(Tip("Adjust render settings"));
 
     const std::vector<VaskRenderEntry *> &presets = wxGetApp().GetBuiltInPresets();
@@ -144,15 +143,13 @@ MainBUIFrame::MainBUIFrame(wxFrame *parent, const wxString &title, const wxPoint
     m_filePopUp.Refresh(false);
 
     const int width = GetSize().GetWidth();
-    m_closeButton.Create(Skin("bui_frame_close_states.sts"), width - 20, 0, m_pTitleWidget, 469, m_pStatusGroup,
-                         0);
-    m_minButton.Create(Skin("bui_frame_min_states.sts"), width - 20 - m_closeButton.GetWidth(), 0, m_pTitleWidget,
-                       468, m_pStatusGroup, 0);
+    m_closeButton.Create(Skin("bui_frame_close_states.sts"), width - 20, 0, m_pTitleWidget, 469, m_pStatusGroup, 0);
+    m_minButton.Create(Skin("bui_frame_min_states.sts"), width - 20 - m_closeButton.GetWidth(), 0, m_pTitleWidget, 468,
+                       m_pStatusGroup, 0);
 
     m_saveRenderButton.Create(Skin("render_save_states.sts"), 240, 4, m_pStatusWidget, 463, m_pRenderingGroup, 0);
     m_saveRenderButton.SetToolTip(Tip("Save to file"));
-    m_closeRenderButton.Create(Skin("render_xbutton_states.sts"), 460, 4, m_pStatusWidget, 461, m_pRenderingGroup,
-                               0);
+    m_closeRenderButton.Create(Skin("render_xbutton_states.sts"), 460, 4, m_pStatusWidget, 461, m_pRenderingGroup, 0);
     m_closeRenderButton.SetToolTip(Tip("Close render"));
     m_pRenderingGroup->ShowAll(nullptr, false, nullptr);
 
@@ -262,7 +259,10 @@ void MainBUIFrame::CloseGLWindow()
     m_pGLCanvas = nullptr;
 }
 
-void MainBUIFrame::PostLoad() { m_pInterfaceFrame->PostLoad(); }
+void MainBUIFrame::PostLoad()
+{
+    m_pInterfaceFrame->PostLoad();
+}
 
 void MainBUIFrame::StatusMessage(wxString text)
 {
@@ -278,9 +278,15 @@ void MainBUIFrame::StatusPrecentage(float percent)
     m_pStatusWidget->SetPrecentage(percent);
 }
 
-void MainBUIFrame::UpdateFileNameDisplay(wxString name) { m_pTitleWidget->ResetTitleText(name); }
+void MainBUIFrame::UpdateFileNameDisplay(wxString name)
+{
+    m_pTitleWidget->ResetTitleText(name);
+}
 
-void MainBUIFrame::Move(int x, int y) { SetSize(x, y, -1, -1, wxSIZE_USE_EXISTING); }
+void MainBUIFrame::Move(int x, int y)
+{
+    SetSize(x, y, -1, -1, wxSIZE_USE_EXISTING);
+}
 
 void MainBUIFrame::OnWireFrame()
 {

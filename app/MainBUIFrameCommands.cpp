@@ -1,8 +1,8 @@
 // The main window's commands: the shortcuts, the title strip's buttons, the
 // navigation modes, the camera-movie keys and the keys handed to the view.
 #include "BUIEditPanels/BUIInterfaceFrame.h"
-#include "BUIEditPanels/VaskMoviePanelWidget.h"
 #include "BUIEditPanels/ProcessPanelWidget.h"
+#include "BUIEditPanels/VaskMoviePanelWidget.h"
 #include "BUIStatusControlGroup.h"
 #include "MainBUIFrame.h"
 #include "NavHelpers.h"
@@ -43,8 +43,7 @@ void MainBUIFrame::OnClose()
     if (!IsRenderRunning())
         wxGetApp().Quit();
 }
-namespace
-{
+namespace {
 bool ModalBoxOpen()
 {
     for (wxWindow *window : wxTopLevelWindows)
@@ -91,7 +90,10 @@ void MainBUIFrame::RequestQuit()
     wxGetApp().Quit();
 }
 
-void MainBUIFrame::OnMin() { Iconize(true); }
+void MainBUIFrame::OnMin()
+{
+    Iconize(true);
+}
 
 void MainBUIFrame::SetNavigation(int model, VaskControl &button, unsigned int buttonId)
 {
@@ -103,10 +105,22 @@ void MainBUIFrame::SetNavigation(int model, VaskControl &button, unsigned int bu
     m_pRadioStatusGroup->SetOnControl(buttonId, true, nullptr);
 }
 
-void MainBUIFrame::OnWalk() { SetNavigation(NM_WALK, m_walkButton, 446); }
-void MainBUIFrame::OnPlane() { SetNavigation(NM_FLY, m_flyButton, 447); }
-void MainBUIFrame::OnUFO() { SetNavigation(NM_UFO, m_ufoButton, 464); }
-void MainBUIFrame::SetDefaultMovement() { OnWalk(); }
+void MainBUIFrame::OnWalk()
+{
+    SetNavigation(NM_WALK, m_walkButton, 446);
+}
+void MainBUIFrame::OnPlane()
+{
+    SetNavigation(NM_FLY, m_flyButton, 447);
+}
+void MainBUIFrame::OnUFO()
+{
+    SetNavigation(NM_UFO, m_ufoButton, 464);
+}
+void MainBUIFrame::SetDefaultMovement()
+{
+    OnWalk();
+}
 
 VaskMoviePanelWidget *MainBUIFrame::GetMoviePanel() const
 {
@@ -144,8 +158,7 @@ void MainBUIFrame::OnStopCamera()
         movie->Stop();
 }
 
-namespace
-{
+namespace {
 // The command keys, in either case; 0 for any other key.
 int CommandKey(long code)
 {

@@ -31,14 +31,12 @@ void MainBUIFrame::DoStopIdleProcessing()
 {
     dprintf("disConnecting idle event\n");
     while (Unbind(wxEVT_IDLE, &MainBUIFrame::OnIdleHdlr, this))
-    {
-    }
+    {}
     m_idleConnections = 0;
     dprintf("Idle event has been disconnected\n");
 }
 
-namespace
-{
+namespace {
 // The clip distances follow the eye height over the terrain under the camera.
 void SetPlaybackClips(Camera &camera, Core &core)
 {

@@ -11,7 +11,6 @@
 
 #include "AppAssert.h"
 #include "BUIInterfaceFrame.h"
-#include "ProcessPanelWidget.h"
 #include "BUIStatusControlGroup.h"
 #include "Bitmap.h"
 #include "ButtonFrame.h"
@@ -21,6 +20,7 @@
 #include "ImageFileHandler.h"
 #include "Light.h"
 #include "OutputName.h"
+#include "ProcessPanelWidget.h"
 #include "RayEngine.h"
 #include "RenderImageWindow.h"
 #include "RenderSteps.h"
@@ -159,8 +159,8 @@ void MainBUIFrame::RenderImage(int bucketSize, float diceScale, float diceThresh
     if (m_pGLCanvas)
         m_pGLCanvas->Enable(false);
 
-    auto *window = new RenderImageWindow(m_pGLCanvas ? static_cast<wxWindow *>(m_pGLCanvas) : this, wxPoint(x, y),
-                                         wxSize(w, h));
+    auto *window =
+        new RenderImageWindow(m_pGLCanvas ? static_cast<wxWindow *>(m_pGLCanvas) : this, wxPoint(x, y), wxSize(w, h));
     m_pRenderWindow = window;
     window->SetOnClosed([this, window] {
         if (m_pRenderWindow == window)
@@ -233,8 +233,8 @@ void MainBUIFrame::OnRenderClose()
     if (m_bImageUnsaved)
     {
         const int answer =
-            RenderSteps::Ask(this, "You haven't saved this image. Are you sure you want to close the window?",
-                             "ALERT!", VMD_YES_NO | VMD_STATIC_TEXT | 0x001);
+            RenderSteps::Ask(this, "You haven't saved this image. Are you sure you want to close the window?", "ALERT!",
+                             VMD_YES_NO | VMD_STATIC_TEXT | 0x001);
         if (answer == VMD_RESULT_NO || answer == VMD_RESULT_CANCEL)
             return;
     }

@@ -72,7 +72,10 @@ void PlanetSnapshot::UpdatePreviews(Camera *camera, bool showProgress)
     }
 }
 
-void PlanetSnapshot::PreparePreviews() { UpdatePreviews(globalCore->camera, true); }
+void PlanetSnapshot::PreparePreviews()
+{
+    UpdatePreviews(globalCore->camera, true);
+}
 
 bool PlanetSnapshot::Jump(const std::string &snapshot, float timeOfDay, float timeOfYear)
 {

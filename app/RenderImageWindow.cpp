@@ -110,8 +110,8 @@ bool CheckFor2Thingie(float scale)
     return p == n;
 }
 
-void Resample(Bitmap *source, int x1, int y1, int width, int height, float ScaleFactor, wxBitmap &out,
-              int maxWidth, int maxHeight)
+void Resample(Bitmap *source, int x1, int y1, int width, int height, float ScaleFactor, wxBitmap &out, int maxWidth,
+              int maxHeight)
 {
     AppAssert(source);
     AppAssert(width > 0);
@@ -173,16 +173,13 @@ void Resample(Bitmap *source, int x1, int y1, int width, int height, float Scale
 
 // --- the still render window ---------------------------------------------
 
-wxBEGIN_EVENT_TABLE(RenderImageWindow, wxWindow)
-    EVT_PAINT(RenderImageWindow::OnPaint)
-    EVT_CLOSE(RenderImageWindow::OnCloseHdlr)
-    EVT_ERASE_BACKGROUND(RenderImageWindow::OnEraseBackground)
-wxEND_EVENT_TABLE()
+wxBEGIN_EVENT_TABLE(RenderImageWindow, wxWindow) EVT_PAINT(RenderImageWindow::OnPaint)
+    EVT_CLOSE(RenderImageWindow::OnCloseHdlr) EVT_ERASE_BACKGROUND(RenderImageWindow::OnEraseBackground)
+        wxEND_EVENT_TABLE()
 
-RenderImageWindow::RenderImageWindow(wxWindow *parent, wxPoint pos, wxSize size)
+            RenderImageWindow::RenderImageWindow(wxWindow *parent, wxPoint pos, wxSize size)
     : wxWindow(parent, wxID_ANY, pos, size, 0, wxPanelNameStr)
-{
-}
+{}
 
 RenderImageWindow::~RenderImageWindow()
 {
@@ -391,7 +388,10 @@ int ShadowRenderCallback::UpdateImageBlock(int, int, int, int, int yield)
 
 ZoomRenderImageWindow::ZoomRenderImageWindow() = default;
 
-ZoomRenderImageWindow::~ZoomRenderImageWindow() { ClearBitmaps(); }
+ZoomRenderImageWindow::~ZoomRenderImageWindow()
+{
+    ClearBitmaps();
+}
 
 bool ZoomRenderImageWindow::Create(int renderWidth, int renderHeight, float scale, int x, int y, wxWindow *parent)
 {
@@ -497,9 +497,15 @@ ZoomRenderCallBack::ZoomRenderCallBack(ZoomRenderImageWindow *riw) : m_pWindow(r
 
 ZoomRenderCallBack::~ZoomRenderCallBack() = default;
 
-int ZoomRenderCallBack::UpdateStatusLabel(const char *, int) { return 1; }
+int ZoomRenderCallBack::UpdateStatusLabel(const char *, int)
+{
+    return 1;
+}
 
-int ZoomRenderCallBack::UpdatePercComplete(float, int) { return 1; }
+int ZoomRenderCallBack::UpdatePercComplete(float, int)
+{
+    return 1;
+}
 
 int ZoomRenderCallBack::UpdateImageBlock(int x1, int y1, int x2, int y2, int yield)
 {

@@ -23,8 +23,8 @@ class wxDC;
 // y1 counted down from the picture's top row, scaled by ScaleFactor (a power
 // of two or its inverse) into out, upright. The rectangle is clipped to the
 // source (nothing left: out becomes an empty bitmap); -1 sets no limit.
-void Resample(Bitmap *source, int x1, int y1, int width, int height, float ScaleFactor, wxBitmap &out,
-              int maxWidth, int maxHeight);
+void Resample(Bitmap *source, int x1, int y1, int width, int height, float ScaleFactor, wxBitmap &out, int maxWidth,
+              int maxHeight);
 // Whether the scale, or its inverse below 1, truncates to 1 or a power of two.
 bool CheckFor2Thingie(float scale);
 
@@ -58,7 +58,7 @@ public:
     void OnCloseHdlr(wxCloseEvent &event);
 
     // Written by the render's driver, which also reads them.
-    Bitmap *m_pBitmap = nullptr;                      // owned
+    Bitmap *m_pBitmap = nullptr; // owned
     int m_bRendering = 1;
     int m_bClosed = 0;
     int m_bErasePending = 0;

@@ -98,7 +98,10 @@ std::string VaskApp::GetApplicationPath()
     return m_applicationPath;
 }
 
-VaskGLCanvas *VaskApp::GetGLCanvas() { return m_mainFrame ? m_mainFrame->GetGLCanvas() : nullptr; }
+VaskGLCanvas *VaskApp::GetGLCanvas()
+{
+    return m_mainFrame ? m_mainFrame->GetGLCanvas() : nullptr;
+}
 
 void VaskApp::CancelCreation()
 {

@@ -29,9 +29,18 @@ enum : uint32_t
     kQueueChunk = 6
 };
 
-void GiveID(VaskSettingsEntry &e, int id) { e.m_id = id; }
-void GiveID(VaskLogEntry &e, int id) { e.m_id = id; }
-void GiveID(VaskUplinkEntry &e, int id) { e.SetID(id); }
+void GiveID(VaskSettingsEntry &e, int id)
+{
+    e.m_id = id;
+}
+void GiveID(VaskLogEntry &e, int id)
+{
+    e.m_id = id;
+}
+void GiveID(VaskUplinkEntry &e, int id)
+{
+    e.SetID(id);
+}
 
 // Reads records one at a time: the count allocates nothing, a record that
 // fails is deleted and ends the chunk (the stream is then no longer good).
@@ -111,7 +120,10 @@ bool VaskApp::SaveLogData(VaskOutputStream &out)
     return out.good();
 }
 
-bool VaskApp::SaveMovieData(VaskOutputStream &out) { return m_animation.SaveAnimData(out); }
+bool VaskApp::SaveMovieData(VaskOutputStream &out)
+{
+    return m_animation.SaveAnimData(out);
+}
 
 bool VaskApp::SaveUplinkData(VaskOutputStream &out)
 {
@@ -163,13 +175,25 @@ bool VaskApp::LoadLocalAppData(VaskInputStream &in)
             {
                 switch (id)
                 {
-                case kTimeChunk: ok = LoadTimeData(in); break;
-                case kSettingsChunk: ok = LoadSettingsData(in); break;
-                case kLogChunk: ok = LoadLogData(in); break;
-                case kMovieChunk: ok = LoadMovieData(in); break;
-                case kQueueChunk: ok = LoadUplinkData(in); break;
-                case kEndID: return true;
-                default: throw AppDataError("Unknown Application Data Chunk");
+                case kTimeChunk:
+                    ok = LoadTimeData(in);
+                    break;
+                case kSettingsChunk:
+                    ok = LoadSettingsData(in);
+                    break;
+                case kLogChunk:
+                    ok = LoadLogData(in);
+                    break;
+                case kMovieChunk:
+                    ok = LoadMovieData(in);
+                    break;
+                case kQueueChunk:
+                    ok = LoadUplinkData(in);
+                    break;
+                case kEndID:
+                    return true;
+                default:
+                    throw AppDataError("Unknown Application Data Chunk");
                 }
             }
             if (!ok)
@@ -236,7 +260,8 @@ bool VaskApp::LoadLogData(VaskInputStream &in)
     if (version != 1)
         throw AppDataError("Unknown Log Chunk");
     in >> count;
-    ReadRecords(in, count, m_logEntries, m_logID, [](VaskLogEntry &e, VaskInputStream &s) { return e.LoadEntryData(s); });
+    ReadRecords(in, count, m_logEntries, m_logID,
+                [](VaskLogEntry &e, VaskInputStream &s) { return e.LoadEntryData(s); });
     return in.good();
 }
 

@@ -101,7 +101,8 @@ void VaskApp::CreateImageExtension()
         if (!factory)
             continue;
         const uint32_t id = factory->UniqueID();
-        if (id == kStillHandler || id == kPanoramaHandler || id == kMovieHandler || factory->Type() != OTYPE_IMAGEFILEHANDLER)
+        if (id == kStillHandler || id == kPanoramaHandler || id == kMovieHandler ||
+            factory->Type() != OTYPE_IMAGEFILEHANDLER)
             continue;
         std::unique_ptr<ImageFileHandler> handler = MakeHandler(factory);
         if (!handler)

@@ -33,17 +33,20 @@ struct BuiltInPreset
 
 // Details chosen so the dice scales come out 0.1, 0.25, 0.5, 0.7 and 1.0.
 const BuiltInPreset kBuiltIn[] = {
-    {"1. Low", 0.0, 1, 0, 0},
-    {"2. Medium", 15.0 / 19.0, 1, 0, 0},
-    {"3. Normal", 40.0 / 19.0, 2, 0, 0},
-    {"4. High", 60.0 / 19.0, 3, 1, 1},
-    {"5. Maximum", 90.0 / 19.0, 5, 1, 1},
+    {"1. Low", 0.0, 1, 0, 0},          {"2. Medium", 15.0 / 19.0, 1, 0, 0},  {"3. Normal", 40.0 / 19.0, 2, 0, 0},
+    {"4. High", 60.0 / 19.0, 3, 1, 1}, {"5. Maximum", 90.0 / 19.0, 5, 1, 1},
 };
 
 // The stored interface mode 1, 2, 3 stands for 1, 2, 4 in memory.
-int32_t StoredMode(int mode) { return mode == 4 ? 3 : mode; }
+int32_t StoredMode(int mode)
+{
+    return mode == 4 ? 3 : mode;
+}
 
-std::string UserSettingsPath() { return UserDataDirectory() + "/" + UISETTINGSFILE; }
+std::string UserSettingsPath()
+{
+    return UserDataDirectory() + "/" + UISETTINGSFILE;
+}
 
 bool FileExists(const std::string &path)
 {

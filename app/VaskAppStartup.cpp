@@ -14,8 +14,8 @@
 #include "AppAssert.h"
 #include "ArchiveAssetLoader.h"
 #include "AssetManager.h"
-#include "CrashHandler.h"
 #include "Core.h"
+#include "CrashHandler.h"
 #include "FileAssetLoader.h"
 #include "InterfaceFrame.h"
 #include "VaskApp.h"
@@ -25,9 +25,9 @@
 #include "VaskMessageDialog.h"
 #include "VaskOhNo.h"
 #include "VaskStream.h"
+#include "VaskText.h"
 #include "VaskUplinkEntry.h"
 #include "VaskglobeSplashScreen.h"
-#include "VaskText.h"
 #include "wxc.h"
 
 namespace {
@@ -125,7 +125,8 @@ bool VaskApp::OnInit()
     SaveUISettings();
     CreateImageExtension();
 
-    m_mainFrame = CreateMainWindow("Vaskglobe", wxPoint(50, 50), BUIAppSize, wxNO_BORDER | wxSYSTEM_MENU | wxMINIMIZE_BOX);
+    m_mainFrame =
+        CreateMainWindow("Vaskglobe", wxPoint(50, 50), BUIAppSize, wxNO_BORDER | wxSYSTEM_MENU | wxMINIMIZE_BOX);
     m_interfaceMode = 1;
     m_mainFrame->Centre(wxBOTH);
 

@@ -7,9 +7,15 @@
 #include "VaskMessageDialog.h"
 #include "VaskText.h"
 
-void VaskAppUIServices::StartIdleProcessing() { wxGetApp().StartIdleProcessing(); }
+void VaskAppUIServices::StartIdleProcessing()
+{
+    wxGetApp().StartIdleProcessing();
+}
 
-void VaskAppUIServices::StopIdleProcessing() { wxGetApp().StopIdleProcessing(); }
+void VaskAppUIServices::StopIdleProcessing()
+{
+    wxGetApp().StopIdleProcessing();
+}
 
 int VaskAppUIServices::ShowDialog(std::string message, std::string caption, int kind, int x, int y)
 {
@@ -25,10 +31,14 @@ int VaskAppUIServices::ShowDialog(std::string message, std::string caption, int 
     StartIdleProcessing();
     switch (result)
     {
-    case VMD_RESULT_OK: return 0;
-    case VMD_RESULT_CANCEL: return 1;
-    case VMD_RESULT_YES: return 2;
-    default: return 3;
+    case VMD_RESULT_OK:
+        return 0;
+    case VMD_RESULT_CANCEL:
+        return 1;
+    case VMD_RESULT_YES:
+        return 2;
+    default:
+        return 3;
     }
 }
 

@@ -84,8 +84,8 @@ bool VaskLogEntry::SaveEntryData(VaskOutputStream &out)
 bool VaskLogEntry::LoadEntryData(VaskInputStream &in)
 {
     int32_t id = 0, type = 0;
-    in >> id >> m_title >> m_description >> m_latitude >> m_longitude >> m_yearText >> m_dayText >>
-        m_durationText >> m_snapshot >> type;
+    in >> id >> m_title >> m_description >> m_latitude >> m_longitude >> m_yearText >> m_dayText >> m_durationText >>
+        m_snapshot >> type;
     if (!in.good())
         return false;
     m_id = id;
@@ -106,7 +106,10 @@ bool VaskLogEntry::LoadEntryData(VaskInputStream &in)
     return in.good();
 }
 
-bool VaskLogEntry::ReloadEntryData() { return PlanetSnapshot::Jump(m_snapshot, m_timeOfDay, m_timeOfYear); }
+bool VaskLogEntry::ReloadEntryData()
+{
+    return PlanetSnapshot::Jump(m_snapshot, m_timeOfDay, m_timeOfYear);
+}
 
 VaskSettingsEntry::VaskSettingsEntry() : m_title(kUntitled), m_description(kNoDescription)
 {

@@ -22,13 +22,13 @@
 #include "PreviewObject.h"
 #include "RenderImageWindow.h"
 #include "Satellite.h"
-#include "preview/TextureEngine.h"
 #include "VaskApp.h"
 #include "VaskAsset.h"
 #include "VaskCameraNavigation.h"
 #include "VaskWindowKeyEvent.h"
 #include "dprintf.h"
 #include "glErrors.h"
+#include "preview/TextureEngine.h"
 #include "wxc.h"
 
 namespace {
@@ -55,7 +55,10 @@ unsigned char SkyByte(double c)
     return static_cast<unsigned char>(std::trunc(c * 255.0));
 }
 
-double Sign(int d) { return d > 0 ? 1.0 : d < 0 ? -1.0 : 0.0; }
+double Sign(int d)
+{
+    return d > 0 ? 1.0 : d < 0 ? -1.0 : 0.0;
+}
 
 // Offsets of a flight drag: 5 pixels without effect, the rest beyond them.
 int DeadZone(int d)
@@ -90,10 +93,7 @@ void SetMaterial()
 struct Pose
 {
     Vec3d position, direction, up;
-    bool operator==(const Pose &o) const
-    {
-        return position == o.position && direction == o.direction && up == o.up;
-    }
+    bool operator==(const Pose &o) const { return position == o.position && direction == o.direction && up == o.up; }
 };
 
 Pose PoseOf(const Camera *camera, FunContext *ctx)
@@ -185,7 +185,10 @@ VaskGLCanvas::~VaskGLCanvas()
     m_context = nullptr;
 }
 
-bool VaskGLCanvas::MakeCurrent() { return m_context && IsShownOnScreen() && SetCurrent(*m_context); }
+bool VaskGLCanvas::MakeCurrent()
+{
+    return m_context && IsShownOnScreen() && SetCurrent(*m_context);
+}
 
 // ---- operations of the main window and the application
 
@@ -437,12 +440,30 @@ void VaskGLCanvas::FlyDrag(wxMouseEvent &e, double factor, bool divide)
         DoYawVelocityRel(scaled(x - m_rightDownX), scaled(y - m_rightDownY), e.RightDown());
 }
 
-void VaskGLCanvas::OnMouseFly4a(wxMouseEvent &e) { FlyDrag(e, 6.0, true); }
-void VaskGLCanvas::OnMouseFly4b(wxMouseEvent &e) { FlyDrag(e, 0.25, false); }
-void VaskGLCanvas::OnMouseFly4c(wxMouseEvent &e) { FlyDrag(e, 0.5, false); }
-void VaskGLCanvas::OnMouseUFO4a(wxMouseEvent &e) { FlyDrag(e, 6.0, true); }
-void VaskGLCanvas::OnMouseUFO4b(wxMouseEvent &e) { FlyDrag(e, 0.25, false); }
-void VaskGLCanvas::OnMouseUFO4c(wxMouseEvent &e) { FlyDrag(e, 0.5, false); }
+void VaskGLCanvas::OnMouseFly4a(wxMouseEvent &e)
+{
+    FlyDrag(e, 6.0, true);
+}
+void VaskGLCanvas::OnMouseFly4b(wxMouseEvent &e)
+{
+    FlyDrag(e, 0.25, false);
+}
+void VaskGLCanvas::OnMouseFly4c(wxMouseEvent &e)
+{
+    FlyDrag(e, 0.5, false);
+}
+void VaskGLCanvas::OnMouseUFO4a(wxMouseEvent &e)
+{
+    FlyDrag(e, 6.0, true);
+}
+void VaskGLCanvas::OnMouseUFO4b(wxMouseEvent &e)
+{
+    FlyDrag(e, 0.25, false);
+}
+void VaskGLCanvas::OnMouseUFO4c(wxMouseEvent &e)
+{
+    FlyDrag(e, 0.5, false);
+}
 
 // Each call sends only what the drag has not sent yet, so the velocity a
 // drag adds always follows its present offset.
@@ -506,19 +527,58 @@ void VaskGLCanvas::OnKeyDown(wxKeyEvent &e)
         return;
     switch (e.GetKeyCode())
     {
-    case 'W': case 'w': case WXK_UP: nav->KeyDownForward(); return;
-    case 'S': case 's': case WXK_DOWN: nav->KeyDownBack(); return;
-    case 'A': case 'a': case WXK_LEFT: nav->KeyDownStepLeft(); return;
-    case 'D': case 'd': case WXK_RIGHT: nav->KeyDownStepRight(); return;
-    case 'Q': case 'q': nav->KeyDownRollLeft(); return;
-    case 'E': case 'e': nav->KeyDownRollRight(); return;
-    case 'M': case 'm': nav->KeyDownStepUp(); return;
-    case 'N': case 'n': nav->KeyDownStepDown(); return;
-    case 'L': case 'l': nav->Level(globalCore); return;
-    case 'B': case 'b': Recover(); return;
-    case 'G': case 'g': DumpStatus(); return;
-    case WXK_ESCAPE: return;
-    default: break;
+    case 'W':
+    case 'w':
+    case WXK_UP:
+        nav->KeyDownForward();
+        return;
+    case 'S':
+    case 's':
+    case WXK_DOWN:
+        nav->KeyDownBack();
+        return;
+    case 'A':
+    case 'a':
+    case WXK_LEFT:
+        nav->KeyDownStepLeft();
+        return;
+    case 'D':
+    case 'd':
+    case WXK_RIGHT:
+        nav->KeyDownStepRight();
+        return;
+    case 'Q':
+    case 'q':
+        nav->KeyDownRollLeft();
+        return;
+    case 'E':
+    case 'e':
+        nav->KeyDownRollRight();
+        return;
+    case 'M':
+    case 'm':
+        nav->KeyDownStepUp();
+        return;
+    case 'N':
+    case 'n':
+        nav->KeyDownStepDown();
+        return;
+    case 'L':
+    case 'l':
+        nav->Level(globalCore);
+        return;
+    case 'B':
+    case 'b':
+        Recover();
+        return;
+    case 'G':
+    case 'g':
+        DumpStatus();
+        return;
+    case WXK_ESCAPE:
+        return;
+    default:
+        break;
     }
     if (IsPlusKey(e))
         nav->SetControlVector(FL_VELOCITY, VT_SCALE_VELOCITY_ONLY, 2.0);
@@ -535,15 +595,44 @@ void VaskGLCanvas::OnKeyUp(wxKeyEvent &e)
         return;
     switch (e.GetKeyCode())
     {
-    case 'W': case 'w': case WXK_UP: nav->KeyUpForward(); return;
-    case 'S': case 's': case WXK_DOWN: nav->KeyUpBack(); return;
-    case 'A': case 'a': case WXK_LEFT: nav->KeyUpStepLeft(); return;
-    case 'D': case 'd': case WXK_RIGHT: nav->KeyUpStepRight(); return;
-    case 'Q': case 'q': nav->KeyUpRollLeft(); return;
-    case 'E': case 'e': nav->KeyUpRollRight(); return;
-    case 'M': case 'm': nav->KeyUpStepUp(); return;
-    case 'N': case 'n': nav->KeyUpStepDown(); return;
-    default: break;
+    case 'W':
+    case 'w':
+    case WXK_UP:
+        nav->KeyUpForward();
+        return;
+    case 'S':
+    case 's':
+    case WXK_DOWN:
+        nav->KeyUpBack();
+        return;
+    case 'A':
+    case 'a':
+    case WXK_LEFT:
+        nav->KeyUpStepLeft();
+        return;
+    case 'D':
+    case 'd':
+    case WXK_RIGHT:
+        nav->KeyUpStepRight();
+        return;
+    case 'Q':
+    case 'q':
+        nav->KeyUpRollLeft();
+        return;
+    case 'E':
+    case 'e':
+        nav->KeyUpRollRight();
+        return;
+    case 'M':
+    case 'm':
+        nav->KeyUpStepUp();
+        return;
+    case 'N':
+    case 'n':
+        nav->KeyUpStepDown();
+        return;
+    default:
+        break;
     }
     if (!IsPlusKey(e) && !IsMinusKey(e))
         PassOnKey(e, false);
@@ -583,7 +672,10 @@ void VaskGLCanvas::OneTimeDisplayInit()
     wxEndBusyCursor();
 }
 
-void VaskGLCanvas::Recalc() { UpdateForKeyPress(); }
+void VaskGLCanvas::Recalc()
+{
+    UpdateForKeyPress();
+}
 
 void VaskGLCanvas::UpdateForKeyPress()
 {
@@ -957,7 +1049,10 @@ bool VaskGLCanvas::GetCropPostion(int &x, int &y, int &width, int &height)
     return true;
 }
 
-bool VaskGLCanvas::IsCropWindow(int x, int y) { return m_cropWindow.IsCropWindow(x, y); }
+bool VaskGLCanvas::IsCropWindow(int x, int y)
+{
+    return m_cropWindow.IsCropWindow(x, y);
+}
 
 bool VaskGLCanvas::OnCropMouse(wxMouseEvent &e, bool &captured)
 {

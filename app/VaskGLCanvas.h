@@ -20,8 +20,7 @@ class VaskCameraNavigation;
 class VaskGLCanvas : public wxGLCanvas
 {
 public:
-    VaskGLCanvas(wxWindow *parent, int id, const wxPoint &pos, const wxSize &size, long style,
-                 const wxString &name);
+    VaskGLCanvas(wxWindow *parent, int id, const wxPoint &pos, const wxSize &size, long style, const wxString &name);
     ~VaskGLCanvas() override;
 
     // Makes the view's context current; false when it cannot be (not shown yet).

@@ -2,8 +2,8 @@
 
 #include "VaskControlGroup.h"
 
-bool VaskNavModeButton::Create(VaskListBoxInfo &info, int x, int y, wxWindow *parent, int id,
-                               VaskControlGroup *group, long style)
+bool VaskNavModeButton::Create(VaskListBoxInfo &info, int x, int y, wxWindow *parent, int id, VaskControlGroup *group,
+                               long style)
 {
     return VaskListButton::Create(info, x, y, parent, id, group, style);
 }

@@ -12,8 +12,8 @@ public:
     using VaskListButton::Create;
     bool Create(VaskListBoxInfo &info, int x, int y, wxWindow *parent, int id, VaskControlGroup *group,
                 long style) override;
-    bool Create(VaskListBoxInfo &info, int x, int y, wxWindow *parent, wxFont &font, int id,
-                VaskControlGroup *group, long style) override;
+    bool Create(VaskListBoxInfo &info, int x, int y, wxWindow *parent, wxFont &font, int id, VaskControlGroup *group,
+                long style) override;
 
     void OnMouseButton() override;
 };

@@ -11,7 +11,10 @@
 
 namespace {
 
-FunContext *DefaultContext() { return globalCore ? &globalCore->CurrentScene()->defaultContext : nullptr; }
+FunContext *DefaultContext()
+{
+    return globalCore ? &globalCore->CurrentScene()->defaultContext : nullptr;
+}
 
 constexpr int kMinAntialiasing = 1, kMaxAntialiasing = 6;
 constexpr double kMinDetail = 0.0, kMaxDetail = 10.0;
@@ -19,7 +22,10 @@ constexpr int kMinSide = 1, kMaxSide = 10000000;
 
 } // namespace
 
-VaskRenderEntry::VaskRenderEntry() { MakeParams(); }
+VaskRenderEntry::VaskRenderEntry()
+{
+    MakeParams();
+}
 
 VaskRenderEntry::VaskRenderEntry(double geometryDetail, int antialiasing, int shadows, int landShadows, int width,
                                  int height)
@@ -64,9 +70,15 @@ void VaskRenderEntry::Update(int index, FunContext *context)
 {
     switch (index)
     {
-    case kAntialiasing: m_antialiasing = params[kAntialiasing]->GetInt(context); break;
-    case kBucketSize: m_bucketSize = params[kBucketSize]->GetInt(context); break;
-    case kGeometryDetail: m_geometryDetail = params[kGeometryDetail]->GetDouble(context); break;
+    case kAntialiasing:
+        m_antialiasing = params[kAntialiasing]->GetInt(context);
+        break;
+    case kBucketSize:
+        m_bucketSize = params[kBucketSize]->GetInt(context);
+        break;
+    case kGeometryDetail:
+        m_geometryDetail = params[kGeometryDetail]->GetDouble(context);
+        break;
     case -1:
     case kSubPrimitiveThreshold:
     case kShadows:
@@ -82,7 +94,8 @@ void VaskRenderEntry::Update(int index, FunContext *context)
         m_width = params[kWidth]->GetInt(context);
         m_height = params[kHeight]->GetInt(context);
         break;
-    default: break;
+    default:
+        break;
     }
     ParamObj::Update(index, context);
     // An engine-side change of a preset counts as an unsaved change of the planet.

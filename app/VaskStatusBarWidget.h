@@ -12,8 +12,8 @@ float ClampPercentage(float percent);
 class VaskStatusBarWidget : public VaskWindow
 {
 public:
-    VaskStatusBarWidget(wxWindow *parent, wxColour background, wxColour text, const wxPoint &pos,
-                        const wxSize &size, long style);
+    VaskStatusBarWidget(wxWindow *parent, wxColour background, wxColour text, const wxPoint &pos, const wxSize &size,
+                        long style);
 
     void OnDraw(wxDC *dc) override;
     // Draws at once when the whole percentage changes.

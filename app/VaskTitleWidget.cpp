@@ -7,19 +7,14 @@
 #include "MainBUIFrame.h"
 #include "VaskApp.h"
 
-wxBEGIN_EVENT_TABLE(VaskTitleWidget, wxWindow)
-    EVT_LEFT_DOWN(VaskTitleWidget::OnLeftDown)
-    EVT_LEFT_UP(VaskTitleWidget::OnLeftUp)
-    EVT_MOTION(VaskTitleWidget::OnMouseMove)
-    EVT_MOUSE_CAPTURE_LOST(VaskTitleWidget::OnCaptureLost)
-    EVT_PAINT(VaskTitleWidget::OnPaint)
-wxEND_EVENT_TABLE()
+wxBEGIN_EVENT_TABLE(VaskTitleWidget, wxWindow) EVT_LEFT_DOWN(VaskTitleWidget::OnLeftDown)
+    EVT_LEFT_UP(VaskTitleWidget::OnLeftUp) EVT_MOTION(VaskTitleWidget::OnMouseMove)
+        EVT_MOUSE_CAPTURE_LOST(VaskTitleWidget::OnCaptureLost) EVT_PAINT(VaskTitleWidget::OnPaint) wxEND_EVENT_TABLE()
 
-VaskTitleWidget::VaskTitleWidget(wxWindow *parent, const wxPoint &pos, const wxSize &size, long style,
-                                 const wxString &title)
+            VaskTitleWidget::VaskTitleWidget(wxWindow *parent, const wxPoint &pos, const wxSize &size, long style,
+                                             const wxString &title)
     : wxWindow(parent, -1, pos, size, style | wxNO_BORDER, title), m_titleText(title)
-{
-}
+{}
 
 VaskTitleWidget::~VaskTitleWidget()
 {
@@ -62,9 +57,15 @@ void VaskTitleWidget::OnMouseMove(wxMouseEvent &event)
     frame->Move(m_windowX, m_windowY);
 }
 
-void VaskTitleWidget::OnLeftUp(wxMouseEvent &) { EndDrag(); }
+void VaskTitleWidget::OnLeftUp(wxMouseEvent &)
+{
+    EndDrag();
+}
 
-void VaskTitleWidget::OnCaptureLost(wxMouseCaptureLostEvent &) { EndDrag(); }
+void VaskTitleWidget::OnCaptureLost(wxMouseCaptureLostEvent &)
+{
+    EndDrag();
+}
 
 void VaskTitleWidget::EndDrag()
 {

@@ -29,7 +29,10 @@ int32_t EndFrameOf(const SimpleAnimation &movie)
 
 } // namespace
 
-VaskUplinkEntry::VaskUplinkEntry() { TakeCoreState(); }
+VaskUplinkEntry::VaskUplinkEntry()
+{
+    TakeCoreState();
+}
 
 VaskUplinkEntry::VaskUplinkEntry(const VaskRenderEntry &preset)
     : VaskRenderEntry(preset.GetGeometryDetail(), preset.GetSubPixel(), preset.GetShadows(), preset.GetLandShadows(),
@@ -109,9 +112,15 @@ bool VaskUplinkEntry::SaveEntryData(VaskOutputStream &out)
     return out.good();
 }
 
-bool VaskUplinkEntry::LoadEntryDataV1(VaskInputStream &in) { return LoadTail(in, true); }
+bool VaskUplinkEntry::LoadEntryDataV1(VaskInputStream &in)
+{
+    return LoadTail(in, true);
+}
 
-bool VaskUplinkEntry::LoadEntryDataV2(VaskInputStream &in) { return LoadTail(in, false); }
+bool VaskUplinkEntry::LoadEntryDataV2(VaskInputStream &in)
+{
+    return LoadTail(in, false);
+}
 
 bool VaskUplinkEntry::LoadTail(VaskInputStream &in, bool version1)
 {
@@ -164,4 +173,7 @@ bool VaskUplinkEntry::ReloadEntryData()
     return true;
 }
 
-bool VaskUplinkEntry::JumpToUplinkEntry() { return PlanetSnapshot::Jump(m_snapshot, m_rotationPosition, m_timeOfYear); }
+bool VaskUplinkEntry::JumpToUplinkEntry()
+{
+    return PlanetSnapshot::Jump(m_snapshot, m_rotationPosition, m_timeOfYear);
+}

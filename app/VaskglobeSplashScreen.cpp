@@ -11,12 +11,10 @@
 #include "VaskAsset.h"
 #include "VaskText.h"
 
-wxBEGIN_EVENT_TABLE(VaskglobeSplashScreen, wxFrame)
-    EVT_PAINT(VaskglobeSplashScreen::OnPaint)
-    EVT_ERASE_BACKGROUND(VaskglobeSplashScreen::OnEraseBackground)
-wxEND_EVENT_TABLE()
+wxBEGIN_EVENT_TABLE(VaskglobeSplashScreen, wxFrame) EVT_PAINT(VaskglobeSplashScreen::OnPaint)
+    EVT_ERASE_BACKGROUND(VaskglobeSplashScreen::OnEraseBackground) wxEND_EVENT_TABLE()
 
-VaskglobeSplashScreen::VaskglobeSplashScreen()
+        VaskglobeSplashScreen::VaskglobeSplashScreen()
 {
     AppAssert(g_VaskAsset);
     g_VaskAsset->LoadImageCached("rovel_startup.png", m_image);

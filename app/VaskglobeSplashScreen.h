@@ -40,11 +40,10 @@ public:
     // Each text shown is also appended to the history (when given).
     StartupCallback(wxStaticText *status, std::vector<std::string> *history = nullptr)
         : m_status(status), m_history(history)
-    {
-    }
+    {}
     void Message(const std::string &text) override;
 
 private:
-    wxStaticText *m_status;               // not owned
+    wxStaticText *m_status;              // not owned
     std::vector<std::string> *m_history; // not owned
 };

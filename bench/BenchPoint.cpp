@@ -13,7 +13,9 @@ void BenchPoint::SIMDEval(Vec3d *out, FunContext *ctx, int nx, int ny) {
 
 void BenchPoint::SIMDEval(Vec4d *out, FunContext *ctx, int nx, int ny) {
   for (int i = 0, n = nx * ny; i < n; ++i) {
-    if (ctx[i].active) paramconv::Convert(ctx[i].point, out[i]);
-    else out[i] = Vec4d();
+    if (ctx[i].active)
+      paramconv::Convert(ctx[i].point, out[i]);
+    else
+      out[i] = Vec4d();
   }
 }

@@ -28,7 +28,8 @@ void SimulatedAtmosphereMarch(benchmark::State &state) {
   for (int i = 0; i < kRays; ++i) {
     double a = 0.4 + 0.01 * i;
     origins[i] = Vec3d(std::cos(a), std::sin(a), 0) * 6000002.0;
-    directions[i] = (Vec3d(-std::sin(a), std::cos(a), 0) + Vec3d(std::cos(a), std::sin(a), 0.3) * (0.02 * i)).Normalized();
+    directions[i] =
+        (Vec3d(-std::sin(a), std::cos(a), 0) + Vec3d(std::cos(a), std::sin(a), 0.3) * (0.02 * i)).Normalized();
   }
   colsamp s;
   for (auto _ : state) {

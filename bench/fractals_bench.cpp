@@ -62,17 +62,19 @@ const Entry kFunctionBasis[] = {
     {0x90003, "FunctionMultifractal"},
 };
 const Entry kDomain[] = {
-    {kDomainMono, "MonoFractal"},     {0x180005, "HeteroFractal"},   {kDomainMulti, "MultiFractal"},
-    {0x18001e, "NewMultiFractal"},    {0x18001f, "MountainFractal"},
+    {kDomainMono, "MonoFractal"},  {0x180005, "HeteroFractal"},   {kDomainMulti, "MultiFractal"},
+    {0x18001e, "NewMultiFractal"}, {0x18001f, "MountainFractal"},
 };
 
 // The octave count a fractal used for its last sample (ctx that sample's context).
 double OctavesOf(Function *f, const FunContext &ctx) {
   switch (f->UniqueID()) {
-    case kMonofractal3D: return static_cast<Monofractal *>(f)->octaves;
+    case kMonofractal3D:
+      return static_cast<Monofractal *>(f)->octaves;
     case 0x81003:
     case 0x81007:
-    case 0x8100b: return static_cast<DistortFrac *>(f)->octaves;
+    case 0x8100b:
+      return static_cast<DistortFrac *>(f)->octaves;
     case 0x90001:
     case 0x90002:
     case 0x90003: {
@@ -81,24 +83,36 @@ double OctavesOf(Function *f, const FunContext &ctx) {
       const double m = std::max(ff->posScale.x, std::max(ff->posScale.y, ff->posScale.z));
       return OctaveCount::Bound(-std::log(ctx.dP * m) / std::log(ff->lacunarity));
     }
-    case kDomainMono: return static_cast<FMonofractal *>(f)->octaves;
-    case 0x180005: return static_cast<FHeterofractal *>(f)->octaves;
-    case kDomainMulti: return static_cast<FMultifractal *>(f)->octaves;
-    case 0x18001e: return static_cast<FNewMultiFrac *>(f)->octaves;
-    case 0x18001f: return static_cast<FMountainFrac *>(f)->octaves;
-    default: return NAN;
+    case kDomainMono:
+      return static_cast<FMonofractal *>(f)->octaves;
+    case 0x180005:
+      return static_cast<FHeterofractal *>(f)->octaves;
+    case kDomainMulti:
+      return static_cast<FMultifractal *>(f)->octaves;
+    case 0x18001e:
+      return static_cast<FNewMultiFrac *>(f)->octaves;
+    case 0x18001f:
+      return static_cast<FMountainFrac *>(f)->octaves;
+    default:
+      return NAN;
   }
 }
 
 // What block evaluation adds to "Detail" beyond what one sample adds.
 double BlockDetailOffset(uint32_t id) {
   switch (id) {
-    case kDomainMono: return FMonofractal::kBlockDetailOffset;
-    case 0x180005: return FHeterofractal::kBlockDetailOffset;
-    case kDomainMulti: return FMultifractal::kBlockDetailOffset;
-    case 0x18001e: return FNewMultiFrac::kBlockDetailOffset;
-    case 0x18001f: return FMountainFrac::kBlockDetailOffset;
-    default: return 0.0;
+    case kDomainMono:
+      return FMonofractal::kBlockDetailOffset;
+    case 0x180005:
+      return FHeterofractal::kBlockDetailOffset;
+    case kDomainMulti:
+      return FMultifractal::kBlockDetailOffset;
+    case 0x18001e:
+      return FNewMultiFrac::kBlockDetailOffset;
+    case 0x18001f:
+      return FMountainFrac::kBlockDetailOffset;
+    default:
+      return 0.0;
   }
 }
 
@@ -126,7 +140,7 @@ struct Rig {
   Function *top = nullptr;
   Param *root = nullptr;  // kGraph: the parameter evaluated
   Noise *basis = nullptr;
-  std::vector<ParamObj *> basisHolders;               // slot 0 holds the gradient basis
+  std::vector<ParamObj *> basisHolders;  // slot 0 holds the gradient basis
   struct Count {
     Function *fractal;
     double octaves;     // the count it must run
@@ -192,8 +206,12 @@ struct Rig {
           top->Eval(out[k], &ctx[k]);
         }
         break;
-      case Mode::kBlock: top->SIMDEval(out.data(), ctx.data(), bench::kBlockSide, bench::kBlockSide); break;
-      case Mode::kGraph: root->SIMDGetDouble(out.data(), ctx.data(), bench::kBlockSide, bench::kBlockSide); break;
+      case Mode::kBlock:
+        top->SIMDEval(out.data(), ctx.data(), bench::kBlockSide, bench::kBlockSide);
+        break;
+      case Mode::kGraph:
+        root->SIMDGetDouble(out.data(), ctx.data(), bench::kBlockSide, bench::kBlockSide);
+        break;
     }
   }
 };
@@ -422,8 +440,12 @@ class TerrainScene {
   size_t BlockSamples() const { return blockSamples_; }
 
   // The terrain's bases in their slots: their own, counting ones, or none.
-  void UseOwnBases() { SetBases([](size_t, const Slot &s) { return s.own; }); }
-  void UseZeroBases() { SetBases([this](size_t, const Slot &) { return &zero_; }); }
+  void UseOwnBases() {
+    SetBases([](size_t, const Slot &s) { return s.own; });
+  }
+  void UseZeroBases() {
+    SetBases([this](size_t, const Slot &) { return &zero_; });
+  }
   // Basis evaluations per evaluation of the replayed blocks.
   double BasisEvaluations() const { return basisEvaluations_; }
 

@@ -13,22 +13,22 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <ctime>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <fstream>
 #include <string>
 #include <vector>
 
 #include "BenchSupport.h"
 #include "Bitmap.h"
+#include "Camera.h"
+#include "Core.h"
 #include "ImageWriter.h"
 #include "RayEngine.h"
 #include "Renderer.h"
 #include "StandardViews.h"
 #include "render/TerrainMarch.h"
-#include "Camera.h"
-#include "Core.h"
 // Xlib names a type Status; the renderer has a member of that name. So the GL
 // context (Xlib) comes after the renderer's header, and Status goes after it.
 #include "GLTestContext.h"
@@ -342,7 +342,7 @@ bool Project(const Camera &cam, const Vec3d &world, double &x, double &y) {
 enum class Class { kSky, kTerrain, kSea };
 
 struct Reference {
-  std::vector<Class> centre;   // per grid pixel
+  std::vector<Class> centre;     // per grid pixel
   std::vector<bool> silhouette;  // a neighbour kSilhouettePixels away differs
 };
 
@@ -375,8 +375,8 @@ Reference MarchReference(const Camera &cam) {
   march.base = core->CurrentScene()->defaultContext;
   // Five rays per grid pixel: its centre and the pixels kSilhouettePixels
   // to each side.
-  const int offsets[5][2] = {{0, 0}, {kSilhouettePixels, 0}, {-kSilhouettePixels, 0}, {0, kSilhouettePixels},
-                             {0, -kSilhouettePixels}};
+  const int offsets[5][2] = {
+      {0, 0}, {kSilhouettePixels, 0}, {-kSilhouettePixels, 0}, {0, kSilhouettePixels}, {0, -kSilhouettePixels}};
   const int n = kGridX * kGridY * 5;
   std::vector<Vec3d> dirs(n);
   std::vector<double> limit(n, HUGE_VAL), t(n), h(n);
@@ -587,12 +587,14 @@ void BM_StandardView(benchmark::State &state) {
     const double z = 2.0 * far * near / (far + near - zn * (far - near));
     const Ray r = cam.GetRay((px + 0.5) / kWidth, (py + 0.5) / kHeight);
     const Vec3d D = eye + r.dir * (z / r.dir.Dot(cam.GetDirection()));
-    const double terrain = std::max(globalCore->PlanetHeight(D, cam.SampleSpacing(D)),
-                                    globalCore->HasSea() ? seaRadius : 0.0);
+    const double terrain =
+        std::max(globalCore->PlanetHeight(D, cam.SampleSpacing(D)), globalCore->HasSea() ? seaRadius : 0.0);
     const Vec3d T = D.Normalized() * terrain;
     double xd, yd, xt, yt;
-    if (Project(cam, D, xd, yd) && Project(cam, T, xt, yt)) shape.push_back(std::hypot(xt - xd, yt - yd));
-    else shape.push_back(HUGE_VAL);
+    if (Project(cam, D, xd, yd) && Project(cam, T, xt, yt))
+      shape.push_back(std::hypot(xt - xd, yt - yd));
+    else
+      shape.push_back(HUGE_VAL);
   }
   PlanetPreview *preview = s.planet->Preview();
   state.counters["triangles"] = preview->TrianglesInLastDraw();
@@ -628,7 +630,8 @@ void BM_StandardView(benchmark::State &state) {
                "finish %.1f ms wall; load %.1f), shape p95 %.2f px max %.2f px, disagree %.2f %% of %d, colour view - "
                "still:%s%s\n",
                n + 1, preview->TrianglesInLastDraw(), preview->LeafCount(), Median(wall), Median(cpu), Median(process),
-               Median(draw), Median(finish), load, Percentile(shape, 0.95), shape.empty() ? 0.0 : *std::max_element(shape.begin(), shape.end()),
+               Median(draw), Median(finish), load, Percentile(shape, 0.95),
+               shape.empty() ? 0.0 : *std::max_element(shape.begin(), shape.end()),
                judged ? 100.0 * disagree / judged : 0.0, judged, colourLine.c_str(),
                still.Empty() ? (" (no still: " + stillProblem + ")").c_str() : "");
   // The moons: the centroid of what differs from the surroundings (a moon
@@ -689,8 +692,10 @@ void BM_StandardView(benchmark::State &state) {
     const bool inView = centroid(viewPixel, vx, vy), inStill = centroid(stillPixel, sx, sy);
     if (inView && inStill) {
       state.counters["moon_px"] = std::hypot(vx - sx, vy - sy);
-      std::fprintf(stderr, "view %d: moon %d at (%.1f, %.1f), %.1f px across: view (%.1f, %.1f), still (%.1f, %.1f), "
-                   "%.2f px apart\n", n + 1, i, mx, my, 2 * radius, vx, vy, sx, sy, std::hypot(vx - sx, vy - sy));
+      std::fprintf(stderr,
+                   "view %d: moon %d at (%.1f, %.1f), %.1f px across: view (%.1f, %.1f), still (%.1f, %.1f), "
+                   "%.2f px apart\n",
+                   n + 1, i, mx, my, 2 * radius, vx, vy, sx, sy, std::hypot(vx - sx, vy - sy));
     } else {
       std::fprintf(stderr, "view %d: moon %d at (%.1f, %.1f) %s in the view, %s in the still\n", n + 1, i, mx, my,
                    inView ? "seen" : "not seen", inStill ? "seen" : "not seen");
@@ -831,7 +836,8 @@ void Journey(benchmark::State &state, double height, double speed) {
     process = 1e3 * (Setup::Seconds(CLOCK_PROCESS_CPUTIME_ID) - p0) / std::max<size_t>(frames.size(), 1);
     load = LoadAverage();
   }
-  const double p95 = Percentile(frames, 0.95), worst = frames.empty() ? 0 : *std::max_element(frames.begin(), frames.end());
+  const double p95 = Percentile(frames, 0.95),
+               worst = frames.empty() ? 0 : *std::max_element(frames.begin(), frames.end());
   // The phases' means over all frames and over the slowest twentieth (those
   // at or above the 95th percentile), to tell what makes a slow frame slow.
   Phases all, slow;
@@ -863,7 +869,8 @@ void Journey(benchmark::State &state, double height, double speed) {
   state.counters["median_ms"] = Median(frames);
   state.counters["process_cpu_ms"] = process;
   state.counters["load"] = load;
-  std::fprintf(stderr, "journey %.0f m up at %.0f m/s: %zu frames, median %.1f ms, p95 %.1f ms, worst %.1f ms, "
+  std::fprintf(stderr,
+               "journey %.0f m up at %.0f m/s: %zu frames, median %.1f ms, p95 %.1f ms, worst %.1f ms, "
                "process %.1f ms a frame, this thread %.1f / p95 %.1f ms CPU (load %.1f)\n",
                height, speed, frames.size(), Median(frames), p95, worst, process, Median(threadCpu),
                Percentile(threadCpu, 0.95), load);

@@ -148,8 +148,7 @@ void Render(benchmark::State &state, int preset, int workers, int width, int hei
   }
   state.SetLabel(std::string(p.name) + ", " + std::to_string(workers) + " workers");
   state.counters["pixels_per_s"] = benchmark::Counter(double(width) * height * renders, benchmark::Counter::kIsRate);
-  if (total.primaryRays)
-    state.counters["evals_per_ray"] = double(total.terrainEvaluations) / double(total.primaryRays);
+  if (total.primaryRays) state.counters["evals_per_ray"] = double(total.terrainEvaluations) / double(total.primaryRays);
   // One worker's median over its repetitions so far.
   if (OneWorker().count(key)) {
     state.counters["speedup"] = Median(OneWorker()[key].wall) / seconds;
@@ -185,9 +184,7 @@ void BM_StartView(benchmark::State &state) {
 }
 
 // The start view as a still of the size a user renders, "3. Normal".
-void BM_StartViewStill(benchmark::State &state) {
-  Render(state, 1, static_cast<int>(state.range(0)), 1024, 768);
-}
+void BM_StartViewStill(benchmark::State &state) { Render(state, 1, static_cast<int>(state.range(0)), 1024, 768); }
 
 // The start view at the view's size with "5. Maximum" (5 x 5 samples, dice
 // scale 1, shadows and land shadows), the longest still a user renders.

@@ -47,15 +47,24 @@ class BlockMemo {
   // One number per value type that the memo keeps (the same in every module); 0 for the others.
   template <class T>
   static constexpr int TypeTag() {
-    if constexpr (std::is_same_v<T, int>) return 1;
-    else if constexpr (std::is_same_v<T, double>) return 2;
-    else if constexpr (std::is_same_v<T, Vec2d>) return 3;
-    else if constexpr (std::is_same_v<T, Vec3d>) return 4;
-    else if constexpr (std::is_same_v<T, Vec4d>) return 5;
-    else if constexpr (std::is_same_v<T, Quaternion>) return 6;
-    else if constexpr (std::is_same_v<T, Color>) return 7;
-    else if constexpr (std::is_same_v<T, ColorA>) return 8;
-    else return 0;
+    if constexpr (std::is_same_v<T, int>)
+      return 1;
+    else if constexpr (std::is_same_v<T, double>)
+      return 2;
+    else if constexpr (std::is_same_v<T, Vec2d>)
+      return 3;
+    else if constexpr (std::is_same_v<T, Vec3d>)
+      return 4;
+    else if constexpr (std::is_same_v<T, Vec4d>)
+      return 5;
+    else if constexpr (std::is_same_v<T, Quaternion>)
+      return 6;
+    else if constexpr (std::is_same_v<T, Color>)
+      return 7;
+    else if constexpr (std::is_same_v<T, ColorA>)
+      return 8;
+    else
+      return 0;
   }
   using Eval = void (*)(Function *, void *, FunContext *, int, int);
   static void Shared(Function *f, int type, void *out, size_t size, FunContext *ctx, int nx, int ny, Eval eval);

@@ -28,11 +28,11 @@ class Camera : public ParamObj {
   int imageWidth = 1024;
   int imageHeight = 466;
   double aspect;
-  double viewWidth;   // view plane at distance 1
+  double viewWidth;  // view plane at distance 1
   double viewHeight;
   double nearClip = 1.0;
   double farClip = 1e9;
-  int redraw = 1;     // raised by Invalidate and pose changes; the view clears it
+  int redraw = 1;  // raised by Invalidate and pose changes; the view clears it
 
   Camera();
   uint32_t UniqueID() override { return kUniqueID; }

@@ -11,7 +11,7 @@ void RGBtoHSV(Color &c) {
   if (delta > 0 && mx > 0) {
     s = delta / mx;
     if (mx == c.r)
-      h = (c.g - c.b) / delta;        // -1..1
+      h = (c.g - c.b) / delta;  // -1..1
     else if (mx == c.g)
       h = 2.0 + (c.b - c.r) / delta;  // 1..3
     else
@@ -41,11 +41,23 @@ void HSVtoRGB(Color &c) {
   double q = v * (1.0 - s * f);
   double t = v * (1.0 - s * (1.0 - f));
   switch (sector) {
-    case 0: c = Color(v, t, p); break;
-    case 1: c = Color(q, v, p); break;
-    case 2: c = Color(p, v, t); break;
-    case 3: c = Color(p, q, v); break;
-    case 4: c = Color(t, p, v); break;
-    default: c = Color(v, p, q); break;
+    case 0:
+      c = Color(v, t, p);
+      break;
+    case 1:
+      c = Color(q, v, p);
+      break;
+    case 2:
+      c = Color(p, v, t);
+      break;
+    case 3:
+      c = Color(p, q, v);
+      break;
+    case 4:
+      c = Color(t, p, v);
+      break;
+    default:
+      c = Color(v, p, q);
+      break;
   }
 }

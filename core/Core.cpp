@@ -440,7 +440,6 @@ bool Core::GetQueuedMessage(std::string &caption, std::string &message) {
   return true;
 }
 
-
 ImageFileHandler *Core::GetImageHandler(const std::string &extension) {
   // A kept handler serves only while its class is registered.
   for (const auto &h : imageHandlers_)

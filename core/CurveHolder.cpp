@@ -24,8 +24,7 @@ void Curve::AddPoint(double x, double y) {
 void Curve::AddPoint(const CurvePoint &p) {
   for (double v : {p.x, p.y, p.left.x, p.left.y, p.right.x, p.right.y})
     if (!std::isfinite(v)) return;
-  auto it = std::lower_bound(points.begin(), points.end(), p.x,
-                             [](const CurvePoint &q, double v) { return q.x < v; });
+  auto it = std::lower_bound(points.begin(), points.end(), p.x, [](const CurvePoint &q, double v) { return q.x < v; });
   if (it != points.end() && it->x == p.x) {
     *it = p;  // one point per x
     return;
@@ -129,8 +128,7 @@ bool Curve::Load(VaskInputStream &in) {
   if (handles) in >> n;
   // A count the frame cannot hold is a lie.
   const uint64_t pointSize = handles ? 6 * 8 + 4 : 2 * 8;
-  if (!in.good() || n < 0 || n > kMaxCurvePoints || static_cast<uint64_t>(n) * pointSize > in.Remaining())
-    return false;
+  if (!in.good() || n < 0 || n > kMaxCurvePoints || static_cast<uint64_t>(n) * pointSize > in.Remaining()) return false;
   std::vector<CurvePoint> read;
   read.reserve(static_cast<size_t>(n));
   for (int32_t i = 0; i < n; ++i) {
@@ -152,6 +150,5 @@ bool Curve::Load(VaskInputStream &in) {
 
 void Curve::Save(VaskOutputStream &out) const {
   out << kHandleForm << static_cast<int32_t>(points.size());
-  for (const CurvePoint &p : points)
-    out << p.x << p.y << p.left.x << p.left.y << p.right.x << p.right.y << p.flag;
+  for (const CurvePoint &p : points) out << p.x << p.y << p.left.x << p.left.y << p.right.x << p.right.y << p.flag;
 }

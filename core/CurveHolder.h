@@ -6,8 +6,8 @@
 // but do not shape the curve.
 #include <string>
 #include <vector>
-#include "Vectors.h"
 #include "VaskStream.h"
+#include "Vectors.h"
 
 struct CurvePoint {
   double x = 0;

@@ -51,8 +51,8 @@ class BitmapFilter : public Filter {
     ColorA old;
     ReadPixel(old, x, y);
     double k = 1.0 - intensity;
-    ColorA mixed(old.r * k + colour.r * intensity, old.g * k + colour.g * intensity,
-                 old.b * k + colour.b * intensity, old.a * k + colour.a * intensity);
+    ColorA mixed(old.r * k + colour.r * intensity, old.g * k + colour.g * intensity, old.b * k + colour.b * intensity,
+                 old.a * k + colour.a * intensity);
     Store(p, mixed);
     return true;
   }
@@ -183,18 +183,12 @@ class AngleCropFilter : public WrappingFilter {
     span_ = span;
     start_ = std::isfinite(a1) ? std::fmod(std::fmod(a1, 360.0) + 360.0, 360.0) : 0;
   }
-  bool WritePixel(int x, int y, ColorA &colour) override {
-    return In(x, y) && target_->WritePixel(x, y, colour);
-  }
-  bool ReadPixel(ColorA &colour, int x, int y) const override {
-    return In(x, y) && target_->ReadPixel(colour, x, y);
-  }
+  bool WritePixel(int x, int y, ColorA &colour) override { return In(x, y) && target_->WritePixel(x, y, colour); }
+  bool ReadPixel(ColorA &colour, int x, int y) const override { return In(x, y) && target_->ReadPixel(colour, x, y); }
   bool WritePixelI(int x, int y, ColorA &colour, double intensity) override {
     return In(x, y) && target_->WritePixelI(x, y, colour, intensity);
   }
-  bool WritePoint(double x, double y, ColorA &colour) override {
-    return In(x, y) && target_->WritePoint(x, y, colour);
-  }
+  bool WritePoint(double x, double y, ColorA &colour) override { return In(x, y) && target_->WritePoint(x, y, colour); }
   bool ReadPoint(ColorA &colour, double x, double y) const override {
     return In(x, y) && target_->ReadPoint(colour, x, y);
   }
@@ -283,8 +277,8 @@ bool DumbAntiAliasFilter::WritePointI(double x, double y, ColorA &colour, double
       double w = wx[i] * wy[j];
       if (w <= 0) continue;
       double k = w * intensity;
-      bool ok = k >= 1.0 ? target_->WritePixel(x0 + i, y0 + j, colour)
-                         : target_->WritePixelI(x0 + i, y0 + j, colour, k);
+      bool ok =
+          k >= 1.0 ? target_->WritePixel(x0 + i, y0 + j, colour) : target_->WritePixelI(x0 + i, y0 + j, colour, k);
       any = ok || any;
     }
   return any;

@@ -47,8 +47,7 @@ std::unique_ptr<Filter> AngleCrop(double a1, double a2, double x, double y, std:
 class DumbAntiAliasFilter : public Filter {
  public:
   explicit DumbAntiAliasFilter(Filter &target) : target_(&target) {}
-  explicit DumbAntiAliasFilter(std::unique_ptr<Filter> target)
-      : owned_(std::move(target)), target_(owned_.get()) {}
+  explicit DumbAntiAliasFilter(std::unique_ptr<Filter> target) : owned_(std::move(target)), target_(owned_.get()) {}
   bool WritePixel(int x, int y, ColorA &colour) override;
   bool ReadPixel(ColorA &colour, int x, int y) const override;
   bool WritePixelI(int x, int y, ColorA &colour, double intensity) override;

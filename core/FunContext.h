@@ -1,7 +1,7 @@
 #pragma once
 // One sample's evaluation context; a block passes one per sample.
-#include "Vectors.h"
 #include <tlist>
+#include "Vectors.h"
 
 class Camera;
 class Light;
@@ -9,16 +9,16 @@ class Light;
 struct FunContext {
   static constexpr double kMiss = 1e50;  // a ray that hit nothing has this point
 
-  Vec3d point;             // where the sample lies
-  Vec3d normal;            // surface normal there; zero while unknown
-  Vec3d dir{0, 0, -1};     // ray direction
-  double dP = 0;           // sample spacing
-  Vec3d basisPoint;        // replaces point while basisPointSet is non-zero
+  Vec3d point;          // where the sample lies
+  Vec3d normal;         // surface normal there; zero while unknown
+  Vec3d dir{0, 0, -1};  // ray direction
+  double dP = 0;        // sample spacing
+  Vec3d basisPoint;     // replaces point while basisPointSet is non-zero
   int basisPointSet = 0;
   double time = 0;
-  int active = 1;          // 0: the sample is not to be evaluated
-  int ownSpacing = 0;      // 1: dP is the sample's spacing; a block does not measure it among its neighbours
-  int shadows = 1;         // shadow switch
+  int active = 1;      // 0: the sample is not to be evaluated
+  int ownSpacing = 0;  // 1: dP is the sample's spacing; a block does not measure it among its neighbours
+  int shadows = 1;     // shadow switch
   Camera *camera = nullptr;
   TList<Light *> *lights = nullptr;
 

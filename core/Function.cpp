@@ -9,14 +9,46 @@ std::string Function::Category() { return "Functions"; }
 void Function::Eval(double &out, FunContext *) { out = 0.0; }
 
 // The other types derive from the double value.
-void Function::Eval(int &out, FunContext *ctx) { double v; Eval(v, ctx); paramconv::Convert(v, out); }
-void Function::Eval(Vec2d &out, FunContext *ctx) { double v; Eval(v, ctx); paramconv::Convert(v, out); }
-void Function::Eval(Vec3d &out, FunContext *ctx) { double v; Eval(v, ctx); paramconv::Convert(v, out); }
-void Function::Eval(Vec4d &out, FunContext *ctx) { double v; Eval(v, ctx); paramconv::Convert(v, out); }
-void Function::Eval(Quaternion &out, FunContext *ctx) { double v; Eval(v, ctx); paramconv::Convert(v, out); }
-void Function::Eval(Color &out, FunContext *ctx) { double v; Eval(v, ctx); paramconv::Convert(v, out); }
-void Function::Eval(ColorA &out, FunContext *ctx) { double v; Eval(v, ctx); paramconv::Convert(v, out); }
-void Function::Eval(std::string &out, FunContext *ctx) { double v; Eval(v, ctx); paramconv::Convert(v, out); }
+void Function::Eval(int &out, FunContext *ctx) {
+  double v;
+  Eval(v, ctx);
+  paramconv::Convert(v, out);
+}
+void Function::Eval(Vec2d &out, FunContext *ctx) {
+  double v;
+  Eval(v, ctx);
+  paramconv::Convert(v, out);
+}
+void Function::Eval(Vec3d &out, FunContext *ctx) {
+  double v;
+  Eval(v, ctx);
+  paramconv::Convert(v, out);
+}
+void Function::Eval(Vec4d &out, FunContext *ctx) {
+  double v;
+  Eval(v, ctx);
+  paramconv::Convert(v, out);
+}
+void Function::Eval(Quaternion &out, FunContext *ctx) {
+  double v;
+  Eval(v, ctx);
+  paramconv::Convert(v, out);
+}
+void Function::Eval(Color &out, FunContext *ctx) {
+  double v;
+  Eval(v, ctx);
+  paramconv::Convert(v, out);
+}
+void Function::Eval(ColorA &out, FunContext *ctx) {
+  double v;
+  Eval(v, ctx);
+  paramconv::Convert(v, out);
+}
+void Function::Eval(std::string &out, FunContext *ctx) {
+  double v;
+  Eval(v, ctx);
+  paramconv::Convert(v, out);
+}
 
 void Function::SetOverriddenParam(Param *) {}
 

@@ -13,8 +13,8 @@ bool Before(const Gradient::CONTROL_POINT &a, const Gradient::CONTROL_POINT &b) 
 }
 
 // One channel at p from the points whose flag `has` is set.
-double Channel(const std::vector<Gradient::CONTROL_POINT> &points, double p,
-               bool Gradient::CONTROL_POINT::*has, double Color::*value) {
+double Channel(const std::vector<Gradient::CONTROL_POINT> &points, double p, bool Gradient::CONTROL_POINT::*has,
+               double Color::*value) {
   const Gradient::CONTROL_POINT *below = nullptr;  // last at or below p
   const Gradient::CONTROL_POINT *above = nullptr;  // first above p
   for (const Gradient::CONTROL_POINT &point : points) {

@@ -1,25 +1,24 @@
 #include "ImageLoader.h"
 
-#include <png.h>
 #include <jpeglib.h>
-#include <tiffio.h>
+#include <png.h>
 #include <stb/stb_image.h>
+#include <tiffio.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <csetjmp>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <algorithm>
 #include <vector>
 
 namespace {
 
 bool SizeAllowed(unsigned long long w, unsigned long long h) {
   return w > 0 && h > 0 && w <= static_cast<unsigned long long>(kMaxLoadSide) &&
-         h <= static_cast<unsigned long long>(kMaxLoadSide) &&
-         w * h <= static_cast<unsigned long long>(kMaxLoadPixels);
+         h <= static_cast<unsigned long long>(kMaxLoadSide) && w * h <= static_cast<unsigned long long>(kMaxLoadPixels);
 }
 
 std::string SizeText(unsigned long long w, unsigned long long h) {

@@ -1,8 +1,8 @@
 #include "ImageWriter.h"
 
 #include <fcntl.h>
-#include <png.h>
 #include <jpeglib.h>
+#include <png.h>
 #include <sys/stat.h>
 #include <tiffio.h>
 #include <unistd.h>
@@ -21,7 +21,9 @@ namespace {
 class Rows {
  public:
   Rows(const Bitmap &image, bool bottomUp)
-      : image_(image), bottomUp_(bottomUp), channels_(image.format == 1 ? 1 : 3),
+      : image_(image),
+        bottomUp_(bottomUp),
+        channels_(image.format == 1 ? 1 : 3),
         buffer_(static_cast<size_t>(image.width) * channels_) {}
   int Channels() const { return channels_; }
   int Width() const { return image_.width; }
@@ -324,12 +326,18 @@ void Tell(std::string *problem, const std::string &text) {
 bool ImageFormatFromExtension(const std::string &extension, ImageFormat &format) {
   std::string e;
   for (char ch : extension) e += static_cast<char>(ch >= 'A' && ch <= 'Z' ? ch + 32 : ch);
-  if (e == "png") format = ImageFormat::PNG;
-  else if (e == "jpg" || e == "jpeg") format = ImageFormat::JPEG;
-  else if (e == "tif" || e == "tiff") format = ImageFormat::TIFF;
-  else if (e == "tga") format = ImageFormat::TGA;
-  else if (e == "bmp") format = ImageFormat::BMP;
-  else return false;
+  if (e == "png")
+    format = ImageFormat::PNG;
+  else if (e == "jpg" || e == "jpeg")
+    format = ImageFormat::JPEG;
+  else if (e == "tif" || e == "tiff")
+    format = ImageFormat::TIFF;
+  else if (e == "tga")
+    format = ImageFormat::TGA;
+  else if (e == "bmp")
+    format = ImageFormat::BMP;
+  else
+    return false;
   return true;
 }
 

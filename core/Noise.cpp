@@ -40,4 +40,3 @@ bool Noise::BoundsNear(int dimensions, const double *c, double radius, NoiseBoun
   }
   return true;
 }
-

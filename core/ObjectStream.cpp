@@ -7,8 +7,8 @@
 
 #include "Electrician.h"
 #include "FunContext.h"
-#include "ParamObj.h"
 #include "Function.h"
+#include "ParamObj.h"
 
 namespace {
 constexpr uint32_t kMaxObjects = 1u << 20;
@@ -72,12 +72,11 @@ void ReportRefusedLinks(ParamObj *o, uint32_t k, const std::vector<StoredLink> &
       what = "the generator of parameter " + std::to_string(l.index) + Quoted(l.param->name);
     }
     if (why == LinkCheck::kAllowed) continue;
-    problems.push_back("the stored " + o->ClassName() + " (object " + std::to_string(k) + "): " + what +
-                       " (object " + std::to_string(l.ref) + ") " +
+    problems.push_back("the stored " + o->ClassName() + " (object " + std::to_string(k) + "): " + what + " (object " +
+                       std::to_string(l.ref) + ") " +
                        (why == LinkCheck::kLoop
                             ? std::string("would close a loop")
-                            : "would make a chain of more than " + std::to_string(ParamObj::kMaxLinkDepth) +
-                                  " links") +
+                            : "would make a chain of more than " + std::to_string(ParamObj::kMaxLinkDepth) + " links") +
                        "; the link was dropped");
   }
 }

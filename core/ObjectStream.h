@@ -6,8 +6,8 @@
 // version, u32 body length, body. References are indices into the stream.
 #include <cstdint>
 #include <string>
-#include <vector>
 #include <tlist>
+#include <vector>
 #include "VaskStream.h"
 
 class Electrician;

@@ -40,16 +40,35 @@ bool Param::SetFunction(Function *f) {
 Param *NewDefaultParameter(ParamObj *owner, PTYPE type, int /*keys*/, const std::string &name) {
   Param *p = nullptr;
   switch (type) {
-    case PTYPE_INT: p = new SParam<int>(owner, 0); break;
-    case PTYPE_DOUBLE: p = new SParam<double>(owner, 0.0); break;
-    case PTYPE_VEC2D: p = new SParam<Vec2d>(owner, Vec2d()); break;
-    case PTYPE_VEC3D: p = new SParam<Vec3d>(owner, Vec3d()); break;
-    case PTYPE_VEC4D: p = new SParam<Vec4d>(owner, Vec4d()); break;
-    case PTYPE_QUATERNION: p = new QuaternionParam(owner, Vec4d(0, 0, 0, 1)); break;
-    case PTYPE_COLOR: p = new SParam<Color>(owner, Color()); break;
-    case PTYPE_COLORA: p = new SParam<ColorA>(owner, ColorA()); break;
-    case PTYPE_STRING: p = new SParam<std::string>(owner, std::string()); break;
-    default: return nullptr;
+    case PTYPE_INT:
+      p = new SParam<int>(owner, 0);
+      break;
+    case PTYPE_DOUBLE:
+      p = new SParam<double>(owner, 0.0);
+      break;
+    case PTYPE_VEC2D:
+      p = new SParam<Vec2d>(owner, Vec2d());
+      break;
+    case PTYPE_VEC3D:
+      p = new SParam<Vec3d>(owner, Vec3d());
+      break;
+    case PTYPE_VEC4D:
+      p = new SParam<Vec4d>(owner, Vec4d());
+      break;
+    case PTYPE_QUATERNION:
+      p = new QuaternionParam(owner, Vec4d(0, 0, 0, 1));
+      break;
+    case PTYPE_COLOR:
+      p = new SParam<Color>(owner, Color());
+      break;
+    case PTYPE_COLORA:
+      p = new SParam<ColorA>(owner, ColorA());
+      break;
+    case PTYPE_STRING:
+      p = new SParam<std::string>(owner, std::string());
+      break;
+    default:
+      return nullptr;
   }
   p->name = name;
   return p;

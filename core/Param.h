@@ -39,15 +39,15 @@ class Param {
   int32_t maxKeys;
   double *keyPositions;
   Converter *converter;
-  uint32_t aux1;   // status flag / changed mark
-  int32_t aux2;    // expert / auxiliary interface flag
+  uint32_t aux1;  // status flag / changed mark
+  int32_t aux2;   // expert / auxiliary interface flag
   int32_t aux3;
   int32_t aux4;
   int32_t aux5;
-  int32_t aux6;    // interface kind (14 when new, 11 an enumerated option)
+  int32_t aux6;  // interface kind (14 when new, 11 an enumerated option)
   uint32_t aux7;
   int32_t aux8;
-  int32_t aux9;    // parameter flag: may be driven per sample
+  int32_t aux9;  // parameter flag: may be driven per sample
   std::string name;
   std::string text2;
   std::string text3;

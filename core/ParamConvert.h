@@ -28,8 +28,14 @@ inline void Convert(int a, Vec2d &o) { o = Vec2d(a, a); }
 inline void Convert(int a, Vec3d &o) { o = Vec3d(a, a, a); }
 inline void Convert(int a, Vec4d &o) { o = Vec4d(a, a, a, a); }
 inline void Convert(int a, Quaternion &o) { o = Quaternion(0, 0, 0, a); }
-inline void Convert(int a, Color &o) { double v = a / 255.0; o = Color(v, v, v); }
-inline void Convert(int a, ColorA &o) { double v = a / 255.0; o = ColorA(v, v, v, 1); }
+inline void Convert(int a, Color &o) {
+  double v = a / 255.0;
+  o = Color(v, v, v);
+}
+inline void Convert(int a, ColorA &o) {
+  double v = a / 255.0;
+  o = ColorA(v, v, v, 1);
+}
 inline void Convert(int a, std::string &o) { Converter::convert(a, o); }
 // from double
 inline void Convert(double a, int &o) { o = Trunc(a); }
@@ -103,7 +109,9 @@ inline void Convert(const ColorA &a, ColorA &o) { o = a; }
 inline void Convert(const ColorA &a, std::string &o) { Converter::convert(a, o); }
 // from text
 template <class T>
-inline void Convert(const std::string &a, T &o) { Converter::convert(a, o); }
+inline void Convert(const std::string &a, T &o) {
+  Converter::convert(a, o);
+}
 inline void Convert(const std::string &a, std::string &o) { o = a; }
 
 }  // namespace paramconv

@@ -132,8 +132,7 @@ void ParamObj::CollectUsers(std::vector<const ParamObj *> &out) const {
   for (const Param *p : driven_)
     if (p->owner && p->generator == this) out.push_back(p->owner);
   for (const ParamObj *u : subPlugUsers_)
-    if (std::find(u->subPlugs, u->subPlugs + u->numSubPlugs, this) != u->subPlugs + u->numSubPlugs)
-      out.push_back(u);
+    if (std::find(u->subPlugs, u->subPlugs + u->numSubPlugs, this) != u->subPlugs + u->numSubPlugs) out.push_back(u);
 }
 
 LinkCheck ParamObj::CheckLink(const ParamObj *from, const ParamObj *target) {
@@ -159,8 +158,8 @@ LinkCheck ParamObj::CheckLink(const ParamObj *from, const ParamObj *target) {
   int above = 0;
   if (from) {
     above = LongestChain(
-        from, 0, kMaxLinkDepth - 1,
-        [](const ParamObj *o, std::vector<const ParamObj *> &out) { o->CollectUsers(out); }, known);
+        from, 0, kMaxLinkDepth - 1, [](const ParamObj *o, std::vector<const ParamObj *> &out) { o->CollectUsers(out); },
+        known);
     if (above < 0) return LinkCheck::kTooDeep;
   }
   known.clear();
@@ -207,8 +206,8 @@ int ParamObj::SetSubPlug(int index, ParamObj *object) {
       old->subPlugUsers_.erase(std::remove(old->subPlugUsers_.begin(), old->subPlugUsers_.end(), this),
                                old->subPlugUsers_.end());
   }
-  if (object && std::find(object->subPlugUsers_.begin(), object->subPlugUsers_.end(), this) ==
-                    object->subPlugUsers_.end())
+  if (object &&
+      std::find(object->subPlugUsers_.begin(), object->subPlugUsers_.end(), this) == object->subPlugUsers_.end())
     object->subPlugUsers_.push_back(this);
   return 1;
 }
@@ -233,8 +232,10 @@ int ParamObj::SaveFramed(VaskOutputStream &out, const std::function<void(VaskOut
   for (int i = 0; i < numSubPlugs; ++i) b << out.IndexOf(subPlugs[i]);
   b << static_cast<int32_t>(numCurves);
   for (int i = 0; i < numCurves; ++i) {
-    if (curves[i]) curves[i]->Save(b);
-    else Curve().Save(b);
+    if (curves[i])
+      curves[i]->Save(b);
+    else
+      Curve().Save(b);
   }
   b << static_cast<int32_t>(numParams);
   for (int i = 0; i < numParams; ++i) {
@@ -392,8 +393,10 @@ int ParamObj::SaveStates(VaskOutputStream &out) {
   for (const StoredState &s : states_) {
     out << s.name << static_cast<int32_t>(s.params.size());
     for (const auto &p : s.params) {
-      if (p) p->Save(out);
-      else out << kParamRecordTag << PTYPE_EMPTY;
+      if (p)
+        p->Save(out);
+      else
+        out << kParamRecordTag << PTYPE_EMPTY;
     }
   }
   return out.good() ? 1 : 0;

@@ -4,8 +4,8 @@
 #include <functional>
 #include <memory>
 #include <string>
-#include <vector>
 #include <tlist>
+#include <vector>
 #include "FunContext.h"
 #include "Param.h"
 #include "Plugged.h"
@@ -28,11 +28,11 @@ struct SceneState {
 class ParamObj : public Plugged {
  public:
   int numParams = 0;
-  Param **params = nullptr;        // owned with every parameter in it
+  Param **params = nullptr;  // owned with every parameter in it
   int numCurves = 0;
   CurveHolder **curves = nullptr;  // owned with every curve in it
   int numSubPlugs = 0;
-  ParamObj **subPlugs = nullptr;   // the array is owned, the objects are not
+  ParamObj **subPlugs = nullptr;  // the array is owned, the objects are not
   std::string *subPlugNames = nullptr;
   std::string name;
 
@@ -112,14 +112,14 @@ class ParamObj : public Plugged {
   int LoadFramed(VaskInputStream &in, const std::function<int(VaskInputStream &)> &tail);
 
  private:
-  std::vector<Param *> driven_;            // parameters this object drives
-  std::vector<ParamObj *> subPlugUsers_;   // objects holding this one as a sub-plug
-  std::vector<int32_t> storedSubPlugs_;    // references read by Load
+  std::vector<Param *> driven_;           // parameters this object drives
+  std::vector<ParamObj *> subPlugUsers_;  // objects holding this one as a sub-plug
+  std::vector<int32_t> storedSubPlugs_;   // references read by Load
   struct StoredState {
     std::string name;
     std::vector<std::unique_ptr<Param>> params;
   };
-  std::vector<StoredState> states_;        // index 0 is the base state once defined
+  std::vector<StoredState> states_;  // index 0 is the base state once defined
   int paramSetGeneration_ = 0;
   void ForgetUser(ParamObj *user);
   // Objects that link to this one (through a parameter they own or a slot).

@@ -51,7 +51,7 @@ class Planet : public PreviewObject {
   double Radius() const { return radius_; }
   double SeaLevel() const { return seaLevel_; }  // above the radius
   int HasSea() const { return hasSea_; }
-  double AxialTilt() const { return tilt_; }    // degrees
+  double AxialTilt() const { return tilt_; }  // degrees
 
   // Test setting: a height from the centre by position and spacing that
   // stands in for the terrain graph; empty for the graph.

@@ -11,15 +11,40 @@
 #include "ParamConvert.h"
 #include "WorkerContext.h"
 
-template <class T> struct ParamTypeOf;
-template <> struct ParamTypeOf<int> { static constexpr PTYPE value = PTYPE_INT; };
-template <> struct ParamTypeOf<double> { static constexpr PTYPE value = PTYPE_DOUBLE; };
-template <> struct ParamTypeOf<Vec2d> { static constexpr PTYPE value = PTYPE_VEC2D; };
-template <> struct ParamTypeOf<Vec3d> { static constexpr PTYPE value = PTYPE_VEC3D; };
-template <> struct ParamTypeOf<Vec4d> { static constexpr PTYPE value = PTYPE_VEC4D; };
-template <> struct ParamTypeOf<Color> { static constexpr PTYPE value = PTYPE_COLOR; };
-template <> struct ParamTypeOf<ColorA> { static constexpr PTYPE value = PTYPE_COLORA; };
-template <> struct ParamTypeOf<std::string> { static constexpr PTYPE value = PTYPE_STRING; };
+template <class T>
+struct ParamTypeOf;
+template <>
+struct ParamTypeOf<int> {
+  static constexpr PTYPE value = PTYPE_INT;
+};
+template <>
+struct ParamTypeOf<double> {
+  static constexpr PTYPE value = PTYPE_DOUBLE;
+};
+template <>
+struct ParamTypeOf<Vec2d> {
+  static constexpr PTYPE value = PTYPE_VEC2D;
+};
+template <>
+struct ParamTypeOf<Vec3d> {
+  static constexpr PTYPE value = PTYPE_VEC3D;
+};
+template <>
+struct ParamTypeOf<Vec4d> {
+  static constexpr PTYPE value = PTYPE_VEC4D;
+};
+template <>
+struct ParamTypeOf<Color> {
+  static constexpr PTYPE value = PTYPE_COLOR;
+};
+template <>
+struct ParamTypeOf<ColorA> {
+  static constexpr PTYPE value = PTYPE_COLORA;
+};
+template <>
+struct ParamTypeOf<std::string> {
+  static constexpr PTYPE value = PTYPE_STRING;
+};
 
 namespace paramdetail {
 // The zero of a type, for blending.
@@ -32,13 +57,36 @@ inline void Zero(Color &v) { v = Color(0, 0, 0); }
 inline void Zero(ColorA &v) { v = ColorA(0, 0, 0, 0); }
 inline void Zero(std::string &) {}
 // v + s * w, per component; an int sum is formed in double and truncated.
-inline void AddWeighted(int &v, int s, double w) { v = paramconv::Trunc(static_cast<double>(v) + static_cast<double>(s) * w); }
+inline void AddWeighted(int &v, int s, double w) {
+  v = paramconv::Trunc(static_cast<double>(v) + static_cast<double>(s) * w);
+}
 inline void AddWeighted(double &v, double s, double w) { v = v + s * w; }
-inline void AddWeighted(Vec2d &v, const Vec2d &s, double w) { v.x += s.x * w; v.y += s.y * w; }
-inline void AddWeighted(Vec3d &v, const Vec3d &s, double w) { v.x += s.x * w; v.y += s.y * w; v.z += s.z * w; }
-inline void AddWeighted(Vec4d &v, const Vec4d &s, double w) { v.x += s.x * w; v.y += s.y * w; v.z += s.z * w; v.w += s.w * w; }
-inline void AddWeighted(Color &v, const Color &s, double w) { v.r += s.r * w; v.g += s.g * w; v.b += s.b * w; }
-inline void AddWeighted(ColorA &v, const ColorA &s, double w) { v.r += s.r * w; v.g += s.g * w; v.b += s.b * w; v.a += s.a * w; }
+inline void AddWeighted(Vec2d &v, const Vec2d &s, double w) {
+  v.x += s.x * w;
+  v.y += s.y * w;
+}
+inline void AddWeighted(Vec3d &v, const Vec3d &s, double w) {
+  v.x += s.x * w;
+  v.y += s.y * w;
+  v.z += s.z * w;
+}
+inline void AddWeighted(Vec4d &v, const Vec4d &s, double w) {
+  v.x += s.x * w;
+  v.y += s.y * w;
+  v.z += s.z * w;
+  v.w += s.w * w;
+}
+inline void AddWeighted(Color &v, const Color &s, double w) {
+  v.r += s.r * w;
+  v.g += s.g * w;
+  v.b += s.b * w;
+}
+inline void AddWeighted(ColorA &v, const ColorA &s, double w) {
+  v.r += s.r * w;
+  v.g += s.g * w;
+  v.b += s.b * w;
+  v.a += s.a * w;
+}
 inline void AddWeighted(std::string &, const std::string &, double) {}
 // Exact equality; a NaN equals nothing.
 inline bool Same(int a, int b) { return a == b; }
@@ -196,7 +244,10 @@ class SParam : public Param {
   void Set(const std::string &v, FunContext *c) override { SetValue(v, c); }
 
   template <class U>
-  void GetRangeAs(U &mn, U &mx) { paramconv::Convert(min, mn); paramconv::Convert(max, mx); }
+  void GetRangeAs(U &mn, U &mx) {
+    paramconv::Convert(min, mn);
+    paramconv::Convert(max, mx);
+  }
   void GetRangeInt(int &a, int &b) override { GetRangeAs(a, b); }
   void GetRangeDouble(double &a, double &b) override { GetRangeAs(a, b); }
   void GetRangeVec2d(Vec2d &a, Vec2d &b) override { GetRangeAs(a, b); }
@@ -209,7 +260,10 @@ class SParam : public Param {
 
   // Stores both ends converted to T; neither orders them nor clamps the keys.
   template <class U>
-  void SetRangeFrom(const U &mn, const U &mx) { paramconv::Convert(mn, min); paramconv::Convert(mx, max); }
+  void SetRangeFrom(const U &mn, const U &mx) {
+    paramconv::Convert(mn, min);
+    paramconv::Convert(mx, max);
+  }
   void SetRange(const int &a, const int &b) override { SetRangeFrom(a, b); }
   void SetRange(const double &a, const double &b) override { SetRangeFrom(a, b); }
   void SetRange(const Vec2d &a, const Vec2d &b) override { SetRangeFrom(a, b); }

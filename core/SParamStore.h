@@ -46,7 +46,10 @@ bool SParam<T>::LoadData(VaskInputStream &in, uint32_t length) {
     // keep room for the editors to add keys
     T *gv = new T[16];
     double *gp = new double[16];
-    for (int32_t i = 0; i < n; ++i) { gv[i] = values[i]; gp[i] = keyPositions[i]; }
+    for (int32_t i = 0; i < n; ++i) {
+      gv[i] = values[i];
+      gp[i] = keyPositions[i];
+    }
     delete[] values;
     delete[] keyPositions;
     values = gv;
@@ -74,8 +77,7 @@ int SParam<T>::Load(VaskInputStream &in) {
   bool ok;
   VaskInputStream::Frame record(in, length);
   // Quaternion and Vec4d records hold the same four doubles.
-  bool sameLayout = type == Type() ||
-                    (Type() == PTYPE_QUATERNION && type == PTYPE_VEC4D) ||
+  bool sameLayout = type == Type() || (Type() == PTYPE_QUATERNION && type == PTYPE_VEC4D) ||
                     (Type() == PTYPE_VEC4D && type == PTYPE_QUATERNION);
   if (sameLayout) {
     ok = LoadData(in, length);

@@ -3,8 +3,8 @@
 // reach (through generators and sub-plugs as well) and deletes each once.
 // Core derives from it; a render worker may work on a copy of its own.
 #include <string>
-#include <vector>
 #include <tlist>
+#include <vector>
 #include "FunContext.h"
 #include "ParamObj.h"
 
@@ -36,9 +36,9 @@ class Scene {
   // (Core::RefreshPreviewList rebuilds it).
   TList<PreviewObject *> previewObjects;
   TList<CloudLayer *> cloudLayers;
-  TList<ParamObj *> sceneObjects;  // every object in a role
+  TList<ParamObj *> sceneObjects;   // every object in a role
   TList<SceneState *> sceneStates;  // owned
-  float sunPosition = 0.5f;  // time of day
+  float sunPosition = 0.5f;         // time of day
   float yearTime = 0.25f;
   int hasSea = 1;
   double eyeHeight = 1.0;

@@ -14,11 +14,9 @@ uint64_t state = 0x1234ABCD330EULL;
 
 }  // namespace
 
-void vasksrand48(int seed) {
-  state = ((static_cast<uint64_t>(static_cast<uint32_t>(seed)) << 16) | 0x330EULL) & kMask;
-}
+void vasksrand48(int seed) { state = ((static_cast<uint64_t>(static_cast<uint32_t>(seed)) << 16) | 0x330EULL) & kMask; }
 
 double vaskdrand48() {
-  state = (kA * state + kC) & kMask;  // unsigned wrap-around is the mod 2^64 we need
+  state = (kA * state + kC) & kMask;                   // unsigned wrap-around is the mod 2^64 we need
   return std::ldexp(static_cast<double>(state), -48);  // below 2^53: exact
 }

@@ -171,9 +171,7 @@ VaskInputStream::Frame::Frame(VaskInputStream &in, uint64_t length) : in_(in) {
 
 VaskInputStream::Frame::~Frame() { in_.frameEnds_.pop_back(); }
 
-int64_t VaskInputStream::tellg() {
-  return static_cast<int64_t>(in_.tellg());
-}
+int64_t VaskInputStream::tellg() { return static_cast<int64_t>(in_.tellg()); }
 
 void VaskInputStream::seekg(int64_t pos) {
   // A reader that met the end may step back: drop eof/fail, keep our own mark.
@@ -256,9 +254,7 @@ VaskOutputStream &VaskOutputStream::operator<<(const Quaternion &v) { return *th
 VaskOutputStream &VaskOutputStream::operator<<(const Color &v) { return *this << v.r << v.g << v.b; }
 VaskOutputStream &VaskOutputStream::operator<<(const ColorA &v) { return *this << v.r << v.g << v.b << v.a; }
 
-VaskOutputStream &VaskOutputStream::operator<<(PTYPE v) {
-  return *this << static_cast<int32_t>(v);
-}
+VaskOutputStream &VaskOutputStream::operator<<(PTYPE v) { return *this << static_cast<int32_t>(v); }
 
 int64_t VaskOutputStream::tellp() { return static_cast<int64_t>(out_.tellp()); }
 

@@ -56,9 +56,12 @@ class VaskInputStream {
   bool good() const { return ok_ && in_.good(); }
   bool eof() const { return in_.eof(); }
   int64_t tellg();
-  void seekg(int64_t pos);                            // from the beginning
+  void seekg(int64_t pos);  // from the beginning
   void seekg(int64_t off, std::ios_base::seekdir dir);
-  void clear() { in_.clear(); ok_ = true; }
+  void clear() {
+    in_.clear();
+    ok_ = true;
+  }
   std::istream &raw() { return in_; }
 
  private:

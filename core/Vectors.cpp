@@ -30,10 +30,8 @@ Quaternion Quaternion::FromAxisAngle(const Vec3d &axis, double radians) {
 }
 
 Quaternion Quaternion::operator*(const Quaternion &b) const {
-  return {w * b.x + x * b.w + y * b.z - z * b.y,
-          w * b.y - x * b.z + y * b.w + z * b.x,
-          w * b.z + x * b.y - y * b.x + z * b.w,
-          w * b.w - x * b.x - y * b.y - z * b.z};
+  return {w * b.x + x * b.w + y * b.z - z * b.y, w * b.y - x * b.z + y * b.w + z * b.x,
+          w * b.z + x * b.y - y * b.x + z * b.w, w * b.w - x * b.x - y * b.y - z * b.z};
 }
 
 Quaternion Quaternion::Normalized() const {
@@ -212,8 +210,7 @@ Matrix Matrix::Inverse(bool *ok) const {
 }
 
 Vec3d Matrix::TransformDirection(const Vec3d &v) const {
-  return {v.x * m[0][0] + v.y * m[1][0] + v.z * m[2][0],
-          v.x * m[0][1] + v.y * m[1][1] + v.z * m[2][1],
+  return {v.x * m[0][0] + v.y * m[1][0] + v.z * m[2][0], v.x * m[0][1] + v.y * m[1][1] + v.z * m[2][1],
           v.x * m[0][2] + v.y * m[1][2] + v.z * m[2][2]};
 }
 

@@ -23,7 +23,12 @@ struct Vec3d {
   Vec3d operator-(const Vec3d &o) const { return {x - o.x, y - o.y, z - o.z}; }
   Vec3d operator-() const { return {-x, -y, -z}; }
   Vec3d operator*(double s) const { return {x * s, y * s, z * s}; }
-  Vec3d &operator+=(const Vec3d &o) { x += o.x; y += o.y; z += o.z; return *this; }
+  Vec3d &operator+=(const Vec3d &o) {
+    x += o.x;
+    y += o.y;
+    z += o.z;
+    return *this;
+  }
   Vec3d &operator*=(const struct Matrix &m);  // row vector times a transform
   bool operator==(const Vec3d &o) const { return x == o.x && y == o.y && z == o.z; }
   bool operator!=(const Vec3d &o) const { return !(*this == o); }
@@ -31,7 +36,10 @@ struct Vec3d {
   Vec3d Cross(const Vec3d &o) const { return {y * o.z - z * o.y, z * o.x - x * o.z, x * o.y - y * o.x}; }
   double Length() const { return std::sqrt(x * x + y * y + z * z); }
   // Unit vector in the same direction; the zero vector stays zero.
-  Vec3d Normalized() const { double l = Length(); return l > 0 ? *this * (1.0 / l) : *this; }
+  Vec3d Normalized() const {
+    double l = Length();
+    return l > 0 ? *this * (1.0 / l) : *this;
+  }
 };
 
 // The unit vector of v, scaled first so that huge and tiny vectors keep their

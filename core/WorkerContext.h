@@ -18,9 +18,7 @@ class WorkerContext {
   WorkerContext(const WorkerContext &) = delete;
   WorkerContext &operator=(const WorkerContext &) = delete;
 
-  static FunContext *ForThread(FunContext *ctx) {
-    return ctx && ctx == workerctx::tShared ? workerctx::tOwn : ctx;
-  }
+  static FunContext *ForThread(FunContext *ctx) { return ctx && ctx == workerctx::tShared ? workerctx::tOwn : ctx; }
 
  private:
   FunContext *prevShared_;

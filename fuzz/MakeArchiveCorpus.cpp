@@ -78,9 +78,12 @@ int main(int argc, char **argv) {
   // Tables the writer refuses to make: odd separators, bad offsets, extra fields.
   Put(dir, "crlf-table.vkm", Raw("ABCDEFGHIJ", "a.txt NONE NONE NONE 4 6\r\nb.txt linux NONE NONE 6 14\r\n"));
   Put(dir, "cr-table.vkm", Raw("ABCD", "a.txt NONE NONE NONE 4 5\rb.txt NONE NONE NONE 5 6\r"));
-  Put(dir, "bad-offsets.vkm", Raw("ABCDEFGH", "back.txt NONE NONE NONE 9 7\nneg.txt NONE NONE NONE -5 6\n"
-                                                "past.txt NONE NONE NONE 4 99\nok.txt NONE NONE NONE 4 12 extra\n"));
-  Put(dir, "short-lines.vkm", Raw("AB", "\n\nshort.txt NONE NONE 4\nword.txt NONE NONE NONE x 6\nNONE none None NONE 4 6"));
+  Put(dir, "bad-offsets.vkm",
+      Raw("ABCDEFGH",
+          "back.txt NONE NONE NONE 9 7\nneg.txt NONE NONE NONE -5 6\n"
+          "past.txt NONE NONE NONE 4 99\nok.txt NONE NONE NONE 4 12 extra\n"));
+  Put(dir, "short-lines.vkm",
+      Raw("AB", "\n\nshort.txt NONE NONE 4\nword.txt NONE NONE NONE x 6\nNONE none None NONE 4 6"));
 
   if (failures) return 1;
   std::printf("wrote the resource_archive seeds into %s\n", dir.c_str());

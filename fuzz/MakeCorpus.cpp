@@ -85,7 +85,7 @@ void Images() {
     ImageFormat format;
     const char *ext;
     int pixelFormat;
-  } kinds[] = {{ImageFormat::PNG, "png", 3},  {ImageFormat::PNG, "png", 1}, {ImageFormat::JPEG, "jpg", 3},
+  } kinds[] = {{ImageFormat::PNG, "png", 3},  {ImageFormat::PNG, "png", 1},  {ImageFormat::JPEG, "jpg", 3},
                {ImageFormat::TIFF, "tif", 3}, {ImageFormat::TIFF, "tif", 1}, {ImageFormat::TGA, "tga", 3},
                {ImageFormat::BMP, "bmp", 3}};
   for (const Kind &k : kinds) {
@@ -115,7 +115,8 @@ void Iso8211AndTransfers() {
   using namespace sdts_writer;
   const fs::path modules = TargetDir("iso8211"), transfers = TargetDir("sdts_dem");
   const std::vector<CatalogEntry> entries = {{"DDOM", "DDOM.DDF"}, {"LDEF", "LDEF.DDF"}, {"CEL0", "CEL0.DDF"}};
-  const std::string catalog = Catalog(entries).Bytes(), domain = Domain().Bytes(), layout = Layout({{"3", "4"}}).Bytes();
+  const std::string catalog = Catalog(entries).Bytes(), domain = Domain().Bytes(),
+                    layout = Layout({{"3", "4"}}).Bytes();
   Put(modules, "catalog.ddf", catalog);
   Put(modules, "domain.ddf", domain);
   Put(modules, "layout.ddf", layout);
@@ -239,8 +240,10 @@ void ObjectStreams() {
   }
   auto put = [&](const std::string &name, const std::vector<Plugged *> &roots, const std::vector<Plugged *> &all) {
     const std::string bytes = Stream(roots);
-    if (bytes.empty()) ++failures;
-    else Put(dir, name, bytes);
+    if (bytes.empty())
+      ++failures;
+    else
+      Put(dir, name, bytes);
     Free(all);
   };
   for (Plugin *fractal : users.fractals)

@@ -70,8 +70,9 @@ int main(int argc, char **argv) {
   const std::string defaults = Read(fs::path(argv[2]) / "Generic" / "DefaultUserPref.txt");
   if (defaults.empty()) return 1;
   Put(prefs, "seed-default", defaults);
-  Put(prefs, "seed-edited", "# edited by hand\nTOOLTIPS FALSE\ntooltipdelay 750.9\n\ntempfile yes\n"
-                       "tempfilename My Temp.vkg\n#tempfile true\nlanguage english\n");
+  Put(prefs, "seed-edited",
+      "# edited by hand\nTOOLTIPS FALSE\ntooltipdelay 750.9\n\ntempfile yes\n"
+      "tempfilename My Temp.vkg\n#tempfile true\nlanguage english\n");
   Put(prefs, "seed-numbers", "tooltipdelay 1e12\ntooltipdelay -3.5\ntooltipdelay nan\ntooltipdelay 0x1p4\r\n");
   std::cout << "settings corpora written\n";
   return 0;

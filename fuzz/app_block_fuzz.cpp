@@ -32,8 +32,7 @@ void Touch(VaskApp &app) {
   // Every record read whole, thumbnails to their last byte.
   volatile unsigned sum = 0;
   for (VaskLogEntry *e : app.GetLogEntries())
-    if (const wxImage *t = e->GetThumbnail())
-      sum += t->GetData()[t->GetWidth() * t->GetHeight() * 3 - 1];
+    if (const wxImage *t = e->GetThumbnail()) sum += t->GetData()[t->GetWidth() * t->GetHeight() * 3 - 1];
   for (VaskUplinkEntry *e : app.GetQueueEntries()) {
     if (const wxImage *t = e->GetThumbnail()) sum += t->GetData()[t->GetWidth() * t->GetHeight() * 3 - 1];
     sum += unsigned(e->m_endFrame) + e->m_snapshot.size();

@@ -42,8 +42,8 @@ public:
         xs.push_back(x);
         ys.push_back(y);
         if (echo_)
-            fprintf(stderr, "[ShowDialog kind=%d x=%d y=%d]\n[caption]%s[/caption]\n[message]%s[/message]\n",
-                    kind, x, y, caption.c_str(), message.c_str());
+            fprintf(stderr, "[ShowDialog kind=%d x=%d y=%d]\n[caption]%s[/caption]\n[message]%s[/message]\n", kind, x,
+                    y, caption.c_str(), message.c_str());
         return answer;
     }
     void SafeStartIdleProcessing() override { Record("SafeStartIdleProcessing"); }
@@ -54,7 +54,11 @@ public:
         return answer;
     }
     void DisplayCursor(int) override { Record("DisplayCursor"); }
-    int GetCurrentCursor() override { Record("GetCurrentCursor"); return 0; }
+    int GetCurrentCursor() override
+    {
+        Record("GetCurrentCursor");
+        return 0;
+    }
 
     void Record(const std::string &what)
     {
@@ -202,8 +206,8 @@ public:
     void Notify() override
     {
         std::vector<wxDialog *> open = OpenModalDialogs();
-        auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(
-                      std::chrono::steady_clock::now() - start_).count();
+        auto ms =
+            std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start_).count();
         if (ms > timeoutMs_)
         {
             Stop();

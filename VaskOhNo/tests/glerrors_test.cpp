@@ -56,7 +56,7 @@ TEST(GLErrorReport, NullPointersGiveNULL)
 
 TEST(GLErrorReport, EveryCodeUsesTheGluDescription)
 {
-    const GLenum codes[] = {GL_INVALID_ENUM, GL_INVALID_VALUE, GL_INVALID_OPERATION, GL_STACK_OVERFLOW,
+    const GLenum codes[] = {GL_INVALID_ENUM,    GL_INVALID_VALUE, GL_INVALID_OPERATION, GL_STACK_OVERFLOW,
                             GL_STACK_UNDERFLOW, GL_OUT_OF_MEMORY, GLU_INVALID_ENUM};
     for (GLenum c : codes)
     {
@@ -144,8 +144,8 @@ void ProvokeAndCheck(const char *message, const char *file, int line, int errors
     GlobalUIServicesObject = &ui;
     glEnable(0xFFFF); // GL_INVALID_ENUM
     if (errors > 1)
-        glBindTexture(GL_TEXTURE_2D, 0), glTexParameteri(GL_TEXTURE_2D, 0xFFFF, 0),
-            glPushMatrix(), glEnd(); // more errors, after the first
+        glBindTexture(GL_TEXTURE_2D, 0), glTexParameteri(GL_TEXTURE_2D, 0xFFFF, 0), glPushMatrix(),
+            glEnd(); // more errors, after the first
     CheckGL(message, file, line);
     fprintf(stderr, "[CheckGL returned]\n");
     exit(0);

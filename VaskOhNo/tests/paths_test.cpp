@@ -44,8 +44,8 @@ TEST(EnsureFullPath, AbsolutePathsAreLeftAlone)
 TEST(EnsureFullPath, RelativePathsGetTheWorkingDirectory)
 {
     const std::string cwd = Cwd();
-    const char *cases[] = {"name.png", "sub/dir/x.tif", "./x.bmp", "../up.jpg", "Grüße.png",
-                           "Ünïcødé/日本.tga", " lead space.png"};
+    const char *cases[] = {"name.png",  "sub/dir/x.tif",    "./x.bmp",        "../up.jpg",
+                           "Grüße.png", "Ünïcødé/日本.tga", " lead space.png"};
     for (const char *c : cases)
     {
         std::string p = c;

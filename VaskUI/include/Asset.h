@@ -19,8 +19,7 @@ public:
     virtual int GetSize() = 0;
 
     // True when the four keys, lower-cased, equal the stored ones.
-    bool IsEqual(const char *name, const char *platform, const char *language,
-                 const char *sublanguage) const;
+    bool IsEqual(const char *name, const char *platform, const char *language, const char *sublanguage) const;
 
     // A key given as a null pointer reads as the empty key.
     static const char *OrEmpty(const char *key) { return key ? key : ""; }

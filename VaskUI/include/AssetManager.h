@@ -42,9 +42,9 @@ public:
     // or a loader that fails, stops the program.
     bool LoadAssets();
 
-    void SetPlatform(const char *platform);          // case kept
+    void SetPlatform(const char *platform); // case kept
     void GetPlatform(std::string &platform) const;
-    void SetLanguage(const char *language, const char *sublanguage);  // lower-cased
+    void SetLanguage(const char *language, const char *sublanguage); // lower-cased
     void GetLanguage(std::string &language, std::string &sublanguage) const;
 
     // Takes ownership of an asset whose keys are already lower-case; replaces
@@ -111,7 +111,7 @@ public:
     // values (no images, the rectangle and list height -1, the scroll images
     // kept).
     bool LoadListBoxCached(const char *name, VaskListBoxInfo &info);
-    struct EDITWIDGET;  // AssetManagerSkins.h
+    struct EDITWIDGET; // AssetManagerSkins.h
 
     // The single-image script being run, empty outside such a run.
     const std::string &GetCurrentScriptName() const { return currentScriptName_; }
@@ -184,7 +184,7 @@ private:
     // Byte-wise keys; entries are never replaced.
     std::map<std::string, ColorA> colours_;
     struct FontTable;
-    std::unique_ptr<FontTable> fonts_;  // made at the first font stored
+    std::unique_ptr<FontTable> fonts_; // made at the first font stored
     struct SkinTables;
     std::unique_ptr<SkinTables> skins_;
     std::map<std::string, std::string> messages_;

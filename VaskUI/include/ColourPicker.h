@@ -54,8 +54,8 @@ public:
     using ColourPickerComp::Create;
     using VaskWindow::SetBgColour;
     using VaskWindow::SetFgColour;
-    virtual bool Create(RESOURCES &res, int x, int y, int w, int h, wxWindow *parent, int id,
-                        VaskControlGroup *group, long style);
+    virtual bool Create(RESOURCES &res, int x, int y, int w, int h, wxWindow *parent, int id, VaskControlGroup *group,
+                        long style);
     virtual void SetFgColour(const Color &colour);
     virtual void SetBgColour(const Color &colour);
 

@@ -17,8 +17,8 @@ class AssetManager;
 class ErrorControl : public VaskVUIControl, public ValueSlots
 {
 public:
-    ErrorControl(int width, int height, AssetManager *assetman, std::string error, std::string name,
-                 std::string widget, std::string valType);
+    ErrorControl(int width, int height, AssetManager *assetman, std::string error, std::string name, std::string widget,
+                 std::string valType);
     ~ErrorControl() override;
 
     // Drawn afresh every time; nothing while the row is less than 1 x 1.

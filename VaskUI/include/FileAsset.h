@@ -24,9 +24,9 @@ public:
     // longer than an int counts, opens empty (size 0) and says why on stderr.
     bool Open() override;
     bool Close() override;
-    unsigned char *GetDataPtr() override;          // null while closed
-    const char *GetTextPtr() override;             // null while closed
-    int GetSize() override { return size_; }       // -1 while closed
+    unsigned char *GetDataPtr() override;    // null while closed
+    const char *GetTextPtr() override;       // null while closed
+    int GetSize() override { return size_; } // -1 while closed
 
     const std::string &GetPath() const { return path_; }
     bool IsOpen() const { return open_; }
@@ -38,7 +38,7 @@ private:
     int size_ = -1;
     std::string text_;
     bool textBuilt_ = false;
-    bool readFailed_ = false;  // the last Open found no bytes to read
+    bool readFailed_ = false; // the last Open found no bytes to read
 };
 
 #endif

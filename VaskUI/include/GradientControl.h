@@ -41,8 +41,8 @@ public:
     void Bind(Gradient *gradient) override;
     using GradientControlComp::Create;
     // False when a window could not be made or building the parts threw.
-    virtual bool Create(RESOURCES &res, int x, int y, int w, int h, wxWindow *parent, int id,
-                        VaskControlGroup *group, long style);
+    virtual bool Create(RESOURCES &res, int x, int y, int w, int h, wxWindow *parent, int id, VaskControlGroup *group,
+                        long style);
     // Fills the colour the control-point bar's colour dot asks for, given the
     // click's screen position; this one answers a fixed colour.
     virtual void PickColour(int x, int y, Color &colour);
@@ -79,9 +79,9 @@ private:
     // Before the range bar, so that it outlives it.
     VaskControlGroupValue m_group;
     GradientRangeControl m_rangeControl;
-    ColourSlug *m_pSlug = nullptr;                // owned
-    GradientSummary *m_pSummary = nullptr;        // owned
-    ColourControl *m_pColourControl = nullptr;    // owned
+    ColourSlug *m_pSlug = nullptr;             // owned
+    GradientSummary *m_pSummary = nullptr;     // owned
+    ColourControl *m_pColourControl = nullptr; // owned
 
     wxDECLARE_EVENT_TABLE();
 };

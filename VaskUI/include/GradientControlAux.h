@@ -52,8 +52,7 @@ class GradientHintMove : public GradientControlHint
 public:
     GradientHintMove(double oldPosition = 0.0, double newPosition = 0.0)
         : oldPosition(oldPosition), newPosition(newPosition)
-    {
-    }
+    {}
     ~GradientHintMove() override;
 
     double oldPosition;

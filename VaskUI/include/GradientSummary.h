@@ -17,8 +17,7 @@ public:
 
     void OnDraw(wxDC *dc) override;
     using GradientControlComp::Create;
-    bool Create(int x, int y, int w, int h, wxWindow *parent, int id, VaskControlGroup *group,
-                long style) override;
+    bool Create(int x, int y, int w, int h, wxWindow *parent, int id, VaskControlGroup *group, long style) override;
     void OnUpdate(unsigned int id, VaskControl *sender, VaskControlHint *hint) override;
     virtual void SetSpace(int left, int right);
 

@@ -67,8 +67,7 @@ class VUITreeSubThumbWheel : public VaskThumbWheelControl
 public:
     VUITreeSubThumbWheel();
     VUITreeSubThumbWheel(const BitmapA *face, const BitmapA *texture, const BitmapA *window, int x, int y,
-                         bool vertical, int span, wxWindow *parent, int id, VaskControlGroupValue *group,
-                         long style);
+                         bool vertical, int span, wxWindow *parent, int id, VaskControlGroupValue *group, long style);
 
     void OnUpdate(unsigned int id, VaskControl *sender, VaskControlHint *hint) override;
 

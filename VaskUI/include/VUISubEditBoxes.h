@@ -24,8 +24,8 @@ class ScaleEditBox : public VaskEdit
 {
 public:
     ScaleEditBox();
-    ScaleEditBox(const wxBitmap *background, VaskEditInfo &info, int x, int y, wxWindow *parent, int id,
-                 bool editable, int style, VaskControlGroup *group, long windowStyle);
+    ScaleEditBox(const wxBitmap *background, VaskEditInfo &info, int x, int y, wxWindow *parent, int id, bool editable,
+                 int style, VaskControlGroup *group, long windowStyle);
 
     void OnUpdate(unsigned int id, VaskControl *sender, VaskControlHint *hint) override;
     // An empty range has no fraction: it commits 0.
@@ -41,11 +41,11 @@ class DateEditBox : public VaskEdit
 {
 public:
     DateEditBox();
-    DateEditBox(const wxBitmap *background, VaskEditInfo &info, int x, int y, wxWindow *parent, int id,
-                bool editable, int style, VaskControlGroup *group, long windowStyle);
+    DateEditBox(const wxBitmap *background, VaskEditInfo &info, int x, int y, wxWindow *parent, int id, bool editable,
+                int style, VaskControlGroup *group, long windowStyle);
 
-    bool Create(const wxBitmap *background, VaskEditInfo &info, int x, int y, wxWindow *parent, int id,
-                bool editable, int style, VaskControlGroup *group, long windowStyle) override;
+    bool Create(const wxBitmap *background, VaskEditInfo &info, int x, int y, wxWindow *parent, int id, bool editable,
+                int style, VaskControlGroup *group, long windowStyle) override;
     void SetEditable(bool editable) override;
     void OnUpdate(unsigned int id, VaskControl *sender, VaskControlHint *hint) override;
 };
@@ -54,11 +54,11 @@ class TimeEditBox : public VaskEdit
 {
 public:
     TimeEditBox();
-    TimeEditBox(const wxBitmap *background, VaskEditInfo &info, int x, int y, wxWindow *parent, int id,
-                bool editable, int style, VaskControlGroup *group, long windowStyle);
+    TimeEditBox(const wxBitmap *background, VaskEditInfo &info, int x, int y, wxWindow *parent, int id, bool editable,
+                int style, VaskControlGroup *group, long windowStyle);
 
-    bool Create(const wxBitmap *background, VaskEditInfo &info, int x, int y, wxWindow *parent, int id,
-                bool editable, int style, VaskControlGroup *group, long windowStyle) override;
+    bool Create(const wxBitmap *background, VaskEditInfo &info, int x, int y, wxWindow *parent, int id, bool editable,
+                int style, VaskControlGroup *group, long windowStyle) override;
     void SetEditable(bool editable) override;
     void OnUpdate(unsigned int id, VaskControl *sender, VaskControlHint *hint) override;
 };

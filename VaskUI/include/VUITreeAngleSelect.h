@@ -56,8 +56,8 @@ public:
     VaskEdit *GetBox() const { return anglecontrolval; }
 
 private:
-    VUITreeSubAngle *m_dial = nullptr;    // owned
-    VaskEdit *anglecontrolval = nullptr;  // owned
+    VUITreeSubAngle *m_dial = nullptr;         // owned
+    VaskEdit *anglecontrolval = nullptr;       // owned
     const wxBitmap *m_boxBackground = nullptr; // the asset manager's
     int m_dialWidth = 55;
     int m_dialHeight = 38;

@@ -79,7 +79,7 @@ protected:
     wxFont m_nameFont;
     wxColour m_nameColour;
     wxColour m_hiliteColour;
-    AssetManager *m_assetman; // not owned
+    AssetManager *m_assetman;          // not owned
     wxBitmap *m_labelBitmap = nullptr; // owned
     // The derived row's sub-controls; a row listening to it is taken off it
     // when it goes.

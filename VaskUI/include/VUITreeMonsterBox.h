@@ -50,7 +50,7 @@ protected:
     bool GetContentSize(int &w, int &h) override;
 
 private:
-    VaskMonsterBox *m_pList = nullptr; // owned
+    VaskMonsterBox *m_pList = nullptr;              // owned
     VaskVUIMonToggleButton *m_pMonToggle = nullptr; // the base owns it
     const wxBitmap *m_frames[3];
     bool m_ownBitmaps;

@@ -32,8 +32,8 @@ public:
     double GetVal() const { return m_value; }
 
 protected:
-    VUITreeNumberRow(AssetManager *assetman, std::string name, bool functionable, double Max, double Min,
-                     double Start, bool real);
+    VUITreeNumberRow(AssetManager *assetman, std::string name, bool functionable, double Max, double Min, double Start,
+                     bool real);
     // Stops the program unless Min <= Start <= Max, the failure naming the
     // row's constructor (its __PRETTY_FUNCTION__) and the broken condition.
     static void CheckLimits(const char *row, double Max, double Min, double Start);

@@ -44,7 +44,7 @@ protected:
     bool GetContentSize(int &w, int &h) override;
 
 private:
-    VaskWindow *m_pWindow = nullptr; // the owner's
+    VaskWindow *m_pWindow = nullptr;                 // the owner's
     VaskTreePopToggleButton *m_pPopToggle = nullptr; // the base owns it
     bool m_Created = false;
 };

@@ -13,8 +13,8 @@
 class VUITreeThumbWheel : public VUITreeNumberRow
 {
 public:
-    VUITreeThumbWheel(AssetManager *assetman, std::string name, bool functionable, double Max, double Min,
-                      double Start, double step, bool real);
+    VUITreeThumbWheel(AssetManager *assetman, std::string name, bool functionable, double Max, double Min, double Start,
+                      double step, bool real);
     ~VUITreeThumbWheel() override;
 
     using VUITreeControlBase::Create;

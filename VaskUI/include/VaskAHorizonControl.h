@@ -96,8 +96,8 @@ private:
     void Step(int x, int y);
 
     const BitmapA *m_pBackground = nullptr; // the caller's
-    wxBitmap *m_pComposed = nullptr;         // owned
-    wxImage *m_pBackgroundImage = nullptr;   // owned, made at the first composition
+    wxBitmap *m_pComposed = nullptr;        // owned
+    wxImage *m_pBackgroundImage = nullptr;  // owned, made at the first composition
     float m_roll = 0.0f;
     float m_pitch = 0.0f;
     float m_drawnRoll = -1000.0f;

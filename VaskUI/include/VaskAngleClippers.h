@@ -31,8 +31,8 @@ public:
     void OnMouseButton() override;
 
     using VaskControl::Create;
-    bool Create(ColorA background, ColorA arms, ColorA outline, int resolution, int x, int y, int width,
-                int height, wxWindow *parent, int id, VaskControlGroupValue *group, long style);
+    bool Create(ColorA background, ColorA arms, ColorA outline, int resolution, int x, int y, int width, int height,
+                wxWindow *parent, int id, VaskControlGroupValue *group, long style);
 
     // Clamped to 0..1; a value that is not finite counts as 0. With notify a
     // change of the step number is reported.

@@ -32,8 +32,8 @@ public:
 
     using VaskControl::Create;
     // Sets the value 0 also when the window could not be made.
-    virtual bool Create(int centreX, int centreY, int radius, int x, int y, int width, int height,
-                        wxWindow *parent, int id, VaskControlGroupValue *group, long style);
+    virtual bool Create(int centreX, int centreY, int radius, int x, int y, int width, int height, wxWindow *parent,
+                        int id, VaskControlGroupValue *group, long style);
     virtual VaskControlGroupValue *GetGroup() const;
 
     // A value that is not finite counts as 0. With notify a drag step is
@@ -66,7 +66,7 @@ protected:
     int m_radius = 0;
     bool m_bClockwise = false;
     double m_zeroOffset = 0.0;
-    double m_lastAngle = 0.0; // turns; what a fine step is measured from
+    double m_lastAngle = 0.0;                       // turns; what a fine step is measured from
     VaskControlGroupValue *m_pValueGroup = nullptr; // not owned
 
 private:

@@ -16,8 +16,8 @@ class VaskAngleControlB : public VaskAngleControl
 public:
     // No window and no image; Create must follow.
     VaskAngleControlB();
-    VaskAngleControlB(ColorA background, ColorA lines, int x, int y, int width, int height, wxWindow *parent,
-                      int id, VaskControlGroupValue *group, long style);
+    VaskAngleControlB(ColorA background, ColorA lines, int x, int y, int width, int height, wxWindow *parent, int id,
+                      VaskControlGroupValue *group, long style);
     ~VaskAngleControlB() override;
     VaskAngleControlB(const VaskAngleControlB &) = delete;
     VaskAngleControlB &operator=(const VaskAngleControlB &) = delete;

@@ -24,8 +24,8 @@ public:
     void OnMouseButton() override;
 
     // Both forms size the button to the skin; w and h are not used.
-    virtual bool Create(const VaskwxBitmapCache *cache, int x, int y, wxWindow *parent, int id,
-                        VaskControlGroup *group, long style);
+    virtual bool Create(const VaskwxBitmapCache *cache, int x, int y, wxWindow *parent, int id, VaskControlGroup *group,
+                        long style);
     virtual bool Create(const VaskwxBitmapCache *cache, int x, int y, int w, int h, wxWindow *parent, int id,
                         VaskControlGroup *group, long style);
     // On a change: dirty and repaint. No group is told.

@@ -37,8 +37,8 @@ public:
     // Styles: how CheckFormating rewrites the text, and how it is shown.
     enum EDITSTYLE
     {
-        kInteger = 0,    // "%d", saturated at the 32-bit limits
-        kReal = 1,       // "%f" of the single-precision value
+        kInteger = 0, // "%d", saturated at the 32-bit limits
+        kReal = 1,    // "%f" of the single-precision value
         kText = 2,
         kMasked = 3,     // shown as one "*" a character; no copy or cut
         kTwoDecimals = 4 // "%.2f" of the single-precision value
@@ -47,16 +47,16 @@ public:
     static constexpr long kRightAlign = 0x200;
 
     VaskEdit();
-    VaskEdit(const wxBitmap *skin, VaskEditInfo &info, int x, int y, wxWindow *parent, int id, bool editable,
-             int style, VaskControlGroup *group, long windowStyle);
+    VaskEdit(const wxBitmap *skin, VaskEditInfo &info, int x, int y, wxWindow *parent, int id, bool editable, int style,
+             VaskControlGroup *group, long windowStyle);
     VaskEdit(int x, int y, int w, int h, wxWindow *parent, const wxColour &textColour, const wxColour &backColour,
              int id, VaskControlGroup *group, long windowStyle);
     ~VaskEdit() override;
 
     // A skin that is null (or holds no image) makes a plain box of the
     // record's left + width by top + height.
-    virtual bool Create(const wxBitmap *skin, VaskEditInfo &info, int x, int y, wxWindow *parent, int id,
-                        bool editable, int style, VaskControlGroup *group, long windowStyle);
+    virtual bool Create(const wxBitmap *skin, VaskEditInfo &info, int x, int y, wxWindow *parent, int id, bool editable,
+                        int style, VaskControlGroup *group, long windowStyle);
     // Read-only plain text of w x h.
     virtual bool Create(int x, int y, int w, int h, wxWindow *parent, const wxColour &textColour,
                         const wxColour &backColour, int id, VaskControlGroup *group, long windowStyle);

@@ -16,9 +16,9 @@ struct VaskEditInfo
     int width = 0;
     int height = 0;
     wxColour textColour{0, 0, 0};
-    wxColour selectColour{0, 0, 0};   // behind selected text
-    wxColour backColour{0, 0, 0};     // fill of a box without a background image
-    wxFont font;                      // the null font keeps the window's font
+    wxColour selectColour{0, 0, 0}; // behind selected text
+    wxColour backColour{0, 0, 0};   // fill of a box without a background image
+    wxFont font;                    // the null font keeps the window's font
 };
 
 #endif

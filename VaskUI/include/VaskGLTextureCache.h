@@ -51,7 +51,7 @@ private:
     int m_texHeight = 0;
     float m_fTexWidth = 0;
     float m_fTexHeight = 0;
-    GLuint m_texture = 0;   // 0: no texture
+    GLuint m_texture = 0; // 0: no texture
 };
 
 // Owned textures are released before the object goes.

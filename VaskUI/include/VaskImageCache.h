@@ -18,23 +18,23 @@
 // Exported by libVaskUI (src/VaskAssert.h declares the same function).
 [[noreturn]] void VaskAssertFailed(const char *source, const char *operation, const char *condition);
 
-#define VASK_IMAGECACHE_ASSERT(condition) \
+#define VASK_IMAGECACHE_ASSERT(condition)                                                                              \
     ((condition) ? (void)0 : VaskAssertFailed("include/VaskImageCache", __PRETTY_FUNCTION__, #condition))
 
 // Slot indexes; the comments give the words of the image-state scripts. Any
 // int converts, so an index out of range is caught, not undefined.
 enum VASKIMAGETYPE : int
 {
-    VIT_IMAGE = 0,            // "image": an element without states
-    VIT_UNUSED = 1,           // no writer or reader uses it
-    VIT_OFF = 2,              // "off"
-    VIT_ON = 3,               // "on"
-    VIT_ON_MOUSE_OVER = 4,    // "on_mouse_over"
-    VIT_OFF_MOUSE_OVER = 5,   // "off_mouse_over"
-    VIT_DISABLED_ON = 6,      // "disabled_on"
-    VIT_DISABLED_OFF = 7,     // "disabled_off"
-    VIT_ON_DOWN = 8,          // "on_down"
-    VIT_OFF_DOWN = 9,         // "off_down"
+    VIT_IMAGE = 0,          // "image": an element without states
+    VIT_UNUSED = 1,         // no writer or reader uses it
+    VIT_OFF = 2,            // "off"
+    VIT_ON = 3,             // "on"
+    VIT_ON_MOUSE_OVER = 4,  // "on_mouse_over"
+    VIT_OFF_MOUSE_OVER = 5, // "off_mouse_over"
+    VIT_DISABLED_ON = 6,    // "disabled_on"
+    VIT_DISABLED_OFF = 7,   // "disabled_off"
+    VIT_ON_DOWN = 8,        // "on_down"
+    VIT_OFF_DOWN = 9,       // "off_down"
     VIT_COUNT = 10
 };
 
@@ -52,8 +52,8 @@ class VaskImageCache
 public:
     struct ITEMDATA
     {
-        bool bOwn = false;         // the cache deletes pVal
-        const T *pVal = nullptr;   // null: empty slot
+        bool bOwn = false;       // the cache deletes pVal
+        const T *pVal = nullptr; // null: empty slot
     };
 
     VaskImageCache() : m_images(VIT_COUNT) {}
@@ -159,7 +159,7 @@ struct WallpaperImageInfo
     int y = 0;
     int width = 0;
     int height = 0;
-    const T *wallpaper = nullptr;  // not owned
+    const T *wallpaper = nullptr; // not owned
 };
 
 // An image cache whose images may also live on shared sheets: besides the ten

@@ -25,8 +25,8 @@ class wxMemoryDC;
 class VaskListBoxScrollBar
 {
 public:
-    VaskListBoxScrollBar(const wxColour &lineColour, const wxColour &backgroundColour,
-                         const wxColour &highlightColour, int x, int y, int height);
+    VaskListBoxScrollBar(const wxColour &lineColour, const wxColour &backgroundColour, const wxColour &highlightColour,
+                         int x, int y, int height);
     ~VaskListBoxScrollBar();
     VaskListBoxScrollBar(const VaskListBoxScrollBar &) = delete;
     VaskListBoxScrollBar &operator=(const VaskListBoxScrollBar &) = delete;
@@ -60,8 +60,8 @@ public:
     bool OnMouseMove(wxMouseEvent &event);
 
     void MakeTabImages();
-    static void MakeBaseTabImages(wxBitmap *&pbase, wxBitmap *&pbottombase, wxBitmap *&parrow,
-                                  wxBitmap *&pbottomarrow, wxColour foreground, wxColour background);
+    static void MakeBaseTabImages(wxBitmap *&pbase, wxBitmap *&pbottombase, wxBitmap *&parrow, wxBitmap *&pbottomarrow,
+                                  wxColour foreground, wxColour background);
 
 private:
     bool Inside(int x, int y) const;
@@ -103,8 +103,8 @@ class VaskListBox : public VaskControl, public VaskListBoxCallback
 public:
     VaskListBox();
     VaskListBox(VaskListBoxInfo &info, int x, int y, wxWindow *parent, int id, VaskControlGroup *group, long style);
-    VaskListBox(VaskListBoxInfo &info, int x, int y, wxWindow *parent, wxFont &font, int id,
-                VaskControlGroup *group, long style);
+    VaskListBox(VaskListBoxInfo &info, int x, int y, wxWindow *parent, wxFont &font, int id, VaskControlGroup *group,
+                long style);
     // Closes an open list first, without a report.
     ~VaskListBox() override;
 

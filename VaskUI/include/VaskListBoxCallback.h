@@ -26,8 +26,7 @@ class VaskListBoxElement
 public:
     VaskListBoxElement(int height, void *clientData, bool selectable)
         : m_height(height), m_pClientData(clientData), m_bSelectable(selectable)
-    {
-    }
+    {}
     virtual ~VaskListBoxElement() = default;
 
     virtual void Draw(wxDC *dc, int x, int y) = 0;
@@ -131,10 +130,7 @@ public:
 protected:
     // An owner window whose assertions name source (the window's base is made
     // before this one, so it is a window already).
-    VaskListBoxCallback(wxWindow *entryWindow, const char *source)
-        : m_pEntryWindow(entryWindow), m_pSource(source)
-    {
-    }
+    VaskListBoxCallback(wxWindow *entryWindow, const char *source) : m_pEntryWindow(entryWindow), m_pSource(source) {}
 
     VaskListBoxElement &EntryAt(int index) const;
     // Changing the entries closes an open list first; the list never outlives them.
@@ -144,7 +140,7 @@ private:
     void AppendEntry(VaskListBoxElement *entry);
     void InsertEntry(int index, VaskListBoxElement *entry);
 
-    wxWindow *m_pEntryWindow = nullptr; // the owner itself
+    wxWindow *m_pEntryWindow = nullptr;        // the owner itself
     const char *m_pSource = "src/VaskListBox"; // named in the entries' assertions
 };
 

@@ -12,7 +12,7 @@ class VaskwxBitmapCache;
 // A copy copies the pointers; ownsBitmaps says which copy the manager frees.
 struct OldVaskListBoxInfo
 {
-    VaskwxBitmapCache *bitmaps = nullptr;   // the list button's state images
+    VaskwxBitmapCache *bitmaps = nullptr; // the list button's state images
     bool ownsBitmaps = false;
     // The closed box's text area; textLeft holds -999 while a description runs.
     int textLeft = 0;
@@ -20,8 +20,8 @@ struct OldVaskListBoxInfo
     int textWidth = 0;
     int textHeight = 0;
     wxColour textColour{0, 0, 0};
-    int maxListHeight = 0;                  // taller lists are cut and scroll
-    const wxBitmap *selDot = nullptr;       // beside the selected entry
+    int maxListHeight = 0;            // taller lists are cut and scroll
+    const wxBitmap *selDot = nullptr; // beside the selected entry
     wxColour listColour{0, 0, 0};
     wxColour highlightColour{0, 0, 0};
     wxColour highlightTextColour{0, 0, 0};

@@ -16,11 +16,10 @@ class VaskListButton : public VaskPushButton, public VaskListBoxCallback
 {
 public:
     VaskListButton();
-    VaskListButton(VaskListBoxInfo &info, int x, int y, wxWindow *parent, int id, VaskControlGroup *group,
-                   long style);
+    VaskListButton(VaskListBoxInfo &info, int x, int y, wxWindow *parent, int id, VaskControlGroup *group, long style);
     // The font is the open list's only; the button's window font stays.
-    VaskListButton(VaskListBoxInfo &info, int x, int y, wxWindow *parent, wxFont &font, int id,
-                   VaskControlGroup *group, long style);
+    VaskListButton(VaskListBoxInfo &info, int x, int y, wxWindow *parent, wxFont &font, int id, VaskControlGroup *group,
+                   long style);
     // Closes an open list first, without a report.
     ~VaskListButton() override;
 

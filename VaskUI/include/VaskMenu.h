@@ -33,8 +33,8 @@ public:
     // Built from the rows and hidden; the style argument is not applied.
     VaskMenu(std::vector<MENUITEM> &items, const VaskwxBitmapCache *radioCache, const wxColour &backgroundColour,
              const wxColour &highlightColour, const wxColour &headColour, const wxColour &textColour,
-             const wxFont &titleFont, const wxFont &itemFont, int x, int y, VaskControlGroup *group,
-             wxWindow *parent, int id, long style);
+             const wxFont &titleFont, const wxFont &itemFont, int x, int y, VaskControlGroup *group, wxWindow *parent,
+             int id, long style);
     // No rows: the entries come from the append operations.
     VaskMenu(const VaskwxBitmapCache *radioCache, const wxColour &backgroundColour, const wxColour &highlightColour,
              const wxColour &headColour, const wxColour &textColour, const wxFont &titleFont, const wxFont &itemFont,
@@ -123,9 +123,9 @@ private:
     wxColour m_HeadColour;
     wxColour m_TextColour;
     int m_selectedId = 0;
-    VaskControlGroup *m_pGroup = nullptr;       // not owned
+    VaskControlGroup *m_pGroup = nullptr; // not owned
     int m_rowCount = 0;
-    VaskControl *m_pPopUpButton = nullptr;      // not owned
+    VaskControl *m_pPopUpButton = nullptr; // not owned
     int m_rowHeight = 0;
     MouseCapture m_capture{*this};
 

@@ -57,8 +57,8 @@ public:
     void OnMouseLeaving() override;
 
     using VaskButton::Create;
-    virtual bool Create(const VaskwxBitmapCache *cache, int x, int y, wxWindow *parent, int id,
-                        VaskControlGroup *group, long style, int firstDelay, int repeatInterval);
+    virtual bool Create(const VaskwxBitmapCache *cache, int x, int y, wxWindow *parent, int id, VaskControlGroup *group,
+                        long style, int firstDelay, int repeatInterval);
     virtual bool Create(const VaskwxBitmapCache *cache, int x, int y, int w, int h, wxWindow *parent, int id,
                         VaskControlGroup *group, long style, int firstDelay, int repeatInterval);
 

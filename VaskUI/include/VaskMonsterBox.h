@@ -134,7 +134,7 @@ public:
     int x = 0;
     int width = 0;
     int requestedWidth = 0;
-    ColumnHeading *heading = nullptr; // owned
+    ColumnHeading *heading = nullptr;   // owned
     std::vector<ColumnEntry *> entries; // child windows of the row area, deleted by the column
     VaskMonsterBox *box = nullptr;
 };
@@ -152,8 +152,8 @@ public:
 
     using VaskControl::Create;
     virtual bool Create(const wxBitmap *frame1, const wxBitmap *frame2, const wxBitmap *divider, int x, int y,
-                        int width, int height, std::string &name, wxWindow *parent, int id,
-                        VaskControlGroup *group, long style);
+                        int width, int height, std::string &name, wxWindow *parent, int id, VaskControlGroup *group,
+                        long style);
 
     using VaskControl::SetSize;
     void SetSize(int width, int height);

@@ -40,8 +40,8 @@ public:
                   VaskControlGroup *group, long style);
     ~VaskMultiEdit() override;
 
-    virtual bool Create(const wxBitmap *skin, VaskEditInfo &info, int x, int y, wxWindow *parent, int id,
-                        bool editable, VaskControlGroup *group, long style);
+    virtual bool Create(const wxBitmap *skin, VaskEditInfo &info, int x, int y, wxWindow *parent, int id, bool editable,
+                        VaskControlGroup *group, long style);
     // Keeps the caret, the selection and topLine, brought within the new text.
     virtual void SetText(const std::string &value, bool notify);
     virtual void GetText(std::string &out);

@@ -10,8 +10,8 @@ class VaskPopSideButton : public VaskPopButton
 {
 public:
     VaskPopSideButton();
-    VaskPopSideButton(const VaskwxBitmapCache *cache, VaskMenu *menu, int align, int up, int x, int y,
-                      wxWindow *parent, int id, VaskControlGroup *group, long style);
+    VaskPopSideButton(const VaskwxBitmapCache *cache, VaskMenu *menu, int align, int up, int x, int y, wxWindow *parent,
+                      int id, VaskControlGroup *group, long style);
     VaskPopSideButton(const VaskwxBitmapCache *cache, VaskMenu *menu, int align, int up, int x, int y, int w, int h,
                       wxWindow *parent, int id, VaskControlGroup *group, long style);
 

@@ -13,8 +13,8 @@ class VaskPopUpButton : public VaskPopButton
 {
 public:
     VaskPopUpButton();
-    VaskPopUpButton(const VaskwxBitmapCache *cache, VaskMenu *menu, int align, int up, int x, int y,
-                    wxWindow *parent, int id, VaskControlGroup *group, long style);
+    VaskPopUpButton(const VaskwxBitmapCache *cache, VaskMenu *menu, int align, int up, int x, int y, wxWindow *parent,
+                    int id, VaskControlGroup *group, long style);
     VaskPopUpButton(const VaskwxBitmapCache *cache, VaskMenu *menu, int align, int up, int x, int y, int w, int h,
                     wxWindow *parent, int id, VaskControlGroup *group, long style);
     // Destroys the header frame.

@@ -13,8 +13,8 @@ class VaskRadioButton : public VaskButton
 {
 public:
     VaskRadioButton();
-    VaskRadioButton(const VaskwxBitmapCache *cache, int x, int y, wxWindow *parent, int id,
-                    VaskControlGroup1ofN *group, long style);
+    VaskRadioButton(const VaskwxBitmapCache *cache, int x, int y, wxWindow *parent, int id, VaskControlGroup1ofN *group,
+                    long style);
     VaskRadioButton(const VaskwxBitmapCache *cache, int x, int y, int w, int h, wxWindow *parent, int id,
                     VaskControlGroup1ofN *group, long style);
 

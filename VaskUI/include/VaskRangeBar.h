@@ -91,9 +91,9 @@ protected:
     int scrollX2;
     int scrollY1;
     int scrollY2;
-    const wxBitmap *m_pBackground;       // borrowed, or m_ownBackground
+    const wxBitmap *m_pBackground; // borrowed, or m_ownBackground
     std::unique_ptr<wxBitmap> m_ownBackground;
-    wxBitmap *m_handles[6] = {};         // owned
+    wxBitmap *m_handles[6] = {}; // owned
     double m_slider = 1.0;
     double m_zoom = 1.0;
     int m_grab = 0;

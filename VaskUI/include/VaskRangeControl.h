@@ -10,8 +10,8 @@
 class VaskRangeControl : public VaskRangeBar
 {
 public:
-    VaskRangeControl(const Color &barColour, const Color &groundColour, int handleWidth, int handleHeight,
-                     int scrollX1, int scrollY1, int scrollX2, int scrollY2, const wxBitmap *background);
+    VaskRangeControl(const Color &barColour, const Color &groundColour, int handleWidth, int handleHeight, int scrollX1,
+                     int scrollY1, int scrollX2, int scrollY2, const wxBitmap *background);
     ~VaskRangeControl() override;
 
     void OnDraw(wxDC *dc) override;

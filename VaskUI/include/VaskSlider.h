@@ -20,8 +20,7 @@ public:
     // No window; Create must follow.
     VaskSlider();
     // Note the height before the width.
-    VaskSlider(int x, int y, int height, int width, wxWindow *parent, int id, VaskControlGroupValue *group,
-               long style);
+    VaskSlider(int x, int y, int height, int width, wxWindow *parent, int id, VaskControlGroupValue *group, long style);
     ~VaskSlider() override;
 
     void OnDraw(wxDC *dc) override;
@@ -59,14 +58,14 @@ public:
 protected:
     int KnobX() const;
 
-    int m_end = 0;            // the knob's greatest position, in steps
-    double m_position = 0.0;  // the knob's left edge, in steps
-    int m_lastX = 0;          // dragging: the last step's pointer x; at rest: the knob x
+    int m_end = 0;           // the knob's greatest position, in steps
+    double m_position = 0.0; // the knob's left edge, in steps
+    int m_lastX = 0;         // dragging: the last step's pointer x; at rest: the knob x
     int m_knobWidth = 10;
     int m_knobHeight = 10;
-    int m_start = 0;          // the knob's least position, in steps
+    int m_start = 0; // the knob's least position, in steps
     bool m_bDragging = false;
-    int m_sliderWidth = 0;    // the track's length
+    int m_sliderWidth = 0; // the track's length
     int m_sliderHeight = 0;
     int m_stepsPerPixel = 10;
     VaskControlGroupValue *m_pValueGroup = nullptr; // not owned

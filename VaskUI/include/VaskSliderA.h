@@ -45,9 +45,8 @@ public:
     SliderType GetSliderType() const { return m_type; }
 
 private:
-    void Setup(SliderType type, const wxBitmap *start, const wxBitmap *end, const wxBitmap *top,
-               const wxBitmap *middle, const wxBitmap *bottom, const wxBitmap *bar, int height, int width,
-               const wxColour &background);
+    void Setup(SliderType type, const wxBitmap *start, const wxBitmap *end, const wxBitmap *top, const wxBitmap *middle,
+               const wxBitmap *bottom, const wxBitmap *bar, int height, int width, const wxColour &background);
     const wxBitmap *LeftPiece() const;
 
     const wxBitmap *m_pStart = nullptr; // all six the caller's

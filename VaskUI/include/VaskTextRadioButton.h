@@ -31,11 +31,11 @@ public:
                         int y, wxWindow *parent, int id, VaskControlGroup1ofN *group, long style);
     // Sized width x height whatever the skin.
     VaskTextRadioButton(const std::string &text, int textX, int textY, const wxFont &font, const wxColour &textColour,
-                        const wxColour &colour2, const VaskwxBitmapCache *images, int x, int y, int width,
-                        int height, wxWindow *parent, int id, VaskControlGroup1ofN *group, long style);
+                        const wxColour &colour2, const VaskwxBitmapCache *images, int x, int y, int width, int height,
+                        wxWindow *parent, int id, VaskControlGroup1ofN *group, long style);
     // Two texts, each at its own place.
-    VaskTextRadioButton(const std::string &text, int textX, int textY, const std::string &text2, int text2X,
-                        int text2Y, const wxFont &font, const wxColour &textColour, const wxColour &colour2,
+    VaskTextRadioButton(const std::string &text, int textX, int textY, const std::string &text2, int text2X, int text2Y,
+                        const wxFont &font, const wxColour &textColour, const wxColour &colour2,
                         const VaskwxBitmapCache *images, int x, int y, wxWindow *parent, int id,
                         VaskControlGroup1ofN *group, long style);
     ~VaskTextRadioButton() override;
@@ -47,13 +47,12 @@ public:
     // The radio set; null once the set has let the button go.
     virtual VaskControlGroup1ofN *GetGroup() const;
     using VaskButton::Create;
-    virtual bool Create(const std::string &text, int textX, int textY, const wxFont &font,
-                        const wxColour &textColour, const wxColour &colour2, const VaskwxBitmapCache *images, int x,
-                        int y, wxWindow *parent, int id, VaskControlGroup1ofN *group, long style);
-    virtual bool Create(const std::string &text, int textX, int textY, const wxFont &font,
-                        const wxColour &textColour, const wxColour &colour2, const VaskwxBitmapCache *images, int x,
-                        int y, int width, int height, wxWindow *parent, int id, VaskControlGroup1ofN *group,
-                        long style);
+    virtual bool Create(const std::string &text, int textX, int textY, const wxFont &font, const wxColour &textColour,
+                        const wxColour &colour2, const VaskwxBitmapCache *images, int x, int y, wxWindow *parent,
+                        int id, VaskControlGroup1ofN *group, long style);
+    virtual bool Create(const std::string &text, int textX, int textY, const wxFont &font, const wxColour &textColour,
+                        const wxColour &colour2, const VaskwxBitmapCache *images, int x, int y, int width, int height,
+                        wxWindow *parent, int id, VaskControlGroup1ofN *group, long style);
 
     // Repaint only when the text changes.
     void SetText(const std::string &text);

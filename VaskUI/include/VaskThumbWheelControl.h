@@ -22,8 +22,7 @@ public:
     // window image is the size of the texture's visible window. The three
     // stay the caller's. wrap is the texture's period in pixels.
     VaskThumbWheelControl(const BitmapA *face, const BitmapA *texture, const BitmapA *window, int x, int y,
-                          bool vertical, int wrap, wxWindow *parent, int id, VaskControlGroupValue *group,
-                          long style);
+                          bool vertical, int wrap, wxWindow *parent, int id, VaskControlGroupValue *group, long style);
     ~VaskThumbWheelControl() override;
 
     void OnDraw(wxDC *dc) override;
@@ -31,9 +30,8 @@ public:
     void OnMouseButton() override;
 
     using VaskControl::Create;
-    virtual bool Create(const BitmapA *face, const BitmapA *texture, const BitmapA *window, int x, int y,
-                        bool vertical, int wrap, wxWindow *parent, int id, VaskControlGroupValue *group,
-                        long style);
+    virtual bool Create(const BitmapA *face, const BitmapA *texture, const BitmapA *window, int x, int y, bool vertical,
+                        int wrap, wxWindow *parent, int id, VaskControlGroupValue *group, long style);
 
     // The value is held to the limits at the next drag step, not at once.
     void SetMinValue(float minimum) { m_minimum = minimum; }

@@ -19,12 +19,12 @@ public:
     // No images; a Create must follow.
     VaskTimeControl();
     // The control takes the background's size.
-    VaskTimeControl(const VaskBitmapACache *sprites, const BitmapA *background, int centreX, int centreY,
-                    int radius, int x, int y, wxWindow *parent, int id, VaskControlGroupValue *group, long style);
+    VaskTimeControl(const VaskBitmapACache *sprites, const BitmapA *background, int centreX, int centreY, int radius,
+                    int x, int y, wxWindow *parent, int id, VaskControlGroupValue *group, long style);
     // Note the height before the width.
-    VaskTimeControl(const VaskBitmapACache *sprites, const BitmapA *background, int centreX, int centreY,
-                    int radius, int x, int y, int height, int width, wxWindow *parent, int id,
-                    VaskControlGroupValue *group, long style);
+    VaskTimeControl(const VaskBitmapACache *sprites, const BitmapA *background, int centreX, int centreY, int radius,
+                    int x, int y, int height, int width, wxWindow *parent, int id, VaskControlGroupValue *group,
+                    long style);
     ~VaskTimeControl() override;
     VaskTimeControl(const VaskTimeControl &) = delete;
     VaskTimeControl &operator=(const VaskTimeControl &) = delete;
@@ -36,11 +36,10 @@ public:
     void RecalcState() override;
 
     using VaskAngleControl::Create;
-    bool Create(const VaskBitmapACache *sprites, const BitmapA *background, int centreX, int centreY, int radius,
-                int x, int y, wxWindow *parent, int id, VaskControlGroupValue *group, long style);
-    bool Create(const VaskBitmapACache *sprites, const BitmapA *background, int centreX, int centreY, int radius,
-                int x, int y, int height, int width, wxWindow *parent, int id, VaskControlGroupValue *group,
-                long style);
+    bool Create(const VaskBitmapACache *sprites, const BitmapA *background, int centreX, int centreY, int radius, int x,
+                int y, wxWindow *parent, int id, VaskControlGroupValue *group, long style);
+    bool Create(const VaskBitmapACache *sprites, const BitmapA *background, int centreX, int centreY, int radius, int x,
+                int y, int height, int width, wxWindow *parent, int id, VaskControlGroupValue *group, long style);
 
     // The sprite of the current state, or null.
     const BitmapA *GetImage();
@@ -55,9 +54,9 @@ public:
 private:
     void Reset(const VaskBitmapACache *sprites, const BitmapA *background);
 
-    const BitmapA *m_BgMap = nullptr;           // the caller's
-    wxBitmap *m_pBgBitmap = nullptr;            // owned, made at the first composition
-    wxBitmap *BackingStore = nullptr;           // owned, made at the first composition
+    const BitmapA *m_BgMap = nullptr;             // the caller's
+    wxBitmap *m_pBgBitmap = nullptr;              // owned, made at the first composition
+    wxBitmap *BackingStore = nullptr;             // owned, made at the first composition
     const VaskBitmapACache *m_pSprites = nullptr; // the caller's
     float m_lastValue = -1000.0f;
     const BitmapA *m_pLastSprite = nullptr;

@@ -22,8 +22,8 @@ public:
     explicit VaskBranchToggleButton(VaskVUIBranchControl *header);
     VaskBranchToggleButton(VaskVUIBranchControl *header, const VaskwxBitmapCache *images, int x, int y,
                            wxWindow *parent, int id, VaskControlGroup *group, long style);
-    VaskBranchToggleButton(VaskVUIBranchControl *header, const VaskwxBitmapCache *images, int x, int y, int w,
-                           int h, wxWindow *parent, int id, VaskControlGroup *group, long style);
+    VaskBranchToggleButton(VaskVUIBranchControl *header, const VaskwxBitmapCache *images, int x, int y, int w, int h,
+                           wxWindow *parent, int id, VaskControlGroup *group, long style);
     ~VaskBranchToggleButton() override;
 
     using VaskButton::Create;

@@ -27,8 +27,7 @@ public:
     ~VaskVUIControl() override;
 
     bool Create(int x, int y, wxWindow *parent, int id, VaskControlGroup *group, long style) override;
-    bool Create(int x, int y, int w, int h, wxWindow *parent, int id, VaskControlGroup *group,
-                long style) override;
+    bool Create(int x, int y, int w, int h, wxWindow *parent, int id, VaskControlGroup *group, long style) override;
     // A row repaints on mouse changes only when its own class asks for it.
     void OnMouseMove(int x, int y) override;
     void OnMouseOver() override;
@@ -123,13 +122,13 @@ public:
     Color GetMouseOverCol() const { return m_mouseOverCol; }
 
 private:
-    VaskControlGroupValue *m_pTreeGroup;  // owned
+    VaskControlGroupValue *m_pTreeGroup; // owned
     Color m_backgroundCol{0.0, 1.0, 1.0};
     Color m_lineCol{1.0, 1.0, 0.0};
     Color m_mouseOverCol{1.0, 0.0, 1.0};
     AssetManager *m_pAssetManager = nullptr; // not owned
     int m_scrollPos = 0;
-    VaskTreeRootNode *m_pRoot = nullptr;           // owned
+    VaskTreeRootNode *m_pRoot = nullptr;               // owned
     VaskTreeRootScrollControl *m_pScrollBar = nullptr; // owned
 };
 
@@ -144,8 +143,7 @@ public:
     using VaskVUIControl::Create;
     // The window at the point, 10 x 10, which is also what the root is told.
     bool Create(int x, int y, wxWindow *parent, int id, VaskControlGroup *group, long style) override;
-    bool Create(int x, int y, int w, int h, wxWindow *parent, int id, VaskControlGroup *group,
-                long style) override;
+    bool Create(int x, int y, int w, int h, wxWindow *parent, int id, VaskControlGroup *group, long style) override;
     void OnMouseDownRight() override;
     bool Create(wxWindow *parent, int id, VaskControlGroup *group, long style) override;
     int GetAllignmentPt() override;

@@ -216,7 +216,7 @@ private:
     VaskVUITreeRootControl *m_Controlptr = nullptr; // owned
     int m_allign;
     int m_ownX1 = 0, m_ownX2 = 0, m_ownY1 = 0, m_ownY2 = 0;
-    AssetManager *m_pAssetManager;                 // not owned
+    AssetManager *m_pAssetManager;                    // not owned
     VaskMainVUITreeControl *m_pTreeControl = nullptr; // not owned
 };
 

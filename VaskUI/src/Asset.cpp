@@ -4,8 +4,8 @@
 
 bool Asset::IsEqual(const char *n, const char *p, const char *l, const char *s) const
 {
-    return ToLower(OrEmpty(n)) == name && ToLower(OrEmpty(p)) == platform &&
-           ToLower(OrEmpty(l)) == language && ToLower(OrEmpty(s)) == sublanguage;
+    return ToLower(OrEmpty(n)) == name && ToLower(OrEmpty(p)) == platform && ToLower(OrEmpty(l)) == language &&
+           ToLower(OrEmpty(s)) == sublanguage;
 }
 
 std::string Asset::TextFromBytes(const unsigned char *data, int size)

@@ -111,7 +111,7 @@ bool AssetManager::GetBestAsset(Asset *&out, const char *name, const char *platf
     static const std::string none;
     // Most specific language level first; at each level the platform before generic.
     const std::string *passes[7][3] = {
-        {&p, &l, &s}, {&generic, &l, &s}, {&p, &l, &none}, {&generic, &l, &none},
+        {&p, &l, &s},       {&generic, &l, &s},       {&p, &l, &none},       {&generic, &l, &none},
         {&p, &none, &none}, {&generic, &none, &none}, {&none, &none, &none},
     };
     const auto range = assets_.equal_range(n);
@@ -234,10 +234,13 @@ const char *const kFontCaption = "FontDatabase Script Error";
 
 bool FontFamilyOf(const std::string &word, wxFontFamily &family)
 {
-    static const struct { const char *word; wxFontFamily family; } table[] = {
-        {"default", wxFONTFAMILY_DEFAULT}, {"decorative", wxFONTFAMILY_DECORATIVE},
-        {"roman", wxFONTFAMILY_ROMAN},     {"script", wxFONTFAMILY_SCRIPT},
-        {"swiss", wxFONTFAMILY_SWISS},     {"modern", wxFONTFAMILY_MODERN},
+    static const struct
+    {
+        const char *word;
+        wxFontFamily family;
+    } table[] = {
+        {"default", wxFONTFAMILY_DEFAULT}, {"decorative", wxFONTFAMILY_DECORATIVE}, {"roman", wxFONTFAMILY_ROMAN},
+        {"script", wxFONTFAMILY_SCRIPT},   {"swiss", wxFONTFAMILY_SWISS},           {"modern", wxFONTFAMILY_MODERN},
     };
     for (const auto &row : table)
         if (word == row.word)
@@ -250,8 +253,14 @@ bool FontFamilyOf(const std::string &word, wxFontFamily &family)
 
 bool FontStyleOf(const std::string &word, wxFontStyle &style)
 {
-    static const struct { const char *word; wxFontStyle style; } table[] = {
-        {"normal", wxFONTSTYLE_NORMAL}, {"slant", wxFONTSTYLE_SLANT}, {"italic", wxFONTSTYLE_ITALIC},
+    static const struct
+    {
+        const char *word;
+        wxFontStyle style;
+    } table[] = {
+        {"normal", wxFONTSTYLE_NORMAL},
+        {"slant", wxFONTSTYLE_SLANT},
+        {"italic", wxFONTSTYLE_ITALIC},
     };
     for (const auto &row : table)
         if (word == row.word)
@@ -264,8 +273,14 @@ bool FontStyleOf(const std::string &word, wxFontStyle &style)
 
 bool FontWeightOf(const std::string &word, wxFontWeight &weight)
 {
-    static const struct { const char *word; wxFontWeight weight; } table[] = {
-        {"normal", wxFONTWEIGHT_NORMAL}, {"light", wxFONTWEIGHT_LIGHT}, {"bold", wxFONTWEIGHT_BOLD},
+    static const struct
+    {
+        const char *word;
+        wxFontWeight weight;
+    } table[] = {
+        {"normal", wxFONTWEIGHT_NORMAL},
+        {"light", wxFONTWEIGHT_LIGHT},
+        {"bold", wxFONTWEIGHT_BOLD},
     };
     for (const auto &row : table)
         if (word == row.word)

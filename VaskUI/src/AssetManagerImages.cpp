@@ -272,11 +272,11 @@ CacheAnswer FromCache(std::map<std::string, T *> &cache, const char *name, const
 
 } // namespace
 
-#define VASK_IMAGE_CACHED(cache, T)                                                                        \
-    const CacheAnswer answer =                                                                             \
-        FromCache<T>(cache, name, image, MayRunScript(name), [&](T &made) { return LoadImage(name, made); }); \
-    if (answer == CacheAnswer::kFailed)                                                                    \
-        VaskFail("the image could not be loaded");                                                         \
+#define VASK_IMAGE_CACHED(cache, T)                                                                                    \
+    const CacheAnswer answer =                                                                                         \
+        FromCache<T>(cache, name, image, MayRunScript(name), [&](T &made) { return LoadImage(name, made); });          \
+    if (answer == CacheAnswer::kFailed)                                                                                \
+        VaskFail("the image could not be loaded");                                                                     \
     return answer == CacheAnswer::kFound;
 
 bool AssetManager::LoadImageCached(const char *name, const Bitmap *&image)
@@ -303,8 +303,8 @@ bool AssetManager::LoadImageCached(const char *name, const wxImage *&image)
 
 bool AssetManager::LoadImagesCached(const char *name, const VaskBitmapACache *&set)
 {
-    const CacheAnswer answer = FromCache<VaskBitmapACache>(bitmapASetCache_, name, set, true,
-                                                           [&](VaskBitmapACache &made) { return LoadImages(name, made); });
+    const CacheAnswer answer = FromCache<VaskBitmapACache>(
+        bitmapASetCache_, name, set, true, [&](VaskBitmapACache &made) { return LoadImages(name, made); });
     if (answer == CacheAnswer::kFailed)
         VaskFail("the image set could not be loaded");
     return true;

@@ -8,8 +8,8 @@
 #include <wx/bitmap.h>
 #include <wx/dcmemory.h>
 
-#include "GradientControl.h"
 #include "CrispDC.h"
+#include "GradientControl.h"
 #include "GraphicsFunctions.h"
 #include "VUINodeHints.h"
 #include "VUITreeSlider.h"
@@ -19,8 +19,7 @@
 #include "VaskVUITree.h"
 #include "dprintf.h"
 
-namespace
-{
+namespace {
 const int kDotTop[3] = {16, 28, 40};
 
 // Pixel positions come from quotients that may be huge: they are clamped a
@@ -391,8 +390,7 @@ void ColourControl::OnMouseDownLeft()
             m_pControlGroup->Update(0, nullptr, nullptr);
     }
     const int band = DotBand(my);
-    if (std::abs(m_dotArmedX - mx) <= 3 && band >= 0 && m_bDotArmed[band] && m_selected != 0 &&
-        m_pGradient != nullptr)
+    if (std::abs(m_dotArmedX - mx) <= 3 && band >= 0 && m_bDotArmed[band] && m_selected != 0 && m_pGradient != nullptr)
     {
         Gradient::CONTROL_POINT point;
         if (m_pGradient->GetPoint(m_selected, point))

@@ -8,8 +8,7 @@
 #include "VaskNumbers.h"
 #include "VaskText.h"
 
-namespace
-{
+namespace {
 const int kFieldId = 101;
 const int kPreviewId = 102;
 const int kFirstEditId = 103; // red; then green, blue, hue, saturation, value
@@ -79,8 +78,8 @@ double ColourPicker::ReadNumber(const std::string &text)
     return value;
 }
 
-bool ColourPicker::Create(RESOURCES &res, int x, int y, int w, int h, wxWindow *parent, int id,
-                          VaskControlGroup *group, long)
+bool ColourPicker::Create(RESOURCES &res, int x, int y, int w, int h, wxWindow *parent, int id, VaskControlGroup *group,
+                          long)
 {
     if (m_pField == nullptr || m_pPreview == nullptr)
         return false;

@@ -5,13 +5,12 @@
 #include <wx/bitmap.h>
 #include <wx/dcmemory.h>
 
-#include "Gradient.h"
 #include "CrispDC.h"
+#include "Gradient.h"
 #include "GraphicsFunctions.h"
 #include "dprintf.h"
 
-namespace
-{
+namespace {
 const unsigned int kSlugId = 101;
 const int kLeftButtonId = 110;
 const int kRightButtonId = 111;
@@ -31,8 +30,8 @@ ColourSlug::~ColourSlug()
     m_buttonGroup.DeRegister(kSlugId, true);
 }
 
-bool ColourSlug::Create(RESOURCES &res, int x, int y, int w, int h, wxWindow *parent, int id,
-                        VaskControlGroup *group, long style)
+bool ColourSlug::Create(RESOURCES &res, int x, int y, int w, int h, wxWindow *parent, int id, VaskControlGroup *group,
+                        long style)
 {
     const bool made = VaskControl::Create(x, y, w, h, parent, id, group, style);
     if (made)
@@ -191,8 +190,7 @@ void ColourSlug::UpdateButtons()
         m_leftButton.SetEnabled(minEnable);
     if (m_rightButton.GetHandle() != nullptr)
         m_rightButton.SetEnabled(maxEnable);
-    dprintf(" Min = %f, Max = %f, MinEnable = %d, MaxEnable = %d\n", m_displayMin, m_displayMax, minEnable,
-            maxEnable);
+    dprintf(" Min = %f, Max = %f, MinEnable = %d, MaxEnable = %d\n", m_displayMin, m_displayMax, minEnable, maxEnable);
 }
 
 void ColourSlug::OnUpdate(unsigned int id, VaskControl *sender, VaskControlHint *hint)

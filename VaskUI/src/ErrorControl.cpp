@@ -15,13 +15,8 @@
 
 ErrorControl::ErrorControl(int width, int height, AssetManager *assetman, std::string error, std::string name,
                            std::string widget, std::string valType)
-    : m_width(width),
-      m_height(height),
-      m_name(std::move(name)),
-      m_errorText(std::move(error)),
-      m_assetman(assetman),
-      m_widgetText(std::move(widget)),
-      m_valTypeText(std::move(valType))
+    : m_width(width), m_height(height), m_name(std::move(name)), m_errorText(std::move(error)), m_assetman(assetman),
+      m_widgetText(std::move(widget)), m_valTypeText(std::move(valType))
 {
     VaskAssert(assetman != nullptr);
     m_assetman->GetFont("vui_control_name", m_nameFont);

@@ -31,22 +31,18 @@ int HalfDown(int v)
 
 } // namespace
 
-wxBEGIN_EVENT_TABLE(ExpandedVaskListBox, wxFrame)
-    EVT_LEFT_DOWN(ExpandedVaskListBox::OnLeftDown)
-    EVT_LEFT_UP(ExpandedVaskListBox::OnLeftUp)
-    EVT_KILL_FOCUS(ExpandedVaskListBox::OnKillFocus)
-    EVT_LEAVE_WINDOW(ExpandedVaskListBox::OnLeaveWindow)
-    EVT_MOTION(ExpandedVaskListBox::OnMouseMove)
-    EVT_PAINT(ExpandedVaskListBox::OnPaint)
-    EVT_CHAR(ExpandedVaskListBox::OnChar)
-    EVT_TIMER(kPrefixTimerId, ExpandedVaskListBox::OnPrefixTimer)
-    EVT_ERASE_BACKGROUND(ExpandedVaskListBox::OnEraseBackground)
-    EVT_ACTIVATE(ExpandedVaskListBox::OnActivate)
-    EVT_MOUSE_CAPTURE_LOST(ExpandedVaskListBox::OnCaptureLost)
-wxEND_EVENT_TABLE()
+wxBEGIN_EVENT_TABLE(ExpandedVaskListBox, wxFrame) EVT_LEFT_DOWN(ExpandedVaskListBox::OnLeftDown)
+    EVT_LEFT_UP(ExpandedVaskListBox::OnLeftUp) EVT_KILL_FOCUS(ExpandedVaskListBox::OnKillFocus)
+        EVT_LEAVE_WINDOW(ExpandedVaskListBox::OnLeaveWindow) EVT_MOTION(ExpandedVaskListBox::OnMouseMove)
+            EVT_PAINT(ExpandedVaskListBox::OnPaint) EVT_CHAR(ExpandedVaskListBox::OnChar)
+                EVT_TIMER(kPrefixTimerId, ExpandedVaskListBox::OnPrefixTimer)
+                    EVT_ERASE_BACKGROUND(ExpandedVaskListBox::OnEraseBackground)
+                        EVT_ACTIVATE(ExpandedVaskListBox::OnActivate)
+                            EVT_MOUSE_CAPTURE_LOST(ExpandedVaskListBox::OnCaptureLost) wxEND_EVENT_TABLE()
 
-ExpandedVaskListBox::ExpandedVaskListBox(VaskListBoxCallback *owner, wxWindow *parent, wxFont &font, bool fontGiven,
-                                         int x, int y, int width, int height, int offset)
+                                ExpandedVaskListBox::ExpandedVaskListBox(VaskListBoxCallback *owner, wxWindow *parent,
+                                                                         wxFont &font, bool fontGiven, int x, int y,
+                                                                         int width, int height, int offset)
     : wxFrame(parent, wxID_ANY, wxEmptyString, wxPoint(x, y), wxSize(width, height),
               wxFRAME_TOOL_WINDOW | wxFRAME_NO_TASKBAR | wxSTAY_ON_TOP | wxBORDER_NONE | wxCLIP_CHILDREN)
 {
@@ -179,9 +175,8 @@ void ExpandedVaskListBox::CheckForScroll()
 {
     if (!m_pScrollBar)
     {
-        m_pScrollBar = std::make_unique<VaskListBoxScrollBar>(m_TextColour, m_BackgroundColour,
-                                                              m_HighlightTextColour, m_width - 13, 2,
-                                                              m_visibleHeight - 2);
+        m_pScrollBar = std::make_unique<VaskListBoxScrollBar>(m_TextColour, m_BackgroundColour, m_HighlightTextColour,
+                                                              m_width - 13, 2, m_visibleHeight - 2);
         m_pScrollBar->SetBox(this);
     }
     if (Scrolls())
@@ -377,10 +372,18 @@ void ExpandedVaskListBox::OnChar(wxKeyEvent &event)
     const int code = event.GetKeyCode();
     switch (code)
     {
-    case WXK_ESCAPE: CloseList(-1); return;
-    case WXK_RETURN: CloseList(Choosable(m_highlight) ? m_highlight : -1); return;
-    case WXK_HOME: m_highlight = n > 0 ? 0 : -1; break;
-    case WXK_END: m_highlight = n - 1; break;
+    case WXK_ESCAPE:
+        CloseList(-1);
+        return;
+    case WXK_RETURN:
+        CloseList(Choosable(m_highlight) ? m_highlight : -1);
+        return;
+    case WXK_HOME:
+        m_highlight = n > 0 ? 0 : -1;
+        break;
+    case WXK_END:
+        m_highlight = n - 1;
+        break;
     case WXK_LEFT:
     case WXK_UP:
     {

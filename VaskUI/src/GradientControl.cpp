@@ -13,13 +13,11 @@
 const Color GradientControl::DEFAULT_COLOR_FG(200.0 / 255.0, 200.0 / 255.0, 200.0 / 255.0);
 const Color GradientControl::DEFAULT_COLOR_BG(64.0 / 255.0, 64.0 / 255.0, 64.0 / 255.0);
 
-wxBEGIN_EVENT_TABLE(GradientControl, GradientControlComp)
-    EVT_KEY_DOWN(GradientControl::XOnKeyDown)
-    EVT_VASK_WINDOW_KEY_DOWN(GradientControl::XGCOnKeyDown)
-    EVT_VASK_WINDOW_KEY_UP(GradientControl::XGCOnKeyUp)
-wxEND_EVENT_TABLE()
+wxBEGIN_EVENT_TABLE(GradientControl, GradientControlComp) EVT_KEY_DOWN(GradientControl::XOnKeyDown)
+    EVT_VASK_WINDOW_KEY_DOWN(GradientControl::XGCOnKeyDown) EVT_VASK_WINDOW_KEY_UP(GradientControl::XGCOnKeyUp)
+        wxEND_EVENT_TABLE()
 
-GradientControl::GradientControl()
+            GradientControl::GradientControl()
 {
     m_group.Register(105u, this);
     SetFgColour(DEFAULT_COLOR_FG);

@@ -13,14 +13,11 @@ GradientHintDelete::~GradientHintDelete() = default;
 GradientHintScroll::~GradientHintScroll() = default;
 GradientHintColSmooth::~GradientHintColSmooth() = default;
 
-wxBEGIN_EVENT_TABLE(GradientControlComp, VaskControl)
-    EVT_CHAR(GradientControlComp::OnChar)
-    EVT_KEY_DOWN(GradientControlComp::OnKeyDown)
-    EVT_KEY_UP(GradientControlComp::OnKeyUp)
-    EVT_LEFT_DOWN(GradientControlComp::OnPartLeftDown)
-wxEND_EVENT_TABLE()
+wxBEGIN_EVENT_TABLE(GradientControlComp, VaskControl) EVT_CHAR(GradientControlComp::OnChar)
+    EVT_KEY_DOWN(GradientControlComp::OnKeyDown) EVT_KEY_UP(GradientControlComp::OnKeyUp)
+        EVT_LEFT_DOWN(GradientControlComp::OnPartLeftDown) wxEND_EVENT_TABLE()
 
-GradientControlComp::GradientControlComp() = default;
+            GradientControlComp::GradientControlComp() = default;
 
 GradientControlComp::~GradientControlComp() = default;
 

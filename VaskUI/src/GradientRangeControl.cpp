@@ -11,8 +11,7 @@
 #include "GraphicsFunctions.h"
 #include "VaskControlGroup.h"
 
-namespace
-{
+namespace {
 double Clamp01(double v)
 {
     return std::min(std::max(v, 0.0), 1.0);

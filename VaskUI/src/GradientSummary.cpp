@@ -6,16 +6,15 @@
 #include <wx/bitmap.h>
 #include <wx/dcmemory.h>
 
-#include "Gradient.h"
 #include "CrispDC.h"
+#include "Gradient.h"
 #include "GraphicsFunctions.h"
 
 GradientSummary::GradientSummary() = default;
 
 GradientSummary::~GradientSummary() = default;
 
-bool GradientSummary::Create(int x, int y, int w, int h, wxWindow *parent, int id, VaskControlGroup *group,
-                             long style)
+bool GradientSummary::Create(int x, int y, int w, int h, wxWindow *parent, int id, VaskControlGroup *group, long style)
 {
     return VaskControl::Create(x, y, w, h, parent, id, group, style);
 }
@@ -45,8 +44,7 @@ void GradientSummary::RecalcColours()
     if (m_pGradient != nullptr)
     {
         for (int i = 0; i < n; ++i)
-            m_pGradient->GetColour(n > 1 ? static_cast<double>(i) / (n - 1) : 0.0,
-                                   m_colours[static_cast<size_t>(i)]);
+            m_pGradient->GetColour(n > 1 ? static_cast<double>(i) / (n - 1) : 0.0, m_colours[static_cast<size_t>(i)]);
     }
     ClearDirty();
 }

@@ -24,15 +24,30 @@ inline unsigned char SaturatedByte(double v)
 }
 
 // Truncated: 0.5 gives 127.
-inline unsigned char ByteFromComponent(double c) { return SaturatedByte(c * 255.0); }
+inline unsigned char ByteFromComponent(double c)
+{
+    return SaturatedByte(c * 255.0);
+}
 // Rounded, as the image filter writes: 0.5 gives 128.
-inline unsigned char RoundedByteFromComponent(double c) { return SaturatedByte(c * 255.0 + 0.5); }
+inline unsigned char RoundedByteFromComponent(double c)
+{
+    return SaturatedByte(c * 255.0 + 0.5);
+}
 
 // wx asserts when an image that is not IsOk() is asked for its size.
-inline int ImageWidth(const wxImage &image) { return image.IsOk() ? image.GetWidth() : 0; }
-inline int ImageHeight(const wxImage &image) { return image.IsOk() ? image.GetHeight() : 0; }
+inline int ImageWidth(const wxImage &image)
+{
+    return image.IsOk() ? image.GetWidth() : 0;
+}
+inline int ImageHeight(const wxImage &image)
+{
+    return image.IsOk() ? image.GetHeight() : 0;
+}
 
-inline bool HasPixels(const Bitmap &b) { return b.data && b.width > 0 && b.height > 0; }
+inline bool HasPixels(const Bitmap &b)
+{
+    return b.data && b.width > 0 && b.height > 0;
+}
 
 // GUI pixels into an engine image of any pixel size; alpha, where out has it, 255.
 bool FromImage(Bitmap &out, const wxImage &in)
@@ -97,8 +112,18 @@ bool ToBitmap(wxBitmap &out, const wxImage &image)
     return out.IsOk();
 }
 
-enum class Colours { Keep, Map, Set };
-enum class Alpha { Keep, Map, Set };
+enum class Colours
+{
+    Keep,
+    Map,
+    Set
+};
+enum class Alpha
+{
+    Keep,
+    Map,
+    Set
+};
 
 // The grey functions' one loop; the callers have checked sizes and format.
 template <Colours C, Alpha A>
@@ -136,14 +161,14 @@ bool FromGrey(BitmapA &out, const wxImage &grey, const Color *colour)
 }
 
 // Each grey function names itself when out does not fit the mask.
-#define VASK_GREY_CHECKS(out, grey)                 \
-    do                                              \
-    {                                               \
-        const int maskWidth = ImageWidth(grey);     \
-        const int maskHeight = ImageHeight(grey);   \
-        VaskAssert((out).height == maskHeight);     \
-        VaskAssert((out).width == maskWidth);       \
-        VaskAssert((out).format == 3);              \
+#define VASK_GREY_CHECKS(out, grey)                                                                                    \
+    do                                                                                                                 \
+    {                                                                                                                  \
+        const int maskWidth = ImageWidth(grey);                                                                        \
+        const int maskHeight = ImageHeight(grey);                                                                      \
+        VaskAssert((out).height == maskHeight);                                                                        \
+        VaskAssert((out).width == maskWidth);                                                                          \
+        VaskAssert((out).format == 3);                                                                                 \
     } while (0)
 
 // out's pixels from in's filtered samples; the callers have checked both.
@@ -170,9 +195,15 @@ bool ScaleSamples(Bitmap &out, const Bitmap &in)
 
 // ---- conversions between images
 
-bool ConvertTo(Bitmap &out, const wxImage &in) { return FromImage(out, in); }
+bool ConvertTo(Bitmap &out, const wxImage &in)
+{
+    return FromImage(out, in);
+}
 
-bool ConvertTo(BitmapA &out, const wxImage &in) { return FromImage(out, in); }
+bool ConvertTo(BitmapA &out, const wxImage &in)
+{
+    return FromImage(out, in);
+}
 
 bool ConvertTo(wxImage &out, const Bitmap &in)
 {
@@ -242,14 +273,20 @@ Color WxCtoC(wxColour colour)
     return Color(colour.Red() / 255.0, colour.Green() / 255.0, colour.Blue() / 255.0);
 }
 
-ColorA WxCtoCA(wxColour colour) { return CtoCA(WxCtoC(colour)); }
+ColorA WxCtoCA(wxColour colour)
+{
+    return CtoCA(WxCtoC(colour));
+}
 
 wxColour CtoWxC(Color colour)
 {
     return wxColour(ByteFromComponent(colour.r), ByteFromComponent(colour.g), ByteFromComponent(colour.b));
 }
 
-wxColour CAtoWxC(ColorA colour) { return CtoWxC(CAtoC(colour)); }
+wxColour CAtoWxC(ColorA colour)
+{
+    return CtoWxC(CAtoC(colour));
+}
 
 bool ClearwxImage(wxImage &image, const Color &colour)
 {
@@ -395,7 +432,10 @@ bool BasicwxImageFilter::WritePixelI(int x, int y, ColorA &colour, double intens
     return true;
 }
 
-bool BasicwxImageFilter::WritePoint(double x, double y, ColorA &colour) { return Filter::WritePoint(x, y, colour); }
+bool BasicwxImageFilter::WritePoint(double x, double y, ColorA &colour)
+{
+    return Filter::WritePoint(x, y, colour);
+}
 
 bool BasicwxImageFilter::ReadPoint(ColorA &colour, double x, double y) const
 {
@@ -407,11 +447,20 @@ bool BasicwxImageFilter::WritePointI(double x, double y, ColorA &colour, double 
     return Filter::WritePointI(x, y, colour, intensity);
 }
 
-int BasicwxImageFilter::GetWidth() const { return ImageWidth(image); }
+int BasicwxImageFilter::GetWidth() const
+{
+    return ImageWidth(image);
+}
 
-int BasicwxImageFilter::GetHeight() const { return ImageHeight(image); }
+int BasicwxImageFilter::GetHeight() const
+{
+    return ImageHeight(image);
+}
 
-void BasicwxImageFilter::Clear() { image.Destroy(); }
+void BasicwxImageFilter::Clear()
+{
+    image.Destroy();
+}
 
 void BasicwxImageFilter::Create(int width, int height)
 {
@@ -424,7 +473,10 @@ void BasicwxImageFilter::Create(int width, int height)
     image.Create(width, height);
 }
 
-std::unique_ptr<Filter> CreateFilter(wxImage &image) { return std::make_unique<BasicwxImageFilter>(image); }
+std::unique_ptr<Filter> CreateFilter(wxImage &image)
+{
+    return std::make_unique<BasicwxImageFilter>(image);
+}
 
 // ---- the undoable bitmap preview
 
@@ -442,7 +494,10 @@ wxBitmapUnDoFilter::~wxBitmapUnDoFilter()
     bitmap = wxNullBitmap;
 }
 
-wxMemoryDC *wxBitmapUnDoFilter::GetwxDC() { return memoryDC.get(); }
+wxMemoryDC *wxBitmapUnDoFilter::GetwxDC()
+{
+    return memoryDC.get();
+}
 
 void wxBitmapUnDoFilter::Initialize()
 {
@@ -490,7 +545,10 @@ bool wxBitmapUnDoFilter::WritePixel(int x, int y, ColorA &colour)
     return written;
 }
 
-bool wxBitmapUnDoFilter::ReadPixel(ColorA &colour, int x, int y) const { return recorder->ReadPixel(colour, x, y); }
+bool wxBitmapUnDoFilter::ReadPixel(ColorA &colour, int x, int y) const
+{
+    return recorder->ReadPixel(colour, x, y);
+}
 
 bool wxBitmapUnDoFilter::WritePixelI(int x, int y, ColorA &colour, double intensity)
 {
@@ -501,7 +559,10 @@ bool wxBitmapUnDoFilter::WritePixelI(int x, int y, ColorA &colour, double intens
     return written;
 }
 
-bool wxBitmapUnDoFilter::WritePoint(double x, double y, ColorA &colour) { return Filter::WritePoint(x, y, colour); }
+bool wxBitmapUnDoFilter::WritePoint(double x, double y, ColorA &colour)
+{
+    return Filter::WritePoint(x, y, colour);
+}
 
 bool wxBitmapUnDoFilter::ReadPoint(ColorA &colour, double x, double y) const
 {
@@ -513,9 +574,15 @@ bool wxBitmapUnDoFilter::WritePointI(double x, double y, ColorA &colour, double 
     return Filter::WritePointI(x, y, colour, intensity);
 }
 
-int wxBitmapUnDoFilter::GetWidth() const { return recorder->GetWidth(); }
+int wxBitmapUnDoFilter::GetWidth() const
+{
+    return recorder->GetWidth();
+}
 
-int wxBitmapUnDoFilter::GetHeight() const { return recorder->GetHeight(); }
+int wxBitmapUnDoFilter::GetHeight() const
+{
+    return recorder->GetHeight();
+}
 
 void wxBitmapUnDoFilter::Clear()
 {
@@ -590,8 +657,8 @@ void VaskColImageHolder::RefillImageCache()
         VASKIMAGETYPE slot;
         const Color *ring;
     } states[] = {
-        {VIT_OFF, &ringColour},    {VIT_OFF_MOUSE_OVER, &ringOverColour}, {VIT_OFF_DOWN, &ringDownColour},
-        {VIT_ON, &ringColour},     {VIT_ON_MOUSE_OVER, &ringOverColour},  {VIT_ON_DOWN, &ringDownColour},
+        {VIT_OFF, &ringColour}, {VIT_OFF_MOUSE_OVER, &ringOverColour}, {VIT_OFF_DOWN, &ringDownColour},
+        {VIT_ON, &ringColour},  {VIT_ON_MOUSE_OVER, &ringOverColour},  {VIT_ON_DOWN, &ringDownColour},
     };
     for (const auto &state : states)
     {

@@ -22,9 +22,9 @@
 // Image conversions; the source is not changed. A false answer means the
 // destination could not be made; then no pixel has been written.
 bool ConvertTo(Bitmap &out, const wxImage &in);
-bool ConvertTo(BitmapA &out, const wxImage &in);  // alpha 255 everywhere
+bool ConvertTo(BitmapA &out, const wxImage &in); // alpha 255 everywhere
 bool ConvertTo(wxImage &out, const Bitmap &in);
-bool ConvertTo(wxImage &out, const BitmapA &in);  // alpha dropped
+bool ConvertTo(wxImage &out, const BitmapA &in); // alpha dropped
 bool ConvertTo(wxBitmap &out, const Bitmap &in);
 bool ConvertTo(wxBitmap &out, const BitmapA &in);
 // out shares in's pixel data (reference counted); no pixel is copied.

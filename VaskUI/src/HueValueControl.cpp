@@ -12,8 +12,7 @@
 #include "VaskControlGroup.h"
 #include "dprintf.h"
 
-namespace
-{
+namespace {
 bool InUnit(double v)
 {
     return v >= 0.0 && v <= 1.0; // false for NaN

@@ -29,8 +29,8 @@ wxBitmap *LeftRight(wxImage &in)
 } // namespace
 
 MonsterScrollBar::MonsterScrollBar(const wxBitmap *, const wxBitmap *, const wxBitmap *, wxColour first,
-                                   wxColour second, wxColour third, int x, int y, int height, wxWindow *parent,
-                                   int id, VaskControlGroupValue *group, bool isPlain)
+                                   wxColour second, wxColour third, int x, int y, int height, wxWindow *parent, int id,
+                                   VaskControlGroupValue *group, bool isPlain)
     : plain(isPlain)
 {
     SetLeft(false);

@@ -92,8 +92,7 @@ void SetZoom(double z, double &zoom, double &slider)
     zoom = z;
 }
 
-wxBitmap *MakeHandle(int width, int height, const Color &ground, const Color &colour, int x1, int y1, int x2,
-                     int y2)
+wxBitmap *MakeHandle(int width, int height, const Color &ground, const Color &colour, int x1, int y1, int x2, int y2)
 {
     // wx makes no image without pixels.
     wxImage image(std::max(width, 1), std::max(height, 1));

@@ -34,8 +34,7 @@ void SetZoom(double z, double &zoom, double &slider);
 
 // A width x height handle on the ground colour with a smoothed quarter arc
 // from (x1, y1) to (x2, y2) in the colour; the caller owns it.
-wxBitmap *MakeHandle(int width, int height, const Color &ground, const Color &colour, int x1, int y1, int x2,
-                     int y2);
+wxBitmap *MakeHandle(int width, int height, const Color &ground, const Color &colour, int x1, int y1, int x2, int y2);
 
 } // namespace RangeBarKernel
 

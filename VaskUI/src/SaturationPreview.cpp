@@ -11,8 +11,7 @@
 #include "VaskControlGroup.h"
 #include "dprintf.h"
 
-namespace
-{
+namespace {
 const int kRows = 120;
 }
 

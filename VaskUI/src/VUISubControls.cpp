@@ -14,8 +14,7 @@ VUITreeSubButtonToggle::VUITreeSubButtonToggle() = default;
 VUITreeSubButtonToggle::VUITreeSubButtonToggle(const VaskwxBitmapCache *images, int x, int y, int w, int h,
                                                wxWindow *parent, int id, VaskControlGroup *group, long style)
     : VaskButtonToggle(images, x, y, w, h, parent, id, group, style)
-{
-}
+{}
 
 void VUITreeSubButtonToggle::OnUpdate(unsigned int, VaskControl *sender, VaskControlHint *hint)
 {
@@ -35,8 +34,7 @@ VUITreeSubAngleClippers::VUITreeSubAngleClippers(ColorA background, ColorA arms,
                                                  int y, int w, int h, wxWindow *parent, int id,
                                                  VaskControlGroupValue *group, long style)
     : VaskAngleClippers(background, arms, outline, steps, x, y, w, h, parent, id, group, style)
-{
-}
+{}
 
 void VUITreeSubAngleClippers::OnUpdate(unsigned int, VaskControl *sender, VaskControlHint *hint)
 {
@@ -49,11 +47,10 @@ void VUITreeSubAngleClippers::OnUpdate(unsigned int, VaskControl *sender, VaskCo
 
 VUITreeSubAngle::VUITreeSubAngle() = default;
 
-VUITreeSubAngle::VUITreeSubAngle(ColorA background, ColorA lines, int x, int y, int w, int h, wxWindow *parent,
-                                 int id, VaskControlGroupValue *group, long style)
+VUITreeSubAngle::VUITreeSubAngle(ColorA background, ColorA lines, int x, int y, int w, int h, wxWindow *parent, int id,
+                                 VaskControlGroupValue *group, long style)
     : VaskAngleControlB(background, lines, x, y, w, h, parent, id, group, style)
-{
-}
+{}
 
 void VUITreeSubAngle::OnUpdate(unsigned int, VaskControl *sender, VaskControlHint *hint)
 {
@@ -66,11 +63,10 @@ void VUITreeSubAngle::OnUpdate(unsigned int, VaskControl *sender, VaskControlHin
 
 VUITreeSubSlider::VUITreeSubSlider() = default;
 
-VUITreeSubSlider::VUITreeSubSlider(wxColour ground, wxColour line, int x, int y, int w, int h, wxWindow *parent,
-                                   int id, VaskControlGroupValue *group, long style)
+VUITreeSubSlider::VUITreeSubSlider(wxColour ground, wxColour line, int x, int y, int w, int h, wxWindow *parent, int id,
+                                   VaskControlGroupValue *group, long style)
     : VaskSliderB(ground, line, x, y, w, h, parent, id, group, style)
-{
-}
+{}
 
 void VUITreeSubSlider::OnUpdate(unsigned int, VaskControl *sender, VaskControlHint *hint)
 {
@@ -92,8 +88,7 @@ VUITreeSubThumbWheel::VUITreeSubThumbWheel(const BitmapA *face, const BitmapA *t
                                            int y, bool vertical, int span, wxWindow *parent, int id,
                                            VaskControlGroupValue *group, long style)
     : VaskThumbWheelControl(face, texture, window, x, y, vertical, span, parent, id, group, style)
-{
-}
+{}
 
 void VUITreeSubThumbWheel::OnUpdate(unsigned int, VaskControl *sender, VaskControlHint *hint)
 {

@@ -25,12 +25,10 @@ std::string Rounded(double v)
 
 VUITreeSubEditBox::VUITreeSubEditBox() = default;
 
-VUITreeSubEditBox::VUITreeSubEditBox(const wxBitmap *background, VaskEditInfo &info, int x, int y,
-                                     wxWindow *parent, int id, bool editable, int style, VaskControlGroup *group,
-                                     long windowStyle)
+VUITreeSubEditBox::VUITreeSubEditBox(const wxBitmap *background, VaskEditInfo &info, int x, int y, wxWindow *parent,
+                                     int id, bool editable, int style, VaskControlGroup *group, long windowStyle)
     : VaskEdit(background, info, x, y, parent, id, editable, style, group, windowStyle)
-{
-}
+{}
 
 void VUITreeSubEditBox::OnUpdate(unsigned int, VaskControl *sender, VaskControlHint *hint)
 {
@@ -62,8 +60,7 @@ ScaleEditBox::ScaleEditBox() = default;
 ScaleEditBox::ScaleEditBox(const wxBitmap *background, VaskEditInfo &info, int x, int y, wxWindow *parent, int id,
                            bool editable, int style, VaskControlGroup *group, long windowStyle)
     : VaskEdit(background, info, x, y, parent, id, editable, style, group, windowStyle)
-{
-}
+{}
 
 void ScaleEditBox::OnUpdate(unsigned int, VaskControl *sender, VaskControlHint *hint)
 {
@@ -118,14 +115,13 @@ void ShowAsText(VaskEdit &box, VaskControl *sender, VaskControlHint *hint, Make 
 
 DateEditBox::DateEditBox() = default;
 
-DateEditBox::DateEditBox(const wxBitmap *background, VaskEditInfo &info, int x, int y, wxWindow *parent, int id,
-                         bool, int style, VaskControlGroup *group, long windowStyle)
+DateEditBox::DateEditBox(const wxBitmap *background, VaskEditInfo &info, int x, int y, wxWindow *parent, int id, bool,
+                         int style, VaskControlGroup *group, long windowStyle)
     : VaskEdit(background, info, x, y, parent, id, false, style, group, windowStyle)
-{
-}
+{}
 
-bool DateEditBox::Create(const wxBitmap *background, VaskEditInfo &info, int x, int y, wxWindow *parent, int id,
-                         bool, int style, VaskControlGroup *group, long windowStyle)
+bool DateEditBox::Create(const wxBitmap *background, VaskEditInfo &info, int x, int y, wxWindow *parent, int id, bool,
+                         int style, VaskControlGroup *group, long windowStyle)
 {
     return VaskEdit::Create(background, info, x, y, parent, id, false, style, group, windowStyle);
 }
@@ -142,14 +138,13 @@ void DateEditBox::OnUpdate(unsigned int, VaskControl *sender, VaskControlHint *h
 
 TimeEditBox::TimeEditBox() = default;
 
-TimeEditBox::TimeEditBox(const wxBitmap *background, VaskEditInfo &info, int x, int y, wxWindow *parent, int id,
-                         bool, int style, VaskControlGroup *group, long windowStyle)
+TimeEditBox::TimeEditBox(const wxBitmap *background, VaskEditInfo &info, int x, int y, wxWindow *parent, int id, bool,
+                         int style, VaskControlGroup *group, long windowStyle)
     : VaskEdit(background, info, x, y, parent, id, false, style, group, windowStyle)
-{
-}
+{}
 
-bool TimeEditBox::Create(const wxBitmap *background, VaskEditInfo &info, int x, int y, wxWindow *parent, int id,
-                         bool, int style, VaskControlGroup *group, long windowStyle)
+bool TimeEditBox::Create(const wxBitmap *background, VaskEditInfo &info, int x, int y, wxWindow *parent, int id, bool,
+                         int style, VaskControlGroup *group, long windowStyle)
 {
     return VaskEdit::Create(background, info, x, y, parent, id, false, style, group, windowStyle);
 }

@@ -18,10 +18,9 @@ const double kTurn = 2.0 * 3.141592653589793;
 
 VUITreeAngleSelect::VUITreeAngleSelect(AssetManager *assetman, std::string name, bool functionable, bool real,
                                        bool editable)
-    : VUITreeControlBase(assetman, std::move(name), functionable), m_max(kTurn), m_range(kTurn),
-      m_editable(editable), m_real(real)
-{
-}
+    : VUITreeControlBase(assetman, std::move(name), functionable), m_max(kTurn), m_range(kTurn), m_editable(editable),
+      m_real(real)
+{}
 
 VUITreeAngleSelect::~VUITreeAngleSelect()
 {
@@ -64,8 +63,8 @@ bool VUITreeAngleSelect::Create(wxWindow *parent, int id, VaskControlGroup *grou
     const int A = GetAllignmentPt();
     const int height = GetMaxHeight();
 
-    m_dial = new VUITreeSubAngle(CtoCA(GetBackgroundCol()), CtoCA(GetLineCol()), A + 4,
-                                 height / 2 - m_dialHeight / 2, m_dialWidth, m_dialHeight, this, -1, &m_childGroup, 0);
+    m_dial = new VUITreeSubAngle(CtoCA(GetBackgroundCol()), CtoCA(GetLineCol()), A + 4, height / 2 - m_dialHeight / 2,
+                                 m_dialWidth, m_dialHeight, this, -1, &m_childGroup, 0);
     m_dial->SetZeroVal(m_zeroOffset);
     m_dial->Show();
 

@@ -3,8 +3,7 @@
 
 VUITreeColorButton::VUITreeColorButton(AssetManager *assetman, std::string name, bool functionable, Color colour)
     : VUITreeSubPrimBase(assetman, std::move(name), functionable), m_colour(colour)
-{
-}
+{}
 
 VUITreeColorButton::~VUITreeColorButton()
 {

@@ -82,8 +82,8 @@ bool VUITreeControlBase::Create(wxWindow *parent, int id, VaskControlGroup *grou
         const int w = info.bitmaps->GetWidth();
         const int h = info.bitmaps->GetHeight();
         m_funcButton = new VaskListButton;
-        m_funcButton->Create(info, GetAllignmentPt() - w,
-                             static_cast<int>(0.5 * GetMaxHeight() - 0.5 * h + 1.0), this, font, -1, &m_funcCG, 0);
+        m_funcButton->Create(info, GetAllignmentPt() - w, static_cast<int>(0.5 * GetMaxHeight() - 0.5 * h + 1.0), this,
+                             font, -1, &m_funcCG, 0);
         m_funcButton->SetDisplayCallback(this);
         m_funcButton->Show();
     }

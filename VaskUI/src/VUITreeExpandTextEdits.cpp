@@ -44,12 +44,10 @@ int ComponentCount(PTYPE type)
 
 } // namespace
 
-VUITreeExpandTextEdits::VUITreeExpandTextEdits(AssetManager *assetman, std::string name, bool functionable,
-                                               PTYPE type)
+VUITreeExpandTextEdits::VUITreeExpandTextEdits(AssetManager *assetman, std::string name, bool functionable, PTYPE type)
     : VUITreeControlBase(assetman, std::move(name), functionable), m_type(type), m_count(ComponentCount(type)),
       m_fields(m_count), m_wheel(new VUITreeSubThumbWheel), m_collapsedBox(new VUITreeSubEditBox)
-{
-}
+{}
 
 VUITreeExpandTextEdits::~VUITreeExpandTextEdits()
 {

@@ -39,8 +39,7 @@ void VaskRowToggleButton::OnMouseButton()
 
 VUITreeExpandingRow::VUITreeExpandingRow(AssetManager *assetman, std::string name)
     : VUITreeControlBase(assetman, std::move(name), false)
-{
-}
+{}
 
 VUITreeExpandingRow::~VUITreeExpandingRow()
 {

@@ -49,8 +49,8 @@ bool VUITreeLB::Create(wxWindow *parent, int id, VaskControlGroup *group, long s
     wxFont font;
     m_assetman->GetFont("vuiedit_tree_lbfont", font);
     const int H = info.bitmaps->GetHeight();
-    m_pListBox = new VaskListBox(info, GetAllignmentPt() + 15, static_cast<int>(16 - H * 0.5), this, font, -1,
-                                 m_pListGroup, 0);
+    m_pListBox =
+        new VaskListBox(info, GetAllignmentPt() + 15, static_cast<int>(16 - H * 0.5), this, font, -1, m_pListGroup, 0);
     m_pListBox->SetDisplayCallback(this);
     UpDateData(m_pListBox);
     m_pListBox->Show();

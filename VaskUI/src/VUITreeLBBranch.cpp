@@ -69,7 +69,6 @@ void VaskLBBranchNode::OnCollapse()
 {
     VaskBranchNode::OnCollapse();
     if (m_pListBox != nullptr)
-        m_pListBox->SetPosition(
-            m_pListBox->GetPosX(),
-            static_cast<int>(GetBranchControl()->GetMaxHeight() * 0.5 - m_pListBox->GetHeight() * 0.5));
+        m_pListBox->SetPosition(m_pListBox->GetPosX(), static_cast<int>(GetBranchControl()->GetMaxHeight() * 0.5 -
+                                                                        m_pListBox->GetHeight() * 0.5));
 }

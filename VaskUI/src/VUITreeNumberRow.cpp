@@ -6,12 +6,11 @@
 #include "VaskAssert.h"
 #include "VaskControlHint.h"
 
-VUITreeNumberRow::VUITreeNumberRow(AssetManager *assetman, std::string name, bool functionable, double Max,
-                                   double Min, double Start, bool real)
-    : VUITreeControlBase(assetman, std::move(name), functionable), m_max(Max), m_min(Min), m_start(Start),
-      m_real(real), m_value(Start)
-{
-}
+VUITreeNumberRow::VUITreeNumberRow(AssetManager *assetman, std::string name, bool functionable, double Max, double Min,
+                                   double Start, bool real)
+    : VUITreeControlBase(assetman, std::move(name), functionable), m_max(Max), m_min(Min), m_start(Start), m_real(real),
+      m_value(Start)
+{}
 
 void VUITreeNumberRow::CheckLimits(const char *row, double Max, double Min, double Start)
 {

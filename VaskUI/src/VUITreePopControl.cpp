@@ -10,8 +10,7 @@ VaskTreePopToggleButton::~VaskTreePopToggleButton() = default;
 
 VUITreePopControl::VUITreePopControl(AssetManager *assetman, std::string name)
     : VUITreeExpandingRow(assetman, std::move(name))
-{
-}
+{}
 
 VUITreePopControl::~VUITreePopControl() = default;
 

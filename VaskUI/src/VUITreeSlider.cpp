@@ -6,8 +6,8 @@
 
 VUITreeSlider::VUITreeSlider(AssetManager *assetman, std::string name, bool functionable, double Max, double Min,
                              double Start, bool real)
-    : VUITreeNumberRow(assetman, std::move(name), functionable, Max, Min, Start, real),
-      m_slider(new VUITreeSubSlider), m_box(new ScaleEditBox), m_range(Max - Min)
+    : VUITreeNumberRow(assetman, std::move(name), functionable, Max, Min, Start, real), m_slider(new VUITreeSubSlider),
+      m_box(new ScaleEditBox), m_range(Max - Min)
 {
     CheckLimits(__PRETTY_FUNCTION__, Max, Min, Start);
     m_box->m_max = Max;

@@ -176,15 +176,13 @@ void VUITreeDriverButton::OnFunctionButtonPush()
 
 VUITreeTextureButton::VUITreeTextureButton(AssetManager *assetman, std::string name, bool functionable)
     : VUITreeDriverButton(assetman, std::move(name), functionable, 1, "vui_tree_t.sts")
-{
-}
+{}
 
 VUITreeTextureButton::~VUITreeTextureButton() = default;
 
 VUITreeFunctionButton::VUITreeFunctionButton(AssetManager *assetman, std::string name, bool functionable)
     : VUITreeDriverButton(assetman, std::move(name), functionable, 2, "vui_tree_f.sts")
-{
-}
+{}
 
 VUITreeFunctionButton::~VUITreeFunctionButton() = default;
 
@@ -192,8 +190,7 @@ VUITreeFunctionButton::~VUITreeFunctionButton() = default;
 
 VUITreeCurveButton::VUITreeCurveButton(AssetManager *assetman, std::string name)
     : VUITreeSubPrimBase(assetman, std::move(name), false)
-{
-}
+{}
 
 VUITreeCurveButton::~VUITreeCurveButton() = default;
 
@@ -205,8 +202,7 @@ bool VUITreeCurveButton::Create(wxWindow *parent, int id, VaskControlGroup *grou
 
 VUITreeGradientButton::VUITreeGradientButton(AssetManager *assetman, std::string name)
     : VUITreeSubPrimBase(assetman, std::move(name), false)
-{
-}
+{}
 
 VUITreeGradientButton::~VUITreeGradientButton() = default;
 
@@ -218,8 +214,7 @@ bool VUITreeGradientButton::Create(wxWindow *parent, int id, VaskControlGroup *g
 
 VUITreeMaterialButton::VUITreeMaterialButton(AssetManager *assetman, std::string name)
     : VUITreeSubPrimBase(assetman, std::move(name), false)
-{
-}
+{}
 
 VUITreeMaterialButton::~VUITreeMaterialButton() = default;
 

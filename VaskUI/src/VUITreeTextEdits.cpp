@@ -23,8 +23,8 @@ const wxBitmap *LoadFieldSkin(AssetManager *assetman, const char *skin, VaskEdit
     return bitmap;
 }
 
-void CreateEditFields(std::vector<VUITreeEditEntry> &fields, const char *skin, AssetManager *assetman,
-                      VaskControl *row, int left, int rowHeight, bool editable, int style)
+void CreateEditFields(std::vector<VUITreeEditEntry> &fields, const char *skin, AssetManager *assetman, VaskControl *row,
+                      int left, int rowHeight, bool editable, int style)
 {
     for (size_t i = 0; i < fields.size(); ++i)
     {
@@ -36,8 +36,8 @@ void CreateEditFields(std::vector<VUITreeEditEntry> &fields, const char *skin, A
         const int W = f.skin->GetWidth();
         const int h = f.skin->GetHeight();
         f.box = new VUITreeSubEditBox;
-        f.box->Create(f.skin, info, left + static_cast<int>(i) * (W + 8),
-                      static_cast<int>(0.5 * rowHeight - 0.5 * h), row, -1, editable, style, f.group, 0);
+        f.box->Create(f.skin, info, left + static_cast<int>(i) * (W + 8), static_cast<int>(0.5 * rowHeight - 0.5 * h),
+                      row, -1, editable, style, f.group, 0);
         f.box->Show();
     }
     for (VUITreeEditEntry &f : fields)
@@ -95,7 +95,6 @@ VaskEdit::EDITSTYLE StyleOf(PTYPE type)
     return VaskEdit::kReal;
 }
 
-
 } // namespace
 
 // ---- VUITreeTextEdits -----------------------------------------------------------
@@ -103,8 +102,7 @@ VaskEdit::EDITSTYLE StyleOf(PTYPE type)
 VUITreeTextEdits::VUITreeTextEdits(AssetManager *assetman, std::string name, bool functionable, PTYPE type)
     : VUITreeControlBase(assetman, std::move(name), functionable), m_type(type), m_style(StyleOf(type)),
       m_fields(FieldCount(type))
-{
-}
+{}
 
 VUITreeTextEdits::~VUITreeTextEdits()
 {
@@ -119,8 +117,8 @@ void VUITreeTextEdits::ForceStyle(VaskEdit::EDITSTYLE style)
 bool VUITreeTextEdits::Create(wxWindow *parent, int id, VaskControlGroup *group, long style)
 {
     VUITreeControlBase::Create(parent, id, group, style);
-    CreateEditFields(m_fields, m_fields.size() > 1 ? "vui_tree_ntextedit.sts" : "vui_tree_textedit.sts",
-                     m_assetman, this, GetAllignmentPt() + 15, GetMaxHeight(), m_editable, m_style);
+    CreateEditFields(m_fields, m_fields.size() > 1 ? "vui_tree_ntextedit.sts" : "vui_tree_textedit.sts", m_assetman,
+                     this, GetAllignmentPt() + 15, GetMaxHeight(), m_editable, m_style);
     m_created = true;
     return true;
 }

@@ -19,7 +19,10 @@ namespace {
 
 // The navigation panel feeds camera values straight in: one that is not a
 // number must not reach the truncations to pixels.
-float FiniteOrZero(float v) { return std::isfinite(v) ? v : 0.0f; }
+float FiniteOrZero(float v)
+{
+    return std::isfinite(v) ? v : 0.0f;
+}
 
 } // namespace
 
@@ -32,9 +35,9 @@ float GetZeroToOne(float f)
 
 VaskAHorizonControl::VaskAHorizonControl() = default;
 
-VaskAHorizonControl::VaskAHorizonControl(const BitmapA *background, int centreX, int centreY, int radius, int x,
-                                         int y, int width, int height, wxWindow *parent, int id,
-                                         VaskControlGroupValue *group, long style)
+VaskAHorizonControl::VaskAHorizonControl(const BitmapA *background, int centreX, int centreY, int radius, int x, int y,
+                                         int width, int height, wxWindow *parent, int id, VaskControlGroupValue *group,
+                                         long style)
     : VaskControl(x, y, width, height, parent, id, group, style)
 {
     Init(background, centreX, centreY, radius, group);
@@ -288,8 +291,8 @@ void VaskAHorizonControl::OnDraw(wxDC *dc)
         DrawCircle(*f, m_pitchX, m_pitchY, 3, white, false);
     }
     // The arcs are drawn as for roll 0 and land turned with the horizon.
-    const int py = static_cast<int>(static_cast<float>(m_centreY - m_radius) +
-                                    2.0f * static_cast<float>(m_radius) * m_pitch);
+    const int py =
+        static_cast<int>(static_cast<float>(m_centreY - m_radius) + 2.0f * static_cast<float>(m_radius) * m_pitch);
     const int mirrorY = 2 * m_centreY - py;
     const struct
     {

@@ -31,9 +31,8 @@ VaskAngleClippers::~VaskAngleClippers()
     delete m_pImage;
 }
 
-bool VaskAngleClippers::Create(ColorA background, ColorA arms, ColorA outline, int resolution, int x, int y,
-                               int width, int height, wxWindow *parent, int id, VaskControlGroupValue *group,
-                               long style)
+bool VaskAngleClippers::Create(ColorA background, ColorA arms, ColorA outline, int resolution, int x, int y, int width,
+                               int height, wxWindow *parent, int id, VaskControlGroupValue *group, long style)
 {
     Setup(background, arms, outline, resolution, width, height, group);
     const bool made = VaskControl::Create(x, y, width, height, parent, id, group, style);

@@ -26,12 +26,11 @@ VaskAngleControlB::~VaskAngleControlB()
     delete m_pImage;
 }
 
-bool VaskAngleControlB::Create(ColorA background, ColorA lines, int x, int y, int width, int height,
-                               wxWindow *parent, int id, VaskControlGroupValue *group, long style)
+bool VaskAngleControlB::Create(ColorA background, ColorA lines, int x, int y, int width, int height, wxWindow *parent,
+                               int id, VaskControlGroupValue *group, long style)
 {
     Setup(background, lines, width, height);
-    return VaskAngleControl::Create(m_centreXB, m_centreYB, m_radiusB, x, y, width, height, parent, id, group,
-                                    style);
+    return VaskAngleControl::Create(m_centreXB, m_centreYB, m_radiusB, x, y, width, height, parent, id, group, style);
 }
 
 void VaskAngleControlB::Setup(const ColorA &background, const ColorA &lines, int width, int height)

@@ -12,8 +12,7 @@
 #error "define VASK_SOURCE before including VaskAssert.h"
 #endif
 
-#define VaskAssert(condition) \
-    ((condition) ? (void)0 : VaskAssertFailed(VASK_SOURCE, __PRETTY_FUNCTION__, #condition))
+#define VaskAssert(condition) ((condition) ? (void)0 : VaskAssertFailed(VASK_SOURCE, __PRETTY_FUNCTION__, #condition))
 
 // A stop whose reason is only known at run time (e.g. which file and why).
 #define VaskFail(reason) VaskAssertFailed(VASK_SOURCE, __PRETTY_FUNCTION__, (reason))

@@ -9,8 +9,8 @@
 
 VaskButton::VaskButton() = default;
 
-VaskButton::VaskButton(const VaskwxBitmapCache *cache, int x, int y, wxWindow *parent, int id,
-                       VaskControlGroup *group, long style)
+VaskButton::VaskButton(const VaskwxBitmapCache *cache, int x, int y, wxWindow *parent, int id, VaskControlGroup *group,
+                       long style)
     : VaskControl(x, y, parent, id, group, style), m_pImageCache(cache)
 {
     SizeToCache();
@@ -34,8 +34,8 @@ void VaskButton::SizeToCache()
     SetSize(w, h);
 }
 
-bool VaskButton::Create(const VaskwxBitmapCache *cache, int x, int y, wxWindow *parent, int id,
-                        VaskControlGroup *group, long style)
+bool VaskButton::Create(const VaskwxBitmapCache *cache, int x, int y, wxWindow *parent, int id, VaskControlGroup *group,
+                        long style)
 {
     m_pImageCache = cache;
     const bool made = VaskControl::Create(x, y, parent, id, group, style);
@@ -78,15 +78,32 @@ bool VaskButton::GetImageInfo(WallpaperImageInfo<wxBitmap> &info)
     {
         switch (type)
         {
-        case VIT_ON_DOWN: type = VIT_ON_MOUSE_OVER; break;
-        case VIT_OFF_DOWN: type = VIT_OFF_MOUSE_OVER; break;
-        case VIT_ON_MOUSE_OVER: type = VIT_ON; break;
-        case VIT_DISABLED_ON: type = VIT_ON; break;
-        case VIT_OFF_MOUSE_OVER: type = VIT_OFF; break;
-        case VIT_DISABLED_OFF: type = VIT_OFF; break;
-        case VIT_OFF: type = VIT_IMAGE; break;
-        case VIT_ON: type = VIT_IMAGE; break;
-        default: VaskFail("0"); // not a button look
+        case VIT_ON_DOWN:
+            type = VIT_ON_MOUSE_OVER;
+            break;
+        case VIT_OFF_DOWN:
+            type = VIT_OFF_MOUSE_OVER;
+            break;
+        case VIT_ON_MOUSE_OVER:
+            type = VIT_ON;
+            break;
+        case VIT_DISABLED_ON:
+            type = VIT_ON;
+            break;
+        case VIT_OFF_MOUSE_OVER:
+            type = VIT_OFF;
+            break;
+        case VIT_DISABLED_OFF:
+            type = VIT_OFF;
+            break;
+        case VIT_OFF:
+            type = VIT_IMAGE;
+            break;
+        case VIT_ON:
+            type = VIT_IMAGE;
+            break;
+        default:
+            VaskFail("0"); // not a button look
         }
     }
     // Neither the look nor any of its fallbacks down to off or on.

@@ -18,19 +18,21 @@
 
 VaskCompassControl::VaskCompassControl() = default;
 
-VaskCompassControl::VaskCompassControl(const BitmapA *frame, const BitmapA *strip, const BitmapA *overlay, int x,
-                                       int y, int width, int height, wxWindow *parent, int id,
-                                       VaskControlGroup *group, long style)
+VaskCompassControl::VaskCompassControl(const BitmapA *frame, const BitmapA *strip, const BitmapA *overlay, int x, int y,
+                                       int width, int height, wxWindow *parent, int id, VaskControlGroup *group,
+                                       long style)
     : VaskControl(x, y, width, height, parent, id, group, style)
 {
     Init(frame, strip, overlay);
 }
 
-VaskCompassControl::~VaskCompassControl() { delete m_pComposed; }
+VaskCompassControl::~VaskCompassControl()
+{
+    delete m_pComposed;
+}
 
 bool VaskCompassControl::Create(const BitmapA *frame, const BitmapA *strip, const BitmapA *overlay, int x, int y,
-                                int width, int height, wxWindow *parent, int id, VaskControlGroup *group,
-                                long style)
+                                int width, int height, wxWindow *parent, int id, VaskControlGroup *group, long style)
 {
     Init(frame, strip, overlay);
     return VaskControl::Create(x, y, width, height, parent, id, group, style);
@@ -140,7 +142,8 @@ void VaskCompassControl::OnDraw(wxDC *dc)
             {
                 const int left = static_cast<int>(p);
                 const int right = static_cast<int>(p + static_cast<float>(m_pOverlay->width));
-                std::unique_ptr<Filter> window = CropCorners(left, 0, right, m_pOverlay->height, CreateFilter(*m_pStrip));
+                std::unique_ptr<Filter> window =
+                    CropCorners(left, 0, right, m_pOverlay->height, CreateFilter(*m_pStrip));
                 std::unique_ptr<Filter> overlay = CreateFilter(*m_pOverlay);
                 Blit(*target, *window, *overlay, 0, 0);
             }

@@ -8,19 +8,13 @@
 #include "VaskControlGroup.h"
 #include "VaskHintEvent.h"
 
-wxBEGIN_EVENT_TABLE(VaskControl, VaskWindow)
-    EVT_LEFT_DOWN(VaskControl::OnLeftDown)
-    EVT_LEFT_UP(VaskControl::OnLeftUp)
-    EVT_RIGHT_DOWN(VaskControl::OnRightDown)
-    EVT_RIGHT_UP(VaskControl::OnRightUp)
-    EVT_LEAVE_WINDOW(VaskControl::OnLeaving)
-    EVT_ENTER_WINDOW(VaskControl::OnEntering)
-    EVT_MOTION(VaskControl::OnMouseMoveHdlr)
-    EVT_ERASE_BACKGROUND(VaskControl::OnEraseBackground)
-    EVT_VASK_CONTROL_HINT(VaskControl::OnVaskHintArrive)
-wxEND_EVENT_TABLE()
+wxBEGIN_EVENT_TABLE(VaskControl, VaskWindow) EVT_LEFT_DOWN(VaskControl::OnLeftDown) EVT_LEFT_UP(VaskControl::OnLeftUp)
+    EVT_RIGHT_DOWN(VaskControl::OnRightDown) EVT_RIGHT_UP(VaskControl::OnRightUp)
+        EVT_LEAVE_WINDOW(VaskControl::OnLeaving) EVT_ENTER_WINDOW(VaskControl::OnEntering)
+            EVT_MOTION(VaskControl::OnMouseMoveHdlr) EVT_ERASE_BACKGROUND(VaskControl::OnEraseBackground)
+                EVT_VASK_CONTROL_HINT(VaskControl::OnVaskHintArrive) wxEND_EVENT_TABLE()
 
-VaskControl::VaskControl() = default;
+                    VaskControl::VaskControl() = default;
 
 VaskControl::VaskControl(int x, int y, wxWindow *parent, int id, VaskControlGroup *group, long style)
     : VaskWindow(x, y, parent, id, style)
@@ -28,8 +22,7 @@ VaskControl::VaskControl(int x, int y, wxWindow *parent, int id, VaskControlGrou
     JoinGroup(id, group);
 }
 
-VaskControl::VaskControl(int x, int y, int w, int h, wxWindow *parent, int id, VaskControlGroup *group,
-                         long style)
+VaskControl::VaskControl(int x, int y, int w, int h, wxWindow *parent, int id, VaskControlGroup *group, long style)
     : VaskWindow(x, y, w, h, parent, id, style)
 {
     JoinGroup(id, group);
@@ -50,8 +43,7 @@ bool VaskControl::Create(int x, int y, wxWindow *parent, int id, VaskControlGrou
     return made;
 }
 
-bool VaskControl::Create(int x, int y, int w, int h, wxWindow *parent, int id, VaskControlGroup *group,
-                         long style)
+bool VaskControl::Create(int x, int y, int w, int h, wxWindow *parent, int id, VaskControlGroup *group, long style)
 {
     const bool made = VaskWindow::Create(x, y, w, h, parent, id, style);
     JoinGroup(id, group);

@@ -453,8 +453,7 @@ void VaskControlGroup::SetGroup(VaskControlGroup *parent)
 void VaskControlGroup::Bind(VaskControlGroup *parent)
 {
     if (m_pControlGroup != nullptr)
-        VaskAssertFailed(VASK_SOURCE, "void VaskControlGroup::Bind (VaskControlGroup *)",
-                         "m_pControlGroup == __null");
+        VaskAssertFailed(VASK_SOURCE, "void VaskControlGroup::Bind (VaskControlGroup *)", "m_pControlGroup == __null");
     VaskAssert(parent != nullptr);
     m_pControlGroup = parent;
     parent->Register(this);

@@ -17,45 +17,37 @@
 #include "VaskOhNo.h"
 #include "VaskText.h"
 
-wxBEGIN_EVENT_TABLE(VaskEdit, VaskControl)
-    EVT_CHAR(VaskEdit::LocalChar)
-    EVT_KEY_DOWN(VaskEdit::OnVaskKeyDown)
-    EVT_KEY_UP(VaskEdit::OnVaskKeyUp)
-    EVT_SET_FOCUS(VaskEdit::LocalSetFocus)
-    EVT_KILL_FOCUS(VaskEdit::LocalKillFocus)
-    EVT_TIMER(101, VaskEdit::LocalTimer)
-    EVT_TIMER(102, VaskEdit::ShooftyTimer)
-    EVT_LEFT_DOWN(VaskEdit::LocalLeftDown)
-    EVT_LEFT_UP(VaskEdit::LocalLeftUp)
-    EVT_LEFT_DCLICK(VaskEdit::LocalLeftDClick)
-    EVT_MOTION(VaskEdit::LocalMotion)
-    EVT_ENTER_WINDOW(VaskEdit::LocalEnterWindow)
-    EVT_LEAVE_WINDOW(VaskEdit::LocalLeaveWindow)
-    EVT_SIZE(VaskEdit::LocalOnSize)
-wxEND_EVENT_TABLE()
+wxBEGIN_EVENT_TABLE(VaskEdit, VaskControl) EVT_CHAR(VaskEdit::LocalChar) EVT_KEY_DOWN(VaskEdit::OnVaskKeyDown)
+    EVT_KEY_UP(VaskEdit::OnVaskKeyUp) EVT_SET_FOCUS(VaskEdit::LocalSetFocus) EVT_KILL_FOCUS(VaskEdit::LocalKillFocus)
+        EVT_TIMER(101, VaskEdit::LocalTimer) EVT_TIMER(102, VaskEdit::ShooftyTimer)
+            EVT_LEFT_DOWN(VaskEdit::LocalLeftDown) EVT_LEFT_UP(VaskEdit::LocalLeftUp)
+                EVT_LEFT_DCLICK(VaskEdit::LocalLeftDClick) EVT_MOTION(VaskEdit::LocalMotion)
+                    EVT_ENTER_WINDOW(VaskEdit::LocalEnterWindow) EVT_LEAVE_WINDOW(VaskEdit::LocalLeaveWindow)
+                        EVT_SIZE(VaskEdit::LocalOnSize) wxEND_EVENT_TABLE()
 
-namespace {
-
-bool IsCSpace(const std::string &value, const std::vector<int> &bounds, int k)
+                            namespace
 {
-    // A character of several bytes is never white space.
-    if (bounds[k + 1] - bounds[k] != 1)
-        return false;
-    return IsWhiteSpaceByte(value[bounds[k]]);
-}
 
-// A real number as the box keeps it: single precision, saturated at its
-// largest values (a double beyond them has no float), NaN as 0.
-float ToSingle(double value)
-{
-    if (std::isnan(value))
-        return 0.0f;
-    if (value > FLT_MAX)
-        return FLT_MAX;
-    if (value < -FLT_MAX)
-        return -FLT_MAX;
-    return static_cast<float>(value);
-}
+    bool IsCSpace(const std::string &value, const std::vector<int> &bounds, int k)
+    {
+        // A character of several bytes is never white space.
+        if (bounds[k + 1] - bounds[k] != 1)
+            return false;
+        return IsWhiteSpaceByte(value[bounds[k]]);
+    }
+
+    // A real number as the box keeps it: single precision, saturated at its
+    // largest values (a double beyond them has no float), NaN as 0.
+    float ToSingle(double value)
+    {
+        if (std::isnan(value))
+            return 0.0f;
+        if (value > FLT_MAX)
+            return FLT_MAX;
+        if (value < -FLT_MAX)
+            return -FLT_MAX;
+        return static_cast<float>(value);
+    }
 
 } // namespace
 
@@ -114,8 +106,8 @@ bool VaskEdit::Create(const wxBitmap *skinBitmap, VaskEditInfo &info, int x, int
     return true;
 }
 
-bool VaskEdit::Create(int x, int y, int w, int h, wxWindow *parent, const wxColour &text, const wxColour &back,
-                      int id, VaskControlGroup *group, long windowStyle)
+bool VaskEdit::Create(int x, int y, int w, int h, wxWindow *parent, const wxColour &text, const wxColour &back, int id,
+                      VaskControlGroup *group, long windowStyle)
 {
     VaskEditInfo info;
     info.left = info.top = 0;

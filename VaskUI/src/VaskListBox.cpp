@@ -131,8 +131,8 @@ void VaskListBoxScrollBar::MakeTabImages()
     }
     struct Look
     {
-        int set;     // 0 line colour, 4 highlight colour
-        int top;     // cap index within the set
+        int set; // 0 line colour, 4 highlight colour
+        int top; // cap index within the set
         int bottom;
     };
     // base 0, bottom base 1, arrow 2, bottom arrow 3
@@ -250,13 +250,12 @@ bool VaskListBoxScrollBar::OnMouseMove(wxMouseEvent &event)
 
 // ---------------------------------------------------------------- list box
 
-wxBEGIN_EVENT_TABLE(VaskListBox, VaskControl)
-    EVT_LEFT_DOWN(VaskListBox::LocalLeftDown)
-    EVT_ENTER_WINDOW(VaskListBox::LocalEnterWindow)
-    EVT_LEAVE_WINDOW(VaskListBox::LocalLeaveWindow)
-wxEND_EVENT_TABLE()
+wxBEGIN_EVENT_TABLE(VaskListBox, VaskControl) EVT_LEFT_DOWN(VaskListBox::LocalLeftDown)
+    EVT_ENTER_WINDOW(VaskListBox::LocalEnterWindow) EVT_LEAVE_WINDOW(VaskListBox::LocalLeaveWindow) wxEND_EVENT_TABLE()
 
-VaskListBox::VaskListBox() : VaskListBoxCallback(this, VASK_SOURCE) {}
+        VaskListBox::VaskListBox()
+    : VaskListBoxCallback(this, VASK_SOURCE)
+{}
 
 VaskListBox::VaskListBox(VaskListBoxInfo &info, int x, int y, wxWindow *parent, int id, VaskControlGroup *group,
                          long style)

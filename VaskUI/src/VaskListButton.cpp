@@ -7,8 +7,8 @@
 
 VaskListButton::VaskListButton() : VaskListBoxCallback(this, VASK_SOURCE) {}
 
-VaskListButton::VaskListButton(VaskListBoxInfo &info, int x, int y, wxWindow *parent, int id,
-                               VaskControlGroup *group, long style)
+VaskListButton::VaskListButton(VaskListBoxInfo &info, int x, int y, wxWindow *parent, int id, VaskControlGroup *group,
+                               long style)
     : VaskPushButton((VaskAssert(info.bitmaps != nullptr), info.bitmaps), x, y, parent, id, group, style),
       VaskListBoxCallback(this, VASK_SOURCE)
 {

@@ -12,22 +12,16 @@
 #include "VaskControlGroup.h"
 #include "VaskMenuItem.h"
 
-wxBEGIN_EVENT_TABLE(VaskMenu, wxFrame)
-    EVT_LEFT_DOWN(VaskMenu::OnLeftDownHdlr)
-    EVT_LEFT_UP(VaskMenu::OnLeftUpHdlr)
-    EVT_MOTION(VaskMenu::OnMouseMoveHdlr)
-    EVT_PAINT(VaskMenu::OnPaint)
-    EVT_KILL_FOCUS(VaskMenu::OnKillFocus)
-    EVT_MOUSE_CAPTURE_LOST(VaskMenu::OnCaptureLost)
-    EVT_CHAR(VaskMenu::OnChar)
-wxEND_EVENT_TABLE()
+wxBEGIN_EVENT_TABLE(VaskMenu, wxFrame) EVT_LEFT_DOWN(VaskMenu::OnLeftDownHdlr) EVT_LEFT_UP(VaskMenu::OnLeftUpHdlr)
+    EVT_MOTION(VaskMenu::OnMouseMoveHdlr) EVT_PAINT(VaskMenu::OnPaint) EVT_KILL_FOCUS(VaskMenu::OnKillFocus)
+        EVT_MOUSE_CAPTURE_LOST(VaskMenu::OnCaptureLost) EVT_CHAR(VaskMenu::OnChar) wxEND_EVENT_TABLE()
 
-VaskMenu::VaskMenu() = default;
+            VaskMenu::VaskMenu() = default;
 
-VaskMenu::VaskMenu(std::vector<MENUITEM> &items, const VaskwxBitmapCache *radioCache,
-                   const wxColour &backgroundColour, const wxColour &highlightColour, const wxColour &headColour,
-                   const wxColour &textColour, const wxFont &titleFont, const wxFont &itemFont, int x, int y,
-                   VaskControlGroup *group, wxWindow *parent, int id, long style)
+VaskMenu::VaskMenu(std::vector<MENUITEM> &items, const VaskwxBitmapCache *radioCache, const wxColour &backgroundColour,
+                   const wxColour &highlightColour, const wxColour &headColour, const wxColour &textColour,
+                   const wxFont &titleFont, const wxFont &itemFont, int x, int y, VaskControlGroup *group,
+                   wxWindow *parent, int id, long style)
 {
     Create(items, radioCache, backgroundColour, highlightColour, headColour, textColour, titleFont, itemFont, x, y,
            group, parent, id, style);
@@ -145,14 +139,14 @@ void VaskMenu::CreateEntries()
                   m_itemFont);
             break;
         case '-':
-            Adopt(new VaskMenuBreakEntry(this, -1, 0, y, width, m_rowHeight, nullptr), m_BackgroundColour,
-                  m_itemFont);
+            Adopt(new VaskMenuBreakEntry(this, -1, 0, y, width, m_rowHeight, nullptr), m_BackgroundColour, m_itemFont);
             break;
         case '*':
             Adopt(new VaskMenuRadioEntry(m_pRadioCache, this, item.id, label, 0, y, width, m_rowHeight, m_pGroup),
                   m_BackgroundColour, m_itemFont);
             break;
-        default: break; // the row stays empty
+        default:
+            break; // the row stays empty
         }
     }
 }
@@ -173,8 +167,8 @@ void VaskMenu::Append(bool radio, const wxString &text, int id, VaskControlGroup
     VaskControlGroup *to = group != nullptr ? group : m_pGroup;
     const int width = GetSize().GetWidth();
     const int y = m_rowCount * m_rowHeight;
-    VaskMenuItem *entry = radio ? static_cast<VaskMenuItem *>(new VaskMenuRadioEntry(
-                                      m_pRadioCache, this, id, text, 0, y, width, m_rowHeight, to))
+    VaskMenuItem *entry = radio ? static_cast<VaskMenuItem *>(new VaskMenuRadioEntry(m_pRadioCache, this, id, text, 0,
+                                                                                     y, width, m_rowHeight, to))
                                 : new VaskMenuTextEntry(this, id, text, 0, y, width, m_rowHeight, to);
     Adopt(entry, m_BackgroundColour, m_itemFont);
     ++m_rowCount;

@@ -111,12 +111,24 @@ bool VaskMenuItem::GetImageInfo(WallpaperImageInfo<wxBitmap> &info)
     {
         switch (type)
         {
-        case VIT_ON_DOWN: type = VIT_ON_MOUSE_OVER; break;
-        case VIT_OFF_DOWN: type = VIT_OFF_MOUSE_OVER; break;
-        case VIT_ON_MOUSE_OVER: type = VIT_ON; break;
-        case VIT_DISABLED_ON: type = VIT_ON; break;
-        case VIT_OFF_MOUSE_OVER: type = VIT_OFF; break;
-        case VIT_DISABLED_OFF: type = VIT_OFF; break;
+        case VIT_ON_DOWN:
+            type = VIT_ON_MOUSE_OVER;
+            break;
+        case VIT_OFF_DOWN:
+            type = VIT_OFF_MOUSE_OVER;
+            break;
+        case VIT_ON_MOUSE_OVER:
+            type = VIT_ON;
+            break;
+        case VIT_DISABLED_ON:
+            type = VIT_ON;
+            break;
+        case VIT_OFF_MOUSE_OVER:
+            type = VIT_OFF;
+            break;
+        case VIT_DISABLED_OFF:
+            type = VIT_OFF;
+            break;
         default: // off, on, or no state at all: nothing left to fall back to
             VaskAssertFailed(VASK_SOURCE, "bool VaskMenuItem::GetImageInfo (WallpaperImageInfo<wxBitmap> &)",
                              "type != VIT_IMAGE");
@@ -174,9 +186,8 @@ void VaskMenuTextEntry::OnDraw(wxMemoryDC *target)
     });
 }
 
-VaskMenuRadioEntry::VaskMenuRadioEntry(const VaskwxBitmapCache *cache, wxWindow *parent, int id,
-                                       const wxString &text, int x, int y, int width, int height,
-                                       VaskControlGroup *group)
+VaskMenuRadioEntry::VaskMenuRadioEntry(const VaskwxBitmapCache *cache, wxWindow *parent, int id, const wxString &text,
+                                       int x, int y, int width, int height, VaskControlGroup *group)
     : VaskMenuItem(cache, x, y, width, height, parent, id, group)
 {
     m_text = text;
@@ -222,8 +233,7 @@ void VaskMenuRadioEntry::OnDraw(wxMemoryDC *target)
 VaskMenuBreakEntry::VaskMenuBreakEntry(wxWindow *parent, int id, int x, int y, int width, int height,
                                        VaskControlGroup *group)
     : VaskMenuItem(x, y, width, height, parent, id, group), m_middle(height / 2)
-{
-}
+{}
 
 bool VaskMenuBreakEntry::InSide(int, int)
 {

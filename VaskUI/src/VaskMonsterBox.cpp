@@ -79,12 +79,12 @@ void BitmapColumnHeading::Draw(wxDC *dc)
 
 // ---- cells
 
-wxBEGIN_EVENT_TABLE(ColumnEntry, wxWindow)
-    EVT_PAINT(ColumnEntry::OnPaint)
-    EVT_ERASE_BACKGROUND(ColumnEntry::OnEraseBackground)
-wxEND_EVENT_TABLE()
+wxBEGIN_EVENT_TABLE(ColumnEntry, wxWindow) EVT_PAINT(ColumnEntry::OnPaint)
+    EVT_ERASE_BACKGROUND(ColumnEntry::OnEraseBackground) wxEND_EVENT_TABLE()
 
-ColumnEntry::ColumnEntry(wxPanel *panel) : wxWindow(panel, -1) {}
+        ColumnEntry::ColumnEntry(wxPanel *panel)
+    : wxWindow(panel, -1)
+{}
 
 void ColumnEntry::OnPaint(wxPaintEvent &)
 {
@@ -209,14 +209,11 @@ void MonsterColumn::InsertEntry(int index, ColumnEntry *entry, int)
 
 // ---- the list
 
-wxBEGIN_EVENT_TABLE(VaskMonsterBox, VaskControl)
-    EVT_LEFT_DOWN(VaskMonsterBox::LocalLeftDown)
-    EVT_LEFT_UP(VaskMonsterBox::LocalLeftUp)
-    EVT_LEFT_DCLICK(VaskMonsterBox::LocalLeftDClick)
-    EVT_MOTION(VaskMonsterBox::LocalMotion)
-wxEND_EVENT_TABLE()
+wxBEGIN_EVENT_TABLE(VaskMonsterBox, VaskControl) EVT_LEFT_DOWN(VaskMonsterBox::LocalLeftDown)
+    EVT_LEFT_UP(VaskMonsterBox::LocalLeftUp) EVT_LEFT_DCLICK(VaskMonsterBox::LocalLeftDClick)
+        EVT_MOTION(VaskMonsterBox::LocalMotion) wxEND_EVENT_TABLE()
 
-VaskMonsterBox::VaskMonsterBox() = default;
+            VaskMonsterBox::VaskMonsterBox() = default;
 
 VaskMonsterBox::VaskMonsterBox(const wxBitmap *frame1, const wxBitmap *frame2, const wxBitmap *divider, int x, int y,
                                int w, int h, std::string &label, wxWindow *parent, int id, VaskControlGroup *group,
@@ -327,8 +324,7 @@ void VaskMonsterBox::AddColumn(const std::string &text, const wxColour &colour, 
     columns.push_back(new MonsterColumn(this, x, w, heading));
 }
 
-void VaskMonsterBox::AddColumn(const std::string &text, const wxColour &colour, const wxFont &font, int w,
-                               bool centred)
+void VaskMonsterBox::AddColumn(const std::string &text, const wxColour &colour, const wxFont &font, int w, bool centred)
 {
     auto *heading = new TextColumnHeading(text, colour, font);
     heading->centred = centred;
@@ -360,8 +356,7 @@ void VaskMonsterBox::AddEntry(int column, const VaskwxBitmapCache *cache, bool o
     PlaceEntry(columns[column]->GetEntryCount(), column, entry);
 }
 
-void VaskMonsterBox::InsertEntry(int row, int column, const std::string &text, const wxColour &textColour,
-                                 bool centred)
+void VaskMonsterBox::InsertEntry(int row, int column, const std::string &text, const wxColour &textColour, bool centred)
 {
     VaskAssert(column >= 0 && static_cast<size_t>(column) < columns.size() && "column < columns.size()");
     VaskAssert(row >= 0 && row <= columns[column]->GetEntryCount() && "row <= entries.size()");

@@ -7,14 +7,12 @@ VaskMoonButton::VaskMoonButton() = default;
 VaskMoonButton::VaskMoonButton(const VaskwxBitmapCache *cache, int x, int y, wxWindow *parent, int id,
                                VaskValueControlGroup1ofN *group, long style)
     : VaskRadioButton(cache, x, y, parent, id, group, style), m_pValueGroup(group)
-{
-}
+{}
 
-VaskMoonButton::VaskMoonButton(const VaskwxBitmapCache *cache, int x, int y, int w, int h, wxWindow *parent,
-                               int id, VaskValueControlGroup1ofN *group, long style)
+VaskMoonButton::VaskMoonButton(const VaskwxBitmapCache *cache, int x, int y, int w, int h, wxWindow *parent, int id,
+                               VaskValueControlGroup1ofN *group, long style)
     : VaskRadioButton(cache, x, y, w, h, parent, id, group, style), m_pValueGroup(group)
-{
-}
+{}
 
 bool VaskMoonButton::Create(const VaskwxBitmapCache *cache, int x, int y, wxWindow *parent, int id,
                             VaskValueControlGroup1ofN *group, long style)

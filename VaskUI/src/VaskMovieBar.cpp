@@ -50,11 +50,13 @@ VaskMovieBar::VaskMovieBar(const wxBitmap *startMarker, const wxBitmap *endMarke
     VaskWindow::SetSize(width, height);
 }
 
-VaskMovieBar::~VaskMovieBar() { delete m_pOffscreen; }
+VaskMovieBar::~VaskMovieBar()
+{
+    delete m_pOffscreen;
+}
 
-bool VaskMovieBar::Create(const wxBitmap *startMarker, const wxBitmap *endMarker, const wxBitmap *positionMarker,
-                          int x, int y, int width, int height, wxWindow *parent, int id, VaskControlGroup *group,
-                          long style)
+bool VaskMovieBar::Create(const wxBitmap *startMarker, const wxBitmap *endMarker, const wxBitmap *positionMarker, int x,
+                          int y, int width, int height, wxWindow *parent, int id, VaskControlGroup *group, long style)
 {
     const bool made = VaskControl::Create(x, y, width, height, parent, id, group, style);
     Init(startMarker, endMarker, positionMarker, width, height);
@@ -85,7 +87,10 @@ void VaskMovieBar::Init(const wxBitmap *startMarker, const wxBitmap *endMarker, 
     m_pOffscreen = new wxBitmap(std::max(width, 1), std::max(height, 1), -1);
 }
 
-VaskMovieBarCG *VaskMovieBar::BarGroup() const { return dynamic_cast<VaskMovieBarCG *>(GetGroup()); }
+VaskMovieBarCG *VaskMovieBar::BarGroup() const
+{
+    return dynamic_cast<VaskMovieBarCG *>(GetGroup());
+}
 
 double VaskMovieBar::Fraction(int position) const
 {
@@ -256,8 +261,7 @@ void VaskMovieBar::DrawBar(wxDC &dc, bool withTrack)
     }
     dc.SetBrush(wxBrush(m_spanColour, wxBRUSHSTYLE_SOLID));
     dc.SetPen(wxPen(m_spanColour, 1, wxPENSTYLE_SOLID));
-    dc.DrawRectangle(m_startPos, m_trackTop, m_endPos - m_startPos + m_pPositionMarker->GetWidth() + 1,
-                     m_trackHeight);
+    dc.DrawRectangle(m_startPos, m_trackTop, m_endPos - m_startPos + m_pPositionMarker->GetWidth() + 1, m_trackHeight);
 }
 
 void VaskMovieBar::DrawMarkers(wxDC &dc)
@@ -288,9 +292,9 @@ void VaskMovieBar::OnDraw(wxDC *dc)
 
 VaskVUIMovieBar::VaskVUIMovieBar() = default;
 
-VaskVUIMovieBar::VaskVUIMovieBar(const wxBitmap *startMarker, const wxBitmap *endMarker,
-                                 const wxBitmap *positionMarker, int x, int y, int width, int height,
-                                 wxWindow *parent, int id, VaskControlGroup *group, long style)
+VaskVUIMovieBar::VaskVUIMovieBar(const wxBitmap *startMarker, const wxBitmap *endMarker, const wxBitmap *positionMarker,
+                                 int x, int y, int width, int height, wxWindow *parent, int id, VaskControlGroup *group,
+                                 long style)
 {
     Create(startMarker, endMarker, positionMarker, x, y, width, height, parent, id, group, style);
 }

@@ -14,23 +14,16 @@
 #include "VaskEditing.h"
 #include "VaskText.h"
 
-wxBEGIN_EVENT_TABLE(VaskMultiEdit, VaskControl)
-    EVT_CHAR(VaskMultiEdit::LocalChar)
-    EVT_LEFT_DOWN(VaskMultiEdit::LocalLeftDown)
-    EVT_LEFT_UP(VaskMultiEdit::LocalLeftUp)
-    EVT_LEFT_DCLICK(VaskMultiEdit::LocalLeftDClick)
-    EVT_MOTION(VaskMultiEdit::LocalMotion)
-    EVT_ENTER_WINDOW(VaskMultiEdit::LocalEnterWindow)
-    EVT_LEAVE_WINDOW(VaskMultiEdit::LocalLeaveWindow)
-    EVT_TIMER(101, VaskMultiEdit::LocalTimer)
-    EVT_SET_FOCUS(VaskMultiEdit::LocalSetFocus)
-    EVT_KILL_FOCUS(VaskMultiEdit::LocalKillFocus)
-    EVT_KEY_UP(VaskMultiEdit::OnVaskKeyUp)
-    EVT_KEY_DOWN(VaskMultiEdit::OnVaskKeyDown)
-    EVT_SIZE(VaskMultiEdit::LocalOnSize)
-wxEND_EVENT_TABLE()
+wxBEGIN_EVENT_TABLE(VaskMultiEdit, VaskControl) EVT_CHAR(VaskMultiEdit::LocalChar)
+    EVT_LEFT_DOWN(VaskMultiEdit::LocalLeftDown) EVT_LEFT_UP(VaskMultiEdit::LocalLeftUp)
+        EVT_LEFT_DCLICK(VaskMultiEdit::LocalLeftDClick) EVT_MOTION(VaskMultiEdit::LocalMotion)
+            EVT_ENTER_WINDOW(VaskMultiEdit::LocalEnterWindow) EVT_LEAVE_WINDOW(VaskMultiEdit::LocalLeaveWindow)
+                EVT_TIMER(101, VaskMultiEdit::LocalTimer) EVT_SET_FOCUS(VaskMultiEdit::LocalSetFocus)
+                    EVT_KILL_FOCUS(VaskMultiEdit::LocalKillFocus) EVT_KEY_UP(VaskMultiEdit::OnVaskKeyUp)
+                        EVT_KEY_DOWN(VaskMultiEdit::OnVaskKeyDown) EVT_SIZE(VaskMultiEdit::LocalOnSize)
+                            wxEND_EVENT_TABLE()
 
-VaskMultiEdit::VaskMultiEdit() = default;
+                                VaskMultiEdit::VaskMultiEdit() = default;
 
 VaskMultiEdit::VaskMultiEdit(const wxBitmap *skinBitmap, VaskEditInfo &info, int x, int y, wxWindow *parent, int id,
                              bool isEditable, VaskControlGroup *group, long style)

@@ -3,13 +3,12 @@
 
 #include "VaskMultiEdit.h"
 
-wxBEGIN_EVENT_TABLE(VaskMultiEditScrollBar, VaskSimpleScrollBar)
-    EVT_KILL_FOCUS(VaskMultiEditScrollBar::OnKillFocus)
-wxEND_EVENT_TABLE()
+wxBEGIN_EVENT_TABLE(VaskMultiEditScrollBar, VaskSimpleScrollBar) EVT_KILL_FOCUS(VaskMultiEditScrollBar::OnKillFocus)
+    wxEND_EVENT_TABLE()
 
-VaskMultiEditScrollBar::VaskMultiEditScrollBar(const wxColour &first, const wxColour &second, const wxColour &third,
-                                               int x, int y, int height, wxWindow *parent, int id,
-                                               VaskControlGroupValue *group)
+        VaskMultiEditScrollBar::VaskMultiEditScrollBar(const wxColour &first, const wxColour &second,
+                                                       const wxColour &third, int x, int y, int height,
+                                                       wxWindow *parent, int id, VaskControlGroupValue *group)
 {
     // The track's border on the left edge, next to the text.
     SetLeft(false);

@@ -6,16 +6,15 @@
 
 VaskPopSideButton::VaskPopSideButton() = default;
 
-VaskPopSideButton::VaskPopSideButton(const VaskwxBitmapCache *cache, VaskMenu *menu, int align, int up, int x,
-                                     int y, wxWindow *parent, int id, VaskControlGroup *group, long style)
+VaskPopSideButton::VaskPopSideButton(const VaskwxBitmapCache *cache, VaskMenu *menu, int align, int up, int x, int y,
+                                     wxWindow *parent, int id, VaskControlGroup *group, long style)
     : VaskPopButton(cache, menu, align, up, x, y, parent, id, group, style)
 {
     SetUpMenu();
 }
 
-VaskPopSideButton::VaskPopSideButton(const VaskwxBitmapCache *cache, VaskMenu *menu, int align, int up, int x,
-                                     int y, int w, int h, wxWindow *parent, int id, VaskControlGroup *group,
-                                     long style)
+VaskPopSideButton::VaskPopSideButton(const VaskwxBitmapCache *cache, VaskMenu *menu, int align, int up, int x, int y,
+                                     int w, int h, wxWindow *parent, int id, VaskControlGroup *group, long style)
     : VaskPopButton(cache, menu, align, up, x, y, w, h, parent, id, group, style)
 {
     SetUpMenu();

@@ -16,8 +16,8 @@ VaskPopUpButton::VaskPopUpButton(const VaskwxBitmapCache *cache, VaskMenu *menu,
     SetUpMenu();
 }
 
-VaskPopUpButton::VaskPopUpButton(const VaskwxBitmapCache *cache, VaskMenu *menu, int align, int up, int x, int y,
-                                 int w, int h, wxWindow *parent, int id, VaskControlGroup *group, long style)
+VaskPopUpButton::VaskPopUpButton(const VaskwxBitmapCache *cache, VaskMenu *menu, int align, int up, int x, int y, int w,
+                                 int h, wxWindow *parent, int id, VaskControlGroup *group, long style)
     : VaskPopButton(cache, menu, align, up, x, y, w, h, parent, id, group, style)
 {
     SetUpMenu();

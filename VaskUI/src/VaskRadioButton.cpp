@@ -7,14 +7,12 @@ VaskRadioButton::VaskRadioButton() = default;
 VaskRadioButton::VaskRadioButton(const VaskwxBitmapCache *cache, int x, int y, wxWindow *parent, int id,
                                  VaskControlGroup1ofN *group, long style)
     : VaskButton(cache, x, y, parent, id, group, style), m_pRadioGroup(group)
-{
-}
+{}
 
-VaskRadioButton::VaskRadioButton(const VaskwxBitmapCache *cache, int x, int y, int w, int h, wxWindow *parent,
-                                 int id, VaskControlGroup1ofN *group, long style)
+VaskRadioButton::VaskRadioButton(const VaskwxBitmapCache *cache, int x, int y, int w, int h, wxWindow *parent, int id,
+                                 VaskControlGroup1ofN *group, long style)
     : VaskButton(cache, x, y, w, h, parent, id, group, style), m_pRadioGroup(group)
-{
-}
+{}
 
 bool VaskRadioButton::Create(const VaskwxBitmapCache *cache, int x, int y, wxWindow *parent, int id,
                              VaskControlGroup1ofN *group, long style)

@@ -3,13 +3,11 @@
 
 #include <wx/dcmemory.h>
 
-VaskRangeControl::VaskRangeControl(const Color &barColour, const Color &groundColour, int handleWidth,
-                                   int handleHeight, int scrollX1, int scrollY1, int scrollX2, int scrollY2,
-                                   const wxBitmap *background)
+VaskRangeControl::VaskRangeControl(const Color &barColour, const Color &groundColour, int handleWidth, int handleHeight,
+                                   int scrollX1, int scrollY1, int scrollX2, int scrollY2, const wxBitmap *background)
     : VaskRangeBar(barColour, groundColour, handleWidth, handleHeight, scrollX1, scrollY1, scrollX2, scrollY2,
                    background, false)
-{
-}
+{}
 
 VaskRangeControl::~VaskRangeControl() = default;
 

@@ -44,8 +44,8 @@ wxImage *MakeArrow(const wxColour &background, const wxColour &line, bool points
 
 VaskRingButton::VaskRingButton() = default;
 
-VaskRingButton::VaskRingButton(wxColour background, wxColour line, wxColour fill, int x, int y, int width,
-                               int height, wxWindow *parent, int id, VaskValueControlGroup1ofN *group, long style)
+VaskRingButton::VaskRingButton(wxColour background, wxColour line, wxColour fill, int x, int y, int width, int height,
+                               wxWindow *parent, int id, VaskValueControlGroup1ofN *group, long style)
     : VaskRadioButton(nullptr, x, y, width, height, parent, id, group, style)
 {
     Init(background, line, fill, group);

@@ -16,8 +16,8 @@
 VaskScrollBar::VaskScrollBar() = default;
 
 VaskScrollBar::VaskScrollBar(const wxBitmap *thumb, const wxBitmap *thumbAtBottom, const wxBitmap *thumbAtTop,
-                             const wxColour &outline, const wxColour &background, double span, int x, int y,
-                             int height, wxWindow *parent, int id, VaskControlGroupValue *group, long style)
+                             const wxColour &outline, const wxColour &background, double span, int x, int y, int height,
+                             wxWindow *parent, int id, VaskControlGroupValue *group, long style)
 {
     Create(thumb, thumbAtBottom, thumbAtTop, outline, background, span, x, y, height, parent, id, group, style);
 }
@@ -35,8 +35,8 @@ void VaskScrollBar::Init()
 }
 
 bool VaskScrollBar::Create(const wxBitmap *thumb, const wxBitmap *thumbAtBottom, const wxBitmap *thumbAtTop,
-                           const wxColour &outline, const wxColour &background, double span, int x, int y,
-                           int height, wxWindow *parent, int id, VaskControlGroupValue *group, long style)
+                           const wxColour &outline, const wxColour &background, double span, int x, int y, int height,
+                           wxWindow *parent, int id, VaskControlGroupValue *group, long style)
 {
     Init();
     if (thumb == nullptr || thumbAtBottom == nullptr || thumbAtTop == nullptr || !thumb->IsOk() ||
@@ -58,8 +58,8 @@ namespace {
 
 // A square cap of side w + 1 on the background, with a quarter arc in the
 // outline colour from (x1, y1) to (x2, y2).
-std::unique_ptr<wxImage> MakeCap(int side, const wxColour &outline, const wxColour &background, int x1, int y1,
-                                 int x2, int y2)
+std::unique_ptr<wxImage> MakeCap(int side, const wxColour &outline, const wxColour &background, int x1, int y1, int x2,
+                                 int y2)
 {
     auto cap = std::make_unique<wxImage>(side, side);
     {

@@ -12,9 +12,9 @@
 VaskSliderA::VaskSliderA() = default;
 
 VaskSliderA::VaskSliderA(SliderType type, const wxBitmap *start, const wxBitmap *end, const wxBitmap *top,
-                         const wxBitmap *middle, const wxBitmap *bottom, const wxBitmap *bar, int x, int y,
-                         int height, int width, wxColour background, wxWindow *parent, int id,
-                         VaskControlGroupValue *group, long style)
+                         const wxBitmap *middle, const wxBitmap *bottom, const wxBitmap *bar, int x, int y, int height,
+                         int width, wxColour background, wxWindow *parent, int id, VaskControlGroupValue *group,
+                         long style)
     : VaskSlider(x, y, height, width, parent, id, group, style)
 {
     Setup(type, start, end, top, middle, bottom, bar, height, width, background);
@@ -23,9 +23,9 @@ VaskSliderA::VaskSliderA(SliderType type, const wxBitmap *start, const wxBitmap 
 VaskSliderA::~VaskSliderA() = default;
 
 bool VaskSliderA::Create(SliderType type, const wxBitmap *start, const wxBitmap *end, const wxBitmap *top,
-                         const wxBitmap *middle, const wxBitmap *bottom, const wxBitmap *bar, int x, int y,
-                         int height, int width, wxColour background, wxWindow *parent, int id,
-                         VaskControlGroupValue *group, long style)
+                         const wxBitmap *middle, const wxBitmap *bottom, const wxBitmap *bar, int x, int y, int height,
+                         int width, wxColour background, wxWindow *parent, int id, VaskControlGroupValue *group,
+                         long style)
 {
     const bool made = VaskSlider::Create(x, y, height, width, parent, id, group, style);
     Setup(type, start, end, top, middle, bottom, bar, height, width, background);

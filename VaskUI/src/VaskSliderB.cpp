@@ -14,8 +14,8 @@
 
 VaskSliderB::VaskSliderB() = default;
 
-VaskSliderB::VaskSliderB(wxColour ground, wxColour line, int x, int y, int width, int height, wxWindow *parent,
-                         int id, VaskControlGroupValue *group, long style)
+VaskSliderB::VaskSliderB(wxColour ground, wxColour line, int x, int y, int width, int height, wxWindow *parent, int id,
+                         VaskControlGroupValue *group, long style)
     : VaskSlider(x, y, height, width, parent, id, group, style)
 {
     Setup(ground, line, width, height);
@@ -26,8 +26,8 @@ VaskSliderB::~VaskSliderB()
     delete m_pImage;
 }
 
-bool VaskSliderB::Create(wxColour ground, wxColour line, int x, int y, int width, int height, wxWindow *parent,
-                         int id, VaskControlGroupValue *group, long style)
+bool VaskSliderB::Create(wxColour ground, wxColour line, int x, int y, int width, int height, wxWindow *parent, int id,
+                         VaskControlGroupValue *group, long style)
 {
     delete m_pImage;
     m_pImage = nullptr;

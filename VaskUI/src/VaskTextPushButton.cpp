@@ -11,11 +11,10 @@
 
 VaskTextPushButton::VaskTextPushButton() = default;
 
-VaskTextPushButton::VaskTextPushButton(const VaskwxBitmapCache *images, int textX, int textY,
-                                       const std::string &text, int x, int y, const wxFont &font,
-                                       const wxColour &textColour, const wxColour &backgroundColour,
-                                       const wxColour &hoverColour, wxWindow *parent, int id,
-                                       VaskControlGroup *group, long style)
+VaskTextPushButton::VaskTextPushButton(const VaskwxBitmapCache *images, int textX, int textY, const std::string &text,
+                                       int x, int y, const wxFont &font, const wxColour &textColour,
+                                       const wxColour &backgroundColour, const wxColour &hoverColour, wxWindow *parent,
+                                       int id, VaskControlGroup *group, long style)
     : m_pImageCache(images), m_text(text), m_textX(textX), m_textY(textY), m_font(font),
       m_BackgroundColour(backgroundColour), m_TextColour(textColour), m_HoverColour(hoverColour)
 {
@@ -28,8 +27,8 @@ VaskTextPushButton::VaskTextPushButton(const VaskwxBitmapCache *images, int text
 
 VaskTextPushButton::VaskTextPushButton(const std::string &text, int x, int y, const wxFont &font,
                                        const wxColour &textColour, const wxColour &backgroundColour,
-                                       const wxColour &hoverColour, int width, int height, wxWindow *parent,
-                                       int id, VaskControlGroup *group, long style)
+                                       const wxColour &hoverColour, int width, int height, wxWindow *parent, int id,
+                                       VaskControlGroup *group, long style)
     : VaskControl(x, y, width, height, parent, id, group, style), m_text(text), m_bCentred(true), m_font(font),
       m_BackgroundColour(backgroundColour), m_TextColour(textColour), m_HoverColour(hoverColour)
 {
@@ -65,13 +64,27 @@ const wxBitmap *VaskTextPushButton::GetImage(VASKIMAGETYPE state) const
             return image;
         switch (type)
         {
-        case VIT_OFF_DOWN: type = VIT_OFF_MOUSE_OVER; break;
-        case VIT_OFF_MOUSE_OVER: type = VIT_OFF; break;
-        case VIT_ON_DOWN: type = VIT_ON_MOUSE_OVER; break;
-        case VIT_ON_MOUSE_OVER: type = VIT_ON; break;
-        case VIT_DISABLED_ON: type = VIT_ON; break;
-        case VIT_DISABLED_OFF: type = VIT_OFF; break;
-        default: type = VIT_IMAGE; break; // off and on end the chain
+        case VIT_OFF_DOWN:
+            type = VIT_OFF_MOUSE_OVER;
+            break;
+        case VIT_OFF_MOUSE_OVER:
+            type = VIT_OFF;
+            break;
+        case VIT_ON_DOWN:
+            type = VIT_ON_MOUSE_OVER;
+            break;
+        case VIT_ON_MOUSE_OVER:
+            type = VIT_ON;
+            break;
+        case VIT_DISABLED_ON:
+            type = VIT_ON;
+            break;
+        case VIT_DISABLED_OFF:
+            type = VIT_OFF;
+            break;
+        default:
+            type = VIT_IMAGE;
+            break; // off and on end the chain
         }
     }
     return nullptr;

@@ -22,9 +22,9 @@ VaskTextRadioButton::VaskTextRadioButton(const std::string &text, int textX, int
 }
 
 VaskTextRadioButton::VaskTextRadioButton(const std::string &text, int textX, int textY, const wxFont &font,
-                                         const wxColour &textColour, const wxColour &colour2,
-                                         const wxColour &highlight, const VaskwxBitmapCache *images, int x, int y,
-                                         wxWindow *parent, int id, VaskControlGroup1ofN *group, long style)
+                                         const wxColour &textColour, const wxColour &colour2, const wxColour &highlight,
+                                         const VaskwxBitmapCache *images, int x, int y, wxWindow *parent, int id,
+                                         VaskControlGroup1ofN *group, long style)
     : VaskButton(images, x, y, parent, id, group, style)
 {
     Keep(text, textX, textY, font, textColour, colour2, highlight, group);
@@ -94,9 +94,8 @@ void VaskTextRadioButton::MakeBufferForSkin(const VaskwxBitmapCache *images)
 }
 
 bool VaskTextRadioButton::Create(const std::string &text, int textX, int textY, const wxFont &font,
-                                 const wxColour &textColour, const wxColour &colour2,
-                                 const VaskwxBitmapCache *images, int x, int y, wxWindow *parent, int id,
-                                 VaskControlGroup1ofN *group, long style)
+                                 const wxColour &textColour, const wxColour &colour2, const VaskwxBitmapCache *images,
+                                 int x, int y, wxWindow *parent, int id, VaskControlGroup1ofN *group, long style)
 {
     Keep(text, textX, textY, font, textColour, colour2, textColour, group);
     MakeBufferForSkin(images);
@@ -107,9 +106,9 @@ bool VaskTextRadioButton::Create(const std::string &text, int textX, int textY, 
 }
 
 bool VaskTextRadioButton::Create(const std::string &text, int textX, int textY, const wxFont &font,
-                                 const wxColour &textColour, const wxColour &colour2,
-                                 const VaskwxBitmapCache *images, int x, int y, int width, int height,
-                                 wxWindow *parent, int id, VaskControlGroup1ofN *group, long style)
+                                 const wxColour &textColour, const wxColour &colour2, const VaskwxBitmapCache *images,
+                                 int x, int y, int width, int height, wxWindow *parent, int id,
+                                 VaskControlGroup1ofN *group, long style)
 {
     Keep(text, textX, textY, font, textColour, colour2, textColour, group);
     MakeBuffer(width, height);

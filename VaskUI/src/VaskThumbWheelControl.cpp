@@ -20,8 +20,8 @@
 
 VaskThumbWheelControl::VaskThumbWheelControl() = default;
 
-VaskThumbWheelControl::VaskThumbWheelControl(const BitmapA *face, const BitmapA *texture, const BitmapA *window,
-                                             int x, int y, bool vertical, int wrap, wxWindow *parent, int id,
+VaskThumbWheelControl::VaskThumbWheelControl(const BitmapA *face, const BitmapA *texture, const BitmapA *window, int x,
+                                             int y, bool vertical, int wrap, wxWindow *parent, int id,
                                              VaskControlGroupValue *group, long style)
     : VaskControl(x, y, parent, id, group, style)
 {
@@ -131,9 +131,9 @@ void VaskThumbWheelControl::OnDraw(wxDC *dc)
     const int h = m_pWindow->height;
     wxImage image;
     {
-        std::unique_ptr<Filter> texture =
-            m_bVertical ? CropCorners(0, offset, w, offset + h, CreateFilter(*m_pTexture))
-                        : CropCorners(offset, 0, offset + w, h, CreateFilter(*m_pTexture));
+        std::unique_ptr<Filter> texture = m_bVertical
+                                              ? CropCorners(0, offset, w, offset + h, CreateFilter(*m_pTexture))
+                                              : CropCorners(offset, 0, offset + w, h, CreateFilter(*m_pTexture));
         std::unique_ptr<Filter> window = CreateFilter(*m_pWindow);
         std::unique_ptr<Filter> target = CreateFilter(image);
         Blit(*target, *texture, *window, 0, 0);
@@ -146,6 +146,6 @@ void VaskThumbWheelControl::OnDraw(wxDC *dc)
     wxMemoryDC source;
     source.SelectObjectAsSource(bitmap);
     // The picture is the window's size; a larger face is cut to it.
-    dc->Blit(0, 0, std::min(m_pFace->width, bitmap.GetWidth()), std::min(m_pFace->height, bitmap.GetHeight()),
-             &source, 0, 0, wxCOPY, false);
+    dc->Blit(0, 0, std::min(m_pFace->width, bitmap.GetWidth()), std::min(m_pFace->height, bitmap.GetHeight()), &source,
+             0, 0, wxCOPY, false);
 }

@@ -14,9 +14,9 @@
 
 VaskTimeControl::VaskTimeControl() = default;
 
-VaskTimeControl::VaskTimeControl(const VaskBitmapACache *sprites, const BitmapA *background, int centreX,
-                                 int centreY, int radius, int x, int y, wxWindow *parent, int id,
-                                 VaskControlGroupValue *group, long style)
+VaskTimeControl::VaskTimeControl(const VaskBitmapACache *sprites, const BitmapA *background, int centreX, int centreY,
+                                 int radius, int x, int y, wxWindow *parent, int id, VaskControlGroupValue *group,
+                                 long style)
     : VaskAngleControl(centreX, centreY, radius, x, y, parent, id, group, style)
 {
     Reset(sprites, background);
@@ -24,9 +24,9 @@ VaskTimeControl::VaskTimeControl(const VaskBitmapACache *sprites, const BitmapA 
     VaskWindow::SetSize(m_BgMap->width, m_BgMap->height);
 }
 
-VaskTimeControl::VaskTimeControl(const VaskBitmapACache *sprites, const BitmapA *background, int centreX,
-                                 int centreY, int radius, int x, int y, int height, int width, wxWindow *parent,
-                                 int id, VaskControlGroupValue *group, long style)
+VaskTimeControl::VaskTimeControl(const VaskBitmapACache *sprites, const BitmapA *background, int centreX, int centreY,
+                                 int radius, int x, int y, int height, int width, wxWindow *parent, int id,
+                                 VaskControlGroupValue *group, long style)
     : VaskAngleControl(centreX, centreY, radius, x, y, width, height, parent, id, group, style)
 {
     Reset(sprites, background);
@@ -57,8 +57,8 @@ bool VaskTimeControl::Create(const VaskBitmapACache *sprites, const BitmapA *bac
 {
     Reset(sprites, background);
     VaskAssert(m_BgMap);
-    return VaskAngleControl::Create(centreX, centreY, radius, x, y, m_BgMap->width, m_BgMap->height, parent, id,
-                                    group, style);
+    return VaskAngleControl::Create(centreX, centreY, radius, x, y, m_BgMap->width, m_BgMap->height, parent, id, group,
+                                    style);
 }
 
 bool VaskTimeControl::Create(const VaskBitmapACache *sprites, const BitmapA *background, int centreX, int centreY,

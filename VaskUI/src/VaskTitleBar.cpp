@@ -6,17 +6,14 @@
 
 #include "VaskAssert.h"
 
-wxBEGIN_EVENT_TABLE(VaskTitleBar, VaskControl)
-    EVT_SET_FOCUS(VaskTitleBar::OnSetFocus)
-wxEND_EVENT_TABLE()
+wxBEGIN_EVENT_TABLE(VaskTitleBar, VaskControl) EVT_SET_FOCUS(VaskTitleBar::OnSetFocus) wxEND_EVENT_TABLE()
 
-VaskTitleBar::VaskTitleBar() = default;
+    VaskTitleBar::VaskTitleBar() = default;
 
 VaskTitleBar::VaskTitleBar(const wxString &title, int x, int y, int width, int height, wxWindow *parent, int id,
                            long style)
     : VaskControl(x, y, width, height, parent, id, nullptr, style), m_title(title)
-{
-}
+{}
 
 VaskTitleBar::~VaskTitleBar() = default;
 

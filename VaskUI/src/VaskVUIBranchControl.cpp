@@ -23,17 +23,16 @@ VaskBranchToggleButton::VaskBranchToggleButton(VaskVUIBranchControl *header) : m
     VaskAssert(header != nullptr);
 }
 
-VaskBranchToggleButton::VaskBranchToggleButton(VaskVUIBranchControl *header, const VaskwxBitmapCache *images,
-                                               int x, int y, wxWindow *parent, int id, VaskControlGroup *group,
-                                               long style)
+VaskBranchToggleButton::VaskBranchToggleButton(VaskVUIBranchControl *header, const VaskwxBitmapCache *images, int x,
+                                               int y, wxWindow *parent, int id, VaskControlGroup *group, long style)
     : VaskButton(images, x, y, parent, id, group, style), m_pHeader(header)
 {
     VaskAssert(header != nullptr);
 }
 
-VaskBranchToggleButton::VaskBranchToggleButton(VaskVUIBranchControl *header, const VaskwxBitmapCache *images,
-                                               int x, int y, int w, int h, wxWindow *parent, int id,
-                                               VaskControlGroup *group, long style)
+VaskBranchToggleButton::VaskBranchToggleButton(VaskVUIBranchControl *header, const VaskwxBitmapCache *images, int x,
+                                               int y, int w, int h, wxWindow *parent, int id, VaskControlGroup *group,
+                                               long style)
     : VaskButton(images, x, y, w, h, parent, id, group, style), m_pHeader(header)
 {
     VaskAssert(header != nullptr);
@@ -92,8 +91,7 @@ AssetManager *AssetsOf(VaskBranchNode *branch)
 
 VaskVUIBranchControl::VaskVUIBranchControl(VaskBranchNode *branch, std::string name)
     : VUITreeControlBase(AssetsOf(branch), std::move(name), false), m_pBranch(branch)
-{
-}
+{}
 
 VaskVUIBranchControl::~VaskVUIBranchControl()
 {

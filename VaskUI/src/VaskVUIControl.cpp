@@ -36,14 +36,12 @@ VaskVUIControl::VaskVUIControl() = default;
 
 VaskVUIControl::VaskVUIControl(int x, int y, wxWindow *parent, int id, VaskControlGroup *group, long style)
     : VaskControl(x, y, parent, id, group, style)
-{
-}
+{}
 
 VaskVUIControl::VaskVUIControl(int x, int y, int w, int h, wxWindow *parent, int id, VaskControlGroup *group,
                                long style)
     : VaskControl(x, y, w, h, parent, id, group, style)
-{
-}
+{}
 
 VaskVUIControl::~VaskVUIControl() = default;
 
@@ -52,8 +50,7 @@ bool VaskVUIControl::Create(int x, int y, wxWindow *parent, int id, VaskControlG
     return VaskControl::Create(x, y, parent, id, group, style);
 }
 
-bool VaskVUIControl::Create(int x, int y, int w, int h, wxWindow *parent, int id, VaskControlGroup *group,
-                            long style)
+bool VaskVUIControl::Create(int x, int y, int w, int h, wxWindow *parent, int id, VaskControlGroup *group, long style)
 {
     return VaskControl::Create(x, y, w, h, parent, id, group, style);
 }

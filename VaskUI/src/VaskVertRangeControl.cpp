@@ -4,12 +4,11 @@
 #include <wx/dcmemory.h>
 
 VaskVertRangeControl::VaskVertRangeControl(const Color &barColour, const Color &groundColour, int handleWidth,
-                                           int handleHeight, int scrollX1, int scrollY1, int scrollX2,
-                                           int scrollY2, wxBitmap *background, bool)
+                                           int handleHeight, int scrollX1, int scrollY1, int scrollX2, int scrollY2,
+                                           wxBitmap *background, bool)
     : VaskRangeBar(barColour, groundColour, handleWidth, handleHeight, scrollX1, scrollY1, scrollX2, scrollY2,
                    background, true)
-{
-}
+{}
 
 VaskVertRangeControl::~VaskVertRangeControl() = default;
 

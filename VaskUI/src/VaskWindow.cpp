@@ -12,15 +12,12 @@
 #include "VaskAssert.h"
 #include "VaskText.h"
 
-wxBEGIN_EVENT_TABLE(VaskWindow, wxWindow)
-    EVT_PAINT(VaskWindow::OnPaint)
-    EVT_ERASE_BACKGROUND(VaskWindow::OnEraseBackground)
-    EVT_KEY_UP(VaskWindow::OnVaskKeyUp)
-    EVT_KEY_DOWN(VaskWindow::OnVaskKeyDown)
-    EVT_MOUSE_CAPTURE_LOST(VaskWindow::OnVaskCaptureLost)
-wxEND_EVENT_TABLE()
+wxBEGIN_EVENT_TABLE(VaskWindow, wxWindow) EVT_PAINT(VaskWindow::OnPaint)
+    EVT_ERASE_BACKGROUND(VaskWindow::OnEraseBackground) EVT_KEY_UP(VaskWindow::OnVaskKeyUp)
+        EVT_KEY_DOWN(VaskWindow::OnVaskKeyDown) EVT_MOUSE_CAPTURE_LOST(VaskWindow::OnVaskCaptureLost)
+            wxEND_EVENT_TABLE()
 
-VaskWindow::VaskWindow()
+                VaskWindow::VaskWindow()
 {
     Init();
 }

@@ -28,8 +28,8 @@ public:
 
 private:
     std::unique_ptr<wxBitmap> sheet;
-    std::vector<WallpaperImageInfo<wxBitmap>> placements;  // in placement order
-    int rowBottom = -1;                                    // -1: nothing placed
+    std::vector<WallpaperImageInfo<wxBitmap>> placements; // in placement order
+    int rowBottom = -1;                                   // -1: nothing placed
 };
 
 #endif

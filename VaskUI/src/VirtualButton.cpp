@@ -45,8 +45,8 @@ void VirtualButton::OnMouseButton()
     SetButtonDown(GetMouseDown());
 }
 
-bool VirtualButton::Create(VaskwxBitmapCache *cache, bool own, int x, int y, VirtualControl *parent,
-                           VaskWindow *host, unsigned int id, VaskControlGroup *group)
+bool VirtualButton::Create(VaskwxBitmapCache *cache, bool own, int x, int y, VirtualControl *parent, VaskWindow *host,
+                           unsigned int id, VaskControlGroup *group)
 {
     m_pImageCache = cache;
     m_bOwnCache = own;
@@ -109,13 +109,27 @@ bool VirtualButton::GetImage(VASKIMAGETYPE type, const VaskwxBitmapCache &cache,
             return true;
         switch (type)
         {
-        case VIT_ON_DOWN: type = VIT_ON_MOUSE_OVER; break;
-        case VIT_OFF_DOWN: type = VIT_OFF_MOUSE_OVER; break;
-        case VIT_ON_MOUSE_OVER: type = VIT_ON; break;
-        case VIT_OFF_MOUSE_OVER: type = VIT_OFF; break;
-        case VIT_DISABLED_ON: type = VIT_ON; break;
-        case VIT_DISABLED_OFF: type = VIT_OFF; break;
-        default: type = VIT_IMAGE; break; // on and off end the chain
+        case VIT_ON_DOWN:
+            type = VIT_ON_MOUSE_OVER;
+            break;
+        case VIT_OFF_DOWN:
+            type = VIT_OFF_MOUSE_OVER;
+            break;
+        case VIT_ON_MOUSE_OVER:
+            type = VIT_ON;
+            break;
+        case VIT_OFF_MOUSE_OVER:
+            type = VIT_OFF;
+            break;
+        case VIT_DISABLED_ON:
+            type = VIT_ON;
+            break;
+        case VIT_DISABLED_OFF:
+            type = VIT_OFF;
+            break;
+        default:
+            type = VIT_IMAGE;
+            break; // on and off end the chain
         }
     }
     image = nullptr;

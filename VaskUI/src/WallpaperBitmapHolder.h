@@ -43,8 +43,8 @@ public:
     void ClearAll();
 
 private:
-    std::vector<VaskwxBitmapWallpaper *> wallpapers;  // owned; the last one takes new images
-    std::vector<wxBitmap *> largeBitmaps;             // owned
+    std::vector<VaskwxBitmapWallpaper *> wallpapers; // owned; the last one takes new images
+    std::vector<wxBitmap *> largeBitmaps;            // owned
     std::vector<std::pair<std::string, Record>> namedImages;
     std::vector<std::pair<std::string, std::vector<Record>>> namedCaches;
 };

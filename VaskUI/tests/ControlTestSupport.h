@@ -52,10 +52,7 @@ template <class Base>
 class RecordingGroupOf : public Base
 {
 public:
-    explicit RecordingGroupOf(std::string name = "group", CallLog *log = nullptr)
-        : name_(std::move(name)), log_(log)
-    {
-    }
+    explicit RecordingGroupOf(std::string name = "group", CallLog *log = nullptr) : name_(std::move(name)), log_(log) {}
 
     void Update(unsigned int id, VaskControl *sender, VaskControlHint *hint) override
     {
@@ -108,8 +105,7 @@ class RecordingReceiver : public MessageReceiver
 public:
     explicit RecordingReceiver(std::string name = "receiver", CallLog *log = nullptr)
         : name_(std::move(name)), log_(log)
-    {
-    }
+    {}
     void OnUpdate(unsigned int id, VaskControl *sender, VaskControlHint *hint) override
     {
         calls.push_back(GroupCall{"OnUpdate", id, sender, HintType(hint)});
@@ -137,23 +133,51 @@ public:
         LogCall(log, name, "OnUpdate", id);
         Base::OnUpdate(id, sender, hint);
     }
-    void OnMouseOver() override { Hook("OnMouseOver"); Base::OnMouseOver(); }
-    void OnMouseDownLeft() override { Hook("OnMouseDownLeft"); Base::OnMouseDownLeft(); }
-    void OnMouseDownRight() override { Hook("OnMouseDownRight"); Base::OnMouseDownRight(); }
+    void OnMouseOver() override
+    {
+        Hook("OnMouseOver");
+        Base::OnMouseOver();
+    }
+    void OnMouseDownLeft() override
+    {
+        Hook("OnMouseDownLeft");
+        Base::OnMouseDownLeft();
+    }
+    void OnMouseDownRight() override
+    {
+        Hook("OnMouseDownRight");
+        Base::OnMouseDownRight();
+    }
     void OnMouseButton() override
     {
         Hook(this->GetMouseDown() ? "OnMouseButton down" : "OnMouseButton up");
         Base::OnMouseButton();
     }
-    void OnMouseEntering() override { Hook("OnMouseEntering"); Base::OnMouseEntering(); }
-    void OnMouseLeaving() override { Hook("OnMouseLeaving"); Base::OnMouseLeaving(); }
+    void OnMouseEntering() override
+    {
+        Hook("OnMouseEntering");
+        Base::OnMouseEntering();
+    }
+    void OnMouseLeaving() override
+    {
+        Hook("OnMouseLeaving");
+        Base::OnMouseLeaving();
+    }
     void OnMouseMove(int x, int y) override
     {
         Hook("OnMouseMove " + std::to_string(x) + "," + std::to_string(y));
         Base::OnMouseMove(x, y);
     }
-    void OnEnable(bool enable) override { Hook(enable ? "OnEnable on" : "OnEnable off"); Base::OnEnable(enable); }
-    void RecalcState() override { ++recalcs; Base::RecalcState(); }
+    void OnEnable(bool enable) override
+    {
+        Hook(enable ? "OnEnable on" : "OnEnable off");
+        Base::OnEnable(enable);
+    }
+    void RecalcState() override
+    {
+        ++recalcs;
+        Base::RecalcState();
+    }
     // Every repaint request of the control passes here.
     void Refresh(bool erase = true, const wxRect *rect = nullptr) override
     {

@@ -31,8 +31,8 @@ inline wxBitmap PatternBitmap(int w, int h, int seed)
 inline ::testing::AssertionResult RectangleHolds(const wxImage &big, int x, int y, const wxImage &image)
 {
     if (x < 0 || y < 0 || x + image.GetWidth() > big.GetWidth() || y + image.GetHeight() > big.GetHeight())
-        return ::testing::AssertionFailure() << "rectangle outside the " << big.GetWidth() << " x "
-                                             << big.GetHeight() << " image";
+        return ::testing::AssertionFailure()
+               << "rectangle outside the " << big.GetWidth() << " x " << big.GetHeight() << " image";
     for (int j = 0; j < image.GetHeight(); ++j)
         for (int i = 0; i < image.GetWidth(); ++i)
         {

@@ -31,7 +31,7 @@ bool ReadFile(const fs::path &path, std::string &bytes)
 
 struct Found
 {
-    std::vector<std::string> folders;  // below the root
+    std::vector<std::string> folders; // below the root
     std::string name;
     fs::path path;
 };
@@ -75,9 +75,8 @@ bool CollectResourceTree(const std::string &root, const std::vector<std::string>
         f.path = it->path();
         found.push_back(f);
     }
-    std::sort(found.begin(), found.end(), [](const Found &a, const Found &b) {
-        return std::tie(a.folders, a.name) < std::tie(b.folders, b.name);
-    });
+    std::sort(found.begin(), found.end(),
+              [](const Found &a, const Found &b) { return std::tie(a.folders, a.name) < std::tie(b.folders, b.name); });
 
     std::vector<ResourceArchiveEntry> out;
     std::set<std::tuple<std::string, std::string, std::string, std::string>> seen;
@@ -101,10 +100,9 @@ bool CollectResourceTree(const std::string &root, const std::vector<std::string>
     return true;
 }
 
-bool PackResourceTree(const std::string &root, const std::string &archive,
-                      const std::vector<std::string> &extensions, std::string *problem)
+bool PackResourceTree(const std::string &root, const std::string &archive, const std::vector<std::string> &extensions,
+                      std::string *problem)
 {
     std::vector<ResourceArchiveEntry> entries;
-    return CollectResourceTree(root, extensions, entries, problem) &&
-           WriteResourceArchive(archive, entries, problem);
+    return CollectResourceTree(root, extensions, entries, problem) && WriteResourceArchive(archive, entries, problem);
 }

@@ -23,7 +23,7 @@ bool CollectResourceTree(const std::string &root, const std::vector<std::string>
                          std::vector<ResourceArchiveEntry> &entries, std::string *problem = nullptr);
 
 // CollectResourceTree, then WriteResourceArchive (atomic).
-bool PackResourceTree(const std::string &root, const std::string &archive,
-                      const std::vector<std::string> &extensions, std::string *problem = nullptr);
+bool PackResourceTree(const std::string &root, const std::string &archive, const std::vector<std::string> &extensions,
+                      std::string *problem = nullptr);
 
 #endif

@@ -54,8 +54,7 @@ bool WriteAll(int fd, const std::string &bytes)
 
 } // namespace
 
-bool BuildResourceArchive(const std::vector<ResourceArchiveEntry> &entries, std::string &archive,
-                          std::string *problem)
+bool BuildResourceArchive(const std::vector<ResourceArchiveEntry> &entries, std::string &archive, std::string *problem)
 {
     // The reader holds offsets and sizes as ints.
     const unsigned long long kMaxOffset = INT_MAX;
@@ -74,8 +73,8 @@ bool BuildResourceArchive(const std::vector<ResourceArchiveEntry> &entries, std:
         const unsigned long long end = start + e.bytes.size();
         if (end > kMaxOffset)
             return Fail(problem, which + " ends past offset " + std::to_string(kMaxOffset));
-        toc += e.name + " " + KeyField(e.platform) + " " + KeyField(e.language) + " " + KeyField(e.sublanguage) +
-               " " + std::to_string(start) + " " + std::to_string(end) + "\n";
+        toc += e.name + " " + KeyField(e.platform) + " " + KeyField(e.language) + " " + KeyField(e.sublanguage) + " " +
+               std::to_string(start) + " " + std::to_string(end) + "\n";
         offset = end;
     }
 

@@ -10,10 +10,10 @@
 
 struct ResourceArchiveEntry
 {
-    std::string name;         // with its extension; the reader lower-cases it
-    std::string platform;     // empty: any platform
-    std::string language;     // empty: any language
-    std::string sublanguage;  // empty: any sub-language
+    std::string name;        // with its extension; the reader lower-cases it
+    std::string platform;    // empty: any platform
+    std::string language;    // empty: any language
+    std::string sublanguage; // empty: any sub-language
     std::string bytes;
 };
 

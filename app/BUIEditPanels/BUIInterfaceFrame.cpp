@@ -6,8 +6,7 @@
 #include "MainBUIFrame.h"
 #include "MenuPanel.h"
 
-namespace
-{
+namespace {
 ButtonFrame *SelectorOf(wxWindow *band)
 {
     auto *frame = dynamic_cast<MainBUIFrame *>(band->GetParent());

@@ -8,8 +8,7 @@
 #include "BUILayout.h"
 #include "VaskAsset.h"
 
-namespace
-{
+namespace {
 const wxBitmap *Skin(const char *name)
 {
     if (name == nullptr || *name == '\0' || g_VaskAsset == nullptr)

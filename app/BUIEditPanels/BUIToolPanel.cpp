@@ -6,15 +6,12 @@
 #include "AppAssetLookup.h"
 #include "VaskEdit.h"
 
-wxBEGIN_EVENT_TABLE(BUIToolPanel, VaskWindow)
-    EVT_PAINT(BUIToolPanel::OnPaint)
-    EVT_ERASE_BACKGROUND(BUIToolPanel::OnEraseBackground)
-wxEND_EVENT_TABLE()
+wxBEGIN_EVENT_TABLE(BUIToolPanel, VaskWindow) EVT_PAINT(BUIToolPanel::OnPaint)
+    EVT_ERASE_BACKGROUND(BUIToolPanel::OnEraseBackground) wxEND_EVENT_TABLE()
 
-BUIToolPanel::BUIToolPanel(wxWindow *parent, int id, const wxPoint &pos, wxSize size, long style)
+        BUIToolPanel::BUIToolPanel(wxWindow *parent, int id, const wxPoint &pos, wxSize size, long style)
     : VaskWindow(pos.x, pos.y, size.GetWidth(), size.GetHeight(), parent, id, style)
-{
-}
+{}
 
 void BUIToolPanel::Draw(wxDC &dc)
 {

@@ -62,15 +62,14 @@ void TwoDiceControlGroup::ControlSelected(unsigned int id, VaskControl *)
     }
 }
 
-wxBEGIN_EVENT_TABLE(BlendOMatic, VaskWindow)
-    EVT_PAINT(BlendOMatic::OnPaint)
-wxEND_EVENT_TABLE()
+wxBEGIN_EVENT_TABLE(BlendOMatic, VaskWindow) EVT_PAINT(BlendOMatic::OnPaint) wxEND_EVENT_TABLE()
 
-namespace {
+    namespace
+{
 
-constexpr auto Image = FindImage;
-constexpr auto Skin = FindSkin;
-constexpr auto Colour = RequiredColour;
+    constexpr auto Image = FindImage;
+    constexpr auto Skin = FindSkin;
+    constexpr auto Colour = RequiredColour;
 
 } // namespace
 
@@ -110,8 +109,8 @@ BlendOMatic::BlendOMatic(wxWindow *parent, const wxPoint &pos, const wxSize &siz
     AppAssert(g_VaskAsset->GetFont("bui_blender_label", m_labelFont));
 
     m_scrollBar.Create(Image("blender_scroll_off.sts"), Image("blender_scroll_up.sts"),
-                       Image("blender_scroll_down.sts"), m_scrollColour, m_background,
-                       m_rowHeight * m_visibleRows, 150, 64, 152, this, kScrollBarId, m_dragGroup, 0);
+                       Image("blender_scroll_down.sts"), m_scrollColour, m_background, m_rowHeight * m_visibleRows, 150,
+                       64, 152, this, kScrollBarId, m_dragGroup, 0);
 
     m_valuesPending = false;
 }
@@ -150,16 +149,15 @@ void BlendOMatic::PostLoad()
     {
         const SceneState *state = states.Get(i);
         auto *slider = new VaskSliderA(VaskSliderA::SliderBottom, m_sliderStart, m_sliderEnd, m_sliderTop,
-                                       m_sliderMiddle, m_sliderBottom, m_sliderBar, 0, i * m_rowHeight,
-                                       m_rowHeight, m_sliderWidth, m_background, m_sliderColumn,
-                                       kFirstSliderId + i, m_dragGroup, 0);
+                                       m_sliderMiddle, m_sliderBottom, m_sliderBar, 0, i * m_rowHeight, m_rowHeight,
+                                       m_sliderWidth, m_background, m_sliderColumn, kFirstSliderId + i, m_dragGroup, 0);
         m_sliders.push_back(slider);
 
         const wxBitmap *editSkin = nullptr;
         VaskEditInfo info;
         g_VaskAsset->LoadEditWidgetCached("bui_blender_edit.sts", editSkin, info);
-        auto *name = new VaskEdit(editSkin, info, 0, i * m_rowHeight, m_nameColumn, -1, false, VaskEdit::kText,
-                                  nullptr, 0);
+        auto *name =
+            new VaskEdit(editSkin, info, 0, i * m_rowHeight, m_nameColumn, -1, false, VaskEdit::kText, nullptr, 0);
         m_names.push_back(name);
         name->SetText(state ? state->name : std::string(), true);
         name->SetFont(m_labelFont);

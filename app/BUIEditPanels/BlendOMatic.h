@@ -113,8 +113,8 @@ private:
 
     BUIPanelLook m_look; // the off-screen picture with the frame and frame-top images
     VaskScrollBar m_scrollBar;
-    VaskWindow *m_sliderColumn = nullptr;  // owned
-    VaskWindow *m_nameColumn = nullptr;    // owned
+    VaskWindow *m_sliderColumn = nullptr; // owned
+    VaskWindow *m_nameColumn = nullptr;   // owned
     wxColour m_background;
     wxColour m_scrollColour;
     VaskPushButton m_randomize;

@@ -14,37 +14,35 @@
 #include "VaskImageCache.h"
 #include "VaskRadioButton.h"
 
-wxBEGIN_EVENT_TABLE(ButtonFrame, VaskWindow)
-    EVT_PAINT(ButtonFrame::OnPaint)
-wxEND_EVENT_TABLE()
+wxBEGIN_EVENT_TABLE(ButtonFrame, VaskWindow) EVT_PAINT(ButtonFrame::OnPaint) wxEND_EVENT_TABLE()
 
-namespace
+    namespace
 {
-struct SelectorButton
-{
-    int id;
-    const char *skin;
-    const char *tip;
-    int panel; // the container's id of the panel it shows
-};
+    struct SelectorButton
+    {
+        int id;
+        const char *skin;
+        const char *tip;
+        int panel; // the container's id of the panel it shows
+    };
 
-const SelectorButton kSelectorButtons[ButtonFrame::kButtons] = {
-    {ButtonFrame::kSettingsButton, "main_stngs_states.sts", "Settings Panel", MenuPanel::kSettingsPanelId},
-    {ButtonFrame::kTimeButton, "main_time_states.sts", "Time Control Panel", MenuPanel::kTimePanelId},
-    {ButtonFrame::kLogButton, "main_log_states.sts", "Log Entry Panel", MenuPanel::kLogPanelId},
-    {ButtonFrame::kMovieButton, "main_movie_states.sts", "Movie Panel", MenuPanel::kMoviePanelId},
-    {ButtonFrame::kProcessButton, "main_uplinkque_states.sts", "Uplink Queue Panel", MenuPanel::kProcessPanelId},
-    {ButtonFrame::kNavButton, "main_guages_states.sts", "Navigation Panel", MenuPanel::kNavPanelId},
-};
+    const SelectorButton kSelectorButtons[ButtonFrame::kButtons] = {
+        {ButtonFrame::kSettingsButton, "main_stngs_states.sts", "Settings Panel", MenuPanel::kSettingsPanelId},
+        {ButtonFrame::kTimeButton, "main_time_states.sts", "Time Control Panel", MenuPanel::kTimePanelId},
+        {ButtonFrame::kLogButton, "main_log_states.sts", "Log Entry Panel", MenuPanel::kLogPanelId},
+        {ButtonFrame::kMovieButton, "main_movie_states.sts", "Movie Panel", MenuPanel::kMoviePanelId},
+        {ButtonFrame::kProcessButton, "main_uplinkque_states.sts", "Uplink Queue Panel", MenuPanel::kProcessPanelId},
+        {ButtonFrame::kNavButton, "main_guages_states.sts", "Navigation Panel", MenuPanel::kNavPanelId},
+    };
 
-void CopyAt(wxMemoryDC &dc, const wxBitmap *image, int w, int h)
-{
-    if (image == nullptr || !image->IsOk())
-        return;
-    wxMemoryDC source;
-    source.SelectObjectAsSource(*image);
-    dc.Blit(0, 0, w, h, &source, 0, 0, wxCOPY);
-}
+    void CopyAt(wxMemoryDC & dc, const wxBitmap *image, int w, int h)
+    {
+        if (image == nullptr || !image->IsOk())
+            return;
+        wxMemoryDC source;
+        source.SelectObjectAsSource(*image);
+        dc.Blit(0, 0, w, h, &source, 0, 0, wxCOPY);
+    }
 } // namespace
 
 ButtonFrame::ButtonFrame(wxWindow *parent, MenuPanel *panels, const wxPoint &pos, const wxSize &size, long style)
@@ -56,8 +54,8 @@ ButtonFrame::ButtonFrame(wxWindow *parent, MenuPanel *panels, const wxPoint &pos
         const SelectorButton &row = kSelectorButtons[k];
         const VaskwxBitmapCache *skin = nullptr;
         g_VaskAsset->LoadImagesCached(row.skin, skin);
-        m_pButtons[k] = new VaskRadioButton(skin, ButtonStart.x + ButtonWidth * k, ButtonStart.y, this, row.id,
-                                            m_pGroup, 0);
+        m_pButtons[k] =
+            new VaskRadioButton(skin, ButtonStart.x + ButtonWidth * k, ButtonStart.y, this, row.id, m_pGroup, 0);
         m_pButtons[k]->SetToolTip(g_VaskAsset->GetMessage(row.tip));
     }
     m_pGroup->SetOnAll(static_cast<VaskControl *>(nullptr), false, nullptr);

@@ -58,7 +58,7 @@ private:
 
     VaskRadioButton *m_pButtons[kButtons] = {};
     bool m_bRendering = false;
-    int m_panelBeforeRender = 0; // the button whose panel a still render put away
+    int m_panelBeforeRender = 0;                 // the button whose panel a still render put away
     const wxBitmap *m_pIdleBackground = nullptr; // the asset manager's
     const wxBitmap *m_pBusyBackground = nullptr; // the asset manager's
     wxBitmap m_picture;

@@ -16,8 +16,7 @@
 #include "VaskSettingsPanelWidget.h"
 #include "VaskTimePanelWidget.h"
 
-namespace
-{
+namespace {
 // The main window the container lies in, if any.
 MainBUIFrame *MainFrameOf(wxWindow *container)
 {

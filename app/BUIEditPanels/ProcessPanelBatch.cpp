@@ -38,8 +38,8 @@
 #include "Satellite.h"
 #include "StillImageHandler.h"
 #include "VaskApp.h"
-#include "VaskCameraNavigation.h"
 #include "VaskButton.h"
+#include "VaskCameraNavigation.h"
 #include "VaskEdit.h"
 #include "VaskGLCanvas.h"
 #include "VaskMessageDialog.h"
@@ -65,7 +65,7 @@ struct Face
 
 const Face *FaceTable()
 {
-    static const Face table[6] = {{{1, 0, 0}, {0, 0, 1}},  {{0, 1, 0}, {0, 0, 1}},  {{-1, 0, 0}, {0, 0, 1}},
+    static const Face table[6] = {{{1, 0, 0}, {0, 0, 1}},  {{0, 1, 0}, {0, 0, 1}}, {{-1, 0, 0}, {0, 0, 1}},
                                   {{0, -1, 0}, {0, 0, 1}}, {{0, 0, 1}, {0, 1, 0}}, {{0, 0, -1}, {0, -1, 0}}};
     return table;
 }
@@ -618,8 +618,8 @@ void VaskProcessPanelWidget::OnJumpBtn()
     if (wasModified)
     {
         const int answer =
-            RenderSteps::Ask(nullptr, "Do you wish to save the changes you have made to the current planet?",
-                             "ALERT!", VMD_YES_NO | VMD_CANCEL);
+            RenderSteps::Ask(nullptr, "Do you wish to save the changes you have made to the current planet?", "ALERT!",
+                             VMD_YES_NO | VMD_CANCEL);
         if (answer == VMD_RESULT_CANCEL)
             return;
         // The changes are only let go once they are saved.

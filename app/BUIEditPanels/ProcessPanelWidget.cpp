@@ -3,8 +3,8 @@
 
 #include <algorithm>
 #include <climits>
-#include <cstdlib>
 #include <cmath>
+#include <cstdlib>
 #include <initializer_list>
 
 #include <wx/dcclient.h>
@@ -26,8 +26,10 @@
 #include "ProcessPanelControlGroup.h"
 #include "VUITextConversions.h"
 #include "VaskApp.h"
+#include "VaskAsset.h"
 #include "VaskEdit.h"
 #include "VaskEditInfo.h"
+#include "VaskGLCanvas.h"
 #include "VaskListBox.h"
 #include "VaskListBoxInfo.h"
 #include "VaskNumbers.h"
@@ -38,117 +40,117 @@
 #include "VaskThumbNailWindow.h"
 #include "VaskToggleButton.h"
 #include "VaskUplinkEntry.h"
-#include "VaskGLCanvas.h"
-#include "VaskAsset.h"
 
-wxBEGIN_EVENT_TABLE(VaskProcessPanelWidget, VaskWindow)
-    EVT_PAINT(VaskProcessPanelWidget::OnPaint)
-    EVT_ERASE_BACKGROUND(VaskProcessPanelWidget::OnEraseBackground)
-wxEND_EVENT_TABLE()
+wxBEGIN_EVENT_TABLE(VaskProcessPanelWidget, VaskWindow) EVT_PAINT(VaskProcessPanelWidget::OnPaint)
+    EVT_ERASE_BACKGROUND(VaskProcessPanelWidget::OnEraseBackground) wxEND_EVENT_TABLE()
 
-namespace {
-
-// Where the edit area's controls stand, in panel pixels.
-const wxPoint kStartPos(45, 193);
-const wxPoint kDuplicatePos(130, 193);
-const wxPoint kDeletePos(230, 193);
-const wxPoint kJumpPos(395, 125);
-const wxPoint kQualityPos(518, 27);
-const wxPoint kShadowsPos(528, 47);
-const wxPoint kFileNamePos(395, 168);
-const wxPoint kFileButtonPos(650, 167);
-const wxPoint kWidthPos(520, 64);
-const wxPoint kHeightPos(596, 64);
-const wxPoint kDurationPos(520, 88);
-const wxPoint kFpsPos(520, 109);
-const wxPoint kTotalPos(616, 109);
-const wxPoint kStartFramePos(520, 130);
-const wxPoint kEndFramePos(596, 130);
-const wxPoint kCubicPos(528, 150);
-const wxPoint kFrameTimePos(588, 197);
-const wxPoint kStatusPos(400, 197);
-const wxPoint kScrollPos(15, 40);
-const int kScrollHeight = 190;
-const wxPoint kRowsPos(42, 47);
-const wxPoint kThumbnailPos(345, 25);
-const wxSize kThumbnailSize(100, 100);
-// The close button's column: four button widths right of the band's start.
-const int kCloseSteps = 4;
-
-// The name button's two texts: the row number and the output file name.
-const wxPoint kNumberText(20, 6);
-const wxPoint kNameText(70, 6);
-
-std::string Decimal(long long value)
+        namespace
 {
-    return CFormat("%lld", value);
-}
 
-// The frame rates a movie keeps: a stored rate outside these reads back as 30.
-const int kMinFrameRate = 1;
-const int kMaxFrameRate = 1000;
+    // Where the edit area's controls stand, in panel pixels.
+    const wxPoint kStartPos(45, 193);
+    const wxPoint kDuplicatePos(130, 193);
+    const wxPoint kDeletePos(230, 193);
+    const wxPoint kJumpPos(395, 125);
+    const wxPoint kQualityPos(518, 27);
+    const wxPoint kShadowsPos(528, 47);
+    const wxPoint kFileNamePos(395, 168);
+    const wxPoint kFileButtonPos(650, 167);
+    const wxPoint kWidthPos(520, 64);
+    const wxPoint kHeightPos(596, 64);
+    const wxPoint kDurationPos(520, 88);
+    const wxPoint kFpsPos(520, 109);
+    const wxPoint kTotalPos(616, 109);
+    const wxPoint kStartFramePos(520, 130);
+    const wxPoint kEndFramePos(596, 130);
+    const wxPoint kCubicPos(528, 150);
+    const wxPoint kFrameTimePos(588, 197);
+    const wxPoint kStatusPos(400, 197);
+    const wxPoint kScrollPos(15, 40);
+    const int kScrollHeight = 190;
+    const wxPoint kRowsPos(42, 47);
+    const wxPoint kThumbnailPos(345, 25);
+    const wxSize kThumbnailSize(100, 100);
+    // The close button's column: four button widths right of the band's start.
+    const int kCloseSteps = 4;
 
-// Sizes are at least 1; beyond the int range they stop at its end.
-int ReadSize(VaskEdit *edit)
-{
-    return std::max(MakeInt(GetText(edit)), 1);
-}
+    // The name button's two texts: the row number and the output file name.
+    const wxPoint kNumberText(20, 6);
+    const wxPoint kNameText(70, 6);
 
-// The folder new items are written to: HOME, else the user's home from the
-// system's user database.
-std::string DefaultFolder()
-{
-    const char *home = std::getenv("HOME");
-    if (home != nullptr && *home != '\0')
-        return home;
-    return std::string(wxGetHomeDir().utf8_str());
-}
-
-// Movies and cube panoramas are written by the movie handler when there is one.
-std::string Extension(int type)
-{
-    if (type != VaskUplinkEntry::kStill && wxGetApp().IsQTSupported())
-        return ".mov";
-    return ".png";
-}
-
-// "Untitled" and the item's id, in the default folder.
-void GiveDefaultName(VaskUplinkEntry &item)
-{
-    item.m_fileName = "Untitled" + Decimal(item.GetID()) + Extension(item.m_type);
-    item.m_outputPath = DefaultFolder() + "/" + item.m_fileName;
-    item.m_bPathFromFile = false;
-}
-
-// The render preset of the render menu's quality choice (the last of that id);
-// the first built-in preset when none carries it or there is no menu.
-const VaskRenderEntry *ChosenPreset()
-{
-    const VaskApp &app = wxGetApp();
-    const VaskRenderEntry *chosen = nullptr;
-    MainBUIFrame *main = MainWindow();
-    if (main != nullptr && main->GetRenderMenuGroup() != nullptr)
+    std::string Decimal(long long value)
     {
-        const int id = static_cast<int>(main->GetRenderMenuGroup()->GetSelected());
-        for (const auto *list : {&app.GetBuiltInPresets(), &app.GetStoredPresets()})
-            for (const VaskRenderEntry *preset : *list)
-                if (preset->GetID() == id)
-                    chosen = preset;
+        return CFormat("%lld", value);
     }
-    if (chosen == nullptr && !app.GetBuiltInPresets().empty())
-        chosen = app.GetBuiltInPresets().front();
-    return chosen;
-}
 
-constexpr auto Image = FindImage;
-constexpr auto Skin = FindSkin;
+    // The frame rates a movie keeps: a stored rate outside these reads back as 30.
+    const int kMinFrameRate = 1;
+    const int kMaxFrameRate = 1000;
 
-wxColour Colour(const wxString &name) { return FindColour(std::string(name.utf8_str())); }
+    // Sizes are at least 1; beyond the int range they stop at its end.
+    int ReadSize(VaskEdit * edit)
+    {
+        return std::max(MakeInt(GetText(edit)), 1);
+    }
+
+    // The folder new items are written to: HOME, else the user's home from the
+    // system's user database.
+    std::string DefaultFolder()
+    {
+        const char *home = std::getenv("HOME");
+        if (home != nullptr && *home != '\0')
+            return home;
+        return std::string(wxGetHomeDir().utf8_str());
+    }
+
+    // Movies and cube panoramas are written by the movie handler when there is one.
+    std::string Extension(int type)
+    {
+        if (type != VaskUplinkEntry::kStill && wxGetApp().IsQTSupported())
+            return ".mov";
+        return ".png";
+    }
+
+    // "Untitled" and the item's id, in the default folder.
+    void GiveDefaultName(VaskUplinkEntry & item)
+    {
+        item.m_fileName = "Untitled" + Decimal(item.GetID()) + Extension(item.m_type);
+        item.m_outputPath = DefaultFolder() + "/" + item.m_fileName;
+        item.m_bPathFromFile = false;
+    }
+
+    // The render preset of the render menu's quality choice (the last of that id);
+    // the first built-in preset when none carries it or there is no menu.
+    const VaskRenderEntry *ChosenPreset()
+    {
+        const VaskApp &app = wxGetApp();
+        const VaskRenderEntry *chosen = nullptr;
+        MainBUIFrame *main = MainWindow();
+        if (main != nullptr && main->GetRenderMenuGroup() != nullptr)
+        {
+            const int id = static_cast<int>(main->GetRenderMenuGroup()->GetSelected());
+            for (const auto *list : {&app.GetBuiltInPresets(), &app.GetStoredPresets()})
+                for (const VaskRenderEntry *preset : *list)
+                    if (preset->GetID() == id)
+                        chosen = preset;
+        }
+        if (chosen == nullptr && !app.GetBuiltInPresets().empty())
+            chosen = app.GetBuiltInPresets().front();
+        return chosen;
+    }
+
+    constexpr auto Image = FindImage;
+    constexpr auto Skin = FindSkin;
+
+    wxColour Colour(const wxString &name)
+    {
+        return FindColour(std::string(name.utf8_str()));
+    }
 
 } // namespace
 
-VaskProcessPanelWidget::VaskProcessPanelWidget(wxWindow *parent, int id, wxString colour1, wxString colour2,
-                                               wxString, const wxPoint &pos, wxSize size, long style)
+VaskProcessPanelWidget::VaskProcessPanelWidget(wxWindow *parent, int id, wxString colour1, wxString colour2, wxString,
+                                               const wxPoint &pos, wxSize size, long style)
     : VaskWindow(pos.x, pos.y, size.GetWidth(), size.GetHeight(), parent, id, style)
 {
     Init();
@@ -160,13 +162,12 @@ VaskProcessPanelWidget::VaskProcessPanelWidget(wxWindow *parent, int id, wxStrin
     statusGroup = new StatusBtnControlGroup(this);
 
     const wxPoint closePos = BUIPanelLook::CloseButtonPos(kCloseSteps);
-    closeButton = MakePushButton("uplink_xbutton_states.sts", "Close Uplink Queue", closePos.x, closePos.y,
-                                 kCloseButton);
+    closeButton =
+        MakePushButton("uplink_xbutton_states.sts", "Close Uplink Queue", closePos.x, closePos.y, kCloseButton);
     startButton = MakePushButton("uplink_start_states.sts", "Start Render", kStartPos.x, kStartPos.y, kStartButton);
-    duplicateButton = MakePushButton("uplink_duplicate_states.sts", "Duplicate Item", kDuplicatePos.x,
-                                     kDuplicatePos.y, kDuplicateButton);
-    deleteButton =
-        MakePushButton("uplink_delete_states.sts", "Delete Item", kDeletePos.x, kDeletePos.y, kDeleteButton);
+    duplicateButton = MakePushButton("uplink_duplicate_states.sts", "Duplicate Item", kDuplicatePos.x, kDuplicatePos.y,
+                                     kDuplicateButton);
+    deleteButton = MakePushButton("uplink_delete_states.sts", "Delete Item", kDeletePos.x, kDeletePos.y, kDeleteButton);
     jumpButton = MakePushButton("bui_jumpbtn_states.sts", "Jump to Item", kJumpPos.x, kJumpPos.y, kJumpButton);
 
     selectedId = -1;
@@ -201,17 +202,17 @@ VaskProcessPanelWidget::VaskProcessPanelWidget(wxWindow *parent, int id, wxStrin
     heightEdit = MakeEdit("uplink_dimin_edit.sts", "uplink_opts", kHeightPos.x, kHeightPos.y, kHeightEdit, true,
                           VaskEdit::kInteger, panelGroup);
     heightEdit->SetEditable(false);
-    durationEdit = MakeEdit("uplink_dimin_edit.sts", "uplink_opts", kDurationPos.x, kDurationPos.y, kDurationEdit,
-                            true, VaskEdit::kTwoDecimals, panelGroup);
-    fpsEdit = MakeEdit("uplink_dimin_edit.sts", "uplink_opts", kFpsPos.x, kFpsPos.y, kFpsEdit, true,
-                       VaskEdit::kInteger, panelGroup);
+    durationEdit = MakeEdit("uplink_dimin_edit.sts", "uplink_opts", kDurationPos.x, kDurationPos.y, kDurationEdit, true,
+                            VaskEdit::kTwoDecimals, panelGroup);
+    fpsEdit = MakeEdit("uplink_dimin_edit.sts", "uplink_opts", kFpsPos.x, kFpsPos.y, kFpsEdit, true, VaskEdit::kInteger,
+                       panelGroup);
     totalFramesEdit = MakeEdit("uplink_dimin_edit.sts", "uplink_opts", kTotalPos.x, kTotalPos.y, -1, true,
                                VaskEdit::kInteger, nullptr);
     totalFramesEdit->SetEnabled(false);
     startFrameEdit = MakeEdit("uplink_dimin_edit.sts", "uplink_opts", kStartFramePos.x, kStartFramePos.y,
                               kStartFrameEdit, true, VaskEdit::kInteger, panelGroup);
-    endFrameEdit = MakeEdit("uplink_dimin_edit.sts", "uplink_opts", kEndFramePos.x, kEndFramePos.y, kEndFrameEdit,
-                            true, VaskEdit::kInteger, panelGroup);
+    endFrameEdit = MakeEdit("uplink_dimin_edit.sts", "uplink_opts", kEndFramePos.x, kEndFramePos.y, kEndFrameEdit, true,
+                            VaskEdit::kInteger, panelGroup);
     cubicToggle = MakeToggle("uplink_shadows_states.sts", "Enable CubicVR", kCubicPos.x, kCubicPos.y, kCubicToggle);
     cubicToggle->Show(false);
     frameTimeEdit = MakeEdit("uplink_render_edit.sts", "uplink_opts", kFrameTimePos.x, kFrameTimePos.y, -1, false,
@@ -246,10 +247,10 @@ VaskProcessPanelWidget::VaskProcessPanelWidget(wxWindow *parent, int id, wxStrin
     }
 
     scrollBar = new VaskScrollBar;
-    const bool scrollMade = scrollBar->Create(Image("uplink_scroll_off.sts"), Image("uplink_scroll_up.sts"),
-                                              Image("uplink_scroll_down.sts"), highlightColour, backgroundColour,
-                                              rowHeight * visibleRows, kScrollPos.x, kScrollPos.y, kScrollHeight,
-                                              this, kScrollBar, dragGroup, 0);
+    const bool scrollMade =
+        scrollBar->Create(Image("uplink_scroll_off.sts"), Image("uplink_scroll_up.sts"),
+                          Image("uplink_scroll_down.sts"), highlightColour, backgroundColour, rowHeight * visibleRows,
+                          kScrollPos.x, kScrollPos.y, kScrollHeight, this, kScrollBar, dragGroup, 0);
     AppAssert(scrollMade);
     scrollBar->SetRange(0);
     scrollBar->Show();
@@ -360,8 +361,8 @@ VaskProcessPanelWidget::VaskProcessEntry VaskProcessPanelWidget::MakeRow(VaskUpl
         row.queuedToggle->SetEnabled(false);
     const VaskwxBitmapCache *skin = item->m_type == VaskUplinkEntry::kMovie ? movieSkin : stillSkin;
     row.nameButton = new VaskTextRadioButton(Decimal(index + 1), kNumberText.x, kNumberText.y, item->m_fileName,
-                                             kNameText.x, kNameText.y, labelFont, textColour, backgroundColour,
-                                             skin, toggleWidth, y, rowsWindow, id, buttonGroup, 0);
+                                             kNameText.x, kNameText.y, labelFont, textColour, backgroundColour, skin,
+                                             toggleWidth, y, rowsWindow, id, buttonGroup, 0);
     row.queuedToggle->Show();
     row.renderedMark->Show();
     row.nameButton->Show();
@@ -443,9 +444,8 @@ void VaskProcessPanelWidget::DisplayProcessEntry(int index)
              {fileNameEdit, widthEdit, heightEdit, durationEdit, fpsEdit, startFrameEdit, endFrameEdit})
             edit->SetEditable(false);
         qualityList->SetEnabled(false);
-        for (VaskButton *button : std::initializer_list<VaskButton *>{shadowsToggle, fileButton, cubicToggle,
-                                                                      deleteButton, duplicateButton, startButton,
-                                                                      jumpButton})
+        for (VaskButton *button : std::initializer_list<VaskButton *>{
+                 shadowsToggle, fileButton, cubicToggle, deleteButton, duplicateButton, startButton, jumpButton})
             button->SetEnabled(false);
         return;
     }
@@ -586,9 +586,9 @@ void VaskProcessPanelWidget::EnablePanel(bool enable)
     qualityList->SetEnabled(enable);
     for (VaskProcessEntry &row : rows)
         row.nameButton->SetEnabled(enable);
-    for (VaskButton *button : std::initializer_list<VaskButton *>{shadowsToggle, cubicToggle, deleteButton,
-                                                                  duplicateButton, startButton, fileButton,
-                                                                  closeButton, jumpButton})
+    for (VaskButton *button :
+         std::initializer_list<VaskButton *>{shadowsToggle, cubicToggle, deleteButton, duplicateButton, startButton,
+                                             fileButton, closeButton, jumpButton})
         button->SetEnabled(enable);
 }
 
@@ -758,10 +758,17 @@ void VaskProcessPanelWidget::SelectNewFileName()
     std::string wildcard;
     switch (item->m_type)
     {
-    case VaskUplinkEntry::kStill: wildcard = app.GetStillExtensions(); break;
-    case VaskUplinkEntry::kMovie: wildcard = app.GetMovieExtensions(); break;
-    case VaskUplinkEntry::kCubePanorama: wildcard = app.GetQTVRExtensions(); break;
-    default: break;
+    case VaskUplinkEntry::kStill:
+        wildcard = app.GetStillExtensions();
+        break;
+    case VaskUplinkEntry::kMovie:
+        wildcard = app.GetMovieExtensions();
+        break;
+    case VaskUplinkEntry::kCubePanorama:
+        wildcard = app.GetQTVRExtensions();
+        break;
+    default:
+        break;
     }
     std::string chosen;
     if (!ChooseFile(app.GetMainFrame(), "Save to...", GetText(fileNameEdit), wxString::FromUTF8(wildcard),

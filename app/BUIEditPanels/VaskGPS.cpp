@@ -28,8 +28,14 @@ constexpr float kQLimit = 0.99999f;
 
 // Rounding near the rim and the poles must not hand acos or sqrt a value
 // outside its domain.
-float ClampUnit(float v) { return std::isnan(v) ? 0.0f : std::clamp(v, -1.0f, 1.0f); }
-float SafeSqrt(float v) { return v > 0.0f ? std::sqrt(v) : 0.0f; }
+float ClampUnit(float v)
+{
+    return std::isnan(v) ? 0.0f : std::clamp(v, -1.0f, 1.0f);
+}
+float SafeSqrt(float v)
+{
+    return v > 0.0f ? std::sqrt(v) : 0.0f;
+}
 
 // The vertical half-axis of a latitude circle of half-width a, at the
 // horizontal distance d from the globe's axis.
@@ -77,8 +83,8 @@ VaskGPS::~VaskGPS()
     delete m_pGlobe;
 }
 
-bool VaskGPS::Create(const wxImage *BgMap, int numArcs, int numParallels, int originX, int originY, int radius,
-                     int x, int y, wxWindow *parent, int id, VaskControlGroupValue *group)
+bool VaskGPS::Create(const wxImage *BgMap, int numArcs, int numParallels, int originX, int originY, int radius, int x,
+                     int y, wxWindow *parent, int id, VaskControlGroupValue *group)
 {
     AppAssert(BgMap);
     m_NumArcs = numArcs;
@@ -214,8 +220,7 @@ void VaskGPS::OnMouseButton()
             if (m_pValueGroup != nullptr)
                 m_pValueGroup->ControlSelected(static_cast<unsigned int>(GetId()), this);
         }
-        else if (mx >= m_originX && mx <= m_originX + 2 * m_radius && my >= m_originY &&
-                 my <= m_originY + 2 * m_radius)
+        else if (mx >= m_originX && mx <= m_originX + 2 * m_radius && my >= m_originY && my <= m_originY + 2 * m_radius)
         {
             CaptureMouse();
             m_bRotating = true;

@@ -33,8 +33,8 @@ public:
     using VaskControl::Create;
     // The map image stays the caller's and gives the control its size; the
     // globe's square is at (originX, originY) inside it.
-    bool Create(const wxImage *BgMap, int numArcs, int numParallels, int originX, int originY, int radius, int x,
-                int y, wxWindow *parent, int id, VaskControlGroupValue *group);
+    bool Create(const wxImage *BgMap, int numArcs, int numParallels, int originX, int originY, int radius, int x, int y,
+                wxWindow *parent, int id, VaskControlGroupValue *group);
 
     // Fractions: longitude -1..1 (times pi gives radians), latitude -1..1
     // (times pi/2, 1 is north).

@@ -40,9 +40,8 @@ void MakeBox(VaskEdit &box, const char *skinName, int x, int y, wxWindow *parent
 
 } // namespace
 
-VaskGaugesPanelWidget::VaskGaugesPanelWidget(wxWindow *parent, int id, wxString panelColour,
-                                             wxString backgroundColour, wxString, const wxPoint &pos,
-                                             wxSize size, long style)
+VaskGaugesPanelWidget::VaskGaugesPanelWidget(wxWindow *parent, int id, wxString panelColour, wxString backgroundColour,
+                                             wxString, const wxPoint &pos, wxSize size, long style)
 {
     VaskWindow::Create(pos.x, pos.y, size.x, size.y, parent, id, style);
     Init();
@@ -172,8 +171,7 @@ void VaskGaugesPanelWidget::WriteAltitudeText(double h)
         const char *format;
         const char *unit;
     } units[] = {
-        {1e15, "%.3f", "Pm"}, {1e12, "%.3f", "Tm"}, {1e9, "%.3f", "Gm"},
-        {1e6, "%.3f", "Mm"},  {1e3, "%.2f", "km"},
+        {1e15, "%.3f", "Pm"}, {1e12, "%.3f", "Tm"}, {1e9, "%.3f", "Gm"}, {1e6, "%.3f", "Mm"}, {1e3, "%.2f", "km"},
     };
     std::string number = CFormat("%.1f", h);
     std::string unit = "m";

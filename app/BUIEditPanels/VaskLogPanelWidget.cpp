@@ -14,10 +14,10 @@
 #include "BUIInterfaceFrame.h"
 #include "BUIPanelLook.h"
 #include "Bitmap.h"
+#include "BlendOMatic.h"
 #include "Core.h"
 #include "GraphicsFunctions.h"
 #include "InterfaceFrame.h"
-#include "BlendOMatic.h"
 #include "MainBUIFrame.h"
 #include "MenuPanel.h"
 #include "VUITextConversions.h"
@@ -31,8 +31,7 @@
 #include "VaskThumbNailWindow.h"
 #include "VaskTimePanelWidget.h"
 
-namespace
-{
+namespace {
 
 const char *const kNoEntries = "No Log Entries to Display";
 const char *const kFreshPlayTime = "0m 0s";
@@ -55,8 +54,14 @@ std::string Text(VaskMultiEdit &box)
     return text;
 }
 
-std::vector<VaskLogEntry *> &Entries() { return wxGetApp().GetLogEntries(); }
-SimpleAnimation &Movie() { return wxGetApp().GetAnimation(); }
+std::vector<VaskLogEntry *> &Entries()
+{
+    return wxGetApp().GetLogEntries();
+}
+SimpleAnimation &Movie()
+{
+    return wxGetApp().GetAnimation();
+}
 
 // After a jump: the blender, the time panel and the movie panel of the main
 // window's band take the restored planet (a window without a band has none).
@@ -101,8 +106,7 @@ VaskLogPanelWidget::VaskLogPanelWidget(wxWindow *parent, int id, wxString panelC
     const wxPoint close = BUIPanelLook::CloseButtonPos(2);
     m_closeButton.Create(Skin("log_xbutton_states.sts"), close.x, close.y, this, kClose, m_pPanelGroup, 0);
     ToolTip(m_closeButton, "Close Log Panel");
-    m_addButton.Create(Skin("log_add_states.sts"), AddBtnPosition.x, AddBtnPosition.y, this, kAdd, m_pPanelGroup,
-                       0);
+    m_addButton.Create(Skin("log_add_states.sts"), AddBtnPosition.x, AddBtnPosition.y, this, kAdd, m_pPanelGroup, 0);
     ToolTip(m_addButton, "Create New Entry");
     m_removeButton.Create(Skin("log_delete_states.sts"), DeleteBtnPosition.x, DeleteBtnPosition.y, this, kRemove,
                           m_pPanelGroup, 0);
@@ -137,8 +141,8 @@ VaskLogPanelWidget::VaskLogPanelWidget(wxWindow *parent, int id, wxString panelC
     const wxBitmap *thumbAtTop = Image("log_scroll_down.sts");
     m_backgroundColour = Colour(backgroundColour.utf8_string());
     m_panelColour = Colour(panelColour.utf8_string());
-    m_scrollBar.Create(thumb, thumbAtBottom, thumbAtTop, m_panelColour, m_backgroundColour, m_visibleSpan, 15, 40,
-                       190, this, kScroll, m_pDragGroup, 0);
+    m_scrollBar.Create(thumb, thumbAtBottom, thumbAtTop, m_panelColour, m_backgroundColour, m_visibleSpan, 15, 40, 190,
+                       this, kScroll, m_pDragGroup, 0);
     m_scrollBar.SetRange(0);
     VaskWindow::Show(false);
 
@@ -439,7 +443,10 @@ void VaskLogPanelWidget::StopPlaying()
     Movie().m_bPlaying = false;
 }
 
-void VaskLogPanelWidget::OnMovieStop() { StopPlaying(); }
+void VaskLogPanelWidget::OnMovieStop()
+{
+    StopPlaying();
+}
 
 void VaskLogPanelWidget::OnMovieRewind()
 {
@@ -474,7 +481,10 @@ void VaskLogPanelWidget::PostLoad()
     DisplayEntry(int(m_scrollBar.GetValue()));
 }
 
-void VaskLogPanelWidget::TurnOffPlay() { m_playButton.SetOn(false); }
+void VaskLogPanelWidget::TurnOffPlay()
+{
+    m_playButton.SetOn(false);
+}
 
 void VaskLogPanelWidget::SetCurrentTime(double seconds)
 {
@@ -556,7 +566,10 @@ void LogMovieControlGroup::ControlUnSelected(unsigned int id, VaskControl *)
     }
 }
 
-void LogEditControlGroup::ControlSelected(unsigned int, VaskControl *) { m_pPanel->EditUpdated(); }
+void LogEditControlGroup::ControlSelected(unsigned int, VaskControl *)
+{
+    m_pPanel->EditUpdated();
+}
 
 void BUILogMovieSliderCG::ControlDrag(unsigned int, VaskControl *)
 {

@@ -90,8 +90,8 @@ public:
     };
 
     // Colour names: panel, background, text (not used). Made hidden, in the empty state.
-    VaskLogPanelWidget(wxWindow *parent, int id, wxString panelColour, wxString backgroundColour,
-                       wxString textColour, const wxPoint &pos, wxSize size, long style);
+    VaskLogPanelWidget(wxWindow *parent, int id, wxString panelColour, wxString backgroundColour, wxString textColour,
+                       const wxPoint &pos, wxSize size, long style);
     ~VaskLogPanelWidget() override;
 
     bool CreateLogEntry(int type);

@@ -23,8 +23,7 @@
 #include "VaskOhNo.h"
 #include "VaskToggleButton.h"
 
-namespace
-{
+namespace {
 
 constexpr auto Colour = RequiredColour;
 constexpr auto Font = FindFont;
@@ -80,9 +79,8 @@ void AddMovieToBand(wxWindow *container, bool toLog)
 
 } // namespace
 
-VaskMoviePanelWidget::VaskMoviePanelWidget(wxWindow *parent, int id, wxString panelColour,
-                                           wxString backgroundColour, wxString, const wxPoint &pos, wxSize size,
-                                           long style)
+VaskMoviePanelWidget::VaskMoviePanelWidget(wxWindow *parent, int id, wxString panelColour, wxString backgroundColour,
+                                           wxString, const wxPoint &pos, wxSize size, long style)
     : BUIToolPanel(parent, id, pos, size, style)
 {
     Init();
@@ -94,8 +92,7 @@ VaskMoviePanelWidget::VaskMoviePanelWidget(wxWindow *parent, int id, wxString pa
     m_closeButton.Create(Skin("movie_xbutton_states.sts"), close.x, close.y, this, kClose, m_pPanelGroup, 0);
     ToolTip(m_closeButton, "Close Movie Panel");
 
-    m_look.Create(size.GetWidth(), size.GetHeight(), Image("bui_movie_frame_top.sts"),
-                  Image("bui_movie_frame.sts"));
+    m_look.Create(size.GetWidth(), size.GetHeight(), Image("bui_movie_frame_top.sts"), Image("bui_movie_frame.sts"));
     m_backgroundColour = Colour(backgroundColour.utf8_string());
     m_panelColour = Colour(panelColour.utf8_string());
 
@@ -121,8 +118,7 @@ VaskMoviePanelWidget::VaskMoviePanelWidget(wxWindow *parent, int id, wxString pa
         const wxPoint &at = m_buttonPos[i];
         VaskButton *button;
         if (bid == kRewind || bid == kForward)
-            button = new VaskMomentBtn(skin, at.x, at.y, this, bid, m_pButtonsGroup, 0, kRepeatDelay,
-                                       kRepeatInterval);
+            button = new VaskMomentBtn(skin, at.x, at.y, this, bid, m_pButtonsGroup, 0, kRepeatDelay, kRepeatInterval);
         else if (bid == kPlay || bid == kRecord)
             button = new VaskButtonToggle(skin, at.x, at.y, this, bid, m_pButtonsGroup, 0);
         else
@@ -145,9 +141,9 @@ VaskMoviePanelWidget::VaskMoviePanelWidget(wxWindow *parent, int id, wxString pa
 
     std::vector<MENUITEM> items;
     g_VaskAsset->LoadMenuText("movie_menu.mnu", items);
-    auto *menu = new VaskMenu(items, nullptr, Colour("FILE_COLOR"), Colour("PP_SEL_PP_COLOUR"),
-                              Colour("PP_HEADER_COLOUR"), Colour("WHITE_COLOR"), menuHead, menuText, 100, 100,
-                              m_pMenuGroup, this, kMenu, 0);
+    auto *menu =
+        new VaskMenu(items, nullptr, Colour("FILE_COLOR"), Colour("PP_SEL_PP_COLOUR"), Colour("PP_HEADER_COLOUR"),
+                     Colour("WHITE_COLOR"), menuHead, menuText, 100, 100, m_pMenuGroup, this, kMenu, 0);
     m_menuButton.Create(Skin("movie_camera_states.sts"), menu, 1, 1, 320, 115, this, kMenu, m_pMenuGroup, 0);
     ToolTip(m_menuButton, "Process Movie");
     m_menuButton.SetBgColour("FILE_COLOR");
@@ -249,7 +245,10 @@ void VaskMoviePanelWidget::ShowTime(VaskEdit &minutes, VaskEdit &seconds, double
     seconds.SetText(CFormat("%04.1f", rest), false);
 }
 
-void VaskMoviePanelWidget::SetCurrentTime(double seconds) { ShowTime(m_currentMinutes, m_currentSeconds, seconds); }
+void VaskMoviePanelWidget::SetCurrentTime(double seconds)
+{
+    ShowTime(m_currentMinutes, m_currentSeconds, seconds);
+}
 
 void VaskMoviePanelWidget::SetDurationTime(double seconds)
 {
@@ -262,7 +261,10 @@ void VaskMoviePanelWidget::SetCurrentPlayTime(double fraction)
     SetCurrentTime(fraction * m_pMovie->m_sectionDuration);
 }
 
-void VaskMoviePanelWidget::TurnOffPlay() { GetPlaybackButton(kPlay)->SetOn(false); }
+void VaskMoviePanelWidget::TurnOffPlay()
+{
+    GetPlaybackButton(kPlay)->SetOn(false);
+}
 
 void VaskMoviePanelWidget::Play()
 {

@@ -97,8 +97,8 @@ public:
     static constexpr int kPlaybackButtons = 7;
 
     // Colour names: panel, background, text (not used). Made hidden and disabled.
-    VaskMoviePanelWidget(wxWindow *parent, int id, wxString panelColour, wxString backgroundColour,
-                         wxString textColour, const wxPoint &pos, wxSize size, long style);
+    VaskMoviePanelWidget(wxWindow *parent, int id, wxString panelColour, wxString backgroundColour, wxString textColour,
+                         const wxPoint &pos, wxSize size, long style);
     ~VaskMoviePanelWidget() override;
 
     void Play();

@@ -65,37 +65,36 @@ void SettingsBtnControlGroup::ControlSelected(unsigned int id, VaskControl *)
     m_panel->SettingsBtnSelected(static_cast<int>(id));
 }
 
-wxBEGIN_EVENT_TABLE(VaskSettingsPanelWidget, VaskWindow)
-    EVT_PAINT(VaskSettingsPanelWidget::OnPaint)
-    EVT_ERASE_BACKGROUND(VaskSettingsPanelWidget::OnEraseBackground)
-wxEND_EVENT_TABLE()
+wxBEGIN_EVENT_TABLE(VaskSettingsPanelWidget, VaskWindow) EVT_PAINT(VaskSettingsPanelWidget::OnPaint)
+    EVT_ERASE_BACKGROUND(VaskSettingsPanelWidget::OnEraseBackground) wxEND_EVENT_TABLE()
 
-namespace {
-
-constexpr auto Image = FindImage;
-constexpr auto Skin = FindSkin;
-constexpr auto Colour = RequiredColour;
-constexpr auto Font = RequiredFont;
-
-// "01" to "09", then "10", "11" and on.
-std::string Label(int n)
+        namespace
 {
-    return n < 10 ? "0" + std::to_string(n) : std::to_string(n);
-}
 
-VaskSettingsEntry *FindEntry(int id)
-{
-    for (VaskSettingsEntry *entry : wxGetApp().GetSettingsEntries())
-        if (entry->m_id == id)
-            return entry;
-    return nullptr;
-}
+    constexpr auto Image = FindImage;
+    constexpr auto Skin = FindSkin;
+    constexpr auto Colour = RequiredColour;
+    constexpr auto Font = RequiredFont;
+
+    // "01" to "09", then "10", "11" and on.
+    std::string Label(int n)
+    {
+        return n < 10 ? "0" + std::to_string(n) : std::to_string(n);
+    }
+
+    VaskSettingsEntry *FindEntry(int id)
+    {
+        for (VaskSettingsEntry *entry : wxGetApp().GetSettingsEntries())
+            if (entry->m_id == id)
+                return entry;
+        return nullptr;
+    }
 
 } // namespace
 
 VaskSettingsPanelWidget::VaskSettingsPanelWidget(wxWindow *parent, int id, wxString panelColour,
-                                                 wxString backgroundColour, wxString, const wxPoint &pos,
-                                                 wxSize size, long style)
+                                                 wxString backgroundColour, wxString, const wxPoint &pos, wxSize size,
+                                                 long style)
     : VaskWindow(pos.x, pos.y, size.GetWidth(), size.GetHeight(), parent, id, style)
 {
     Init();

@@ -77,8 +77,8 @@ public:
     // One row of the panel.
     struct BUISettingsEntry
     {
-        int id = 0;    // the entry's
-        int index = 0; // the row's place, 0 at the top
+        int id = 0;                            // the entry's
+        int index = 0;                         // the row's place, 0 at the top
         VaskTextRadioButton *button = nullptr; // a child of the row window
     };
 
@@ -147,7 +147,7 @@ private:
     VaskPushButton m_addButton;
     VaskPushButton m_removeButton;
     VaskScrollBar m_scrollBar;
-    VaskWindow *m_rowWindow = nullptr;    // a child window
+    VaskWindow *m_rowWindow = nullptr; // a child window
     int m_rowHeight = 0;
     int m_rowWidth = 0;
     float m_visibleRows = 6.5f;

@@ -5,15 +5,12 @@
 #include <wx/dcclient.h>
 #include <wx/image.h>
 
-wxBEGIN_EVENT_TABLE(VaskThumbNailWindow, wxWindow)
-    EVT_PAINT(VaskThumbNailWindow::OnPaint)
-    EVT_ERASE_BACKGROUND(VaskThumbNailWindow::OnEraseBackground)
-wxEND_EVENT_TABLE()
+wxBEGIN_EVENT_TABLE(VaskThumbNailWindow, wxWindow) EVT_PAINT(VaskThumbNailWindow::OnPaint)
+    EVT_ERASE_BACKGROUND(VaskThumbNailWindow::OnEraseBackground) wxEND_EVENT_TABLE()
 
-VaskThumbNailWindow::VaskThumbNailWindow(wxWindow *parent, int id, const wxPoint &pos, wxSize size, long style)
+        VaskThumbNailWindow::VaskThumbNailWindow(wxWindow *parent, int id, const wxPoint &pos, wxSize size, long style)
     : wxWindow(parent, id, pos, size, style, wxPanelNameStr)
-{
-}
+{}
 
 void VaskThumbNailWindow::SetThumbNail(const wxImage *image)
 {

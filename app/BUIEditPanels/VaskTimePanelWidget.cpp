@@ -6,8 +6,8 @@
 #include <wx/app.h>
 
 #include "AssetManager.h"
-#include "Bitmap.h"
 #include "BUILayout.h"
+#include "Bitmap.h"
 #include "Core.h"
 #include "IdleHint.h"
 #include "MenuPanel.h"
@@ -23,8 +23,7 @@
 #include "VaskPushButton.h"
 #include "VaskTimeControl.h"
 
-namespace
-{
+namespace {
 VaskControlGroup *AppGroup()
 {
     auto *app = dynamic_cast<VaskApp *>(wxTheApp);
@@ -77,10 +76,10 @@ VaskTimePanelWidget::VaskTimePanelWidget(wxWindow *parent, int id, wxString, wxS
     m_pCloseButton->SetToolTip(g_VaskAsset->GetMessage("Close Time Panel"));
     m_look.Create(m_panelWidth, m_panelHeight, "bui_time_frame_top.sts", "bui_time_frame.sts");
 
-    m_pDayDial = MakeDial("time_sunbutton_states.sts", "bui_time_circlearoundtime.sts", 85, 56, this, kDayDial,
-                          m_pDragGroup);
-    m_pYearDial = MakeDial("time_moonbutton_states.sts", "bui_time_circlearoundsea.sts", 284, 57, this, kYearDial,
-                           m_pDragGroup);
+    m_pDayDial =
+        MakeDial("time_sunbutton_states.sts", "bui_time_circlearoundtime.sts", 85, 56, this, kDayDial, m_pDragGroup);
+    m_pYearDial =
+        MakeDial("time_moonbutton_states.sts", "bui_time_circlearoundsea.sts", 284, 57, this, kYearDial, m_pDragGroup);
     m_pDayField = MakeField(585, 100, this, kDayField, m_pPanelGroup);
     m_pYearField = MakeField(585, 148, this, kYearField, m_pPanelGroup);
     WatchTyping(m_pDayField, m_dayTyped);
@@ -174,8 +173,7 @@ void VaskTimePanelWidget::ApplyTimeOfYearChange()
         globalCore->UpdateForLightSourceChanges();
 }
 
-namespace
-{
+namespace {
 // Text that is no number reads as 0.
 double DegreesOf(const std::string &text)
 {

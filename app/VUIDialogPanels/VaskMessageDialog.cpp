@@ -43,19 +43,14 @@ wxImage *FilledImage(int width, int height, const wxColour &colour)
 
 } // namespace
 
-wxBEGIN_EVENT_TABLE(VaskMessageDialog, wxDialog)
-    EVT_PAINT(VaskMessageDialog::OnPaint)
-    EVT_ERASE_BACKGROUND(VaskMessageDialog::OnEraseBackground)
-    EVT_LEFT_DOWN(VaskMessageDialog::OnLeftDown)
-    EVT_LEFT_UP(VaskMessageDialog::OnLeftUp)
-    EVT_MOTION(VaskMessageDialog::OnMouseMove)
-    EVT_SIZE(VaskMessageDialog::OnSize)
-    EVT_MOUSE_CAPTURE_LOST(VaskMessageDialog::OnCaptureLost)
-    EVT_CLOSE(VaskMessageDialog::OnCloseWindow)
-    EVT_CHAR_HOOK(VaskMessageDialog::OnCharHook)
-wxEND_EVENT_TABLE()
+wxBEGIN_EVENT_TABLE(VaskMessageDialog, wxDialog) EVT_PAINT(VaskMessageDialog::OnPaint)
+    EVT_ERASE_BACKGROUND(VaskMessageDialog::OnEraseBackground) EVT_LEFT_DOWN(VaskMessageDialog::OnLeftDown)
+        EVT_LEFT_UP(VaskMessageDialog::OnLeftUp) EVT_MOTION(VaskMessageDialog::OnMouseMove)
+            EVT_SIZE(VaskMessageDialog::OnSize) EVT_MOUSE_CAPTURE_LOST(VaskMessageDialog::OnCaptureLost)
+                EVT_CLOSE(VaskMessageDialog::OnCloseWindow) EVT_CHAR_HOOK(VaskMessageDialog::OnCharHook)
+                    wxEND_EVENT_TABLE()
 
-VaskMessageControlGroup::~VaskMessageControlGroup() = default;
+                        VaskMessageControlGroup::~VaskMessageControlGroup() = default;
 
 void VaskMessageControlGroup::ControlSelected(unsigned int, VaskControl *) {}
 
@@ -63,11 +58,20 @@ void VaskMessageControlGroup::ControlUnSelected(unsigned int id, VaskControl *)
 {
     switch (id)
     {
-    case VMD_ID_OK: m_dialog->OnOkButton(); break;
-    case VMD_ID_CANCEL: m_dialog->OnCancelButton(); break;
-    case VMD_ID_YES: m_dialog->OnYesButton(); break;
-    case VMD_ID_NO: m_dialog->OnNoButton(); break;
-    default: break;
+    case VMD_ID_OK:
+        m_dialog->OnOkButton();
+        break;
+    case VMD_ID_CANCEL:
+        m_dialog->OnCancelButton();
+        break;
+    case VMD_ID_YES:
+        m_dialog->OnYesButton();
+        break;
+    case VMD_ID_NO:
+        m_dialog->OnNoButton();
+        break;
+    default:
+        break;
     }
 }
 
@@ -215,12 +219,12 @@ int VaskMessageDialog::ShowModal()
         m_noSkin = CreateButton(m_noLabel, m_noOffset);
         m_yesSkin = CreateButton(m_yesLabel, m_yesOffset);
     }
-    auto make = [&](VaskTextPushButton *&button, const VaskwxBitmapCache *skin, int offset,
-                    const std::string &label, int id) {
+    auto make = [&](VaskTextPushButton *&button, const VaskwxBitmapCache *skin, int offset, const std::string &label,
+                    int id) {
         if (button)
             return;
-        button = new VaskTextPushButton(skin, offset, 5, label, x, 30, buttonFont, m_lineColour, m_backColour,
-                                        *wxWHITE, this, id, m_group, 0);
+        button = new VaskTextPushButton(skin, offset, 5, label, x, 30, buttonFont, m_lineColour, m_backColour, *wxWHITE,
+                                        this, id, m_group, 0);
         x -= button->GetSize().GetWidth();
         button->Move(x, 30);
     };
@@ -251,10 +255,22 @@ void VaskMessageDialog::Finish(int result)
         EndModal(1);
 }
 
-void VaskMessageDialog::OnOkButton() { Finish(VMD_RESULT_OK); }
-void VaskMessageDialog::OnCancelButton() { Finish(VMD_RESULT_CANCEL); }
-void VaskMessageDialog::OnYesButton() { Finish(VMD_RESULT_YES); }
-void VaskMessageDialog::OnNoButton() { Finish(VMD_RESULT_NO); }
+void VaskMessageDialog::OnOkButton()
+{
+    Finish(VMD_RESULT_OK);
+}
+void VaskMessageDialog::OnCancelButton()
+{
+    Finish(VMD_RESULT_CANCEL);
+}
+void VaskMessageDialog::OnYesButton()
+{
+    Finish(VMD_RESULT_YES);
+}
+void VaskMessageDialog::OnNoButton()
+{
+    Finish(VMD_RESULT_NO);
+}
 
 void VaskMessageDialog::OnCloseWindow(wxCloseEvent &event)
 {

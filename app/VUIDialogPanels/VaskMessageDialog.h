@@ -23,10 +23,10 @@ class VaskTextPushButton;
 // Style bits of the box.
 enum : long
 {
-    VMD_OK = 0x004,        // "Ok", id 100, result 5100
-    VMD_CANCEL = 0x010,    // "Cancel", id 101, result 5101
-    VMD_YES_NO = 0x040,    // "No", id 103, result 5104 and "Yes", id 102, result 5103
-    VMD_ALERT = 0x100,     // important-message icon and alert colours
+    VMD_OK = 0x004,         // "Ok", id 100, result 5100
+    VMD_CANCEL = 0x010,     // "Cancel", id 101, result 5101
+    VMD_YES_NO = 0x040,     // "No", id 103, result 5104 and "Yes", id 102, result 5103
+    VMD_ALERT = 0x100,      // important-message icon and alert colours
     VMD_STATIC_TEXT = 0x200 // the message laid out as static text
 };
 

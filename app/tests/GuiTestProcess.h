@@ -24,8 +24,7 @@ inline void PrepareGuiTestProcess(unsigned seconds)
 // A wx assertion is a fault of the code under test: it fails the running test.
 inline void FailTestsOnWxAssert()
 {
-    wxSetAssertHandler([](const wxString &file, int line, const wxString &, const wxString &cond,
-                          const wxString &msg) {
+    wxSetAssertHandler([](const wxString &file, int line, const wxString &, const wxString &cond, const wxString &msg) {
         ADD_FAILURE() << "wx assertion " << cond.utf8_str() << " (" << msg.utf8_str() << ") at " << file.utf8_str()
                       << ":" << line;
     });

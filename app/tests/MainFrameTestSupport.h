@@ -10,10 +10,10 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
-#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -163,7 +163,10 @@ inline ::testing::Environment *const g_mainFrameEnvironment =
     ::testing::AddGlobalTestEnvironment(new MainFrameEnvironment);
 
 // The main window start-up made.
-inline MainBUIFrame *MainFrame() { return dynamic_cast<MainBUIFrame *>(wxGetApp().GetMainFrame()); }
+inline MainBUIFrame *MainFrame()
+{
+    return dynamic_cast<MainBUIFrame *>(wxGetApp().GetMainFrame());
+}
 
 // One mouse event to a window as the GUI library delivers it, at a point in
 // the window's client coordinates.

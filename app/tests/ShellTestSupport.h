@@ -135,8 +135,7 @@ class FakePreview : public PreviewObject
 public:
     FakePreview(std::vector<std::string> &log, std::string name, int completeAt)
         : log_(log), name_(std::move(name)), completeAt_(completeAt)
-    {
-    }
+    {}
     void PreparePreview(Camera *camera, FunContext *ctx) override
     {
         ++prepares;

@@ -28,11 +28,11 @@
 // What a test object saw in one draw.
 struct DrawRecord
 {
-    std::string what;           // "<name>.Texture" or "<name>.Wire"
+    std::string what; // "<name>.Texture" or "<name>.Wire"
     std::array<double, 16> projection{};
     bool fog = false;
     bool depthTest = false;
-    std::vector<bool> lightsOn;  // GL_LIGHT0 .. GL_MAX_LIGHTS - 1
+    std::vector<bool> lightsOn; // GL_LIGHT0 .. GL_MAX_LIGHTS - 1
     std::vector<std::array<float, 4>> diffuse;
 };
 
@@ -56,8 +56,14 @@ inline DrawRecord RecordDraw(const std::string &what)
 }
 
 // The near and far planes of a frustum matrix (column-major).
-inline double FrustumNear(const std::array<double, 16> &p) { return p[14] / (p[10] - 1.0); }
-inline double FrustumFar(const std::array<double, 16> &p) { return p[14] / (p[10] + 1.0); }
+inline double FrustumNear(const std::array<double, 16> &p)
+{
+    return p[14] / (p[10] - 1.0);
+}
+inline double FrustumFar(const std::array<double, 16> &p)
+{
+    return p[14] / (p[10] + 1.0);
+}
 
 class TestPreview : public PreviewObject
 {
@@ -85,7 +91,7 @@ private:
         ++draws;
         highlightSeen = dc ? dc->highlight : -1;
         if (dc)
-            dc->highlight = 1;  // the view must clear it again before the next draw
+            dc->highlight = 1; // the view must clear it again before the next draw
         log_.push_back(RecordDraw(name_ + kind));
         if (paint)
             paint();
@@ -259,8 +265,7 @@ protected:
         view->SetSize(s);
         const Camera *camera = globalCore->camera;
         auto pending = [&] {
-            return view->GetClientSize() != s ||
-                   (camera && (camera->imageWidth != s.x || camera->imageHeight != s.y));
+            return view->GetClientSize() != s || (camera && (camera->imageWidth != s.x || camera->imageHeight != s.y));
         };
         for (int i = 0; i < 400 && pending(); ++i)
         {

@@ -1,7 +1,7 @@
 #include "PlanetFile.h"
 
-#include <cstdio>
 #include <algorithm>
+#include <cstdio>
 #include <sstream>
 #include <type_traits>
 #include <unordered_map>
@@ -59,8 +59,7 @@ std::vector<Plugged *> Roots(const Scene &s) {
 
 class Reader {
  public:
-  Reader(Electrician &registry, Scene &into, ReadResult &result)
-      : registry_(registry), into_(into), result_(result) {}
+  Reader(Electrician &registry, Scene &into, ReadResult &result) : registry_(registry), into_(into), result_(result) {}
 
   // Reads the chunks of a whole body; false when it must be refused.
   bool Body(const std::string &body);
@@ -130,19 +129,30 @@ bool Reader::Chunks(const std::string &body) {
     bool *seen = nullptr;
     std::string *keep = nullptr;
     switch (id) {
-      case kChunkObjects: seen = &haveObjects_; break;
-      case kChunkRoles: seen = &haveRoles_, keep = &roles_; break;
-      case kChunkTime: seen = &haveTime_, keep = &time_; break;
-      case kChunkStates: seen = &haveStates_, keep = &states_; break;
-      default: continue;  // a later version's: skipped by its length
+      case kChunkObjects:
+        seen = &haveObjects_;
+        break;
+      case kChunkRoles:
+        seen = &haveRoles_, keep = &roles_;
+        break;
+      case kChunkTime:
+        seen = &haveTime_, keep = &time_;
+        break;
+      case kChunkStates:
+        seen = &haveStates_, keep = &states_;
+        break;
+      default:
+        continue;  // a later version's: skipped by its length
     }
     if (*seen) {
       Problem("The planet file holds part " + std::to_string(id) + " twice; the second was ignored.");
       continue;
     }
     *seen = true;
-    if (keep) keep->swap(data);
-    else Objects(data);
+    if (keep)
+      keep->swap(data);
+    else
+      Objects(data);
   }
   if (!haveObjects_ || !haveRoles_) return Refuse("The planet file holds no planet.");
   if (!Roles()) return false;
@@ -423,10 +433,10 @@ ReadResult Read(VaskInputStream &in, Electrician &registry, Scene &into) {
   if (version != kVersion) {
     // The frame is ours whatever the version, so the stream can be left after it.
     if (length <= in.Remaining() && bodyStart >= 0) in.seekg(bodyStart + static_cast<int64_t>(length));
-    result.refusal = version > kVersion ? "The planet file was written in a newer format (version " +
-                                              std::to_string(version) + ") than this program reads (version " +
-                                              std::to_string(kVersion) + ")."
-                                        : "The planet file is damaged: it names no format version.";
+    result.refusal = version > kVersion
+                         ? "The planet file was written in a newer format (version " + std::to_string(version) +
+                               ") than this program reads (version " + std::to_string(kVersion) + ")."
+                         : "The planet file is damaged: it names no format version.";
     return result;
   }
   std::string body;

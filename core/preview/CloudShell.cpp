@@ -105,8 +105,8 @@ void CloudShell::Merge(ShellPatch &p) {
   leaves_ -= 3;
 }
 
-int CloudShell::Update(const PreviewView &v, const FunContext &base, double horizonRadius, int maxDepth,
-                       int maxLeaves, bool texturing, const std::function<bool()> &timeLeft) {
+int CloudShell::Update(const PreviewView &v, const FunContext &base, double horizonRadius, int maxDepth, int maxLeaves,
+                       bool texturing, const std::function<bool()> &timeLeft) {
   Core *core = globalCore;
   if (!core || !layer_) return 1;
   names_ = &core->glNames;
@@ -128,9 +128,8 @@ int CloudShell::Update(const PreviewView &v, const FunContext &base, double hori
     complete_ = RefinePatches<ShellPatch>(
                     roots_, leaves_, maxDepth, maxLeaves, kMergeFraction,
                     [&](const ShellPatch &p, double f) {
-                      return Visible(p, v) &&
-                             v.Pixels(p.centre, p.centreDir, p.edgeLength, p.boundRadius, kFacingFloor) >
-                                 f * v.threshold;
+                      return Visible(p, v) && v.Pixels(p.centre, p.centreDir, p.edgeLength, p.boundRadius,
+                                                       kFacingFloor) > f * v.threshold;
                     },
                     [&](const ShellPatch &p) { return Distance(p, v.eye); }, [&](ShellPatch &p) { Split(p); },
                     [&](ShellPatch &p) { Merge(p); }, timeLeft)
@@ -184,8 +183,8 @@ Vec3d CloudShell::Drawn(const ShellPatch &p, int i, int j, uint64_t frame) const
   // The edges the vertex lies on (t = 0, s = 1, t = 1, s = 0) and, across
   // each, a point a quarter of the patch beyond the edge's middle.
   const double h = 0.5 * p.size, q = 0.25 * p.size;
-  const double beyond[4][2] = {{p.s0 + h, p.t0 - q}, {p.s0 + p.size + q, p.t0 + h}, {p.s0 + h, p.t0 + p.size + q},
-                               {p.s0 - q, p.t0 + h}};
+  const double beyond[4][2] = {
+      {p.s0 + h, p.t0 - q}, {p.s0 + p.size + q, p.t0 + h}, {p.s0 + h, p.t0 + p.size + q}, {p.s0 - q, p.t0 + h}};
   const bool on[4] = {j == 0, i == kC, j == kC, i == 0};
   for (int e = 0; e < 4; ++e) {
     if (!on[e]) continue;
@@ -204,10 +203,14 @@ Vec3d CloudShell::Drawn(const ShellPatch &p, int i, int j, uint64_t frame) const
     const double f = along - a;
     auto corner = [&](int k) {
       switch (ne) {
-        case 0: return n->Point(k, 0);
-        case 1: return n->Point(kC, k);
-        case 2: return n->Point(k, kC);
-        default: return n->Point(0, k);
+        case 0:
+          return n->Point(k, 0);
+        case 1:
+          return n->Point(kC, k);
+        case 2:
+          return n->Point(k, kC);
+        default:
+          return n->Point(0, k);
       }
     };
     w = corner(a) * (1.0 - f) + corner(a + 1) * f;
@@ -296,15 +299,16 @@ void CloudShell::Frame(const PreviewView &v, const VertexShading &shading, uint6
   for (size_t k = 0; k < placed.size(); ++k) {
     ShellPatch &p = *placed[k].patch;
     const ShellPatch &src = *placed[k].source;
-    const bool stale = !p.shaded || p.shadedKey != shading.Key() || p.shadedTexture != src.textureKey ||
-                       p.shadedLevel != src.level;
+    const bool stale =
+        !p.shaded || p.shadedKey != shading.Key() || p.shadedTexture != src.textureKey || p.shadedLevel != src.level;
     const double age = stale ? HUGE_VAL : shading.HazeAge(p.shadedEye, p.shadedHaze, placed[k].distance);
-    if (age > VertexShading::kLag) Shade(p, src, shading);
-    else if (age > 1.0) aged.push_back({age, k});
+    if (age > VertexShading::kLag)
+      Shade(p, src, shading);
+    else if (age > 1.0)
+      aged.push_back({age, k});
   }
-  std::sort(aged.begin(), aged.end(), [](const std::pair<double, size_t> &a, const std::pair<double, size_t> &b) {
-    return a.first > b.first;
-  });
+  std::sort(aged.begin(), aged.end(),
+            [](const std::pair<double, size_t> &a, const std::pair<double, size_t> &b) { return a.first > b.first; });
   const double start = clock();
   for (size_t k = 0; k < aged.size(); ++k) {
     if (k > 0 && !(clock() - start < hazeSeconds)) break;

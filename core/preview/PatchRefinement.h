@@ -93,7 +93,8 @@ RefinementOutcome RefinePatches(std::vector<std::unique_ptr<Patch>> &roots, cons
       out.complete = true;
       break;
     }
-    std::sort(splits.begin(), splits.end(), [](const Candidate &a, const Candidate &b) { return a.distance < b.distance; });
+    std::sort(splits.begin(), splits.end(),
+              [](const Candidate &a, const Candidate &b) { return a.distance < b.distance; });
     bool didSplit = false;
     for (Candidate &s : splits) {
       if (out.worked && !timeLeft()) {

@@ -18,13 +18,12 @@
 #include "Atmosphere.h"
 #include "Camera.h"
 #include "Core.h"
+#include "GraphFingerprint.h"
+#include "PatchRefinement.h"
 #include "Planet.h"
 #include "Renderer.h"
 #include "Scene.h"
-#include "GraphFingerprint.h"
-#include "PatchRefinement.h"
 #include "TextureEngine.h"
-
 
 namespace {
 using Index = unsigned short;
@@ -124,7 +123,8 @@ bool PlanetPreview::Source(PatchSource &src, FunContext *ctx) const {
 
 uint64_t PlanetPreview::ShapeKey() const {
   GraphFingerprint f;
-  for (int i : {Planet::kRadius, Planet::kSeaLevel, Planet::kHasSea, Planet::kTerrainHeight}) f.Add(planet_->GetParam(i));
+  for (int i : {Planet::kRadius, Planet::kSeaLevel, Planet::kHasSea, Planet::kTerrainHeight})
+    f.Add(planet_->GetParam(i));
   return f.Value();
 }
 
@@ -315,9 +315,8 @@ bool PlanetPreview::UpdateTextures(const PreviewView &v, const PatchSource &src,
 
 void PlanetPreview::FollowLayers() {
   Scene *scene = globalCore ? globalCore->CurrentScene() : nullptr;
-  TList<CloudLayer *> *layers = scene && scene->atmosphere && scene->atmosphere->ShadesCloudLayers()
-                                    ? &scene->cloudLayers
-                                    : nullptr;
+  TList<CloudLayer *> *layers =
+      scene && scene->atmosphere && scene->atmosphere->ShadesCloudLayers() ? &scene->cloudLayers : nullptr;
   std::vector<std::unique_ptr<CloudShell>> kept;
   for (int i = 0; layers && i < layers->count; ++i) {
     CloudLayer *layer = layers->Get(i);
@@ -344,7 +343,8 @@ void PlanetPreview::DrawShells(const PreviewView &v) {
   for (auto &shell : shells_) order.push_back(shell.get());
   // Along any ray the far sides lie beyond the near ones, the outer far
   // side beyond the inner, the inner near side beyond the outer.
-  std::stable_sort(order.begin(), order.end(), [](const CloudShell *a, const CloudShell *b) { return a->Radius() > b->Radius(); });
+  std::stable_sort(order.begin(), order.end(),
+                   [](const CloudShell *a, const CloudShell *b) { return a->Radius() > b->Radius(); });
   glMatrixMode(GL_MODELVIEW);
   glPushMatrix();
   glLoadIdentity();
@@ -411,7 +411,9 @@ void PlanetPreview::Draw(DrawingContext *dc, Mode mode) {
       if (Visible(p, v)) drawn.push_back({Distance(p, eye), &p});
     });
   std::sort(drawn.begin(), drawn.end(),
-            [](const std::pair<double, PreviewPatch *> &a, const std::pair<double, PreviewPatch *> &b) { return a.first < b.first; });
+            [](const std::pair<double, PreviewPatch *> &a, const std::pair<double, PreviewPatch *> &b) {
+              return a.first < b.first;
+            });
 
   glPushAttrib(GL_ENABLE_BIT | GL_CURRENT_BIT | GL_LIGHTING_BIT | GL_POLYGON_BIT | GL_TEXTURE_BIT);
   glPushClientAttrib(GL_CLIENT_VERTEX_ARRAY_BIT);
@@ -658,8 +660,8 @@ int PlanetPreview::ChooseStride(const PreviewPatch &p, double distance, double p
 const PreviewPatch *PlanetPreview::Neighbour(const PreviewPatch &p, int e) const {
   // A point a quarter of the patch beyond the middle of the edge.
   const double h = 0.5 * p.size, q = 0.25 * p.size;
-  const double beyond[4][2] = {{p.s0 + h, p.t0 - q}, {p.s0 + p.size + q, p.t0 + h}, {p.s0 + h, p.t0 + p.size + q},
-                               {p.s0 - q, p.t0 + h}};
+  const double beyond[4][2] = {
+      {p.s0 + h, p.t0 - q}, {p.s0 + p.size + q, p.t0 + h}, {p.s0 + h, p.t0 + p.size + q}, {p.s0 - q, p.t0 + h}};
   return LeafAt(PreviewPatch::Direction(p.face, beyond[e][0], beyond[e][1]), p.level);
 }
 
@@ -677,8 +679,8 @@ int PlanetPreview::SkirtMask(const PreviewPatch &p) const {
       continue;
     }
     const PreviewPatch *n = Neighbour(p, e);
-    const bool shared = n && n->level == p.level && n->IsLeaf() &&
-                        (n->drawFrame != frame_ || n->drawStride == p.drawStride);
+    const bool shared =
+        n && n->level == p.level && n->IsLeaf() && (n->drawFrame != frame_ || n->drawStride == p.drawStride);
     if (!shared) mask |= 1 << e;
   }
   return mask;

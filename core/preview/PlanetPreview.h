@@ -21,8 +21,8 @@
 #include "PatchBuffers.h"
 #include "PreviewPatch.h"
 #include "PreviewView.h"
-#include "VertexShading.h"
 #include "Vectors.h"
+#include "VertexShading.h"
 
 class Camera;
 class Core;
@@ -171,8 +171,7 @@ class PlanetPreview {
   // recoloured and the leaves in view given their textures, nearest first,
   // while timeLeft (one at least unless the geometry worked). True while
   // some are left for the next call.
-  bool UpdateTextures(const PreviewView &v, const PatchSource &src, bool worked,
-                      const std::function<bool()> &timeLeft);
+  bool UpdateTextures(const PreviewView &v, const PatchSource &src, bool worked, const std::function<bool()> &timeLeft);
   void Split(PreviewPatch &p, const PatchSource &src);
   void Merge(PreviewPatch &p);
   void Release(PreviewPatch &p, bool texels);

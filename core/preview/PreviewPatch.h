@@ -85,13 +85,13 @@ class PreviewPatch {
   PreviewPatch *const parent;
   std::unique_ptr<PreviewPatch> child[4];
 
-  Vec3d centre;          // world position the vertices are relative to
-  Vec3d centreDir;       // unit direction of the patch's middle
-  double boundRadius = 0;  // every vertex lies within it of centre
-  double angularRadius = 0;  // largest angle of a corner from centreDir
-  double edgeLength = 0;     // metres along the first edge
+  Vec3d centre;                         // world position the vertices are relative to
+  Vec3d centreDir;                      // unit direction of the patch's middle
+  double boundRadius = 0;               // every vertex lies within it of centre
+  double angularRadius = 0;             // largest angle of a corner from centreDir
+  double edgeLength = 0;                // metres along the first edge
   double minRadius = 0, maxRadius = 0;  // of the surface, from the centre of the planet
-  std::vector<PatchVertex> vertices;  // kVertices
+  std::vector<PatchVertex> vertices;    // kVertices
   // The boundary vertices' world positions (BoundaryVertex order), so
   // neighbours of one level share their edge to the last bit.
   std::vector<Vec3d> boundary;

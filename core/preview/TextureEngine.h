@@ -63,6 +63,6 @@ class TextureEngine {
   uint64_t frame_ = 0;
   unsigned atlas_ = 0;
   std::list<PatchTexture *> resident_;  // most recently drawn first
-  unsigned Format() const;  // the OpenGL format of the channels
+  unsigned Format() const;              // the OpenGL format of the channels
   std::vector<int> freeTiles_;
 };

@@ -64,11 +64,10 @@ void VertexShading::Begin(const Vec3d &eye, const Vec3d &dir, const Vec3d &up, A
     // last bits whenever the view turns: only a change that could show
     // counts (a thousandth for a direction, a metre for a position).
     const double grain = l.directional ? 1e-3 : 1.0;
-    const long long q[9] = {std::llround(l.position.x / grain), std::llround(l.position.y / grain),
-                            std::llround(l.position.z / grain), std::llround(l.ambient[0] * 1e3),
-                            std::llround(l.ambient[1] * 1e3), std::llround(l.ambient[2] * 1e3),
-                            std::llround(l.diffuse[0] * 1e3), std::llround(l.diffuse[1] * 1e3),
-                            std::llround(l.diffuse[2] * 1e3)};
+    const long long q[9] = {
+        std::llround(l.position.x / grain), std::llround(l.position.y / grain), std::llround(l.position.z / grain),
+        std::llround(l.ambient[0] * 1e3),   std::llround(l.ambient[1] * 1e3),   std::llround(l.ambient[2] * 1e3),
+        std::llround(l.diffuse[0] * 1e3),   std::llround(l.diffuse[1] * 1e3),   std::llround(l.diffuse[2] * 1e3)};
     Mix(key, &i, sizeof i);
     Mix(key, q, sizeof q);
   }
@@ -146,8 +145,9 @@ void VertexShading::Light(const PatchVertex &v, const Vec3d &centre, bool textur
   const Vec3d n(v.normal[0], v.normal[1], v.normal[2]);
   double light[3] = {modelAmbient_[0], modelAmbient_[1], modelAmbient_[2]};
   for (const GLLight &l : lights_) {
-    const Vec3d toward =
-        l.directional ? l.position : (l.position - centre - Vec3d(v.position[0], v.position[1], v.position[2])).Normalized();
+    const Vec3d toward = l.directional
+                             ? l.position
+                             : (l.position - centre - Vec3d(v.position[0], v.position[1], v.position[2])).Normalized();
     const double d = std::max(0.0, n.Dot(toward));
     for (int m = 0; m < 3; ++m) light[m] += l.ambient[m] + d * l.diffuse[m];
   }
@@ -171,7 +171,8 @@ void VertexShading::EdgeFrom(const PreviewPatch &n, const Vec3d &point, bool tex
   auto lit = [&](int x, float c[3]) {
     const int C = PreviewPatch::kCells;
     const int k = (e == 0 ? x : e == 1 ? C + x : e == 2 ? 3 * C - x : 4 * C - x) % PreviewPatch::kSkirtVertices;
-    if (n.boundaryLit.size() == static_cast<size_t>(3 * PreviewPatch::kSkirtVertices) && n.shadedMode == (textured ? 1 : 0)) {
+    if (n.boundaryLit.size() == static_cast<size_t>(3 * PreviewPatch::kSkirtVertices) &&
+        n.shadedMode == (textured ? 1 : 0)) {
       std::copy(&n.boundaryLit[3 * k], &n.boundaryLit[3 * k] + 3, c);
       return;
     }
@@ -220,8 +221,10 @@ void VertexShading::Shade(PreviewPatch &p, bool textured, const PreviewPatch *co
       const double w00 = (1 - ax) * (1 - ay), w10 = ax * (1 - ay), w01 = (1 - ax) * ay, w11 = ax * ay;
       PatchBuffers::Attribute &a = out[j * kG + i];
       for (int m = 0; m < 3; ++m) {
-        const double f = factor[s][m] * w00 + factor[s + 1][m] * w10 + factor[s + kF][m] * w01 + factor[s + kF + 1][m] * w11;
-        const double c = added[s][m] * w00 + added[s + 1][m] * w10 + added[s + kF][m] * w01 + added[s + kF + 1][m] * w11;
+        const double f =
+            factor[s][m] * w00 + factor[s + 1][m] * w10 + factor[s + kF][m] * w01 + factor[s + kF + 1][m] * w11;
+        const double c =
+            added[s][m] * w00 + added[s + 1][m] * w10 + added[s + kF][m] * w01 + added[s + kF + 1][m] * w11;
         a.colour[m] = Clamp01(lit[j * kG + i][m] * f);
         a.added[m] = Clamp01(c);
       }

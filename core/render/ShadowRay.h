@@ -6,8 +6,8 @@
 
 struct ShadowRecord {
   int prepared = 0;
-  int shadows = 0;      // cloud layers cast shadows
-  int landShadows = 0;  // the terrain casts shadows
+  int shadows = 0;                          // cloud layers cast shadows
+  int landShadows = 0;                      // the terrain casts shadows
   double innerRadius = 0, outerRadius = 0;  // the terrain's range
 };
 

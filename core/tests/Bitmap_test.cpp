@@ -41,7 +41,12 @@ TEST(BitmapTest, CreateRefusesWhatCannotBeMade) {
   Bitmap b(2, 2, 3, 0);
   struct Case {
     int w, h, format;
-  } bad[] = {{0, 5, 3}, {5, -1, 3}, {4, 4, 2}, {4, 4, 4}, {Bitmap::kMaxSide + 1, 1, 3}, {Bitmap::kMaxSide, Bitmap::kMaxSide, 3}};
+  } bad[] = {{0, 5, 3},
+             {5, -1, 3},
+             {4, 4, 2},
+             {4, 4, 4},
+             {Bitmap::kMaxSide + 1, 1, 3},
+             {Bitmap::kMaxSide, Bitmap::kMaxSide, 3}};
   for (const Case &c : bad) {
     EXPECT_FALSE(b.Create(c.w, c.h, c.format, 0));
     EXPECT_TRUE(b.Empty());

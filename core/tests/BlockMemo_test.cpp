@@ -192,9 +192,12 @@ TEST_F(BlockMemoTest, ANodeIsEvaluatedAgainWhereItsContextsDiffer) {
       const double x = ctx[k].point.x;
       double want = 0.0;
       if (ctx[k].active) {
-        if (c.shift) want = (x + 0.5) + (x + 10 + 0.5);
-        else if (c.ages) want = 2 * (x + 0.5);
-        else want = (x + 0.5) + 0.5;
+        if (c.shift)
+          want = (x + 0.5) + (x + 10 + 0.5);
+        else if (c.ages)
+          want = 2 * (x + 0.5);
+        else
+          want = (x + 0.5) + 0.5;
       }
       EXPECT_EQ(out[k], want);
       EXPECT_EQ(ctx[k].time, c.ages ? 1.5 : 0.5);

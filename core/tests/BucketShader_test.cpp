@@ -138,9 +138,9 @@ TEST(BucketShaderNormal, FacesTheEyeWithoutTurningIntoTheGround) {
       {up, Vec3d(0, 0, -1)},
       {up, Vec3d(std::sqrt(1 - g * g), 0, -g)},
       {Vec3d(0.05, 0, 1).Normalized(), Vec3d(std::sqrt(1 - g * g), 0, -g)},  // tilted away
-      {Vec3d(0.3, 0.2, 1).Normalized(), Vec3d(0.6, 0.8, 0)},                  // level ray
-      {Vec3d(0.8, 0, 0.6), Vec3d(1, 0, 0)},                                   // steep, nearly along it
-      {Vec3d(1, 0, 0), Vec3d(1, 0, 0)},                                       // all along it
+      {Vec3d(0.3, 0.2, 1).Normalized(), Vec3d(0.6, 0.8, 0)},                 // level ray
+      {Vec3d(0.8, 0, 0.6), Vec3d(1, 0, 0)},                                  // steep, nearly along it
+      {Vec3d(1, 0, 0), Vec3d(1, 0, 0)},                                      // all along it
   };
   for (const Case &c : cases) {
     const Vec3d n = BucketShader::FacingEye(c.normal, c.dir);

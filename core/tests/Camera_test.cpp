@@ -38,8 +38,12 @@ struct Pose {
   Vec3d storedP;
   Quaternion storedQ;
   explicit Pose(const Camera &c)
-      : p(c.GetPosition()), d(c.GetDirection()), u(c.GetUpVector()), r(c.GetRightVector()),
-        q(c.GetOrientation()), storedP(c.params[Camera::kPosition]->GetBaseVec3d()),
+      : p(c.GetPosition()),
+        d(c.GetDirection()),
+        u(c.GetUpVector()),
+        r(c.GetRightVector()),
+        q(c.GetOrientation()),
+        storedP(c.params[Camera::kPosition]->GetBaseVec3d()),
         storedQ(c.params[Camera::kOrientation]->GetBaseQuaternion()) {}
   bool operator==(const Pose &o) const {
     return p == o.p && d == o.d && u == o.u && r == o.r && q == o.q && storedP == o.storedP && storedQ == o.storedQ;
@@ -453,12 +457,9 @@ struct Attitude {
   double heading, pitch, roll;
 };
 const Attitude kAttitudes[] = {
-    {"level north", 0.0, 0.0, 0.0},
-    {"up, rolled right", 0.1, 0.2, 0.3},
-    {"down, rolled left", 0.75, -0.4, -0.6},
-    {"steep, nearly upside down", 0.55, 0.9, 0.95},
-    {"straight down", 0.3, -1.0, 0.0},
-    {"straight up", 0.6, 1.0, 0.0},
+    {"level north", 0.0, 0.0, 0.0},          {"up, rolled right", 0.1, 0.2, 0.3},
+    {"down, rolled left", 0.75, -0.4, -0.6}, {"steep, nearly upside down", 0.55, 0.9, 0.95},
+    {"straight down", 0.3, -1.0, 0.0},       {"straight up", 0.6, 1.0, 0.0},
 };
 
 void ExpectAttitude(const Camera &c, const Attitude &a) {

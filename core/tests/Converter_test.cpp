@@ -11,8 +11,8 @@
 namespace {
 
 TEST(Converter, DoublesReadBackExactly) {
-  const double values[] = {0.1, -1.0 / 3.0, 1e-310, DBL_MAX, -DBL_MAX, DBL_MIN,
-                           123456789.123456789, 2.0 / 3.0 * 1e22, -0.0, 5e-324};
+  const double values[] = {0.1,     -1.0 / 3.0,          1e-310,           DBL_MAX, -DBL_MAX,
+                           DBL_MIN, 123456789.123456789, 2.0 / 3.0 * 1e22, -0.0,    5e-324};
   for (double v : values) {
     std::string s;
     Converter::convert(v, s);

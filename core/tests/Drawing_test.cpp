@@ -24,10 +24,8 @@ TEST(DrawingTest, LinesIncludeBothEnds) {
     int x1, y1, x2, y2;
     Pixels expected;
   } cases[] = {
-      {1, 1, 4, 1, {{1, 1}, {2, 1}, {3, 1}, {4, 1}}},
-      {2, 4, 2, 2, {{2, 2}, {2, 3}, {2, 4}}},
-      {0, 0, 3, 3, {{0, 0}, {1, 1}, {2, 2}, {3, 3}}},
-      {3, 3, 3, 3, {{3, 3}}},
+      {1, 1, 4, 1, {{1, 1}, {2, 1}, {3, 1}, {4, 1}}},         {2, 4, 2, 2, {{2, 2}, {2, 3}, {2, 4}}},
+      {0, 0, 3, 3, {{0, 0}, {1, 1}, {2, 2}, {3, 3}}},         {3, 3, 3, 3, {{3, 3}}},
       {0, 0, 4, 2, {{0, 0}, {1, 1}, {2, 1}, {3, 2}, {4, 2}}},  // halves round upward
   };
   for (const Case &c : cases) {
@@ -61,13 +59,15 @@ TEST(DrawingTest, LinesAreClippedWithoutMovingPixels) {
   DrawLine(*CreateFilter(small), -100, -77, 200, 151, kWhite);
   Pixels fromBig;
   for (auto p : Lit(big))
-    if (p.first >= 100 && p.first < 110 && p.second >= 100 && p.second < 110) fromBig.insert({p.first - 100, p.second - 100});
+    if (p.first >= 100 && p.first < 110 && p.second >= 100 && p.second < 110)
+      fromBig.insert({p.first - 100, p.second - 100});
   EXPECT_EQ(Lit(small), fromBig);
   Bitmap whole(400, 400, 1, 0);
   DrawLine(*CreateFilter(whole), 0, 0, 300, 228, kWhite);
   Pixels expected;
   for (auto p : Lit(whole))
-    if (p.first >= 100 && p.first < 110 && p.second >= 77 && p.second < 87) expected.insert({p.first - 100, p.second - 77});
+    if (p.first >= 100 && p.first < 110 && p.second >= 77 && p.second < 87)
+      expected.insert({p.first - 100, p.second - 77});
   EXPECT_EQ(expected, Lit(small));
 }
 

@@ -70,8 +70,11 @@ TEST(EnumStringParser, AppendClearAndIndexSelection) {
 }
 
 TEST(EnumStringParser, SelectionFromAnOptionString) {
-  const std::vector<std::string> modes = {"Uniform Point Displacement", "Skewed Point Displacement",
-                                          "Gaussian Point Displacement", "Perlin", "Ridged Perlin",
+  const std::vector<std::string> modes = {"Uniform Point Displacement",
+                                          "Skewed Point Displacement",
+                                          "Gaussian Point Displacement",
+                                          "Perlin",
+                                          "Ridged Perlin",
                                           "Square Root Ridged Perlin"};
   EnumStringParser p = Make(modes, 4);
   EXPECT_TRUE(p.SetSelection(Make(modes, 3).GetEnumString()));
@@ -116,9 +119,9 @@ TEST(EnumStringParser, DamagedStringsDecodeToAValidState) {
       {"x1|a", {}, -1},
       {"-", {}, -1},
       {"99999999999999999999|a", {}, -1},
-      {"5|a|b", {"a", "b"}, -1},        // selection past the list
-      {"1|a|b\\", {"a", "b"}, 1},       // lone escape at the end
-      {"0|a\\qb", {"aqb"}, 0},          // an escape that is not ours
+      {"5|a|b", {"a", "b"}, -1},   // selection past the list
+      {"1|a|b\\", {"a", "b"}, 1},  // lone escape at the end
+      {"0|a\\qb", {"aqb"}, 0},     // an escape that is not ours
       {"2", {}, -1},
   };
   for (const Case &c : cases) {

@@ -123,11 +123,11 @@ TEST_F(SampleLeaf, SlopeIsOneLessTheNormalAlongTheUp) {
     Vec3d normal;
     double slope;
   } cases[] = {
-      {{0, 0, 0}, 0.0},                                     // unknown
-      {{0, 0, 1}, 0.0},                                     // flat
-      {{0, 0, 7}, 0.0},                                     // not unit
-      {{1, 0, 0}, 1.0},                                     // vertical
-      {{std::sin(kPi / 3), 0, std::cos(kPi / 3)}, 0.5},     // 60 degrees
+      {{0, 0, 0}, 0.0},                                  // unknown
+      {{0, 0, 1}, 0.0},                                  // flat
+      {{0, 0, 7}, 0.0},                                  // not unit
+      {{1, 0, 0}, 1.0},                                  // vertical
+      {{std::sin(kPi / 3), 0, std::cos(kPi / 3)}, 0.5},  // 60 degrees
       {{0, -2 * std::sin(kPi / 4), 2 * std::cos(kPi / 4)}, 1 - std::cos(kPi / 4)},
   };
   for (const Case &c : cases) EXPECT_NEAR(Double(f, At(p, c.normal)), c.slope, 1e-12) << c.normal.x;
@@ -247,8 +247,11 @@ TEST_F(SampleLeaf, RegisteredAsBuiltIns) {
   struct Case {
     uint32_t id;
     const char *name;
-  } cases[] = {{0x20030, "Sample Position"}, {0x20031, "Altitude"}, {0x20032, "Latitude"},
-               {0x20033, "Slope"},           {0x20034, "Surface Normal"}};
+  } cases[] = {{0x20030, "Sample Position"},
+               {0x20031, "Altitude"},
+               {0x20032, "Latitude"},
+               {0x20033, "Slope"},
+               {0x20034, "Surface Normal"}};
   for (const Case &c : cases) {
     SCOPED_TRACE(c.name);
     Plugin *p = core.GetElectrician().GetByID(c.id);

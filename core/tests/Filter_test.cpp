@@ -87,7 +87,9 @@ TEST(FilterTest, IntensityBlendsIntoThePixel) {
     double intensity;
     ColorA colour;
     int r, g;
-  } cases[] = {{0.0, ColorA(1, 1, 1, 1), 200, 100}, {1.0, ColorA(0, 1, 0, 1), 0, 255}, {0.5, ColorA(0, 0, 0, 1), 100, 50},
+  } cases[] = {{0.0, ColorA(1, 1, 1, 1), 200, 100},
+               {1.0, ColorA(0, 1, 0, 1), 0, 255},
+               {0.5, ColorA(0, 0, 0, 1), 100, 50},
                {0.25, ColorA(1, 1, 1, 1), 214, 139}};
   for (Case &c : cases) {
     b.Set(3, start);
@@ -153,9 +155,9 @@ TEST(FilterTest, AngleCropKeepsOnlyItsSector) {
     double a1, a2;
     int x, y;
     bool inside;
-  } cases[] = {{0, 90, 7, 3, true},     {0, 90, 3, 3, false},  {0, 90, 7, 7, false}, {270, 360, 7, 7, true},
-               {270, 360, 3, 7, false}, {300, 60, 8, 5, true}, {300, 60, 5, 2, false}, {30, 30, 8, 5, false},
-               {0, 360, 3, 7, true}};
+  } cases[] = {{0, 90, 7, 3, true},    {0, 90, 3, 3, false},    {0, 90, 7, 7, false},
+               {270, 360, 7, 7, true}, {270, 360, 3, 7, false}, {300, 60, 8, 5, true},
+               {300, 60, 5, 2, false}, {30, 30, 8, 5, false},   {0, 360, 3, 7, true}};
   for (const Case &c : cases) {
     Bitmap b(11, 11, 1, 0);
     auto f = AngleCrop(c.a1, c.a2, 5, 5, CreateFilter(b));

@@ -2,10 +2,10 @@
 // An OpenGL context for the engine layer's drawing tests: GLX on the X
 // display of DISPLAY (the private Xvfb of ./test), drawing into a pbuffer of
 // the asked size. No toolkit is involved, so libvask stays free of it.
-#include <unistd.h>
-#include <X11/Xlib.h>
 #include <GL/gl.h>
 #include <GL/glx.h>
+#include <X11/Xlib.h>
+#include <unistd.h>
 
 #include <cstdint>
 #include <string>
@@ -29,9 +29,21 @@ class GLTestContext {
       if (!display_) usleep(50000);
     }
     if (!display_) return Fail("cannot open the X display (DISPLAY unset or no server)");
-    const int attributes[] = {GLX_DRAWABLE_TYPE, GLX_PBUFFER_BIT, GLX_RENDER_TYPE, GLX_RGBA_BIT,
-                              GLX_RED_SIZE, 8, GLX_GREEN_SIZE, 8, GLX_BLUE_SIZE, 8,
-                              GLX_DEPTH_SIZE, 24, GLX_DOUBLEBUFFER, False, None};
+    const int attributes[] = {GLX_DRAWABLE_TYPE,
+                              GLX_PBUFFER_BIT,
+                              GLX_RENDER_TYPE,
+                              GLX_RGBA_BIT,
+                              GLX_RED_SIZE,
+                              8,
+                              GLX_GREEN_SIZE,
+                              8,
+                              GLX_BLUE_SIZE,
+                              8,
+                              GLX_DEPTH_SIZE,
+                              24,
+                              GLX_DOUBLEBUFFER,
+                              False,
+                              None};
     int n = 0;
     GLXFBConfig *configs = glXChooseFBConfig(display_, DefaultScreen(display_), attributes, &n);
     if (!configs || n == 0) return Fail("no pbuffer configuration with RGB 8 and depth 24");

@@ -160,7 +160,8 @@ TEST(ImageFileHandlerAtomic, AFailedWriteLeavesNoFileAndKeepsTheOldOne) {
   Bitmap noise(200, 200, 3, 0);
   for (size_t i = 0; i < noise.ByteCount(); ++i) noise.data[i] = static_cast<unsigned char>((i * 2654435761u) >> 13);
   // Files may not grow past 1000 bytes while the write runs.
-  struct sigaction ignore {}, old {};
+  struct sigaction ignore {
+  }, old{};
   ignore.sa_handler = SIG_IGN;
   sigaction(SIGXFSZ, &ignore, &old);
   rlimit saved{};

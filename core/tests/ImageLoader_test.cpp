@@ -52,8 +52,11 @@ const struct Format {
   ImageFormat format;
   const char *ext;
   bool lossless;
-} kFormats[] = {{ImageFormat::PNG, "png", true},  {ImageFormat::JPEG, "jpg", false}, {ImageFormat::TIFF, "tif", true},
-                {ImageFormat::TGA, "tga", true},  {ImageFormat::BMP, "bmp", true}};
+} kFormats[] = {{ImageFormat::PNG, "png", true},
+                {ImageFormat::JPEG, "jpg", false},
+                {ImageFormat::TIFF, "tif", true},
+                {ImageFormat::TGA, "tga", true},
+                {ImageFormat::BMP, "bmp", true}};
 
 // A file of each format, written by the engine.
 std::string Written(const ScratchDir &dir, const Format &f, const Bitmap &img, const std::string &name = "img") {

@@ -11,8 +11,8 @@
 #include <sstream>
 
 #include "Core.h"
-#include "ObjectStream.h"
 #include "CurveHolder.h"
+#include "ObjectStream.h"
 #include "TestRegistry.h"
 
 // The largest single allocation while armed, so a load can be shown to ask
@@ -209,8 +209,7 @@ TEST_F(ObjectStreamTest, OldVersionLoadsFromTheFirstRecordAndRefusalFailsCleanly
     gain.Save(b);
     std::stringstream s;
     VaskOutputStream o(s);
-    o << ObjectStream::kMagic << uint32_t(1) << kTestVersionedID << version
-      << static_cast<uint32_t>(body.str().size());
+    o << ObjectStream::kMagic << uint32_t(1) << kTestVersionedID << version << static_cast<uint32_t>(body.str().size());
     o.Write(body.str().data(), body.str().size());
     return s.str();
   };
@@ -232,7 +231,8 @@ TEST_F(ObjectStreamTest, OldVersionLoadsFromTheFirstRecordAndRefusalFailsCleanly
 }
 
 TEST_F(ObjectStreamTest, FrameDamageIsReportedWithoutObjects) {
-  for (std::string bytes : {std::string(), std::string("garbage!"), std::string("\x42\x4f\x4b\x56\xff\xff\xff\xff", 8)}) {
+  for (std::string bytes :
+       {std::string(), std::string("garbage!"), std::string("\x42\x4f\x4b\x56\xff\xff\xff\xff", 8)}) {
     Loaded l;
     LoadAll(bytes, registry, l);
     EXPECT_FALSE(l.r.ok);
@@ -346,8 +346,7 @@ TEST_F(ObjectStreamTest, StoredChainPastTheDepthLimitLosesOnlyTheDeepestLink) {
     EXPECT_EQ(deepest->params[0]->generator, nullptr);
     EXPECT_EQ(dynamic_cast<TScale *>(l.r.objects[links - 1])->params[0]->generator, deepest);
     ASSERT_EQ(l.r.problems.size(), 1u);
-    EXPECT_NE(l.r.problems[0].find("(object " + std::to_string(links) + ")"), std::string::npos)
-        << l.r.problems[0];
+    EXPECT_NE(l.r.problems[0].find("(object " + std::to_string(links) + ")"), std::string::npos) << l.r.problems[0];
     EXPECT_NE(l.r.problems[0].find("more than " + std::to_string(links) + " links"), std::string::npos)
         << l.r.problems[0];
     FunContext ctx;
@@ -368,7 +367,7 @@ class TCurved : public Function {
     params[0] = new SParam<std::string>(this, std::string("a text of some length"));
     params[1] = new SParam<double>(this, 0.5);
     numCurves = 1;
-    curves = new CurveHolder *[1]{new CurveHolder(0, "Shape")};
+    curves = new CurveHolder *[1] { new CurveHolder(0, "Shape") };
     numSubPlugs = 1;
     subPlugs = new ParamObj *[1]();
     subPlugNames = new std::string[1]{"Slot"};

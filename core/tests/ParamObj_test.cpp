@@ -93,9 +93,12 @@ enum class Via { kSetFunction, kConnectGenerator, kSubPlug };
 // through parameter 1, which is not on the chain, the sub-plug one through slot 0.
 bool Link(Via via, TScale &o, TScale &target) {
   switch (via) {
-    case Via::kSetFunction: return o.params[1]->SetFunction(&target);
-    case Via::kConnectGenerator: return ConnectGenerator(o.params[1], &target);
-    case Via::kSubPlug: return o.SetSubPlug(0, &target) != 0;
+    case Via::kSetFunction:
+      return o.params[1]->SetFunction(&target);
+    case Via::kConnectGenerator:
+      return ConnectGenerator(o.params[1], &target);
+    case Via::kSubPlug:
+      return o.SetSubPlug(0, &target) != 0;
   }
   return false;
 }
@@ -110,8 +113,8 @@ TEST(ParamObjLinks, LoopsOfLengthOneTwoAndThreeAreRefusedAndTheGraphStays) {
         std::vector<std::unique_ptr<TScale>> n;
         for (int i = 0; i < length; ++i) n.emplace_back(new TScale);
         for (int i = 0; i + 1 < length; ++i) {
-          bool made = pathBySubPlugs ? n[i]->SetSubPlug(0, n[i + 1].get()) != 0
-                                     : n[i]->params[0]->SetFunction(n[i + 1].get());
+          bool made =
+              pathBySubPlugs ? n[i]->SetSubPlug(0, n[i + 1].get()) != 0 : n[i]->params[0]->SetFunction(n[i + 1].get());
           ASSERT_TRUE(made) << what;
         }
         TScale &last = *n.back();

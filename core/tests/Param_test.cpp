@@ -13,7 +13,10 @@ class Probe : public Function {
  public:
   uint32_t UniqueID() override { return 0x7F00FF; }
   std::string ClassName() override { return "Probe"; }
-  void Eval(double &out, FunContext *ctx) override { out = 10.0 + ctx->point.x; ++calls; }
+  void Eval(double &out, FunContext *ctx) override {
+    out = 10.0 + ctx->point.x;
+    ++calls;
+  }
   void Eval(Vec3d &out, FunContext *ctx) override { out = Vec3d(ctx->point.x, 7, 8); }
   void SIMDEval(double *out, FunContext *ctx, int nx, int ny) override {
     ++blockCalls;

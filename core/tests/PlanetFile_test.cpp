@@ -327,9 +327,9 @@ TEST(PlanetFileTest, RefusalsKeepTheCurrentPlanetWhole) {
   Chunks cameraAsPlanet = Split(good);
   PutU32(ChunkOf(cameraAsPlanet, PlanetFile::kChunkRoles), 0, 1);
   Chunks noRoles = Split(good);
-  noRoles.erase(std::remove_if(noRoles.begin(), noRoles.end(),
-                               [](const auto &c) { return c.first == PlanetFile::kChunkRoles; }),
-                noRoles.end());
+  noRoles.erase(
+      std::remove_if(noRoles.begin(), noRoles.end(), [](const auto &c) { return c.first == PlanetFile::kChunkRoles; }),
+      noRoles.end());
   Chunks allCount = Split(good);
   PutU32(ChunkOf(allCount, PlanetFile::kChunkObjects), 4, 0xFFFFFFFF);
   std::string noEnd = good.substr(0, good.size() - 8);

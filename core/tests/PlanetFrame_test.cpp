@@ -23,14 +23,14 @@ void ExpectIdentity(const PlanetFrame &f) {
 }
 
 TEST(PlanetFrame, IsARightHandedLocalFrame) {
-  const Vec3d points[] = {{6.4e6, 0, 0},     {0, -3, 0},        {1, 2, 3},          {-4e6, 1e6, -5e6},
-                          {1e300, -1e300, 1}, {1e-300, 2e-300, 0}, {1e-9, 0, 1},      {0, 0, -7}};
+  const Vec3d points[] = {{6.4e6, 0, 0},      {0, -3, 0},          {1, 2, 3},    {-4e6, 1e6, -5e6},
+                          {1e300, -1e300, 1}, {1e-300, 2e-300, 0}, {1e-9, 0, 1}, {0, 0, -7}};
   for (const Vec3d &p : points) {
     SCOPED_TRACE(testing::Message() << p.x << " " << p.y << " " << p.z);
     PlanetFrame f = PlanetFrame::At(p);
     Vec3d unit = p * (1.0 / std::max(std::fabs(p.x), std::max(std::fabs(p.y), std::fabs(p.z))));
     ExpectNear(f.up, unit.Normalized(), 1e-15);
-    EXPECT_EQ(f.east.z, 0.0);  // along the parallel
+    EXPECT_EQ(f.east.z, 0.0);   // along the parallel
     EXPECT_GE(f.north.z, 0.0);  // towards the north pole
     EXPECT_NEAR(f.east.Length(), 1, 1e-15);
     EXPECT_NEAR(f.north.Length(), 1, 1e-15);

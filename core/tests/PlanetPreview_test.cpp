@@ -59,9 +59,7 @@ class SpacingHeight : public Function {
  public:
   uint32_t UniqueID() override { return 0x7E2003; }
   std::string ClassName() override { return "Spacing Height"; }
-  void Eval(double &out, FunContext *ctx) override {
-    out = 1000.0 * std::sin(ctx->point.y / 50000.0) + 0.01 * ctx->dP;
-  }
+  void Eval(double &out, FunContext *ctx) override { out = 1000.0 * std::sin(ctx->point.y / 50000.0) + 0.01 * ctx->dP; }
 };
 
 // Hills and valleys 20 km high a few hundred km across: neighbours of
@@ -214,9 +212,7 @@ class PlanetPreviewTest : public ::testing::Test {
     camera->nearClip = 1e5;
     camera->farClip = 1e8;
   }
-  void TiltedTwoMetresUp() {
-    Place(Vec3d(kR + 2.0, 0, 0), Vec3d(-1, 0, 1), Vec3d(1, 0, 1));
-  }
+  void TiltedTwoMetresUp() { Place(Vec3d(kR + 2.0, 0, 0), Vec3d(-1, 0, 1), Vec3d(1, 0, 1)); }
 
   static constexpr int kSide = 256;
   std::unique_ptr<Scene> scene;
@@ -425,8 +421,14 @@ TEST_F(PlanetPreviewTest, WorkIsBoundedWhateverTheCameraDoes) {
 TEST_F(PlanetPreviewTest, PreviewFactorOutsideItsRangeCountsAsTheNearestBound) {
   struct {
     double in, used;
-  } cases[] = {{1.0, 1.0}, {0.1, 0.1}, {4.0, 4.0}, {0.01, 0.1}, {-3.0, 0.1}, {9.0, 4.0},
-               {std::numeric_limits<double>::quiet_NaN(), 1.0}, {-std::numeric_limits<double>::infinity(), 1.0}};
+  } cases[] = {{1.0, 1.0},
+               {0.1, 0.1},
+               {4.0, 4.0},
+               {0.01, 0.1},
+               {-3.0, 0.1},
+               {9.0, 4.0},
+               {std::numeric_limits<double>::quiet_NaN(), 1.0},
+               {-std::numeric_limits<double>::infinity(), 1.0}};
   for (auto &c : cases) EXPECT_EQ(PlanetPreview::Factor(c.in), c.used) << c.in;
   EXPECT_EQ(Planet().previewFactor, 1.0);
 }
@@ -1184,9 +1186,8 @@ TEST_F(PlanetPreviewTest, ASurfaceSeenEdgeOnIsRefinedLessThanOneFacingTheEyeAtTh
 }
 
 TEST_F(PlanetPreviewTest, HeightsAndColoursThatAreNotFiniteDrawAsNoDisplacementAndBlack) {
-  globalCore->SetPlanetHeightFunction([](const Vec3d &p, double) {
-    return p.x > 0 ? std::numeric_limits<double>::quiet_NaN() : kR + 100.0;
-  });
+  globalCore->SetPlanetHeightFunction(
+      [](const Vec3d &p, double) { return p.x > 0 ? std::numeric_limits<double>::quiet_NaN() : kR + 100.0; });
   ASSERT_TRUE(ConnectGenerator(planet->params[Planet::kSurfaceColor], new NanColour));
   Place(Vec3d(3 * kR, 0, 0), Vec3d(-1, 0, 0), Vec3d(0, 0, 1));
   ASSERT_TRUE(Complete());
@@ -1435,7 +1436,8 @@ class CloudShellTest : public PlanetPreviewTest {
   // The scene's layers, in its order.
   std::vector<BankLayer *> Layers() {
     std::vector<BankLayer *> out;
-    for (int i = 0; i < scene->cloudLayers.count; ++i) out.push_back(static_cast<BankLayer *>(scene->cloudLayers.Get(i)));
+    for (int i = 0; i < scene->cloudLayers.count; ++i)
+      out.push_back(static_cast<BankLayer *>(scene->cloudLayers.Get(i)));
     return out;
   }
   // The view's pixels, complete, with the scene's layers or without them.
@@ -1483,8 +1485,7 @@ class CloudShellTest : public PlanetPreviewTest {
   // c (1 - d) + colour d + glow of the layer crossed. Pixels within a pixel and a
   // half of the ground's or a layer's rim are left out. Counts the pixels
   // the layers cover and those off by more than a few levels.
-  void ExpectComposed(const std::vector<uint8_t> &plain, const std::vector<uint8_t> &shown, int &covered,
-                      int &wrong) {
+  void ExpectComposed(const std::vector<uint8_t> &plain, const std::vector<uint8_t> &shown, int &covered, int &wrong) {
     covered = wrong = 0;
     std::vector<Crossing> at, other;
     for (int py = 0; py < kSide; ++py)
@@ -1529,8 +1530,7 @@ TEST_F(CloudShellTest, TheLayerLiesOverWhatIsBehindItFromOrbitAndFromBelow) {
   const Case cases[] = {
       {"orbit", Vec3d(3 * kR, 0, 0), Vec3d(-1, 0, 0), Vec3d(0, 0, 1), 1e5, 1e8, 0.3},
       {"below, toward the horizon", Vec3d(kR + 2.0, 0, 0), Vec3d(0.3, 0, 1), Vec3d(1, 0, -0.3), 1.0, 1e4, 0.6},
-      {"below, toward the horizon aslant", Vec3d(kR + 2.0, 0, 0), Vec3d(0.3, 0.1, 1), Vec3d(1, 0, -0.3), 1.0, 1e4,
-       0.6},
+      {"below, toward the horizon aslant", Vec3d(kR + 2.0, 0, 0), Vec3d(0.3, 0.1, 1), Vec3d(1, 0, -0.3), 1.0, 1e4, 0.6},
       {"below, overhead", Vec3d(kR + 2.0, 0, 0), Vec3d(1, 0, 0), Vec3d(0, 0, 1), 1.0, 1e4, 0.99},
   };
   for (const Case &c : cases) {

@@ -30,9 +30,12 @@ TEST(Planet, ParametersAndDefaults) {
     PTYPE type;
     int perSample;
   } rows[] = {
-      {Planet::kRadius, "Radius", PTYPE_DOUBLE, 0},          {Planet::kSeaLevel, "Sea Level", PTYPE_DOUBLE, 0},
-      {Planet::kHasSea, "Sea?", PTYPE_INT, 0},               {Planet::kSeaColor, "Sea Color", PTYPE_COLOR, 0},
-      {Planet::kTerrainHeight, "Terrain Height", PTYPE_DOUBLE, 1}, {Planet::kSurfaceColor, "Surface Color", PTYPE_COLOR, 1},
+      {Planet::kRadius, "Radius", PTYPE_DOUBLE, 0},
+      {Planet::kSeaLevel, "Sea Level", PTYPE_DOUBLE, 0},
+      {Planet::kHasSea, "Sea?", PTYPE_INT, 0},
+      {Planet::kSeaColor, "Sea Color", PTYPE_COLOR, 0},
+      {Planet::kTerrainHeight, "Terrain Height", PTYPE_DOUBLE, 1},
+      {Planet::kSurfaceColor, "Surface Color", PTYPE_COLOR, 1},
       {Planet::kAxialTilt, "Axial Tilt", PTYPE_DOUBLE, 0},
   };
   for (const Row &r : rows) {

@@ -5,8 +5,8 @@
 #include <climits>
 #include <memory>
 
-#include "PluginFactory.h"
 #include "Plugged.h"
+#include "PluginFactory.h"
 
 namespace {
 

@@ -104,11 +104,9 @@ inline std::set<std::string> ThreadIds() {
 }
 
 // What `later` holds that `earlier` did not.
-inline std::set<std::string> NewThreads(const std::set<std::string> &earlier,
-                                        const std::set<std::string> &later) {
+inline std::set<std::string> NewThreads(const std::set<std::string> &earlier, const std::set<std::string> &later) {
   std::set<std::string> added;
-  std::set_difference(later.begin(), later.end(), earlier.begin(),
-                      earlier.end(), std::inserter(added, added.end()));
+  std::set_difference(later.begin(), later.end(), earlier.begin(), earlier.end(), std::inserter(added, added.end()));
   return added;
 }
 
@@ -193,7 +191,8 @@ class RenderTest : public ::testing::Test {
       return r;
     }
     if (s.shadowPass)
-      for (auto *n = core.lights.head; n; n = n->next) EXPECT_EQ(n->item->ComputeShadows(&core.defaultContext, nullptr), 1);
+      for (auto *n = core.lights.head; n; n = n->next)
+        EXPECT_EQ(n->item->ComputeShadows(&core.defaultContext, nullptr), 1);
     int w = kW, h = kH;
     if (s.crop) {
       renderer->SetCrop(kW, kH, s.cx, s.cy, s.cw, s.ch);
@@ -218,9 +217,10 @@ class RenderTest : public ::testing::Test {
   }
 };
 
-inline std::vector<unsigned char> Bytes(const Bitmap &b) { return std::vector<unsigned char>(b.data, b.data + b.ByteCount()); }
+inline std::vector<unsigned char> Bytes(const Bitmap &b) {
+  return std::vector<unsigned char>(b.data, b.data + b.ByteCount());
+}
 
 inline const unsigned char *Px(const Bitmap &b, int x, int row) { return b.Pixel(x, row); }
-
 
 inline bool Black(const unsigned char *p) { return p[0] == 0 && p[1] == 0 && p[2] == 0; }

@@ -9,9 +9,9 @@
 #include <cmath>
 #include <cstdlib>
 #include <dirent.h>
+#include <memory>
 #include <pthread.h>
 #include <sched.h>
-#include <memory>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -297,8 +297,7 @@ TEST_F(RenderTest, EachWorkerEvaluatesItsOwnCopyAndTheScenesStaysUntouched) {
   Bitmap b(kW, kH, 3, 0);
   ASSERT_EQ(r->Render(&b, nullptr), 1);
   std::set<const void *> copies;
-  for (auto &w : core.rayEngine.workers)
-    copies.insert(w.scene->planet->params[Planet::kTerrainHeight]->GetFunction());
+  for (auto &w : core.rayEngine.workers) copies.insert(w.scene->planet->params[Planet::kTerrainHeight]->GetFunction());
   EXPECT_EQ(copies.size(), core.rayEngine.workers.size());
   EXPECT_EQ(copies.count(mine), 0u);
   RenderLog &log = RenderLog::Get();
@@ -478,11 +477,12 @@ bool PixelOf(const Camera &cam, const Vec3d &p, int &x, int &row) {
   return x >= 0 && x < kW && row >= 0 && row < kH;
 }
 
-
 class PlanetRenderTest : public RenderTest {
  protected:
   // One pixel's footprint per metre of distance.
-  double Footprint() const { return core.camera->SampleSpacing(core.camera->GetPosition() + core.camera->GetDirection()); }
+  double Footprint() const {
+    return core.camera->SampleSpacing(core.camera->GetPosition() + core.camera->GetDirection());
+  }
   // Whether the ray meets r(p) = R + bump(p), by small steps between the shells.
   static bool AnalyticHit(const Ray &ray, double h, double w, const Vec3d &c) {
     double t0, t1;
@@ -526,7 +526,8 @@ TEST_F(PlanetRenderTest, ABumpsSilhouetteLiesWhereTheRayTestPutsItWithItsTopWhol
   int sphereMax = -1;
   for (int row = 0; row < kH; ++row)
     for (int x = 0; x < kW; ++x)
-      if (SphereCrossings(PixelRay(x, row).origin, PixelRay(x, row).dir, kR, t0, t1)) sphereMax = std::max(sphereMax, x);
+      if (SphereCrossings(PixelRay(x, row).origin, PixelRay(x, row).dir, kR, t0, t1))
+        sphereMax = std::max(sphereMax, x);
   EXPECT_GT(maxA, sphereMax + 2);
   EXPECT_NEAR(maxI, maxA, 1);  // the top is there
   for (int row = 0; row < kH; ++row)

@@ -32,7 +32,6 @@ TEST(Satellite, IsAPreviewObjectOfItsOwnTypeThatStaysPutByDefault) {
   EXPECT_EQ(r.IsVisible(), 1);
 }
 
-
 // A satellite of a chosen place, size and colour.
 class Ball : public Satellite {
  public:

@@ -190,7 +190,8 @@ TEST_F(ShadowTest, TheTerrainBlocksOnlyWithLandShadows) {
   AddBump(300.0, 0.12, c);
   SetLightDirection(Vec3d(-1.0, 0.0, -0.3));
   // Beside the hill, on the side away from the light.
-  const Vec3d q = Vec3d(-std::sin(0.2), 0, std::cos(0.2)) * core.PlanetHeight(Vec3d(-std::sin(0.2), 0, std::cos(0.2)), 0);
+  const Vec3d q =
+      Vec3d(-std::sin(0.2), 0, std::cos(0.2)) * core.PlanetHeight(Vec3d(-std::sin(0.2), 0, std::cos(0.2)), 0);
   FunContext at = At(q);
   {
     auto r = PrepareShadows(0, 1);

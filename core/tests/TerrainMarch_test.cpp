@@ -85,8 +85,8 @@ TEST_F(TerrainMarchTest, TheHeightsOfABlockAreThoseOfEachSampleAlone) {
     unsigned char active;
   };
   const Sample table[] = {
-      {{1000, 0, kR}, 4.0, 1},      {{1200, 30, kR + 50}, 40.0, 1}, {{9000, -400, kR - 20}, 400.0, 1},
-      {{1010, 5, kR + 1}, 4.5, 1},  {{0, 0, kR + 300}, 0.0, 0},     {{25000, 800, kR}, 1000.0, 1},
+      {{1000, 0, kR}, 4.0, 1},     {{1200, 30, kR + 50}, 40.0, 1}, {{9000, -400, kR - 20}, 400.0, 1},
+      {{1010, 5, kR + 1}, 4.5, 1}, {{0, 0, kR + 300}, 0.0, 0},     {{25000, 800, kR}, 1000.0, 1},
   };
   std::vector<Vec3d> points;
   std::vector<double> spacing;
@@ -198,9 +198,7 @@ class RidgeTerrain : public Function {
     return kR + std::max(0.0, kRidgeHeight - kRidgeSlope * std::fabs(p.x - kRidgeAt)) +
            0.1 * kRelief * std::sin(p.x / 300.0) * std::cos(p.y / 400.0);
   }
-  void Eval(double &out, FunContext *ctx) override {
-    out = ctx->dP > 0.0 ? Height(ctx->point) - kR : kUnbounded;
-  }
+  void Eval(double &out, FunContext *ctx) override { out = ctx->dP > 0.0 ? Height(ctx->point) - kR : kUnbounded; }
   // The ridge's slope and the hills' steepest gradient; at no spacing, only
   // the depth below.
   void Bound(const BoundRegion &region, int components, ValueBound &out) override {

@@ -15,14 +15,9 @@ TEST(VaskStrings, LatitudeAndLongitudeTexts) {
     const char *lon;
   };
   const Case cases[] = {
-      {0, "0.00 N", "0.00 E"},
-      {45.5, "45.50 N", "45.50 E"},
-      {-12.25, "12.25 S", "12.25 W"},
-      {90, "90.00 N", "90.00 E"},
-      {-0.001, "0.00 N", "0.00 E"},  // rounds to zero: no southern zero
-      {200, "200.00 N", "160.00 W"},
-      {-190, "190.00 S", "170.00 E"},
-      {180, "180.00 N", "180.00 E"},
+      {0, "0.00 N", "0.00 E"},       {45.5, "45.50 N", "45.50 E"},   {-12.25, "12.25 S", "12.25 W"},
+      {90, "90.00 N", "90.00 E"},    {-0.001, "0.00 N", "0.00 E"},  // rounds to zero: no southern zero
+      {200, "200.00 N", "160.00 W"}, {-190, "190.00 S", "170.00 E"}, {180, "180.00 N", "180.00 E"},
       {540, "540.00 N", "180.00 E"},
   };
   for (const Case &c : cases) {
@@ -38,8 +33,8 @@ TEST(VaskStrings, DatesOfTheYear) {
     const char *text;
   };
   const Case cases[] = {
-      {0.0, "Jan 1"},   {31.0 / 365, "Feb 1"}, {59.5 / 365, "Mar 1"}, {364.5 / 365, "Dec 31"},
-      {1.0, "Jan 1"},   {-1.0 / 365 + 1e-9, "Dec 31"}, {2.5, "Jul 2"}, {std::nan(""), "Jan 1"},
+      {0.0, "Jan 1"}, {31.0 / 365, "Feb 1"},         {59.5 / 365, "Mar 1"}, {364.5 / 365, "Dec 31"},
+      {1.0, "Jan 1"}, {-1.0 / 365 + 1e-9, "Dec 31"}, {2.5, "Jul 2"},        {std::nan(""), "Jan 1"},
   };
   for (const Case &c : cases) EXPECT_EQ(MakeDate(c.fraction), c.text) << c.fraction;
 }
@@ -50,8 +45,10 @@ TEST(VaskStrings, TimesOfTheDay) {
     const char *text;
   };
   const Case cases[] = {
-      {0.0, "00:00"}, {0.5, "12:00"}, {0.25, "06:00"}, {0.75 + 0.6 / 1440, "18:01"},
-      {1.0, "00:00"}, {1.0 - 0.1 / 1440, "00:00"}, {-0.25, "18:00"}, {std::nan(""), "00:00"},
+      {0.0, "00:00"},   {0.5, "12:00"},
+      {0.25, "06:00"},  {0.75 + 0.6 / 1440, "18:01"},
+      {1.0, "00:00"},   {1.0 - 0.1 / 1440, "00:00"},
+      {-0.25, "18:00"}, {std::nan(""), "00:00"},
   };
   for (const Case &c : cases) EXPECT_EQ(MakeTime(c.fraction), c.text) << c.fraction;
 }

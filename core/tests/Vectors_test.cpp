@@ -33,10 +33,8 @@ void ExpectIdentity(const Matrix &m, double eps = 1e-12) {
 }
 
 const Quaternion kSamples[] = {
-    Quaternion::FromAxisAngle({0, 0, 1}, 0.3),
-    Quaternion::FromAxisAngle({1, 2, 3}, 2.5),
-    Quaternion::FromAxisAngle({-1, 0.5, 0.25}, -1.2),
-    Quaternion(0.1, -0.7, 0.3, 2.0),  // not unit
+    Quaternion::FromAxisAngle({0, 0, 1}, 0.3), Quaternion::FromAxisAngle({1, 2, 3}, 2.5),
+    Quaternion::FromAxisAngle({-1, 0.5, 0.25}, -1.2), Quaternion(0.1, -0.7, 0.3, 2.0),  // not unit
 };
 
 TEST(Quaternion, ProductWithInverseIsIdentity) {

@@ -105,29 +105,43 @@ bool IsLabel(const std::string &s) {
 
 const char *TypeName(PTYPE t) {
   switch (t) {
-    case PTYPE_INT: return "an integer";
-    case PTYPE_DOUBLE: return "a number";
-    case PTYPE_VEC2D: return "2 numbers";
-    case PTYPE_VEC3D: return "3 numbers";
-    case PTYPE_VEC4D: return "4 numbers";
-    case PTYPE_QUATERNION: return "4 numbers";
-    case PTYPE_COLOR: return "3 numbers";
-    case PTYPE_COLORA: return "4 numbers";
-    default: return "a string";
+    case PTYPE_INT:
+      return "an integer";
+    case PTYPE_DOUBLE:
+      return "a number";
+    case PTYPE_VEC2D:
+      return "2 numbers";
+    case PTYPE_VEC3D:
+      return "3 numbers";
+    case PTYPE_VEC4D:
+      return "4 numbers";
+    case PTYPE_QUATERNION:
+      return "4 numbers";
+    case PTYPE_COLOR:
+      return "3 numbers";
+    case PTYPE_COLORA:
+      return "4 numbers";
+    default:
+      return "a string";
   }
 }
 
 int Components(PTYPE t) {
   switch (t) {
     case PTYPE_INT:
-    case PTYPE_DOUBLE: return 1;
-    case PTYPE_VEC2D: return 2;
+    case PTYPE_DOUBLE:
+      return 1;
+    case PTYPE_VEC2D:
+      return 2;
     case PTYPE_VEC3D:
-    case PTYPE_COLOR: return 3;
+    case PTYPE_COLOR:
+      return 3;
     case PTYPE_VEC4D:
     case PTYPE_QUATERNION:
-    case PTYPE_COLORA: return 4;
-    default: return 0;
+    case PTYPE_COLORA:
+      return 4;
+    default:
+      return 0;
   }
 }
 
@@ -155,15 +169,33 @@ class Value {
 
   void SetInto(Param *p, FunContext *ctx) const {
     switch (type_) {
-      case PTYPE_INT: p->Set(i_, ctx); break;
-      case PTYPE_DOUBLE: p->Set(d_[0], ctx); break;
-      case PTYPE_VEC2D: p->Set(Vec2d(d_[0], d_[1]), ctx); break;
-      case PTYPE_VEC3D: p->Set(Vec3d(d_[0], d_[1], d_[2]), ctx); break;
-      case PTYPE_VEC4D: p->Set(Vec4d(d_[0], d_[1], d_[2], d_[3]), ctx); break;
-      case PTYPE_QUATERNION: p->Set(Quaternion(d_[0], d_[1], d_[2], d_[3]), ctx); break;
-      case PTYPE_COLOR: p->Set(Color(d_[0], d_[1], d_[2]), ctx); break;
-      case PTYPE_COLORA: p->Set(ColorA(d_[0], d_[1], d_[2], d_[3]), ctx); break;
-      default: p->Set(text_, ctx); break;
+      case PTYPE_INT:
+        p->Set(i_, ctx);
+        break;
+      case PTYPE_DOUBLE:
+        p->Set(d_[0], ctx);
+        break;
+      case PTYPE_VEC2D:
+        p->Set(Vec2d(d_[0], d_[1]), ctx);
+        break;
+      case PTYPE_VEC3D:
+        p->Set(Vec3d(d_[0], d_[1], d_[2]), ctx);
+        break;
+      case PTYPE_VEC4D:
+        p->Set(Vec4d(d_[0], d_[1], d_[2], d_[3]), ctx);
+        break;
+      case PTYPE_QUATERNION:
+        p->Set(Quaternion(d_[0], d_[1], d_[2], d_[3]), ctx);
+        break;
+      case PTYPE_COLOR:
+        p->Set(Color(d_[0], d_[1], d_[2]), ctx);
+        break;
+      case PTYPE_COLORA:
+        p->Set(ColorA(d_[0], d_[1], d_[2], d_[3]), ctx);
+        break;
+      default:
+        p->Set(text_, ctx);
+        break;
     }
   }
 
@@ -191,14 +223,22 @@ class Reader {
     if (t.empty()) return;
     if (t[0].quoted) throw Failure{"a statement starts with its keyword"};
     const std::string &k = t[0].text;
-    if (k == "object") Object(t);
-    else if (k == "set") Set(t);
-    else if (k == "drive") Drive(t);
-    else if (k == "plug") Plug(t);
-    else if (k == "role") Role(t);
-    else if (k == "time") Time(t);
-    else if (k == "state") State(t);
-    else throw Failure{"unknown statement \"" + k + "\""};
+    if (k == "object")
+      Object(t);
+    else if (k == "set")
+      Set(t);
+    else if (k == "drive")
+      Drive(t);
+    else if (k == "plug")
+      Plug(t);
+    else if (k == "role")
+      Role(t);
+    else if (k == "time")
+      Time(t);
+    else if (k == "state")
+      State(t);
+    else
+      throw Failure{"unknown statement \"" + k + "\""};
   }
 
   // After the last line: every check that needs the whole description.
@@ -337,7 +377,8 @@ class Reader {
       throw Failure{"\"" + o->ClassName() + "\" has no sub-plug slot " + t[2].text};
     }
     ParamObj *target = Find(t[3]);
-    if (!o->SetSubPlug(slot, target)) throw Failure{"the sub-plug is refused (a loop, too deep a graph or the wrong kind)"};
+    if (!o->SetSubPlug(slot, target))
+      throw Failure{"the sub-plug is refused (a loop, too deep a graph or the wrong kind)"};
   }
 
   template <class T>
@@ -361,15 +402,24 @@ class Reader {
     Count(t, 3, "role <planet|camera|atmosphere|backdrop|light|satellite|cloud|preview> <label>");
     const std::string &r = Word(t[1], "a role");
     ParamObj *o = Find(t[2]);
-    if (r == "planet") Single(scene_.planet, As<Planet>(o, "planet"), "planet");
-    else if (r == "camera") Single(scene_.camera, As<Camera>(o, "camera"), "camera");
-    else if (r == "atmosphere") Single(scene_.atmosphere, As<Atmosphere>(o, "atmosphere"), "atmosphere");
-    else if (r == "backdrop") Single(scene_.backdrop, As<Backdrop>(o, "backdrop"), "backdrop");
-    else if (r == "light") Append(scene_.lights, As<Light>(o, "light"), "light");
-    else if (r == "satellite") Append(scene_.satellites, As<Satellite>(o, "satellite"), "satellite");
-    else if (r == "cloud") Append(scene_.cloudLayers, As<CloudLayer>(o, "cloud layer"), "cloud layer");
-    else if (r == "preview") Append(scene_.previewObjects, As<PreviewObject>(o, "preview object"), "preview object");
-    else throw Failure{"unknown role \"" + r + "\""};
+    if (r == "planet")
+      Single(scene_.planet, As<Planet>(o, "planet"), "planet");
+    else if (r == "camera")
+      Single(scene_.camera, As<Camera>(o, "camera"), "camera");
+    else if (r == "atmosphere")
+      Single(scene_.atmosphere, As<Atmosphere>(o, "atmosphere"), "atmosphere");
+    else if (r == "backdrop")
+      Single(scene_.backdrop, As<Backdrop>(o, "backdrop"), "backdrop");
+    else if (r == "light")
+      Append(scene_.lights, As<Light>(o, "light"), "light");
+    else if (r == "satellite")
+      Append(scene_.satellites, As<Satellite>(o, "satellite"), "satellite");
+    else if (r == "cloud")
+      Append(scene_.cloudLayers, As<CloudLayer>(o, "cloud layer"), "cloud layer");
+    else if (r == "preview")
+      Append(scene_.previewObjects, As<PreviewObject>(o, "preview object"), "preview object");
+    else
+      throw Failure{"unknown role \"" + r + "\""};
     if (r != "preview" && !scene_.sceneObjects.Contains(o)) scene_.sceneObjects.Append(o);
     scene_.AttachContext();
   }
@@ -417,8 +467,8 @@ bool PlanetDescription::Read(const std::string &text, const std::string &fileNam
   return true;
 }
 
-bool PlanetDescription::Build(const std::string &text, const std::string &fileName, Core &core,
-                              std::string &bytes, std::string &error) {
+bool PlanetDescription::Build(const std::string &text, const std::string &fileName, Core &core, std::string &bytes,
+                              std::string &error) {
   // What the objects report while they are updated or written (a radius
   // they refuse) makes the planet unsound.
   const int queued = core.QueuedMessageCount();

@@ -22,8 +22,7 @@ class PlanetDescription {
   // Builds the described scene into scene (which must be empty), creating
   // objects through core's registry. false with "file:line: reason" in
   // error, the scene then emptied again and every object made freed.
-  static bool Read(const std::string &text, const std::string &fileName, Core &core, Scene &scene,
-                   std::string &error);
+  static bool Read(const std::string &text, const std::string &fileName, Core &core, Scene &scene, std::string &error);
 
   // The planet file of the description: the planet data followed by the
   // smallest application block (its magic and end id). false with the error.

@@ -53,9 +53,12 @@ void ALayeredRadial::Update(int index, FunContext *ctx) {
 
 int ALayeredRadial::OldVersionNumParams(int version) {
   switch (version) {
-    case 1: return 5;
-    case 2: return 7;
-    default: return 0;
+    case 1:
+      return 5;
+    case 2:
+      return 7;
+    default:
+      return 0;
   }
 }
 

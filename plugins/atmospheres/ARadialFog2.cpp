@@ -29,8 +29,8 @@ double ARadialFog2::Fog(double r) {
   return std::exp(-(r - floor_) / scale_);
 }
 
-void ARadialFog2::CalcFog(const Vec3d &a, const Vec3d &b, const Vec3d &dir, double ts, double te, double tol,
-                          double w, double &acc) {
+void ARadialFog2::CalcFog(const Vec3d &a, const Vec3d &b, const Vec3d &dir, double ts, double te, double tol, double w,
+                          double &acc) {
   const double delta = te - ts;
   if (!(delta > kMinPiece)) return;
   const double fa = Fog(std::min(a.Length(), rim_));

@@ -40,8 +40,8 @@ class ARadialFog2 : public Atmosphere {
   // Adds to acc the value of the piece from a (at distance ts) to b (at te)
   // along the unit direction dir, halving it while its ends disagree by
   // more than tol.
-  virtual void CalcFog(const Vec3d &a, const Vec3d &b, const Vec3d &dir, double ts, double te, double tol,
-                       double w, double &acc);
+  virtual void CalcFog(const Vec3d &a, const Vec3d &b, const Vec3d &dir, double ts, double te, double tol, double w,
+                       double &acc);
 
  protected:
   // What the last Fog call read.

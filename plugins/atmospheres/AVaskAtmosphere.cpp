@@ -56,8 +56,8 @@ void AtmVoxelRow::InitVoxelRow(int j, const APlanetAtm *atm) {
   lowAlt = j * thickness / N + atm->zeroOffset;
   highAlt = (j + 1) * thickness / N + atm->zeroOffset;
   density = atm->density * std::exp(-lowAlt * atm->height / thickness);
-  extinction = Color(atm->colorPerspective.r * density, atm->colorPerspective.g * density,
-                     atm->colorPerspective.b * density);
+  extinction =
+      Color(atm->colorPerspective.r * density, atm->colorPerspective.g * density, atm->colorPerspective.b * density);
 }
 
 void AtmVoxelColumn::InitVoxelColumn(int i) {
@@ -255,8 +255,8 @@ void APlanetAtm::MultipleScattering() {
 
 // ---------------------------------------------------------------- march
 
-std::shared_ptr<APlanetAtm> OnionRingVoxelMarch::BuildSimulation(double innerRadius, double outerRadius,
-                                                                 double density, double height, double zeroOffset,
+std::shared_ptr<APlanetAtm> OnionRingVoxelMarch::BuildSimulation(double innerRadius, double outerRadius, double density,
+                                                                 double height, double zeroOffset,
                                                                  Color colorPerspective) {
   auto atm = std::make_shared<APlanetAtm>();
   atm->innerRadius = innerRadius;

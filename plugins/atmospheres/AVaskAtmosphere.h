@@ -96,7 +96,7 @@ class APlanetAtm {
   int scatterCount = 0;
   std::unique_ptr<AtmVoxelArray> singleVoxels;
   std::unique_ptr<AtmVoxelArray> totalVoxels;
-  std::unique_ptr<AtmVoxelArray> gatherVoxels;   // only while MultipleScattering runs
+  std::unique_ptr<AtmVoxelArray> gatherVoxels;  // only while MultipleScattering runs
   std::unique_ptr<AtmVoxelArray> scatterVoxels;
 
   APlanetAtm();
@@ -164,7 +164,7 @@ class OnionRingVoxelMarch {
   int altIndex = 0, todIndex = 0;
   int nextAlt = 0, nextTOD = 0;
   int crossedShell = 0;
-  int pieces = 0;  // pieces the last march took
+  int pieces = 0;                  // pieces the last march took
   std::vector<double> shellRadii;  // altBuckets + 1
   const AtmVoxelArray *voxels = nullptr;
 

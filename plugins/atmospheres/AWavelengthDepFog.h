@@ -32,8 +32,8 @@ class AWavelengthDepFog : public Atmosphere {
   virtual void CalcAttenuation(FunContext *ctx, double start, double end, const PHYSICALLIGHT &light,
                                std::vector<double> &attenuation);
   // The light of one scene light scattered toward the ray's start, per sample.
-  virtual void CalcScatterToStart(FunContext *ctx, double start, double end, Light *source,
-                                  const PHYSICALLIGHT &light, std::vector<double> &scattered);
+  virtual void CalcScatterToStart(FunContext *ctx, double start, double end, Light *source, const PHYSICALLIGHT &light,
+                                  std::vector<double> &scattered);
   // Three samples, red first, at 700, 620 and 400 nm; alpha is ignored.
   virtual void ConvertSimple(const Color &c, PHYSICALLIGHT &s) const;
   virtual void ConvertSimple(const PHYSICALLIGHT &s, Color &c) const;

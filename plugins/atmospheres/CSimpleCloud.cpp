@@ -167,10 +167,14 @@ Color CSimpleCloud::Glow(FunContext *ctx, double density) {
 
 int CSimpleCloud::OldVersionNumParams(int version) {
   switch (version) {
-    case 1: return 3;
-    case 2: return 4;
-    case 3: return 7;
-    default: return 0;
+    case 1:
+      return 3;
+    case 2:
+      return 4;
+    case 3:
+      return 7;
+    default:
+      return 0;
   }
 }
 

@@ -54,8 +54,8 @@ class RadialAir {
   // The glow of the context's lights seen along the unit direction D over a
   // stretch of depth tau, times strength, channel by channel times air. The
   // shadow switch is lowered around each query and put back.
-  static Color Halo(FunContext *ctx, const Vec3d &D, double strength, double exponent, double tau,
-                    double maxExtinction, const Color &air);
+  static Color Halo(FunContext *ctx, const Vec3d &D, double strength, double exponent, double tau, double maxExtinction,
+                    const Color &air);
   // Blends out toward air over depth tau: red's and green's glow (times
   // glowFactor) is added after the fade, blue's passes through it. Alpha stays.
   static void Blend(ColorA &out, double tau, const Color &extinction, const Color &air, const Color &halo,

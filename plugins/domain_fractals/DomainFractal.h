@@ -102,11 +102,24 @@ inline double Clamp11(double v) { return Clamp(v, -1.0); }
 
 // ---------------------------------------------------------------- kernels
 
-template <int D> struct PointOf;
-template <> struct PointOf<1> { using type = double; };
-template <> struct PointOf<2> { using type = Vec2d; };
-template <> struct PointOf<3> { using type = Vec3d; };
-template <> struct PointOf<4> { using type = Vec4d; };
+template <int D>
+struct PointOf;
+template <>
+struct PointOf<1> {
+  using type = double;
+};
+template <>
+struct PointOf<2> {
+  using type = Vec2d;
+};
+template <>
+struct PointOf<3> {
+  using type = Vec3d;
+};
+template <>
+struct PointOf<4> {
+  using type = Vec4d;
+};
 
 // One octave's point; left unset until written (zeroing 65 of them would
 // cost more than the octaves).
@@ -121,10 +134,14 @@ constexpr int kMaxOctavePoints = kNumWeights + 1;
 
 template <int D>
 inline typename PointOf<D>::type MakePoint(const double *q) {
-  if constexpr (D == 1) return q[0];
-  else if constexpr (D == 2) return Vec2d(q[0], q[1]);
-  else if constexpr (D == 3) return Vec3d(q[0], q[1], q[2]);
-  else return Vec4d(q[0], q[1], q[2], q[3]);
+  if constexpr (D == 1)
+    return q[0];
+  else if constexpr (D == 2)
+    return Vec2d(q[0], q[1]);
+  else if constexpr (D == 3)
+    return Vec3d(q[0], q[1], q[2]);
+  else
+    return Vec4d(q[0], q[1], q[2], q[3]);
 }
 
 template <int D>
@@ -175,8 +192,10 @@ inline void OctavePoints(const Vec4d &p, double l, int last, OctavePoint<D> *pts
   ToArray(p, q);
   pts[0].v = MakePoint<D>(q);
   for (int k = 1; k <= last; ++k) {
-    if constexpr (Turn) Advance<D>(q, l);
-    else Scale<D>(q, l);
+    if constexpr (Turn)
+      Advance<D>(q, l);
+    else
+      Scale<D>(q, l);
     pts[k].v = MakePoint<D>(q);
   }
 }
@@ -235,8 +254,10 @@ class OctaveValues {
     }
   }
   double operator[](int i) const {
-    if constexpr (D == 3) return n_[i];
-    else return BasisAt<D>(b_, pts_[i].v);
+    if constexpr (D == 3)
+      return n_[i];
+    else
+      return BasisAt<D>(b_, pts_[i].v);
   }
 
  private:
@@ -390,7 +411,9 @@ inline double WeightedSum(const F &f, const Vec4d &p) {
 
 struct MountainStep {
   template <class F>
-  static double First(const F &f, double s0) { return Clamp01(f.gain * (0.5 * s0 + 0.5)); }
+  static double First(const F &f, double s0) {
+    return Clamp01(f.gain * (0.5 * s0 + 0.5));
+  }
   // nz is the basis value less the zero offset, sw the octave's spectral weight.
   template <int D, class F>
   static void Octave(const F &f, double nz, double sw, double &w, double &result) {
@@ -412,7 +435,9 @@ struct MountainStep {
 
 struct MultiStep {
   template <class F>
-  static double First(const F &f, double s0) { return Clamp11(f.gain * s0 + f.leakage); }
+  static double First(const F &f, double s0) {
+    return Clamp11(f.gain * s0 + f.leakage);
+  }
   template <int D, class F>
   static void Octave(const F &f, double nz, double sw, double &w, double &result) {
     double s = nz * sw * w;
@@ -493,11 +518,11 @@ inline double NewMultiSum(const F &f, const Vec4d &p) {
 struct FrameLayout {
   int numParams;
   double roughness;
-  bool roughnessRanged;    // 0 to 1, or the full range
+  bool roughnessRanged;  // 0 to 1, or the full range
   int detailExpert;
   int lacunarityIndex;
-  double lacunarityMin;    // 0: the full range
-  int fixedIndex;          // -1: no "Fixed Octave Count?"
+  double lacunarityMin;  // 0: the full range
+  int fixedIndex;        // -1: no "Fixed Octave Count?"
   int domainIndex;
 };
 
@@ -528,10 +553,14 @@ inline void BuildFrame(ParamObj &o, const FrameLayout &s, double lacunarity, int
 
 inline const char *DomainParamName(int index) {
   switch (index) {
-    case kPosition: return "Position";
-    case kLargest: return "Largest Feature";
-    case kSmallest: return "Smallest Feature";
-    default: return "Offset";
+    case kPosition:
+      return "Position";
+    case kLargest:
+      return "Largest Feature";
+    case kSmallest:
+      return "Smallest Feature";
+    default:
+      return "Offset";
   }
 }
 
@@ -558,12 +587,14 @@ inline void RebuildDomainParameters(ParamObj &o, int domain, bool traceOffset) {
     Param *old = o.params[index];
     double x = index == kLargest ? 1000.0 : 0.0;
     if (old) x = old->GetVec4d(dc).x;
-    if (index == kOffset && traceOffset) dprintf("offset was 0x%x\n", static_cast<unsigned>(reinterpret_cast<uintptr_t>(old)));
+    if (index == kOffset && traceOffset)
+      dprintf("offset was 0x%x\n", static_cast<unsigned>(reinterpret_cast<uintptr_t>(old)));
     delete old;
     o.params[index] = nullptr;
     Param *p = NewDefaultParameter(&o, type, 1, DomainParamName(index));
     o.params[index] = p;
-    if (index == kOffset && traceOffset) dprintf("offset is 0x%x\n", static_cast<unsigned>(reinterpret_cast<uintptr_t>(p)));
+    if (index == kOffset && traceOffset)
+      dprintf("offset is 0x%x\n", static_cast<unsigned>(reinterpret_cast<uintptr_t>(p)));
     p->Set(Vec4d(x, x, x, x), dc);
     if (index == kLargest || index == kSmallest) p->SetRange(0.0, 1e50);
     if (index == kPosition) p->SetAuxiliaryFlag(1);
@@ -694,11 +725,24 @@ inline void StoreResult(double &o, const double *v) { o = v[0]; }
 inline void StoreResult(Vec2d &o, const double *v) { o = Vec2d(v[0], v[1]); }
 inline void StoreResult(Vec3d &o, const double *v) { o = Vec3d(v[0], v[1], v[2]); }
 inline void StoreResult(Vec4d &o, const double *v) { o = Vec4d(v[0], v[1], v[2], v[3]); }
-template <class T> struct Components;
-template <> struct Components<double> { static constexpr int value = 1; };
-template <> struct Components<Vec2d> { static constexpr int value = 2; };
-template <> struct Components<Vec3d> { static constexpr int value = 3; };
-template <> struct Components<Vec4d> { static constexpr int value = 4; };
+template <class T>
+struct Components;
+template <>
+struct Components<double> {
+  static constexpr int value = 1;
+};
+template <>
+struct Components<Vec2d> {
+  static constexpr int value = 2;
+};
+template <>
+struct Components<Vec3d> {
+  static constexpr int value = 3;
+};
+template <>
+struct Components<Vec4d> {
+  static constexpr int value = 4;
+};
 
 // Runs the kernel once per component, moving the first position component
 // by the shifts in turn; components not wanted (count <= c) stay 0.
@@ -746,7 +790,8 @@ void PointEval(F &f, T &out, FunContext *ctx) {
   double m = BaseFrequency(l, d);
   double spacing = f.fixedOctaves ? globalCore->fixedSampleSpacing : ctx->dP;
   double y = m * spacing;
-  double octaves = (F::kPointZeroSpacingGivesZero && y == 0.0) ? 0.0 : -f.cache.spacingLog(y) / f.logLacunarity + detail;
+  double octaves =
+      (F::kPointZeroSpacingGivesZero && y == 0.0) ? 0.0 : -f.cache.spacingLog(y) / f.logLacunarity + detail;
   if (SquaredLength(s) > kFeatureEpsilon && !f.fixedOctaves) {
     double limit;
     if (N > 1 && F::kVectorOwnLimit) {
@@ -858,10 +903,14 @@ inline void EvaluationPositions(BlockInput<Vec4d> &pos, BlockInput<Vec4d> &large
 inline void EvaluationPositions(int d, BlockInput<Vec4d> &pos, BlockInput<Vec4d> &largest, BlockInput<Vec4d> &offset,
                                 const FunContext *ctx, int n, Vec4d *at) {
   switch (d) {
-    case 1: return EvaluationPositions<1>(pos, largest, offset, ctx, n, at);
-    case 2: return EvaluationPositions<2>(pos, largest, offset, ctx, n, at);
-    case 3: return EvaluationPositions<3>(pos, largest, offset, ctx, n, at);
-    default: return EvaluationPositions<4>(pos, largest, offset, ctx, n, at);
+    case 1:
+      return EvaluationPositions<1>(pos, largest, offset, ctx, n, at);
+    case 2:
+      return EvaluationPositions<2>(pos, largest, offset, ctx, n, at);
+    case 3:
+      return EvaluationPositions<3>(pos, largest, offset, ctx, n, at);
+    default:
+      return EvaluationPositions<4>(pos, largest, offset, ctx, n, at);
   }
 }
 
@@ -1016,8 +1065,10 @@ inline Vec4d *BlockPositions(const F &f, BlockInputs<F> &in, const FunContext *c
   const int d = f.domain;
   for (int k = 0, e = in.largest.Distinct(n); k < e; ++k) DomainCorrect(in.largest[k], d);
   for (int k = 0, e = in.smallest.Distinct(n); k < e; ++k) {
-    if (F::kBlockCorrectsSmallest) DomainCorrect(in.smallest[k], d);
-    else DomainTrim(in.smallest[k], d);
+    if (F::kBlockCorrectsSmallest)
+      DomainCorrect(in.smallest[k], d);
+    else
+      DomainTrim(in.smallest[k], d);
   }
   Vec4d *const at = in.pos.Array();
   EvaluationPositions(d, in.pos, in.largest, in.offset, ctx, n, at);
@@ -1095,8 +1146,8 @@ inline double NeighbourSpacing(const Vec4d *at, const FunContext *ctx, int colum
 // The octave count of sample k from its spacing y (0: none), its detail dk
 // and the detail offset of its spacing, held below the cap of its features.
 template <class F>
-inline double BlockSampleCount(F &f, const BlockCountRule &r, BlockInputs<F> &in, int k, double m, double y,
-                               double dk, double detailOffset) {
+inline double BlockSampleCount(F &f, const BlockCountRule &r, BlockInputs<F> &in, int k, double m, double y, double dk,
+                               double detailOffset) {
   double octaves = y == 0.0 ? 0.0 : -f.cache.spacingLog(y) / r.logLacunarity + dk + detailOffset;
   if (!r.fixed) {
     bool capped = r.sharedCapped;
@@ -1213,8 +1264,8 @@ inline void Sums3DAcrossSamples(F &f, Noise *basis, double *out, BlockInputs<F> 
 
 // The kernel run per sample and component.
 template <class F, class T>
-inline void KernelsSampleBySample(F &f, Noise *basis, T *out, BlockInputs<F> &in, const Vec4d *at,
-                                  const double *counts, const FunContext *ctx, int n) {
+inline void KernelsSampleBySample(F &f, Noise *basis, T *out, BlockInputs<F> &in, const Vec4d *at, const double *counts,
+                                  const FunContext *ctx, int n) {
   constexpr int N = Components<T>::value;
   const int wanted = (N == 4 && !F::kBlockVec4AllComponents) ? f.domain : N;
   BlockExtras<F> extras(in, n);
@@ -1251,8 +1302,8 @@ inline bool AcrossSamples(const F &f, Noise *basis, const FunContext *ctx, int n
 
 // All but the inputs: positions, octave counts, then the kernels.
 template <class F, class T>
-__attribute__((noinline)) void BlockFromInputs(F &f, T *out, BlockInputs<F> &in, FunContext *ctx, int columns,
-                                               int rows, int n) {
+__attribute__((noinline)) void BlockFromInputs(F &f, T *out, BlockInputs<F> &in, FunContext *ctx, int columns, int rows,
+                                               int n) {
   const Vec4d *const at = BlockPositions(f, in, ctx, n);
   const double *const counts = BlockOctaveCounts(f, in, at, ctx, columns, rows, n);
   Noise *const basis = BasisOf(f, f.cache);
@@ -1300,34 +1351,54 @@ inline void ToColorA(const Vec4d &v, ColorA &o) { o = ColorA(v.x, v.y, v.z, v.w)
 }  // namespace domainfrac
 
 // The eighteen evaluation overrides, the same in every class.
-#define DOMAINFRAC_EVALUATIONS(Class)                                                                         \
-  void Class::Eval(double &o, FunContext *c) { domainfrac::PointEval(*this, o, c); }                          \
-  void Class::Eval(Vec2d &o, FunContext *c) { domainfrac::PointEval(*this, o, c); }                           \
-  void Class::Eval(Vec3d &o, FunContext *c) { domainfrac::PointEval(*this, o, c); }                           \
-  void Class::Eval(Vec4d &o, FunContext *c) { domainfrac::PointEval(*this, o, c); }                           \
-  void Class::Eval(int &o, FunContext *c) { double v = 0; Eval(v, c); domainfrac::ToInt(v, o); }              \
-  void Class::Eval(std::string &o, FunContext *c) { double v = 0; Eval(v, c); domainfrac::ToText(v, o); }     \
-  void Class::Eval(Quaternion &o, FunContext *c) { Vec4d v; Eval(v, c); domainfrac::ToQuaternion(v, o); }     \
-  void Class::Eval(Color &o, FunContext *c) { Vec3d v; Eval(v, c); domainfrac::ToColor(v, o); }               \
-  void Class::Eval(ColorA &o, FunContext *c) { Vec4d v; Eval(v, c); domainfrac::ToColorA(v, o); }             \
+#define DOMAINFRAC_EVALUATIONS(Class)                                                                            \
+  void Class::Eval(double &o, FunContext *c) { domainfrac::PointEval(*this, o, c); }                             \
+  void Class::Eval(Vec2d &o, FunContext *c) { domainfrac::PointEval(*this, o, c); }                              \
+  void Class::Eval(Vec3d &o, FunContext *c) { domainfrac::PointEval(*this, o, c); }                              \
+  void Class::Eval(Vec4d &o, FunContext *c) { domainfrac::PointEval(*this, o, c); }                              \
+  void Class::Eval(int &o, FunContext *c) {                                                                      \
+    double v = 0;                                                                                                \
+    Eval(v, c);                                                                                                  \
+    domainfrac::ToInt(v, o);                                                                                     \
+  }                                                                                                              \
+  void Class::Eval(std::string &o, FunContext *c) {                                                              \
+    double v = 0;                                                                                                \
+    Eval(v, c);                                                                                                  \
+    domainfrac::ToText(v, o);                                                                                    \
+  }                                                                                                              \
+  void Class::Eval(Quaternion &o, FunContext *c) {                                                               \
+    Vec4d v;                                                                                                     \
+    Eval(v, c);                                                                                                  \
+    domainfrac::ToQuaternion(v, o);                                                                              \
+  }                                                                                                              \
+  void Class::Eval(Color &o, FunContext *c) {                                                                    \
+    Vec3d v;                                                                                                     \
+    Eval(v, c);                                                                                                  \
+    domainfrac::ToColor(v, o);                                                                                   \
+  }                                                                                                              \
+  void Class::Eval(ColorA &o, FunContext *c) {                                                                   \
+    Vec4d v;                                                                                                     \
+    Eval(v, c);                                                                                                  \
+    domainfrac::ToColorA(v, o);                                                                                  \
+  }                                                                                                              \
   void Class::SIMDEval(double *o, FunContext *c, int nx, int ny) { domainfrac::BlockEval(*this, o, c, nx, ny); } \
   void Class::SIMDEval(Vec2d *o, FunContext *c, int nx, int ny) { domainfrac::BlockEval(*this, o, c, nx, ny); }  \
   void Class::SIMDEval(Vec3d *o, FunContext *c, int nx, int ny) { domainfrac::BlockEval(*this, o, c, nx, ny); }  \
   void Class::SIMDEval(Vec4d *o, FunContext *c, int nx, int ny) { domainfrac::BlockEval(*this, o, c, nx, ny); }  \
-  void Class::SIMDEval(int *o, FunContext *c, int nx, int ny) {                                               \
-    domainfrac::BlockVia<double>(*this, o, c, nx, ny, domainfrac::ToInt);                                     \
-  }                                                                                                           \
-  void Class::SIMDEval(std::string *o, FunContext *c, int nx, int ny) {                                       \
-    domainfrac::BlockVia<double>(*this, o, c, nx, ny, domainfrac::ToText);                                    \
-  }                                                                                                           \
-  void Class::SIMDEval(Quaternion *o, FunContext *c, int nx, int ny) {                                        \
-    domainfrac::BlockVia<Vec4d>(*this, o, c, nx, ny, domainfrac::ToQuaternion);                               \
-  }                                                                                                           \
-  void Class::SIMDEval(Color *o, FunContext *c, int nx, int ny) {                                             \
-    domainfrac::BlockVia<Vec3d>(*this, o, c, nx, ny, domainfrac::ToColor);                                    \
-  }                                                                                                           \
-  void Class::SIMDEval(ColorA *o, FunContext *c, int nx, int ny) {                                            \
-    domainfrac::BlockVia<Vec4d>(*this, o, c, nx, ny, domainfrac::ToColorA);                                   \
+  void Class::SIMDEval(int *o, FunContext *c, int nx, int ny) {                                                  \
+    domainfrac::BlockVia<double>(*this, o, c, nx, ny, domainfrac::ToInt);                                        \
+  }                                                                                                              \
+  void Class::SIMDEval(std::string *o, FunContext *c, int nx, int ny) {                                          \
+    domainfrac::BlockVia<double>(*this, o, c, nx, ny, domainfrac::ToText);                                       \
+  }                                                                                                              \
+  void Class::SIMDEval(Quaternion *o, FunContext *c, int nx, int ny) {                                           \
+    domainfrac::BlockVia<Vec4d>(*this, o, c, nx, ny, domainfrac::ToQuaternion);                                  \
+  }                                                                                                              \
+  void Class::SIMDEval(Color *o, FunContext *c, int nx, int ny) {                                                \
+    domainfrac::BlockVia<Vec3d>(*this, o, c, nx, ny, domainfrac::ToColor);                                       \
+  }                                                                                                              \
+  void Class::SIMDEval(ColorA *o, FunContext *c, int nx, int ny) {                                               \
+    domainfrac::BlockVia<Vec4d>(*this, o, c, nx, ny, domainfrac::ToColorA);                                      \
   }
 
 // The declarations that go with DOMAINFRAC_EVALUATIONS.
@@ -1356,22 +1427,22 @@ inline void ToColorA(const Vec4d &v, ColorA &o) { o = ColorA(v.x, v.y, v.z, v.w)
   void DomainCorrect(Vec4d &v, int d) { domainfrac::DomainCorrect(v, d); }                         \
   void DomainTrim(Vec4d &v, int d) { domainfrac::DomainTrim(v, d); }
 
-#define DOMAINFRAC_EVALUATION_DECLS                                          \
-  void Eval(int &o, FunContext *c) override;                                 \
-  void Eval(double &o, FunContext *c) override;                              \
-  void Eval(Vec2d &o, FunContext *c) override;                               \
-  void Eval(Vec3d &o, FunContext *c) override;                               \
-  void Eval(Vec4d &o, FunContext *c) override;                               \
-  void Eval(Quaternion &o, FunContext *c) override;                          \
-  void Eval(Color &o, FunContext *c) override;                               \
-  void Eval(ColorA &o, FunContext *c) override;                              \
-  void Eval(std::string &o, FunContext *c) override;                         \
-  void SIMDEval(int *o, FunContext *c, int nx, int ny) override;             \
-  void SIMDEval(double *o, FunContext *c, int nx, int ny) override;          \
-  void SIMDEval(Vec2d *o, FunContext *c, int nx, int ny) override;           \
-  void SIMDEval(Vec3d *o, FunContext *c, int nx, int ny) override;           \
-  void SIMDEval(Vec4d *o, FunContext *c, int nx, int ny) override;           \
-  void SIMDEval(Quaternion *o, FunContext *c, int nx, int ny) override;      \
-  void SIMDEval(Color *o, FunContext *c, int nx, int ny) override;           \
-  void SIMDEval(ColorA *o, FunContext *c, int nx, int ny) override;          \
+#define DOMAINFRAC_EVALUATION_DECLS                                     \
+  void Eval(int &o, FunContext *c) override;                            \
+  void Eval(double &o, FunContext *c) override;                         \
+  void Eval(Vec2d &o, FunContext *c) override;                          \
+  void Eval(Vec3d &o, FunContext *c) override;                          \
+  void Eval(Vec4d &o, FunContext *c) override;                          \
+  void Eval(Quaternion &o, FunContext *c) override;                     \
+  void Eval(Color &o, FunContext *c) override;                          \
+  void Eval(ColorA &o, FunContext *c) override;                         \
+  void Eval(std::string &o, FunContext *c) override;                    \
+  void SIMDEval(int *o, FunContext *c, int nx, int ny) override;        \
+  void SIMDEval(double *o, FunContext *c, int nx, int ny) override;     \
+  void SIMDEval(Vec2d *o, FunContext *c, int nx, int ny) override;      \
+  void SIMDEval(Vec3d *o, FunContext *c, int nx, int ny) override;      \
+  void SIMDEval(Vec4d *o, FunContext *c, int nx, int ny) override;      \
+  void SIMDEval(Quaternion *o, FunContext *c, int nx, int ny) override; \
+  void SIMDEval(Color *o, FunContext *c, int nx, int ny) override;      \
+  void SIMDEval(ColorA *o, FunContext *c, int nx, int ny) override;     \
   void SIMDEval(std::string *o, FunContext *c, int nx, int ny) override;

@@ -13,10 +13,14 @@ FHeterofractal::~FHeterofractal() = default;
 
 FHeterofractal::Kernel FHeterofractal::KernelFor(int d) {
   switch (domainfrac::ClampDomain(d)) {
-    case 1: return &FHeterofractal::Heterofractal1D;
-    case 2: return &FHeterofractal::Heterofractal2D;
-    case 3: return &FHeterofractal::Heterofractal3D;
-    default: return &FHeterofractal::Heterofractal4D;
+    case 1:
+      return &FHeterofractal::Heterofractal1D;
+    case 2:
+      return &FHeterofractal::Heterofractal2D;
+    case 3:
+      return &FHeterofractal::Heterofractal3D;
+    default:
+      return &FHeterofractal::Heterofractal4D;
   }
 }
 

@@ -7,13 +7,7 @@
 
 class FHeterofractal : public Function {
  public:
-  enum {
-    kSeaLevel = 7,
-    kLacunarity = 8,
-    kFixed = 9,
-    kDomain = 10,
-    kNumParams = 11
-  };
+  enum { kSeaLevel = 7, kLacunarity = 8, kFixed = 9, kDomain = 10, kNumParams = 11 };
   static constexpr std::array<int, 1> kExtraParams{kSeaLevel};
   static constexpr bool kExtrasOnRead = false;
   static constexpr bool kPointZeroSpacingGivesZero = false;

@@ -12,10 +12,14 @@ FMonofractal::~FMonofractal() = default;
 
 FMonofractal::Kernel FMonofractal::KernelFor(int d) {
   switch (domainfrac::ClampDomain(d)) {
-    case 1: return &FMonofractal::Monofractal1D;
-    case 2: return &FMonofractal::Monofractal2D;
-    case 3: return &FMonofractal::Monofractal3D;
-    default: return &FMonofractal::Monofractal4D;
+    case 1:
+      return &FMonofractal::Monofractal1D;
+    case 2:
+      return &FMonofractal::Monofractal2D;
+    case 3:
+      return &FMonofractal::Monofractal3D;
+    default:
+      return &FMonofractal::Monofractal4D;
   }
 }
 

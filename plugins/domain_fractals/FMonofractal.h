@@ -8,12 +8,7 @@
 
 class FMonofractal : public Function {
  public:
-  enum {
-    kLacunarity = 7,
-    kFixed = 8,
-    kDomain = 9,
-    kNumParams = 10
-  };
+  enum { kLacunarity = 7, kFixed = 8, kDomain = 9, kNumParams = 10 };
   // Per-sample doubles beyond "Result Scale" and "Detail": none.
   static constexpr std::array<int, 0> kExtraParams{};
   static constexpr bool kExtrasOnRead = false;

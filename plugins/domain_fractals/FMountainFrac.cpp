@@ -14,10 +14,14 @@ FMountainFrac::~FMountainFrac() = default;
 
 FMountainFrac::Kernel FMountainFrac::KernelFor(int d) {
   switch (domainfrac::ClampDomain(d)) {
-    case 1: return &FMountainFrac::Multifractal1D;
-    case 2: return &FMountainFrac::Multifractal2D;
-    case 3: return &FMountainFrac::Multifractal3D;
-    default: return &FMountainFrac::Multifractal4D;
+    case 1:
+      return &FMountainFrac::Multifractal1D;
+    case 2:
+      return &FMountainFrac::Multifractal2D;
+    case 3:
+      return &FMountainFrac::Multifractal3D;
+    default:
+      return &FMountainFrac::Multifractal4D;
   }
 }
 

@@ -7,14 +7,7 @@
 
 class FMountainFrac : public Function {
  public:
-  enum {
-    kZeroOffset = 7,
-    kGain = 8,
-    kLacunarity = 9,
-    kFixed = 10,
-    kDomain = 11,
-    kNumParams = 12
-  };
+  enum { kZeroOffset = 7, kGain = 8, kLacunarity = 9, kFixed = 10, kDomain = 11, kNumParams = 12 };
   static constexpr std::array<int, 2> kExtraParams{kZeroOffset, kGain};
   static constexpr bool kExtrasOnRead = true;
   static constexpr bool kPointZeroSpacingGivesZero = true;

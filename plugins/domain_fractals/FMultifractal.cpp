@@ -15,10 +15,14 @@ FMultifractal::~FMultifractal() = default;
 
 FMultifractal::Kernel FMultifractal::KernelFor(int d) {
   switch (domainfrac::ClampDomain(d)) {
-    case 1: return &FMultifractal::Multifractal1D;
-    case 2: return &FMultifractal::Multifractal2D;
-    case 3: return &FMultifractal::Multifractal3D;
-    default: return &FMultifractal::Multifractal4D;
+    case 1:
+      return &FMultifractal::Multifractal1D;
+    case 2:
+      return &FMultifractal::Multifractal2D;
+    case 3:
+      return &FMultifractal::Multifractal3D;
+    default:
+      return &FMultifractal::Multifractal4D;
   }
 }
 

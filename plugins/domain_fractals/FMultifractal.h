@@ -7,15 +7,7 @@
 
 class FMultifractal : public Function {
  public:
-  enum {
-    kZeroOffset = 7,
-    kGain = 8,
-    kLeakage = 9,
-    kLacunarity = 10,
-    kFixed = 11,
-    kDomain = 12,
-    kNumParams = 13
-  };
+  enum { kZeroOffset = 7, kGain = 8, kLeakage = 9, kLacunarity = 10, kFixed = 11, kDomain = 12, kNumParams = 13 };
   static constexpr std::array<int, 3> kExtraParams{kZeroOffset, kGain, kLeakage};
   static constexpr bool kExtrasOnRead = true;
   static constexpr bool kPointZeroSpacingGivesZero = true;

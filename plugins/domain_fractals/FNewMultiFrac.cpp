@@ -14,10 +14,14 @@ FNewMultiFrac::~FNewMultiFrac() = default;
 
 FNewMultiFrac::Kernel FNewMultiFrac::KernelFor(int d) {
   switch (domainfrac::ClampDomain(d)) {
-    case 1: return &FNewMultiFrac::NewMultiFrac1D;
-    case 2: return &FNewMultiFrac::NewMultiFrac2D;
-    case 3: return &FNewMultiFrac::NewMultiFrac3D;
-    default: return &FNewMultiFrac::NewMultiFrac4D;
+    case 1:
+      return &FNewMultiFrac::NewMultiFrac1D;
+    case 2:
+      return &FNewMultiFrac::NewMultiFrac2D;
+    case 3:
+      return &FNewMultiFrac::NewMultiFrac3D;
+    default:
+      return &FNewMultiFrac::NewMultiFrac4D;
   }
 }
 

@@ -7,14 +7,7 @@
 
 class FNewMultiFrac : public Function {
  public:
-  enum {
-    kZeroOffset = 7,
-    kGain = 8,
-    kLacunarity = 9,
-    kFixed = -1,
-    kDomain = 10,
-    kNumParams = 11
-  };
+  enum { kZeroOffset = 7, kGain = 8, kLacunarity = 9, kFixed = -1, kDomain = 10, kNumParams = 11 };
   static constexpr std::array<int, 2> kExtraParams{kZeroOffset, kGain};
   static constexpr bool kExtrasOnRead = true;
   static constexpr bool kPointZeroSpacingGivesZero = true;

@@ -10,7 +10,7 @@ DistortFrac::DistortFrac() {
   invLacunarity = 1.0 / lacunarity;
   invDampingWidth = 1.0 / (damping.x - damping.y);
   numSubPlugs = 3;
-  subPlugs = new ParamObj *[3]{nullptr, nullptr, nullptr};
+  subPlugs = new ParamObj *[3] { nullptr, nullptr, nullptr };
   subPlugNames = new std::string[3]{"large scale basis", "mid scale basis", "small scale basis"};
   name = ClassName();
 }

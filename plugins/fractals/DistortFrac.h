@@ -109,7 +109,7 @@ class DistortFrac : public Function {
   // What one feature size makes of the bands and of the damping. The
   // kernels work it out once for all the octaves that share a size.
   struct Band {
-    Noise *first;  // always evaluated
+    Noise *first;   // always evaluated
     Noise *second;  // blended in when not null
     double firstShare;
     double secondShare;
@@ -125,9 +125,7 @@ class DistortFrac : public Function {
   Band BandAt(double fs) const;
   Damping DampingAt(double fs) const;
   // While the distortion is inactive nothing is displaced.
-  Shape ShapeAt(double fs, bool displaced) const {
-    return {BandAt(fs), displaced ? DampingAt(fs) : Damping{0, 0.0}};
-  }
+  Shape ShapeAt(double fs, bool displaced) const { return {BandAt(fs), displaced ? DampingAt(fs) : Damping{0, 0.0}}; }
   template <class V>
   static V Displaced(const Damping &k, const V &p, const V &d) {
     return k.kind == 1 ? p + d : k.kind == 0 ? p : p + d * k.factor;

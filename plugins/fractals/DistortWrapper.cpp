@@ -19,7 +19,9 @@ void Fill(double v, Vec3d &o) { o = Vec3d(v, v, v); }
 void Fill(double v, Vec4d &o) { o = Vec4d(v, v, v, v); }
 
 template <class V>
-void Read(Param *p, FunContext *ctx, V &v) { v = ReadParam<V>(p, ctx); }
+void Read(Param *p, FunContext *ctx, V &v) {
+  v = ReadParam<V>(p, ctx);
+}
 
 double Mapped(double e, double s, double t) { return e * s + t; }
 Vec2d Mapped(const Vec2d &e, const Vec2d &s, const Vec2d &t) { return Vec2d(e.x * s.x + t.x, e.y * s.y + t.y); }

@@ -20,11 +20,11 @@
 
 namespace {
 // The index is the position here; stored planets name the ids, not the index.
-using Factories = PluginTable<F1DistortMonofracPlug, F2DistortMonofracPlug, F3DistortMonofracPlug, F4DistortMonofracPlug,
-                              F1DistortHeterofracPlug, F2DistortHeterofracPlug, F3DistortHeterofracPlug,
-                              F4DistortHeterofracPlug, F1DistortMultifracPlug, F2DistortMultifracPlug,
-                              F3DistortMultifracPlug, F4DistortMultifracPlug, FFuncMonoFracPlug, FFuncHeteroFracPlug,
-                              FFuncMultiFracPlug, F3MonofractalPlug, F4MonofractalPlug>;
+using Factories =
+    PluginTable<F1DistortMonofracPlug, F2DistortMonofracPlug, F3DistortMonofracPlug, F4DistortMonofracPlug,
+                F1DistortHeterofracPlug, F2DistortHeterofracPlug, F3DistortHeterofracPlug, F4DistortHeterofracPlug,
+                F1DistortMultifracPlug, F2DistortMultifracPlug, F3DistortMultifracPlug, F4DistortMultifracPlug,
+                FFuncMonoFracPlug, FFuncHeteroFracPlug, FFuncMultiFracPlug, F3MonofractalPlug, F4MonofractalPlug>;
 static_assert(Factories::kCount == 17, "the fractal table has 17 rows");
 }  // namespace
 

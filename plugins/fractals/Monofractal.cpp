@@ -11,7 +11,7 @@ Monofractal::Monofractal() {
   MakeParam(*this, 5, 0.0, "Monofractal detail", Attr().PerSample());
   MakeParam(*this, 6, lacunarity, "Monofractal lacunarity");
   numSubPlugs = 1;
-  subPlugs = new ParamObj *[1]{nullptr};
+  subPlugs = new ParamObj *[1] { nullptr };
   subPlugNames = new std::string[1]{"Basis Function"};
   InitExpArray();
   name = ClassName();

@@ -36,8 +36,8 @@ class Monofractal : public Function {
   void InitExpArray();
 
  protected:
-  BasisSlot basisSlot;    // what "Basis Function" holds, as a basis
-  CachedLog spacingLog;   // of the sample spacing times the smallest scale
+  BasisSlot basisSlot;   // what "Basis Function" holds, as a basis
+  CachedLog spacingLog;  // of the sample spacing times the smallest scale
 
  private:
   template <class V>

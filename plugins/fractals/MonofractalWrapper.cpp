@@ -24,7 +24,9 @@ using vectorparts::Dimensions;
 using vectorparts::Largest;
 using vectorparts::ToArray;
 template <class V>
-void Read(Param *p, FunContext *ctx, V &v) { v = ReadParam<V>(p, ctx); }
+void Read(Param *p, FunContext *ctx, V &v) {
+  v = ReadParam<V>(p, ctx);
+}
 
 }  // namespace
 
@@ -81,8 +83,8 @@ void MonofractalWrapper<V>::Bound(const BoundRegion &region, int components, Val
   NoiseBound nb;
   if (!this->basis || !this->basis->Bounds(d, nb)) return;
   fractalbounds::CountRange counts;
-  if (!fractalbounds::CountsOver(region.spacingLo, region.spacingHi, smallestScale, this->lacunarity, this->logLacunarity, this->detail,
-                                 counts))
+  if (!fractalbounds::CountsOver(region.spacingLo, region.spacingHi, smallestScale, this->lacunarity,
+                                 this->logLacunarity, this->detail, counts))
     return;
   // |s o dp| <= max_c |s_c| |dp|.
   const double k = Largest(posScale);
@@ -93,7 +95,8 @@ void MonofractalWrapper<V>::Bound(const BoundRegion &region, int components, Val
   FractalSumBound raw(components);
   for (int c = 0; c < components; ++c) {
     if (c > 0) q[c - 1] += componentresults::kShift[c - 1];
-    raw.Set(c, fractalbounds::MonoSum(this->basis, nb, d, q, this->lacunarity, this->expArray, counts, rate, spread, region.radius));
+    raw.Set(c, fractalbounds::MonoSum(this->basis, nb, d, q, this->lacunarity, this->expArray, counts, rate, spread,
+                                      region.radius));
   }
   // The value at the centre as Eval gives it.
   if (components == 1) {

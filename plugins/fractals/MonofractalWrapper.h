@@ -29,7 +29,11 @@ class MonofractalWrapper : public ComponentResults<MonofractalWrapper<V>, Monofr
 
   // Reads the parameters and sets up the sample; false when the value is 0.
   bool Prepare(FunContext *ctx);
-  double Run() { double r; Kernel(position, r); return this->resultScale * r; }
+  double Run() {
+    double r;
+    Kernel(position, r);
+    return this->resultScale * r;
+  }
   V &Position() { return position; }
   void Kernel(const Vec3d &p, double &r) { this->Monofractal3D(p, r); }
   void Kernel(const Vec4d &p, double &r) { this->Monofractal4D(p, r); }

@@ -11,17 +11,43 @@
 namespace arith {
 
 // Applies f(a_component, b_component) to each double of a compound value.
-template <class F> inline void Componentwise(Vec2d &a, const Vec2d &b, F f) { f(a.x, b.x); f(a.y, b.y); }
-template <class F> inline void Componentwise(Vec3d &a, const Vec3d &b, F f) { f(a.x, b.x); f(a.y, b.y); f(a.z, b.z); }
-template <class F> inline void Componentwise(Vec4d &a, const Vec4d &b, F f) {
-  f(a.x, b.x); f(a.y, b.y); f(a.z, b.z); f(a.w, b.w);
+template <class F>
+inline void Componentwise(Vec2d &a, const Vec2d &b, F f) {
+  f(a.x, b.x);
+  f(a.y, b.y);
 }
-template <class F> inline void Componentwise(Quaternion &a, const Quaternion &b, F f) {
-  f(a.x, b.x); f(a.y, b.y); f(a.z, b.z); f(a.w, b.w);
+template <class F>
+inline void Componentwise(Vec3d &a, const Vec3d &b, F f) {
+  f(a.x, b.x);
+  f(a.y, b.y);
+  f(a.z, b.z);
 }
-template <class F> inline void Componentwise(Color &a, const Color &b, F f) { f(a.r, b.r); f(a.g, b.g); f(a.b, b.b); }
-template <class F> inline void Componentwise(ColorA &a, const ColorA &b, F f) {
-  f(a.r, b.r); f(a.g, b.g); f(a.b, b.b); f(a.a, b.a);
+template <class F>
+inline void Componentwise(Vec4d &a, const Vec4d &b, F f) {
+  f(a.x, b.x);
+  f(a.y, b.y);
+  f(a.z, b.z);
+  f(a.w, b.w);
+}
+template <class F>
+inline void Componentwise(Quaternion &a, const Quaternion &b, F f) {
+  f(a.x, b.x);
+  f(a.y, b.y);
+  f(a.z, b.z);
+  f(a.w, b.w);
+}
+template <class F>
+inline void Componentwise(Color &a, const Color &b, F f) {
+  f(a.r, b.r);
+  f(a.g, b.g);
+  f(a.b, b.b);
+}
+template <class F>
+inline void Componentwise(ColorA &a, const ColorA &b, F f) {
+  f(a.r, b.r);
+  f(a.g, b.g);
+  f(a.b, b.b);
+  f(a.a, b.a);
 }
 
 // Int results wrap around modulo 2^32 instead of overflowing.
@@ -45,7 +71,9 @@ struct AddOp {
   static void Combine(double &a, double b) { a = a + b; }
   static void Combine(std::string &a, const std::string &b) { a += b; }
   template <class V>
-  static void Combine(V &a, const V &b) { Componentwise(a, b, [](double &x, double y) { x = x + y; }); }
+  static void Combine(V &a, const V &b) {
+    Componentwise(a, b, [](double &x, double y) { x = x + y; });
+  }
 };
 
 struct SubtractOp {
@@ -55,7 +83,9 @@ struct SubtractOp {
   static void Combine(int &a, int b) { a = IntSubtract(a, b); }
   static void Combine(double &a, double b) { a = a - b; }
   template <class V>
-  static void Combine(V &a, const V &b) { Componentwise(a, b, [](double &x, double y) { x = x - y; }); }
+  static void Combine(V &a, const V &b) {
+    Componentwise(a, b, [](double &x, double y) { x = x - y; });
+  }
 };
 
 struct MultiplyOp {
@@ -66,7 +96,9 @@ struct MultiplyOp {
   static void Combine(double &a, double b) { a = a * b; }
   static void Combine(Quaternion &a, const Quaternion &b) { a = a * b; }
   template <class V>
-  static void Combine(V &a, const V &b) { Componentwise(a, b, [](double &x, double y) { x = x * y; }); }
+  static void Combine(V &a, const V &b) {
+    Componentwise(a, b, [](double &x, double y) { x = x * y; });
+  }
 };
 
 struct DivideOp {
@@ -106,7 +138,9 @@ struct DivideOp {
     a = a * Quaternion(b.x / len, b.y / len, b.z / len, b.w / len);
   }
   template <class V>
-  static void Combine(V &a, const V &b) { Componentwise(a, b, [](double &x, double y) { x = y == 0 ? 0.0 : x / y; }); }
+  static void Combine(V &a, const V &b) {
+    Componentwise(a, b, [](double &x, double y) { x = y == 0 ? 0.0 : x / y; });
+  }
 };
 
 }  // namespace arith

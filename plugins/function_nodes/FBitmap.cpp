@@ -187,8 +187,7 @@ void FBitmap::SIMDEval(double *o, FunContext *c, int nx, int ny) {
 // The block keeps the colour order here, unlike the single sample.
 void FBitmap::SIMDEval(Vec3d *o, FunContext *c, int nx, int ny) {
   BlockLookup(
-      c, nx, ny,
-      [o](int k, const unsigned char *rgb) { o[k] = Vec3d(rgb[0] / 255.0, rgb[1] / 255.0, rgb[2] / 255.0); },
+      c, nx, ny, [o](int k, const unsigned char *rgb) { o[k] = Vec3d(rgb[0] / 255.0, rgb[1] / 255.0, rgb[2] / 255.0); },
       [o](int k) { o[k] = Vec3d(0, 0, 0); });
 }
 
@@ -210,10 +209,14 @@ void FBitmap::SIMDEval(std::string *o, FunContext *c, int nx, int ny) { FromColo
 
 int FBitmap::OldVersionNumParams(int version) {
   switch (version) {
-    case 1: return 2;
-    case 2: return 5;
-    case 3: return 6;
-    default: return 0;  // unknown: nothing can be read under it
+    case 1:
+      return 2;
+    case 2:
+      return 5;
+    case 3:
+      return 6;
+    default:
+      return 0;  // unknown: nothing can be read under it
   }
 }
 

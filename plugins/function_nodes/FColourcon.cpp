@@ -51,12 +51,36 @@ void hsl2rgb(double h, double s, double l, double &r, double &g, double &b) {
   const double mid1 = m + vsf;
   const double mid2 = v - vsf;
   switch (sextant) {
-    case 0: r = v; g = mid1; b = m; break;
-    case 1: r = mid2; g = v; b = m; break;
-    case 2: r = m; g = v; b = mid1; break;
-    case 3: r = m; g = mid2; b = v; break;
-    case 4: r = mid1; g = m; b = v; break;
-    default: r = v; g = m; b = mid2; break;
+    case 0:
+      r = v;
+      g = mid1;
+      b = m;
+      break;
+    case 1:
+      r = mid2;
+      g = v;
+      b = m;
+      break;
+    case 2:
+      r = m;
+      g = v;
+      b = mid1;
+      break;
+    case 3:
+      r = m;
+      g = mid2;
+      b = v;
+      break;
+    case 4:
+      r = mid1;
+      g = m;
+      b = v;
+      break;
+    default:
+      r = v;
+      g = m;
+      b = mid2;
+      break;
   }
 }
 

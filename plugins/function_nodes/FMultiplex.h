@@ -38,10 +38,14 @@ class FDeMultiplex : public NaturalFunction<FDeMultiplex, double> {
   // picks one: 4 is x again, -1 is w.
   static double Element(const Vec4d &v, int k) {
     switch (static_cast<unsigned>(k) & 3u) {
-      case 0: return v.x;
-      case 1: return v.y;
-      case 2: return v.z;
-      default: return v.w;
+      case 0:
+        return v.x;
+      case 1:
+        return v.y;
+      case 2:
+        return v.z;
+      default:
+        return v.w;
     }
   }
   void EvalNatural(double &out, FunContext *ctx);

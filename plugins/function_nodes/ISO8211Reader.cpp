@@ -352,7 +352,9 @@ bool sio_8211Reader::ReadField(const Descriptor &d, const char *data, std::size_
       text.assign(data + p, q - p);
       p = q < size ? q + 1 : q;
     }
-    sc_Subfield::SubfieldType type = f.kind == 'I' ? sc_Subfield::is_I : f.kind == 'R' ? sc_Subfield::is_R : sc_Subfield::is_A;
+    sc_Subfield::SubfieldType type = f.kind == 'I'   ? sc_Subfield::is_I
+                                     : f.kind == 'R' ? sc_Subfield::is_R
+                                                     : sc_Subfield::is_A;
     field.subfields_.push_back(sc_Subfield(label, type, std::move(text)));
     return true;
   };

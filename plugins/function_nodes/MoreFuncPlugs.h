@@ -1,7 +1,6 @@
 #pragma once
 // The factories of the plug-in's 26 node types. Each creates one node class
 // and answers that class's unique id, object type and description.
-#include "PluginFactory.h"
 #include "FAngle.h"
 #include "FArithmetic.h"
 #include "FBitmap.h"
@@ -18,11 +17,12 @@
 #include "FSetVecLength.h"
 #include "Fabs.h"
 #include "Ftrig.h"
+#include "PluginFactory.h"
 
-#define FUNCTION_NODE_PLUG(Node, text)                        \
-  class Node##Plug : public PluginFactory<Node> {             \
-   public:                                                    \
-    Node##Plug() : PluginFactory(OTYPE_FUNCTION, text) {}     \
+#define FUNCTION_NODE_PLUG(Node, text)                    \
+  class Node##Plug : public PluginFactory<Node> {         \
+   public:                                                \
+    Node##Plug() : PluginFactory(OTYPE_FUNCTION, text) {} \
   };
 
 FUNCTION_NODE_PLUG(FAngle, "Angle")

@@ -35,7 +35,9 @@ struct Sse2 : IntLanes<2> {
   static D ToDouble(I a) { return _mm_cvtepi32_pd(a); }
   // A half is one lane.
   template <int H>
-  static D Half(D a) { return H ? _mm_unpackhi_pd(a, a) : _mm_unpacklo_pd(a, a); }
+  static D Half(D a) {
+    return H ? _mm_unpackhi_pd(a, a) : _mm_unpacklo_pd(a, a);
+  }
   static D Low(D a, D b) { return _mm_unpacklo_pd(a, b); }
   static D High(D a, D b) { return _mm_unpackhi_pd(a, b); }
   static constexpr int kHalfLanes = 1;

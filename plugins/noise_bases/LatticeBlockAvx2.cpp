@@ -26,7 +26,9 @@ struct Avx2 : IntLanes<4> {
   static I Trunc(D a) { return _mm256_cvttpd_epi32(a); }
   static D ToDouble(I a) { return _mm256_cvtepi32_pd(a); }
   template <int H>
-  static D Half(D a) { return H ? _mm256_unpackhi_pd(a, a) : _mm256_unpacklo_pd(a, a); }
+  static D Half(D a) {
+    return H ? _mm256_unpackhi_pd(a, a) : _mm256_unpacklo_pd(a, a);
+  }
   static D Low(D a, D b) { return _mm256_unpacklo_pd(a, b); }
   static D High(D a, D b) { return _mm256_unpackhi_pd(a, b); }
   // The pair table offsets of a lane set by halves: lanes 0 and 2, then 1 and 3.

@@ -20,9 +20,15 @@ class NChecker : public NPerlin {
   double Eval(const Vec3d &p) override { return Checker3(p); }
   double Eval(const Vec4d &p) override { return Checker4(p); }
   void VEval(double x, double &out) override { out = Checker2(Vec2d(x, 0.5)); }
-  void VEval(const Vec2d &p, Vec2d &out) override { Samples(p, out, [](const Vec2d &q) { return Checker2(q); }); }
-  void VEval(const Vec3d &p, Vec3d &out) override { Samples(p, out, [](const Vec3d &q) { return Checker3(q); }); }
-  void VEval(const Vec4d &p, Vec4d &out) override { Samples(p, out, [](const Vec4d &q) { return Checker4(q); }); }
+  void VEval(const Vec2d &p, Vec2d &out) override {
+    Samples(p, out, [](const Vec2d &q) { return Checker2(q); });
+  }
+  void VEval(const Vec3d &p, Vec3d &out) override {
+    Samples(p, out, [](const Vec3d &q) { return Checker3(q); });
+  }
+  void VEval(const Vec4d &p, Vec4d &out) override {
+    Samples(p, out, [](const Vec4d &q) { return Checker4(q); });
+  }
   // +1 or -1, jumping at every cell face.
   bool Bounds(int, NoiseBound &out) override {
     out = {-1.0, 1.0, HUGE_VAL};

@@ -1,10 +1,10 @@
 #pragma once
 // "Gradient Perlin": gradients only, nested hash in every dimension, zero at
 // every lattice point.
+#include "LatticeBlock.h"
 #include "LatticeBound.h"
 #include "LatticeLocal.h"
 #include "NValueGradient.h"
-#include "LatticeBlock.h"
 
 class NGradient : public NValueGradient {
  public:
@@ -23,9 +23,15 @@ class NGradient : public NValueGradient {
   double Eval(const Vec3d &p) override { return GNoise3(p); }
   double Eval(const Vec4d &p) override { return GNoise4(p); }
   void VEval(double x, double &out) override { out = GNoise2(Vec2d(x, 0.5)); }
-  void VEval(const Vec2d &p, Vec2d &out) override { Samples(p, out, [](const Vec2d &q) { return GNoise2(q); }); }
-  void VEval(const Vec3d &p, Vec3d &out) override { Samples(p, out, [](const Vec3d &q) { return GNoise3(q); }); }
-  void VEval(const Vec4d &p, Vec4d &out) override { Samples(p, out, [](const Vec4d &q) { return GNoise4(q); }); }
+  void VEval(const Vec2d &p, Vec2d &out) override {
+    Samples(p, out, [](const Vec2d &q) { return GNoise2(q); });
+  }
+  void VEval(const Vec3d &p, Vec3d &out) override {
+    Samples(p, out, [](const Vec3d &q) { return GNoise3(q); });
+  }
+  void VEval(const Vec4d &p, Vec4d &out) override {
+    Samples(p, out, [](const Vec4d &q) { return GNoise4(q); });
+  }
   bool Bounds(int d, NoiseBound &out) override {
     out = LatticeBound::Faded(LatticeBound::Dimensions(d), 1.0, 0.0, 1.5);
     return true;
@@ -64,9 +70,7 @@ class NGradient : public NValueGradient {
   static double GNoise(const Vec2d &p) { return GNoise2(p); }
   static double GNoise(const Vec3d &p) { return GNoise3(p); }
   static double GNoise(const Vec4d &p) { return GNoise4(p); }
-  static double GNoise2(Vec2d p) {
-    return 1.5 * Lattice<2, Hash::Nested, DoubleFade>({p.x, p.y}, GradientCorner());
-  }
+  static double GNoise2(Vec2d p) { return 1.5 * Lattice<2, Hash::Nested, DoubleFade>({p.x, p.y}, GradientCorner()); }
   static double GNoise3(Vec3d p) {
     return 1.5 * Lattice<3, Hash::Nested, DoubleFade>({p.x, p.y, p.z}, GradientCorner());
   }

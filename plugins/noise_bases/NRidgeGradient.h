@@ -23,9 +23,15 @@ class NRidgeGradient : public NGradient {
   double Eval(const Vec3d &p) override { return Ridge(GNoise3(p)); }
   double Eval(const Vec4d &p) override { return Ridge(GNoise4(p)); }
   void VEval(double x, double &out) override { out = Ridge(GNoise2(Vec2d(x, 0.5))); }
-  void VEval(const Vec2d &p, Vec2d &out) override { Samples(p, out, [](const Vec2d &q) { return Ridge(GNoise2(q)); }); }
-  void VEval(const Vec3d &p, Vec3d &out) override { Samples(p, out, [](const Vec3d &q) { return Ridge(GNoise3(q)); }); }
-  void VEval(const Vec4d &p, Vec4d &out) override { Samples(p, out, [](const Vec4d &q) { return Ridge(GNoise4(q)); }); }
+  void VEval(const Vec2d &p, Vec2d &out) override {
+    Samples(p, out, [](const Vec2d &q) { return Ridge(GNoise2(q)); });
+  }
+  void VEval(const Vec3d &p, Vec3d &out) override {
+    Samples(p, out, [](const Vec3d &q) { return Ridge(GNoise3(q)); });
+  }
+  void VEval(const Vec4d &p, Vec4d &out) override {
+    Samples(p, out, [](const Vec4d &q) { return Ridge(GNoise4(q)); });
+  }
   bool Bounds(int d, NoiseBound &out) override {
     out = LatticeBound::Ridged(LatticeBound::Faded(LatticeBound::Dimensions(d), 1.0, 0.0, 1.5));
     return true;

@@ -34,9 +34,15 @@ class NRidgeValue : public NValue {
   double Eval(const Vec3d &p) override { return Ridge(VNoise3(p)); }
   double Eval(const Vec4d &p) override { return Ridge(VNoise4(p)); }
   void VEval(double x, double &out) override { out = Ridge(VNoise2(Vec2d(x, 0.5))); }
-  void VEval(const Vec2d &p, Vec2d &out) override { Samples(p, out, [](const Vec2d &q) { return Ridge(VNoise2(q)); }); }
-  void VEval(const Vec3d &p, Vec3d &out) override { Samples(p, out, [](const Vec3d &q) { return Ridge(VNoise3(q)); }); }
-  void VEval(const Vec4d &p, Vec4d &out) override { Samples(p, out, [](const Vec4d &q) { return Ridge(VNoise4(q)); }); }
+  void VEval(const Vec2d &p, Vec2d &out) override {
+    Samples(p, out, [](const Vec2d &q) { return Ridge(VNoise2(q)); });
+  }
+  void VEval(const Vec3d &p, Vec3d &out) override {
+    Samples(p, out, [](const Vec3d &q) { return Ridge(VNoise3(q)); });
+  }
+  void VEval(const Vec4d &p, Vec4d &out) override {
+    Samples(p, out, [](const Vec4d &q) { return Ridge(VNoise4(q)); });
+  }
   void EvalBlock(const Vec3d *p, int n, double *out) override {
     LatticeBlock::Run(SimdPath::Active(), {LatticeForm::kRidgedValue}, p, n, out);
   }

@@ -22,9 +22,15 @@ class NSine : public NPerlin {
   double Eval(const Vec3d &p) override { return Sine3(p); }
   double Eval(const Vec4d &p) override { return Sine4(p); }
   void VEval(double x, double &out) override { out = std::sin(x); }
-  void VEval(const Vec2d &p, Vec2d &out) override { Samples(p, out, [](const Vec2d &q) { return Sine2(q); }); }
-  void VEval(const Vec3d &p, Vec3d &out) override { Samples(p, out, [](const Vec3d &q) { return Sine3(q); }); }
-  void VEval(const Vec4d &p, Vec4d &out) override { Samples(p, out, [](const Vec4d &q) { return Sine4(q); }); }
+  void VEval(const Vec2d &p, Vec2d &out) override {
+    Samples(p, out, [](const Vec2d &q) { return Sine2(q); });
+  }
+  void VEval(const Vec3d &p, Vec3d &out) override {
+    Samples(p, out, [](const Vec3d &q) { return Sine3(q); });
+  }
+  void VEval(const Vec4d &p, Vec4d &out) override {
+    Samples(p, out, [](const Vec4d &q) { return Sine4(q); });
+  }
   // |grad| = sqrt(sum_a cos^2 x_a prod_{b != a} sin^2 x_b) <= 1: a sum of
   // the chances that exactly one of independent events fails.
   bool Bounds(int, NoiseBound &out) override {

@@ -115,13 +115,15 @@ class NSparseConvolution : public Noise, public SeedTable {
     const float r2 = k.squaredRadius;
     const SeedCell *const seeds = table;
     float sum = 0.0f;
-    VisitCells<D>(axis, [r2] { return r2; }, [&](uint32_t record, const float (&offset)[D]) {
-      const SeedCell &c = seeds[record];
-      for (uint32_t s = 0; s < c.count; ++s) {
-        const float d2 = SquaredDist<D>(c.values + D * s, offset);
-        if (d2 < r2) sum = sum + k.Splat(d2);  // a seed at exactly the radius adds nothing
-      }
-    });
+    VisitCells<D>(
+        axis, [r2] { return r2; },
+        [&](uint32_t record, const float(&offset)[D]) {
+          const SeedCell &c = seeds[record];
+          for (uint32_t s = 0; s < c.count; ++s) {
+            const float d2 = SquaredDist<D>(c.values + D * s, offset);
+            if (d2 < r2) sum = sum + k.Splat(d2);  // a seed at exactly the radius adds nothing
+          }
+        });
     return sum;
   }
   void WriteOption(int index, const EnumStringParser &option, FunContext *ctx);

@@ -30,9 +30,15 @@ class NSteeps : public NValueGradient {
   double Eval(const Vec3d &p) override { return Steeps3(p); }
   double Eval(const Vec4d &p) override { return Steeps4(p); }
   void VEval(double x, double &out) override { out = Steeps2(Vec2d(x, 0.5)); }
-  void VEval(const Vec2d &p, Vec2d &out) override { Samples(p, out, [this](const Vec2d &q) { return Steeps2(q); }); }
-  void VEval(const Vec3d &p, Vec3d &out) override { Samples(p, out, [this](const Vec3d &q) { return Steeps3(q); }); }
-  void VEval(const Vec4d &p, Vec4d &out) override { Samples(p, out, [this](const Vec4d &q) { return Steeps4(q); }); }
+  void VEval(const Vec2d &p, Vec2d &out) override {
+    Samples(p, out, [this](const Vec2d &q) { return Steeps2(q); });
+  }
+  void VEval(const Vec3d &p, Vec3d &out) override {
+    Samples(p, out, [this](const Vec3d &q) { return Steeps3(q); });
+  }
+  void VEval(const Vec4d &p, Vec4d &out) override {
+    Samples(p, out, [this](const Vec4d &q) { return Steeps4(q); });
+  }
   // Not the value/gradient block form of the base: Eval in turn.
   void EvalBlock(const Vec3d *p, int n, double *out) override { Noise::EvalBlock(p, n, out); }
   // The ramps rise 1 / halfWidth per unit; a ramp of no width jumps.
@@ -55,12 +61,8 @@ class NSteeps : public NValueGradient {
   };
 
   // The corners of the value noise, so the offset hash in 3D.
-  double Steeps2(Vec2d p) const {
-    return Lattice<2, Hash::Nested>({p.x, p.y}, ValueCorner(), Ramp{halfWidth});
-  }
-  double Steeps3(Vec3d p) const {
-    return Lattice<3, Hash::Offset>({p.x, p.y, p.z}, ValueCorner(), Ramp{halfWidth});
-  }
+  double Steeps2(Vec2d p) const { return Lattice<2, Hash::Nested>({p.x, p.y}, ValueCorner(), Ramp{halfWidth}); }
+  double Steeps3(Vec3d p) const { return Lattice<3, Hash::Offset>({p.x, p.y, p.z}, ValueCorner(), Ramp{halfWidth}); }
   double Steeps4(Vec4d p) const {
     return Lattice<4, Hash::Nested>({p.x, p.y, p.z, p.w}, ValueCorner(), Ramp{halfWidth});
   }

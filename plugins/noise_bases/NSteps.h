@@ -21,9 +21,15 @@ class NSteps : public NValueGradient {
   double Eval(const Vec3d &p) override { return Steps3(p); }
   double Eval(const Vec4d &p) override { return Steps4(p); }
   void VEval(double x, double &out) override { out = Steps2(Vec2d(x, 0.5)); }
-  void VEval(const Vec2d &p, Vec2d &out) override { Samples(p, out, [](const Vec2d &q) { return Steps2(q); }); }
-  void VEval(const Vec3d &p, Vec3d &out) override { Samples(p, out, [](const Vec3d &q) { return Steps3(q); }); }
-  void VEval(const Vec4d &p, Vec4d &out) override { Samples(p, out, [](const Vec4d &q) { return Steps4(q); }); }
+  void VEval(const Vec2d &p, Vec2d &out) override {
+    Samples(p, out, [](const Vec2d &q) { return Steps2(q); });
+  }
+  void VEval(const Vec3d &p, Vec3d &out) override {
+    Samples(p, out, [](const Vec3d &q) { return Steps3(q); });
+  }
+  void VEval(const Vec4d &p, Vec4d &out) override {
+    Samples(p, out, [](const Vec4d &q) { return Steps4(q); });
+  }
   // Not the value/gradient block form of the base: Eval in turn.
   void EvalBlock(const Vec3d *p, int n, double *out) override { Noise::EvalBlock(p, n, out); }
   bool Bounds(int, NoiseBound &out) override {

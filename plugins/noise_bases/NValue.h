@@ -21,9 +21,15 @@ class NValue : public NValueGradient {
   double Eval(const Vec3d &p) override { return VNoise3(p); }
   double Eval(const Vec4d &p) override { return VNoise4(p); }
   void VEval(double x, double &out) override { out = VNoise2(Vec2d(x, 0.5)); }
-  void VEval(const Vec2d &p, Vec2d &out) override { Samples(p, out, [](const Vec2d &q) { return VNoise2(q); }); }
-  void VEval(const Vec3d &p, Vec3d &out) override { Samples(p, out, [](const Vec3d &q) { return VNoise3(q); }); }
-  void VEval(const Vec4d &p, Vec4d &out) override { Samples(p, out, [](const Vec4d &q) { return VNoise4(q); }); }
+  void VEval(const Vec2d &p, Vec2d &out) override {
+    Samples(p, out, [](const Vec2d &q) { return VNoise2(q); });
+  }
+  void VEval(const Vec3d &p, Vec3d &out) override {
+    Samples(p, out, [](const Vec3d &q) { return VNoise3(q); });
+  }
+  void VEval(const Vec4d &p, Vec4d &out) override {
+    Samples(p, out, [](const Vec4d &q) { return VNoise4(q); });
+  }
   void EvalBlock(const Vec3d *p, int n, double *out) override {
     LatticeBlock::Run(SimdPath::Active(), {LatticeForm::kValue}, p, n, out);
   }
@@ -49,13 +55,7 @@ class NValue : public NValueGradient {
   static double VNoise(const Vec2d &p) { return VNoise2(p); }
   static double VNoise(const Vec3d &p) { return VNoise3(p); }
   static double VNoise(const Vec4d &p) { return VNoise4(p); }
-  static double VNoise2(Vec2d p) {
-    return Lattice<2, Hash::Nested, DoubleFade>({p.x, p.y}, ValueCorner());
-  }
-  static double VNoise3(Vec3d p) {
-    return Lattice<3, Hash::Offset, DoubleFade>({p.x, p.y, p.z}, ValueCorner());
-  }
-  static double VNoise4(Vec4d p) {
-    return Lattice<4, Hash::Nested, DoubleFade>({p.x, p.y, p.z, p.w}, ValueCorner());
-  }
+  static double VNoise2(Vec2d p) { return Lattice<2, Hash::Nested, DoubleFade>({p.x, p.y}, ValueCorner()); }
+  static double VNoise3(Vec3d p) { return Lattice<3, Hash::Offset, DoubleFade>({p.x, p.y, p.z}, ValueCorner()); }
+  static double VNoise4(Vec4d p) { return Lattice<4, Hash::Nested, DoubleFade>({p.x, p.y, p.z, p.w}, ValueCorner()); }
 };

@@ -2,9 +2,9 @@
 // "Value/Gradient Perlin": a gradient term and half a value at every lattice
 // corner. Owns the shared value/gradient table and the one interpolating
 // kernel that every lattice basis built on the table evaluates through.
+#include "LatticeBlock.h"
 #include "LatticeBound.h"
 #include "NPerlin.h"
-#include "LatticeBlock.h"
 
 class NValueGradient : public NPerlin {
  public:
@@ -29,9 +29,15 @@ class NValueGradient : public NPerlin {
   double Eval(const Vec3d &p) override { return VGNoise3(p); }
   double Eval(const Vec4d &p) override { return VGNoise4(p); }
   void VEval(double x, double &out) override { out = VGNoise2(Vec2d(x, 0.5)); }
-  void VEval(const Vec2d &p, Vec2d &out) override { Samples(p, out, [](const Vec2d &q) { return VGNoise2(q); }); }
-  void VEval(const Vec3d &p, Vec3d &out) override { Samples(p, out, [](const Vec3d &q) { return VGNoise3(q); }); }
-  void VEval(const Vec4d &p, Vec4d &out) override { Samples(p, out, [](const Vec4d &q) { return VGNoise4(q); }); }
+  void VEval(const Vec2d &p, Vec2d &out) override {
+    Samples(p, out, [](const Vec2d &q) { return VGNoise2(q); });
+  }
+  void VEval(const Vec3d &p, Vec3d &out) override {
+    Samples(p, out, [](const Vec3d &q) { return VGNoise3(q); });
+  }
+  void VEval(const Vec4d &p, Vec4d &out) override {
+    Samples(p, out, [](const Vec4d &q) { return VGNoise4(q); });
+  }
   void EvalBlock(const Vec3d *p, int n, double *out) override {
     LatticeBlock::Run(SimdPath::Active(), {LatticeForm::kValueGradient}, p, n, out);
   }
@@ -73,15 +79,21 @@ class NValueGradient : public NPerlin {
   // Corner contributions, from the vector d (corner to position) and the entry e.
   struct ValueGradientCorner {
     template <int N>
-    double At(const double *d, const double *e) const { return Dot<N>(d, e) + 0.5 * e[4]; }
+    double At(const double *d, const double *e) const {
+      return Dot<N>(d, e) + 0.5 * e[4];
+    }
   };
   struct GradientCorner {
     template <int N>
-    double At(const double *d, const double *e) const { return Dot<N>(d, e); }
+    double At(const double *d, const double *e) const {
+      return Dot<N>(d, e);
+    }
   };
   struct ValueCorner {
     template <int N>
-    double At(const double *, const double *e) const { return e[4]; }
+    double At(const double *, const double *e) const {
+      return e[4];
+    }
   };
 
   // The interpolating lattice kernel: fold, locate, hash every corner, take its
@@ -93,7 +105,8 @@ class NValueGradient : public NPerlin {
   // The same with a weight that carries state of its own. Flattened: with
   // every helper inlined, corners, hashes and weights stay in registers.
   template <int N, Hash H, class Weight, class Corner>
-  __attribute__((flatten)) static inline double Lattice(const double (&pos)[N], const Corner &corner, const Weight &weight) {
+  __attribute__((flatten)) static inline double Lattice(const double (&pos)[N], const Corner &corner,
+                                                        const Weight &weight) {
     Axes<N> ax;
     Cell cell[N];
     Unroll<N>([&](auto a) {
@@ -144,9 +157,7 @@ class NValueGradient : public NPerlin {
   static double VGNoise(const Vec2d &p) { return VGNoise2(p); }
   static double VGNoise(const Vec3d &p) { return VGNoise3(p); }
   static double VGNoise(const Vec4d &p) { return VGNoise4(p); }
-  static double VGNoise2(Vec2d p) {
-    return Lattice<2, Hash::Nested, DoubleFade>({p.x, p.y}, ValueGradientCorner());
-  }
+  static double VGNoise2(Vec2d p) { return Lattice<2, Hash::Nested, DoubleFade>({p.x, p.y}, ValueGradientCorner()); }
   static double VGNoise3(Vec3d p) {
     return Lattice<3, Hash::Offset, DoubleFade>({p.x, p.y, p.z}, ValueGradientCorner());
   }

@@ -29,9 +29,15 @@ class NVarValGrad : public NValueGradient {
   double Eval(const Vec3d &p) override { return VVGNoise3(p); }
   double Eval(const Vec4d &p) override { return VVGNoise4(p); }
   void VEval(double x, double &out) override { out = VVGNoise2(Vec2d(x, 0.5)); }
-  void VEval(const Vec2d &p, Vec2d &out) override { Samples(p, out, [this](const Vec2d &q) { return VVGNoise2(q); }); }
-  void VEval(const Vec3d &p, Vec3d &out) override { Samples(p, out, [this](const Vec3d &q) { return VVGNoise3(q); }); }
-  void VEval(const Vec4d &p, Vec4d &out) override { Samples(p, out, [this](const Vec4d &q) { return VVGNoise4(q); }); }
+  void VEval(const Vec2d &p, Vec2d &out) override {
+    Samples(p, out, [this](const Vec2d &q) { return VVGNoise2(q); });
+  }
+  void VEval(const Vec3d &p, Vec3d &out) override {
+    Samples(p, out, [this](const Vec3d &q) { return VVGNoise3(q); });
+  }
+  void VEval(const Vec4d &p, Vec4d &out) override {
+    Samples(p, out, [this](const Vec4d &q) { return VVGNoise4(q); });
+  }
   void EvalBlock(const Vec3d *p, int n, double *out) override {
     const VariableCorner c = Corner();
     LatticeBlock::Run(SimdPath::Active(), {LatticeForm::kVariable, c.p, c.q}, p, n, out);
@@ -44,7 +50,9 @@ class NVarValGrad : public NValueGradient {
   struct VariableCorner {
     double p, q;  // q = 1 - p
     template <int N>
-    double At(const double *d, const double *e) const { return Dot<N>(d, e) * p + q * e[4]; }
+    double At(const double *d, const double *e) const {
+      return Dot<N>(d, e) * p + q * e[4];
+    }
   };
   VariableCorner Corner() const { return VariableCorner{proportion, 1.0 - proportion}; }
 
@@ -62,13 +70,7 @@ class NVarValGrad : public NValueGradient {
   }
 
   // Same hashes as the value noise, so p = 0 reproduces it exactly.
-  double VVGNoise2(Vec2d p) const {
-    return Lattice<2, Hash::Nested, DoubleFade>({p.x, p.y}, Corner());
-  }
-  double VVGNoise3(Vec3d p) const {
-    return Lattice<3, Hash::Offset, DoubleFade>({p.x, p.y, p.z}, Corner());
-  }
-  double VVGNoise4(Vec4d p) const {
-    return Lattice<4, Hash::Nested, DoubleFade>({p.x, p.y, p.z, p.w}, Corner());
-  }
+  double VVGNoise2(Vec2d p) const { return Lattice<2, Hash::Nested, DoubleFade>({p.x, p.y}, Corner()); }
+  double VVGNoise3(Vec3d p) const { return Lattice<3, Hash::Offset, DoubleFade>({p.x, p.y, p.z}, Corner()); }
+  double VVGNoise4(Vec4d p) const { return Lattice<4, Hash::Nested, DoubleFade>({p.x, p.y, p.z, p.w}, Corner()); }
 };

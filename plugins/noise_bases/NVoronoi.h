@@ -94,16 +94,18 @@ class NVoronoi : public Noise, public SeedTable {
     }
     float threshold = 1.0f;
     const SeedCell *const seeds = table;
-    VisitCells<D>(axis, [&threshold] { return threshold; }, [&](uint32_t record, const float (&offset)[D]) {
-      const SeedCell &c = seeds[record];
-      for (uint32_t s = 0; s < c.count; ++s) {
-        const float q = SquaredDist<D>(c.values + D * s, offset);
-        if (q < threshold) {
-          InsertSort(r, q, record);
-          threshold = r.dist[lastIndex];
-        }
-      }
-    });
+    VisitCells<D>(
+        axis, [&threshold] { return threshold; },
+        [&](uint32_t record, const float(&offset)[D]) {
+          const SeedCell &c = seeds[record];
+          for (uint32_t s = 0; s < c.count; ++s) {
+            const float q = SquaredDist<D>(c.values + D * s, offset);
+            if (q < threshold) {
+              InsertSort(r, q, record);
+              threshold = r.dist[lastIndex];
+            }
+          }
+        });
   }
   template <int D>
   double Value(const double (&pos)[D]) const {

@@ -15,17 +15,25 @@ uint32_t SeedTable::hashTable[1024];
 int SeedTable::SeedTablesInited = 0;
 
 const char *const SeedTable::kTableChoices[kNumTables] = {
-    "1 Seed per Cell",    "2 Seeds per Cell",    "3 Seeds per Cell",    "4 Seeds per Cell",
-    "0-1 Seeds, Uniform", "0-2 Seeds, Uniform",  "0-3 Seeds, Uniform",  "0-4 Seeds, Uniform",
+    "1 Seed per Cell",     "2 Seeds per Cell",    "3 Seeds per Cell",    "4 Seeds per Cell",
+    "0-1 Seeds, Uniform",  "0-2 Seeds, Uniform",  "0-3 Seeds, Uniform",  "0-4 Seeds, Uniform",
     "0-2 Seeds, Gaussian", "1-3 Seeds, Gaussian", "0-3 Seeds, Gaussian",
 };
 
 namespace {
 SeedCell *const kTables[SeedTable::kNumTables] = {
-    SeedTable::seedTable1,  SeedTable::seedTable2,  SeedTable::seedTable3,  SeedTable::seedTable4,
-    SeedTable::seedTable1v, SeedTable::seedTable2v, SeedTable::seedTable3v, SeedTable::seedTable4v,
+    SeedTable::seedTable1,
+    SeedTable::seedTable2,
+    SeedTable::seedTable3,
+    SeedTable::seedTable4,
+    SeedTable::seedTable1v,
+    SeedTable::seedTable2v,
+    SeedTable::seedTable3v,
+    SeedTable::seedTable4v,
     // "0-3 Seeds, Gaussian" has always drawn from the 0-4 table; stored planets rely on it.
-    SeedTable::seedTable2G, SeedTable::seedTable3G, SeedTable::seedTable4G,
+    SeedTable::seedTable2G,
+    SeedTable::seedTable3G,
+    SeedTable::seedTable4G,
 };
 
 uint32_t Trunc(double v) { return static_cast<uint32_t>(v); }  // v is in [0, 5) here
@@ -39,9 +47,7 @@ double BellSum() {
 }
 }  // namespace
 
-const SeedCell *SeedTable::TableFor(int index) {
-  return index >= 0 && index < kNumTables ? kTables[index] : nullptr;
-}
+const SeedCell *SeedTable::TableFor(int index) { return index >= 0 && index < kNumTables ? kTables[index] : nullptr; }
 
 void SeedTable::InitSeedTables() {
   SeedTablesInited = 1;
@@ -62,8 +68,7 @@ void SeedTable::InitSeedTables() {
     // Five values per seed, the rest 0; tables in the order of the choices.
     for (SeedCell *table : kTables) {
       SeedCell &cell = table[i];
-      for (uint32_t v = 0; v < 20; ++v)
-        cell.values[v] = v < 5u * cell.count ? static_cast<float>(vaskdrand48()) : 0.0f;
+      for (uint32_t v = 0; v < 20; ++v) cell.values[v] = v < 5u * cell.count ? static_cast<float>(vaskdrand48()) : 0.0f;
     }
   }
   for (int i = 0; i < 512; ++i) {

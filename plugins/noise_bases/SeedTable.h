@@ -106,8 +106,10 @@ class SeedTable {
     for (int n = 0; n < CellWindow<D>::kCells; ++n) {
       float s = 0.0f;
       for (int a = 0; a < D; ++a) {
-        if (w.d[n][a] < 0) s += axis[a].f2;
-        else if (w.d[n][a] > 0) s += axis[a].g2;
+        if (w.d[n][a] < 0)
+          s += axis[a].f2;
+        else if (w.d[n][a] > 0)
+          s += axis[a].g2;
       }
       if (!(s < threshold())) continue;
       for (int a = 0; a < D; ++a) {

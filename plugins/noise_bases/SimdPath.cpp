@@ -31,8 +31,8 @@ SimdPath::Kind SimdPath::Choose(const char *text, bool cpuHasAvx2, std::string &
     message = "VASK_NOISE_SIMD=avx2: this processor has no AVX2; the noise bases use sse2";
     return best;
   }
-  message = std::string("VASK_NOISE_SIMD=") + text + ": not one of scalar, sse2, avx2; the noise bases use " +
-            Name(best);
+  message =
+      std::string("VASK_NOISE_SIMD=") + text + ": not one of scalar, sse2, avx2; the noise bases use " + Name(best);
   return best;
 }
 
@@ -44,8 +44,11 @@ bool SimdPath::CpuHasAvx2() {
 
 const char *SimdPath::Name(Kind k) {
   switch (k) {
-    case kScalar: return "scalar";
-    case kSse2: return "sse2";
-    default: return "avx2";
+    case kScalar:
+      return "scalar";
+    case kSse2:
+      return "sse2";
+    default:
+      return "avx2";
   }
 }

@@ -20,9 +20,9 @@ FunContext *OrDefault(FunContext *ctx) { return ctx ? ctx : DefaultContext(); }
 
 bool Finite(const Vec3d &v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
 
-const char *const kFluctuationModes[] = {"Uniform Point Displacement", "Skewed Point Displacement",
-                                         "Gaussian Point Displacement", "Perlin", "Ridged Perlin",
-                                         "Square Root Ridged Perlin"};
+const char *const kFluctuationModes[] = {
+    "Uniform Point Displacement", "Skewed Point Displacement", "Gaussian Point Displacement", "Perlin", "Ridged Perlin",
+    "Square Root Ridged Perlin"};
 
 }  // namespace
 
@@ -48,7 +48,7 @@ ORiversTerrain::ORiversTerrain() {
   MakeParam(*this, kRiverWidthScale, 40.0, "River Width Scale", number(0.0, 500.0));
 
   numCurves = 1;
-  curves = new CurveHolder *[1]{new CurveHolder(1, "Response Curve")};
+  curves = new CurveHolder *[1] { new CurveHolder(1, "Response Curve") };
   if (Curve *c = curves[0]->GetCurve(1)) {
     CurvePoint p;
     p.x = 0.1;
@@ -81,9 +81,15 @@ void ORiversTerrain::Update(int which, FunContext *ctx) {
     if (!p) continue;
     dprintf("- updating parameter no# %i\n", i);
     switch (i) {
-      case kHelperSize: helperSize = p->GetDouble(c); break;
-      case kHelperHeight: helperHeight = p->GetDouble(c); break;
-      case kDetailLevel: detailLevel = p->GetInt(c); break;
+      case kHelperSize:
+        helperSize = p->GetDouble(c);
+        break;
+      case kHelperHeight:
+        helperHeight = p->GetDouble(c);
+        break;
+      case kDetailLevel:
+        detailLevel = p->GetInt(c);
+        break;
       case kLargeScaleFractalIndex:
         largeScaleFractalIndex = p->GetDouble(c);
         setHeights = true;
@@ -92,14 +98,21 @@ void ORiversTerrain::Update(int which, FunContext *ctx) {
         ruggedness = p->GetDouble(c);
         setHeights = true;
         break;
-      case kReliefBias: reliefBias = p->GetDouble(c); break;
-      case kFluctuationMode: fluctuationModes.SetSelection(p->GetString(c)); break;
-      case kCrossoverSpringProbability: crossoverSpringProbability = p->GetDouble(c); break;
+      case kReliefBias:
+        reliefBias = p->GetDouble(c);
+        break;
+      case kFluctuationMode:
+        fluctuationModes.SetSelection(p->GetString(c));
+        break;
+      case kCrossoverSpringProbability:
+        crossoverSpringProbability = p->GetDouble(c);
+        break;
       case kValleyWidth:
         valleyWidth = p->GetDouble(c);
         twiceValleyWidth = 2.0 * valleyWidth;
         break;
-      default: break;  // the seed and the river width scale have no copy
+      default:
+        break;  // the seed and the river width scale have no copy
     }
   }
   dprintf("- setheights is %s\n", setHeights ? "true" : "false");
@@ -110,9 +123,12 @@ void ORiversTerrain::Update(int which, FunContext *ctx) {
 
 int ORiversTerrain::OldVersionNumParams(int version) {
   switch (version) {
-    case 1: return 11;
-    case 2: return 12;
-    default: return 0;
+    case 1:
+      return 11;
+    case 2:
+      return 12;
+    default:
+      return 0;
   }
 }
 
@@ -271,7 +287,7 @@ int ORiversTerrain::MouseUp(Vec3d point, FunContext *ctx) {
 RiverFunction::RiverFunction(const char *className, const char *slotName, bool binaryTexture) {
   name = className;
   numSubPlugs = 1;
-  subPlugs = new ParamObj *[1]{nullptr};
+  subPlugs = new ParamObj *[1] { nullptr };
   subPlugNames = new std::string[1]{slotName};
   SetParamCount(binaryTexture ? 3 : 2);
   MakeParam(*this, kEvaluatePoint, Vec2d(0, 0), "Evaluate Point", Attr().PerSample().Editor(Param::kComponentEditor));

@@ -11,8 +11,8 @@
 #include <fstream>
 #include <iterator>
 #include <regex>
-#include <sstream>
 #include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -24,11 +24,11 @@
 #include "AssetTestSupport.h"
 #include "Core.h"
 #include "FileAssetLoader.h"
-#include "VaskEditInfo.h"
-#include "VaskListBoxInfo.h"
-#include "VaskImageCache.h"
 #include "PackResources.h"
 #include "ToolkitTestSupport.h"
+#include "VaskEditInfo.h"
+#include "VaskImageCache.h"
+#include "VaskListBoxInfo.h"
 
 ::testing::Environment *const g_env = ::testing::AddGlobalTestEnvironment(new ToolkitEnvironment);
 
@@ -39,7 +39,7 @@ namespace {
 struct Literal
 {
     std::string text;
-    std::string where;  // file:line
+    std::string where; // file:line
 };
 
 std::string FileText(const fs::path &path)
@@ -235,8 +235,9 @@ TEST(AssetCheck, ALiteralThatNamesNoAssetFailsTheCheck)
     AssetManager manager;
     SetUpAsAtStartUp(manager, kAppDir);
     const std::vector<std::string> missing = Unresolved(manager, literals, {"Preferences.txt"});
-    EXPECT_EQ(missing, (std::vector<std::string>{"main.mnu (app/Main.h:1)", "no_such_skin.png (VaskUI/src/Skin.cpp:3)",
-                                                 "x\\\"y.png (VaskUI/src/Skin.cpp:4)", "raw.mnu (VaskUI/src/Skin.cpp:6)"}));
+    EXPECT_EQ(missing,
+              (std::vector<std::string>{"main.mnu (app/Main.h:1)", "no_such_skin.png (VaskUI/src/Skin.cpp:3)",
+                                        "x\\\"y.png (VaskUI/src/Skin.cpp:4)", "raw.mnu (VaskUI/src/Skin.cpp:6)"}));
 }
 
 TEST(AssetCheck, TheShippedDatabasesLoadWithoutAWarning)
@@ -428,8 +429,8 @@ std::vector<std::string> LowTextRectangles(AssetManager &manager)
     {
         const std::string &name = entry.first;
         std::string text;
-        if (name.size() <= 4 || name.compare(name.size() - 4, 4, ".sts") != 0 || !manager.LoadText(name.c_str(), text) ||
-            !HasCommand(text, "edit"))
+        if (name.size() <= 4 || name.compare(name.size() - 4, 4, ".sts") != 0 ||
+            !manager.LoadText(name.c_str(), text) || !HasCommand(text, "edit"))
             continue;
         const wxBitmap *background = nullptr;
         VaskEditInfo info;
@@ -439,7 +440,8 @@ std::vector<std::string> LowTextRectangles(AssetManager &manager)
         wxCoord w = 0, h = 0, descent = 0;
         dc.GetTextExtent("Ag_", &w, &h, &descent);
         if (info.height < h)
-            low.push_back(name + ": " + std::to_string(info.height) + " high for a font " + std::to_string(h) + " high");
+            low.push_back(name + ": " + std::to_string(info.height) + " high for a font " + std::to_string(h) +
+                          " high");
         else if (background && background->IsOk() && info.top + info.height > background->GetHeight())
             low.push_back(name + ": the text rectangle ends below the box");
     }
@@ -468,7 +470,8 @@ TEST(AssetCheck, ABrokenSkinFailsTheCheck)
                                              "lbExpand 40 ink ink ink\nfinish\n");
     tree.Write("resources/Generic/short.lbs", "size rgb 2 2\nlbText 0 0 2 2 ink\nfinish\n");
     tree.Write("resources/Generic/nolines.lbs", "size rgb 2 2\nlbExpand 40 ink ink ink\nfinish\n");
-    tree.Write("resources/Generic/field.sts", "size rgb 4 2\nclear ink\nassign image\nedit 0 0 4 2 ink ink mono\nfinish\n");
+    tree.Write("resources/Generic/field.sts",
+               "size rgb 4 2\nclear ink\nassign image\nedit 0 0 4 2 ink ink mono\nfinish\n");
     tree.Write("resources/Generic/bare.sts", "size rgb 4 2\nedit 0 0 4 2 ink ink\nfinish\n");
     tree.Write("resources/Generic/badfont.sts", "size rgb 4 2\nassign image\nedit 0 0 4 2 ink ink serif\nfinish\n");
     tree.Write("resources/Generic/button.sts", "size rgb 4 2\nclear red\nassign off\nfinish\n");
@@ -481,14 +484,13 @@ TEST(AssetCheck, ABrokenSkinFailsTheCheck)
     SetUpAsAtStartUp(manager, tree.path);
     ASSERT_TRUE(manager.LoadColourData("vask_colours.txt"));
     ASSERT_TRUE(manager.LoadFontData("vask_fonts.txt"));
-    EXPECT_EQ(SkinProblems(manager, ui),
-              (std::vector<std::string>{
-                  "badfont.sts: Image Script Parser: Could not get font => serif",
-                  "bare.sts: no background image",
-                  "nolines.lbs: does not load as a list box",
-                  "nolines.lbs: Create List Box: Didn't find any text widget data",
-                  "short.lbs: no lbExpand line",
-              }));
+    EXPECT_EQ(SkinProblems(manager, ui), (std::vector<std::string>{
+                                             "badfont.sts: Image Script Parser: Could not get font => serif",
+                                             "bare.sts: no background image",
+                                             "nolines.lbs: does not load as a list box",
+                                             "nolines.lbs: Create List Box: Didn't find any text widget data",
+                                             "short.lbs: no lbExpand line",
+                                         }));
     manager.Clear();
 }
 
@@ -566,10 +568,10 @@ TEST(AssetCheck, EveryColourAndFontNamedInTheSourcesIsShipped)
                                       "x.GetFont(\"no_such_font\", f); GetColour(name, c);\n");
     src.Write("VaskUI/tests/Panel_test.cpp", "g->GetColour(\"only_in_tests\", c);\n");
     src.Write("app/Main.cpp", "\n\nGetFont (\"missing_too\", f);\n");
-    EXPECT_EQ(UnknownColoursAndFonts(manager, src.path),
-              (std::vector<std::string>{"colour no_such_colour (VaskUI/src/Panel.cpp:1)",
-                                        "font missing_too (app/Main.cpp:3)",
-                                        "font no_such_font (VaskUI/src/Panel.cpp:2)"}));
+    EXPECT_EQ(
+        UnknownColoursAndFonts(manager, src.path),
+        (std::vector<std::string>{"colour no_such_colour (VaskUI/src/Panel.cpp:1)", "font missing_too (app/Main.cpp:3)",
+                                  "font no_such_font (VaskUI/src/Panel.cpp:2)"}));
     manager.Clear();
 }
 

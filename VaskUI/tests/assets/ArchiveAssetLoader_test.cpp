@@ -44,8 +44,8 @@ std::vector<Entry> Entries(const AssetManager &m)
 
 bool operator==(const Entry &a, const Entry &b)
 {
-    return a.name == b.name && a.platform == b.platform && a.language == b.language &&
-           a.sublanguage == b.sublanguage && a.text == b.text && a.size == b.size;
+    return a.name == b.name && a.platform == b.platform && a.language == b.language && a.sublanguage == b.sublanguage &&
+           a.text == b.text && a.size == b.size;
 }
 
 std::ostream &operator<<(std::ostream &os, const Entry &e)
@@ -81,9 +81,9 @@ TEST_F(ArchiveAssetLoaderTest, ArchivesLoadInNumericOrder)
 
 TEST_F(ArchiveAssetLoaderTest, FilesThatBreakTheNameRulesAreNoArchives)
 {
-    for (const char *f : {"VG01_3.VKM", "VG013.vkm", "VG01_.vkm", "VG01_4a.vkm", "VG02_6.vkm", "VG01_7",
-                          "VG01_8.vkm.bak", "VG01_99999999999.vkm", "VG01_2147483648.vkm", "x_VG01_9.vkm",
-                          "VG01_-1.vkm", "VG01_12"})
+    for (const char *f :
+         {"VG01_3.VKM", "VG013.vkm", "VG01_.vkm", "VG01_4a.vkm", "VG02_6.vkm", "VG01_7", "VG01_8.vkm.bak",
+          "VG01_99999999999.vkm", "VG01_2147483648.vkm", "x_VG01_9.vkm", "VG01_-1.vkm", "VG01_12"})
         dir.Write(f, "");
     dir.Dir("VG01_5.vkm");
     dir.Write("VG01_2147483647.vkm", ""); // the largest int still counts
@@ -144,27 +144,24 @@ TEST_F(ArchiveAssetLoaderTest, TableOfContentsLines)
 {
     // Body bytes 4.. are "ABCDEFGHIJ"; offsets index the file.
     const std::string toc = "\n"
-                            "a.txt NONE NONE NONE 4 6\n"          // AB
+                            "a.txt NONE NONE NONE 4 6\n" // AB
                             "   b.txt\tgeneric  english american 6 9 extra fields\n"
-                            "short.txt NONE NONE 4 6\n"           // five fields
-                            "word.txt NONE NONE NONE four 6\n"    // not a number
-                            "back.txt NONE NONE NONE 9 7\n"       // end below start
-                            "past.txt NONE NONE NONE 4 15\n"      // beyond N = 14
-                            "neg.txt NONE NONE NONE -5 6\n"       // read unsigned: far beyond N
+                            "short.txt NONE NONE 4 6\n"             // five fields
+                            "word.txt NONE NONE NONE four 6\n"      // not a number
+                            "back.txt NONE NONE NONE 9 7\n"         // end below start
+                            "past.txt NONE NONE NONE 4 15\n"        // beyond N = 14
+                            "neg.txt NONE NONE NONE -5 6\n"         // read unsigned: far beyond N
                             "big.txt NONE NONE NONE 4 4294967296\n" // not a 32-bit number
-                            "crlf.txt NONE NONE NONE 9 11\r\n"    // IJ... CR is white space
-                            "zero.txt NONE NONE NONE 14 14\n"     // empty, at N
+                            "crlf.txt NONE NONE NONE 9 11\r\n"      // IJ... CR is white space
+                            "zero.txt NONE NONE NONE 14 14\n"       // empty, at N
                             "\n"
-                            "NONE none None NONE 4 5\n"           // NONE is special only as an upper-case key
-                            "last.txt NONE NONE NONE 13 14";      // no final LF
+                            "NONE none None NONE 4 5\n"      // NONE is special only as an upper-case key
+                            "last.txt NONE NONE NONE 13 14"; // no final LF
     Load(RawArchive("ABCDEFGHIJ", toc));
     const std::vector<Entry> expected = {
-        {"a.txt", "", "", "", "AB", 2},
-        {"b.txt", "generic", "english", "american", "CDE", 3},
-        {"crlf.txt", "", "", "", "FG", 2},
-        {"last.txt", "", "", "", "J", 1},
-        {"none", "none", "none", "", "A", 1},
-        {"zero.txt", "", "", "", "", 0},
+        {"a.txt", "", "", "", "AB", 2},       {"b.txt", "generic", "english", "american", "CDE", 3},
+        {"crlf.txt", "", "", "", "FG", 2},    {"last.txt", "", "", "", "J", 1},
+        {"none", "none", "none", "", "A", 1}, {"zero.txt", "", "", "", "", 0},
     };
     // Offsets: 'A' is at 4, so [9, 11) is "FG" and [13, 14) "J".
     const std::vector<Entry> got = Entries(manager);
@@ -271,8 +268,8 @@ TEST_F(ArchiveAssetLoaderDeathTest, DamagedArchiveStopsNamingTheArchiveAndTheRea
     {
         const std::string path = dir.Write("VG01_1.vkm", d.bytes);
         ArchiveAssetLoader loader(path.c_str());
-        EXPECT_DEATH(loader.Open(), std::string("src/ArchiveAsset.*ArchiveAssetLoader::Open.*") +
-                                        dir.path + "VG01_1.vkm: .*" + d.reason)
+        EXPECT_DEATH(loader.Open(), std::string("src/ArchiveAsset.*ArchiveAssetLoader::Open.*") + dir.path +
+                                        "VG01_1.vkm: .*" + d.reason)
             << d.what;
     }
 }

@@ -65,7 +65,7 @@ TEST_F(AssetManagerColoursTest, AnAliasCopiesValuesBeyondTheByteRangeExactly)
 {
     ASSERT_TRUE(Load("far 65527 -65527 300 2147483647\nnear far\n"));
     EXPECT_EQ(Get("near"), Get("far"));
-    EXPECT_EQ(Get("far").r, 65527 / 255.0);  // stored unclamped
+    EXPECT_EQ(Get("far").r, 65527 / 255.0); // stored unclamped
 }
 
 TEST_F(AssetManagerColoursTest, ErrorsNameTheirLine)
@@ -160,8 +160,8 @@ TEST_F(AssetManagerColoursTest, GuiFormTruncatesInRangeAndSaturatesBeyond)
         int value;
         int channel;
     } cases[] = {
-        {0, 0}, {1, 1}, {100, 100}, {254, 254}, {255, 255}, {256, 255}, {300, 255},
-        {-1, 0}, {-300, 0}, {INT_MAX, 255}, {INT_MIN, 0},
+        {0, 0},     {1, 1},  {100, 100}, {254, 254},     {255, 255},   {256, 255},
+        {300, 255}, {-1, 0}, {-300, 0},  {INT_MAX, 255}, {INT_MIN, 0},
     };
     for (const auto &c : cases)
     {
@@ -172,7 +172,7 @@ TEST_F(AssetManagerColoursTest, GuiFormTruncatesInRangeAndSaturatesBeyond)
         EXPECT_EQ(w, wxColour(c.channel, c.channel, c.channel)) << c.value;
         ColorA stored;
         ASSERT_TRUE(manager.GetColour(name, stored));
-        EXPECT_EQ(stored.r, c.value / 255.0);  // the database itself does not clamp
+        EXPECT_EQ(stored.r, c.value / 255.0); // the database itself does not clamp
     }
 }
 

@@ -54,11 +54,13 @@ TEST_F(AssetManagerFontsTest, WordsMapToTheWxValues)
         {"serif", "serif 10 roman slant light", Made(10, wxFONTFAMILY_ROMAN, wxFONTSTYLE_SLANT, wxFONTWEIGHT_LIGHT)},
         {"hand", "hand 9 script normal bold", Made(9, wxFONTFAMILY_SCRIPT, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_BOLD)},
         {"sans", "sans 8 swiss normal normal and more words", Made(8, wxFONTFAMILY_SWISS)},
-        {"mono", "mono\t14\tmodern\titalic\tbold", Made(14, wxFONTFAMILY_MODERN, wxFONTSTYLE_ITALIC, wxFONTWEIGHT_BOLD)},
+        {"mono", "mono\t14\tmodern\titalic\tbold",
+         Made(14, wxFONTFAMILY_MODERN, wxFONTSTYLE_ITALIC, wxFONTWEIGHT_BOLD)},
         {"large", "  large 70 swiss", Made(70, wxFONTFAMILY_SWISS)},
         {"signed", "signed +13 swiss", Made(13, wxFONTFAMILY_SWISS)},
         {"zero", "zero 0 swiss", wxFont(wxFontInfo(0).Family(wxFONTFAMILY_SWISS))},
-        {"negative", "negative -5 swiss normal bold", wxFont(wxFontInfo().Family(wxFONTFAMILY_SWISS).Weight(wxFONTWEIGHT_BOLD))},
+        {"negative", "negative -5 swiss normal bold",
+         wxFont(wxFontInfo().Family(wxFONTFAMILY_SWISS).Weight(wxFONTWEIGHT_BOLD))},
     };
     std::string text;
     for (const auto &c : cases)

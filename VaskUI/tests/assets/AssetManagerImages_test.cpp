@@ -18,8 +18,7 @@ namespace {
 const Rgba kTeal{0, 128, 128, 255};
 
 class AssetManagerImagesTest : public ImageManagerTest
-{
-};
+{};
 
 TEST_F(AssetManagerImagesTest, PngInEveryKindByExtension)
 {

@@ -23,7 +23,7 @@
 
 namespace {
 
-const wxColour kFallback(255, 100, 100);  // the colour database's answer for a name it lacks
+const wxColour kFallback(255, 100, 100); // the colour database's answer for a name it lacks
 
 class SkinTest : public ImageManagerTest
 {
@@ -119,7 +119,7 @@ struct EditErrorCase
 {
     const char *line;
     const char *warning;
-    int left, top, width, height;  // what the record holds afterwards
+    int left, top, width, height; // what the record holds afterwards
 };
 
 TEST_F(SkinTest, EditLineErrorsKeepWhatWasReadAndGiveThePlaceholder)
@@ -167,8 +167,8 @@ TEST_F(SkinTest, EditLineErrorsKeepWhatWasReadAndGiveThePlaceholder)
 
 TEST_F(SkinTest, NoEditLineAnswersFalse)
 {
-    for (const char *script : {"size rgb 3 2\nclear ink\nassign image\nfinish\n",
-                               "size rgb 3 2\nedit -999 1 2 3 ink mark\nfinish\n"})
+    for (const char *script :
+         {"size rgb 3 2\nclear ink\nassign image\nfinish\n", "size rgb 3 2\nedit -999 1 2 3 ink mark\nfinish\n"})
     {
         SCOPED_TRACE(script);
         VaskEditInfo info;
@@ -206,7 +206,8 @@ TEST_F(SkinTest, AnExceptionThatIsNoParseErrorGivesThePlaceholderWithoutAWarning
 
 TEST_F(SkinTest, CachedEditSkinsRunOnce)
 {
-    MemoryTextAsset *asset = Add("field.sts", "size rgb 5 3\nclear paper\nassign image\nedit 1 1 3 1 ink mark mono\nfinish\n");
+    MemoryTextAsset *asset =
+        Add("field.sts", "size rgb 5 3\nclear paper\nassign image\nedit 1 1 3 1 ink mark mono\nfinish\n");
     const wxBitmap *first = nullptr, *second = nullptr;
     VaskEditInfo a, b;
     ASSERT_TRUE(manager.LoadEditWidgetCached("field.sts", first, a));
@@ -348,7 +349,8 @@ TEST_F(SkinTest, FailedDescriptionsKeepTheirImagesAndWhatWasRead)
         {"lbText 5 6 7 8 ink\nlbSelDot", "Image Script Parser: Error parsing list box selDot line"},
         {"clear ink\nassign off\nfinish\n", "Create List Box: Didn't find any text widget data"},
         {"lbText -999 6 7 8 ink\nfinish\n", "Create List Box: Didn't find any text widget data"},
-        {"lbText 5 6 7 8 ink\nassign image", "Image Script Parser: Image being assigned to a ButtonCache. Cannot do that!!"},
+        {"lbText 5 6 7 8 ink\nassign image",
+         "Image Script Parser: Image being assigned to a ButtonCache. Cannot do that!!"},
     };
     for (const ListErrorCase &c : cases)
     {
@@ -420,7 +422,8 @@ TEST_F(SkinTest, CachedDescriptionsAndTheirPlaceholder)
 {
     MemoryTextAsset *good = Add("list.lbs", "size rgb 4 2\nclear ink\nassign on\nlbText 1 2 30 4 mark\n"
                                             "lbExpand 80 paper ink mark\nfinish\n");
-    MemoryTextAsset *other = Add("other.lbs", "size rgb 4 2\nlbText 1 2 3 4 mark\nlbExpand 60 paper ink mark\nfinish\n");
+    MemoryTextAsset *other =
+        Add("other.lbs", "size rgb 4 2\nlbText 1 2 3 4 mark\nlbExpand 60 paper ink mark\nfinish\n");
     VaskListBoxInfo a, b, c;
     ASSERT_TRUE(manager.LoadListBoxCached("list.lbs", a));
     ASSERT_TRUE(manager.LoadListBoxCached("list.lbs", b));

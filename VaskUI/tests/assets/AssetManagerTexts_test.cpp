@@ -94,13 +94,16 @@ TEST_F(AssetManagerTextsTest, MenuLines)
         {"last line only an id and a blank", "10 %Open\n12 ", {{10, "%Open"}}},
         {"a bare id line is passed over", "10\n11 %Save\n", {{11, "%Save"}}},
         {"a line without an id stops the reading", "10 %Open\nOpen\n11 %Save\n", {{10, "%Open"}}},
-        {"blank lines and leading blanks are skipped", "\n\n  10 %Open\n\n\t11 %Save\n", {{10, "%Open"}, {11, "%Save"}}},
+        {"blank lines and leading blanks are skipped",
+         "\n\n  10 %Open\n\n\t11 %Save\n",
+         {{10, "%Open"}, {11, "%Save"}}},
         {"signed ids", "-3 %Back\n+4 %On\n", {{-3, "%Back"}, {4, "%On"}}},
         {"an id too big for an int stops the reading", "10 %Open\n99999999999 %Big\n11 %Save\n", {{10, "%Open"}}},
         {"CR LF line ends", "10 %Open\r\n11 %Save\r\n", {{10, "%Open"}, {11, "%Save"}}},
         {"spaces inside and after the label stay", "10 %Save as \n", {{10, "%Save as "}}},
         {"a long label keeps 98 characters", "10 " + longLabel + "\n11 %Save\n", {{10, label98}, {11, "%Save"}}},
-        {"the remainder of a long label is no entry", "10 " + label98 + "12 bogus\n11 %Save\n",
+        {"the remainder of a long label is no entry",
+         "10 " + label98 + "12 bogus\n11 %Save\n",
          {{10, label98}, {11, "%Save"}}},
         {"a long last line", "10 " + longLabel, {{10, label98}}},
     };
@@ -110,7 +113,10 @@ TEST_F(AssetManagerTextsTest, MenuLines)
 
 TEST_F(AssetManagerTextsTest, MenuLabelsAreUtf8WithLatin1Fallback)
 {
-    AddTextAsset(manager, "m.mnu", "1 %\xC3\x96" "ffnen\n2 %\xD6" "ffnen\n");
+    AddTextAsset(manager, "m.mnu",
+                 "1 %\xC3\x96"
+                 "ffnen\n2 %\xD6"
+                 "ffnen\n");
     std::vector<MENUITEM> items;
     ASSERT_TRUE(manager.LoadMenuText("m.mnu", items));
     ASSERT_EQ(items.size(), 2u);
@@ -135,7 +141,7 @@ TEST_F(AssetManagerTextsTest, OnlyTheExactWordFinishEndsTheTable)
     EXPECT_EQ(manager.GetMessage("FINISH "), "spaced");
     EXPECT_EQ(manager.GetMessage("finish"), "small");
     EXPECT_EQ(manager.GetMessage("A"), "a");
-    EXPECT_EQ(manager.GetMessage("B"), "B");  // after FINISH: not loaded
+    EXPECT_EQ(manager.GetMessage("B"), "B"); // after FINISH: not loaded
 }
 
 TEST_F(AssetManagerTextsTest, WithoutFinishEveryPairLoadsAndALastKeyGetsEmptyText)
@@ -158,7 +164,7 @@ TEST_F(AssetManagerTextsTest, BlankKeyLines)
     EXPECT_FALSE(other.LoadMessages("two.txt"));
     EXPECT_EQ(other.GetMessage(""), "first");
     EXPECT_EQ(other.GetMessage("A"), "a");
-    EXPECT_EQ(other.GetMessage("B"), "B");  // after the failing pair: not read
+    EXPECT_EQ(other.GetMessage("B"), "B"); // after the failing pair: not read
 }
 
 TEST_F(AssetManagerTextsTest, EmptyTextLoadsNothing)
@@ -193,7 +199,7 @@ TEST_F(AssetManagerTextsTest, ClearKeepsTheMessagesAndTheResetEmptiesThem)
     ColorA c;
     EXPECT_FALSE(manager.GetColour("red", c));
     std::string text;
-    EXPECT_FALSE(manager.LoadText("tips.txt", text));  // the assets went
+    EXPECT_FALSE(manager.LoadText("tips.txt", text)); // the assets went
 
     manager.ClearMessageDatabase();
     EXPECT_EQ(manager.GetMessage("A"), "A");

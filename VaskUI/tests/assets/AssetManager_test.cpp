@@ -16,8 +16,12 @@ struct Keys
 
 // The seven key combinations, most preferred first, under Linux / English / American.
 const Keys kPreference[] = {
-    {"linux", "english", "american"}, {"generic", "english", "american"}, {"linux", "english", ""},
-    {"generic", "english", ""},       {"linux", "", ""},                 {"generic", "", ""},
+    {"linux", "english", "american"},
+    {"generic", "english", "american"},
+    {"linux", "english", ""},
+    {"generic", "english", ""},
+    {"linux", "", ""},
+    {"generic", "", ""},
     {"", "", ""},
 };
 
@@ -73,8 +77,8 @@ TEST_F(AssetManagerTest, PreferenceOrderOfTheSevenCombinations)
             }
             Asset *out = nullptr;
             ASSERT_TRUE(m.GetAsset("skin.png", out)) << first;
-            EXPECT_EQ(TagOf(out), std::to_string(first)) << "most preferred registered: " << first
-                                                         << (reversed ? " (registered in reverse)" : "");
+            EXPECT_EQ(TagOf(out), std::to_string(first))
+                << "most preferred registered: " << first << (reversed ? " (registered in reverse)" : "");
         }
 }
 

@@ -81,7 +81,7 @@ TEST_F(FileAssetLoaderTest, SevenLevelsWithTheirKeysAndNothingElse)
         "resources/Foo.Bar.PNG",
     };
     const char *ignored[] = {
-        "resources/noextension",                            // "*.*" needs a dot
+        "resources/noextension",                             // "*.*" needs a dot
         "resources/Generic/english/american/extra/deep.txt", // no recursion
         "resources/Windows/other.txt",                       // another platform
         "resources/linux/lower.txt",                         // platform directory in the case it was set
@@ -195,10 +195,10 @@ TEST_F(FileAssetLoaderTest, DoesDirExistTestsThePatternsDirectory)
 TEST_F(FileAssetLoaderTest, TreeOverridesAnArchiveEntryWithTheSameKeys)
 {
     std::string problem;
-    ASSERT_TRUE(WriteResourceArchive(dir.path + "VG01_1.vkm",
-                                     {{"skin.png", "Generic", "", "", "archived"},
-                                      {"only.png", "Generic", "", "", "only in the archive"}},
-                                     &problem))
+    ASSERT_TRUE(WriteResourceArchive(
+        dir.path + "VG01_1.vkm",
+        {{"skin.png", "Generic", "", "", "archived"}, {"only.png", "Generic", "", "", "only in the archive"}},
+        &problem))
         << problem;
     dir.Write("resources/Generic/Skin.PNG", "from the tree");
     for (ArchiveAssetLoader *l : ArchiveAssetLoader::GetArchiveAssetLoaders(dir.path, "VG01"))

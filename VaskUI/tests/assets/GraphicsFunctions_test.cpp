@@ -26,7 +26,10 @@ Rgb PixelOf(const wxImage &image, int x, int y)
     return {p[0], p[1], p[2]};
 }
 
-Rgb RgbOf(const wxColour &c) { return {c.Red(), c.Green(), c.Blue()}; }
+Rgb RgbOf(const wxColour &c)
+{
+    return {c.Red(), c.Green(), c.Blue()};
+}
 
 std::vector<int> BytesOf(const Bitmap &b)
 {
@@ -170,8 +173,8 @@ TEST(ImageConversion, EngineImagesToGuiImage)
         SCOPED_TRACE(c.what);
         std::copy(c.pixels.begin(), c.pixels.end(), c.image->data);
         wxImage out = Pattern(5, 5);
-        const bool ok = c.image->HasAlpha() ? ConvertTo(out, *static_cast<BitmapA *>(c.image))
-                                             : ConvertTo(out, *c.image);
+        const bool ok =
+            c.image->HasAlpha() ? ConvertTo(out, *static_cast<BitmapA *>(c.image)) : ConvertTo(out, *c.image);
         ASSERT_TRUE(ok);
         ASSERT_EQ(out.GetWidth(), 2);
         ASSERT_EQ(out.GetHeight(), 1);
@@ -368,8 +371,14 @@ struct GreyCase
     std::array<int, 4> before, after;
 };
 
-bool RunMapAlpha(BitmapA &o, const wxImage &g, const Color &) { return MapAlphaFromGrey(o, g); }
-bool RunSetAlpha(BitmapA &o, const wxImage &g, const Color &) { return SetAlphaFromGrey(o, g); }
+bool RunMapAlpha(BitmapA &o, const wxImage &g, const Color &)
+{
+    return MapAlphaFromGrey(o, g);
+}
+bool RunSetAlpha(BitmapA &o, const wxImage &g, const Color &)
+{
+    return SetAlphaFromGrey(o, g);
+}
 
 TEST(GreyFunctions, EdgeCases)
 {
@@ -378,20 +387,39 @@ TEST(GreyFunctions, EdgeCases)
         {"map alpha, level 1", RunMapAlpha, {1, 1, 1}, none, {10, 20, 30, 40}, {10, 20, 30, 255}},
         {"map alpha, level 2/3 is 0", RunMapAlpha, {1, 1, 0}, none, {10, 20, 30, 40}, {10, 20, 30, 0}},
         {"set alpha", RunSetAlpha, {10, 20, 31}, none, {10, 20, 30, 40}, {10, 20, 30, 20}},
-        {"map colours, level 0 keeps", MapColoursFromGrey, {0, 0, 0}, Color(1, 1, 1), {10, 20, 30, 40},
+        {"map colours, level 0 keeps",
+         MapColoursFromGrey,
+         {0, 0, 0},
+         Color(1, 1, 1),
+         {10, 20, 30, 40},
          {10, 20, 30, 40}},
-        {"map colours, level 255 gives colour", MapColoursFromGrey, {255, 255, 255}, Color(1, 0, 0),
-         {10, 20, 30, 40}, {255, 0, 0, 40}},
-        {"map colours, mixing", MapColoursFromGrey, {128, 128, 128}, Color(0, 0, 0), {200, 200, 200, 40},
+        {"map colours, level 255 gives colour",
+         MapColoursFromGrey,
+         {255, 255, 255},
+         Color(1, 0, 0),
+         {10, 20, 30, 40},
+         {255, 0, 0, 40}},
+        {"map colours, mixing",
+         MapColoursFromGrey,
+         {128, 128, 128},
+         Color(0, 0, 0),
+         {200, 200, 200, 40},
          {99, 99, 99, 40}},
         // Saturated where wrapping gave 197 and 109.
-        {"map colours, out of range", MapColoursFromGrey, {200, 200, 200}, Color(2.0, -1.0, 0.0),
-         {250, 250, 250, 40}, {255, 53, 53, 40}},
+        {"map colours, out of range",
+         MapColoursFromGrey,
+         {200, 200, 200},
+         Color(2.0, -1.0, 0.0),
+         {250, 250, 250, 40},
+         {255, 53, 53, 40}},
         {"map all", MapAllFromGrey, {128, 128, 128}, Color(0, 0, 0), {200, 200, 200, 40}, {99, 99, 99, 255}},
         {"map all, level 0", MapAllFromGrey, {0, 0, 2}, Color(1, 1, 1), {200, 200, 200, 40}, {200, 200, 200, 0}},
-        {"set colours", SetColoursFromGrey, {200, 200, 200}, Color(1.0, 0.5, 0.0), {1, 2, 3, 40},
-         {200, 100, 0, 40}},
-        {"set colours, out of range", SetColoursFromGrey, {200, 200, 200}, Color(1.5, -0.5, kNaN), {1, 2, 3, 40},
+        {"set colours", SetColoursFromGrey, {200, 200, 200}, Color(1.0, 0.5, 0.0), {1, 2, 3, 40}, {200, 100, 0, 40}},
+        {"set colours, out of range",
+         SetColoursFromGrey,
+         {200, 200, 200},
+         Color(1.5, -0.5, kNaN),
+         {1, 2, 3, 40},
          {255, 0, 0, 40}},
         {"set all", SetAllFromGrey, {200, 200, 200}, Color(1.0, 0.5, 0.0), {1, 2, 3, 40}, {200, 100, 0, 200}},
     };
@@ -427,12 +455,9 @@ TEST_F(GraphicsDeathTest, GreyFunctionsStopOnMismatchBeforeWriting)
         const char *name;
         bool (*run)(BitmapA &, const wxImage &, const Color &);
     } functions[] = {
-        {"MapAlphaFromGrey", RunMapAlpha},
-        {"MapColoursFromGrey", MapColoursFromGrey},
-        {"MapAllFromGrey", MapAllFromGrey},
-        {"SetAlphaFromGrey", RunSetAlpha},
-        {"SetColoursFromGrey", SetColoursFromGrey},
-        {"SetAllFromGrey", SetAllFromGrey},
+        {"MapAlphaFromGrey", RunMapAlpha},          {"MapColoursFromGrey", MapColoursFromGrey},
+        {"MapAllFromGrey", MapAllFromGrey},         {"SetAlphaFromGrey", RunSetAlpha},
+        {"SetColoursFromGrey", SetColoursFromGrey}, {"SetAllFromGrey", SetAllFromGrey},
     };
     wxImage mask = Filled(2, 2, 255, 255, 255);
     BitmapA wider(3, 2, 3, 0);

@@ -31,7 +31,10 @@ protected:
                 return Rgba{g, g, g, 255};
             }));
         Add("halves.png", PngBytes(
-                              4, 2, [](int x, int) { return Rgba{200, 100, 50, static_cast<unsigned char>(x < 2 ? 40 : 255)}; },
+                              4, 2,
+                              [](int x, int) {
+                                  return Rgba{200, 100, 50, static_cast<unsigned char>(x < 2 ? 40 : 255)};
+                              },
                               true));
         Add("small.png", SolidPng(10, 10, Rgba{1, 2, 3, 255}));
     }
@@ -59,9 +62,18 @@ protected:
     }
     ::testing::AssertionResult Placeholders(const VaskBitmapACache &set, int w, int h, bool transparent)
     {
-        static const struct { VASKIMAGETYPE slot; const char *colour; } rows[] = {
-            {VIT_ON, "pink"},        {VIT_OFF, "red"},          {VIT_ON_DOWN, "blue"},         {VIT_OFF_DOWN, "purple"},
-            {VIT_ON_MOUSE_OVER, "brown"}, {VIT_OFF_MOUSE_OVER, "green"}, {VIT_DISABLED_ON, "orange"},
+        static const struct
+        {
+            VASKIMAGETYPE slot;
+            const char *colour;
+        } rows[] = {
+            {VIT_ON, "pink"},
+            {VIT_OFF, "red"},
+            {VIT_ON_DOWN, "blue"},
+            {VIT_OFF_DOWN, "purple"},
+            {VIT_ON_MOUSE_OVER, "brown"},
+            {VIT_OFF_MOUSE_OVER, "green"},
+            {VIT_DISABLED_ON, "orange"},
             {VIT_DISABLED_OFF, "lightblue"},
         };
         if (set.m_images[VIT_IMAGE].pVal || set.m_images[VIT_UNUSED].pVal)
@@ -191,7 +203,8 @@ TEST_F(ImageScriptParserTest, ASingleImageFailureIsPinkAndNamesItsScript)
     const BitmapA *image = nullptr;
     ASSERT_TRUE(manager.LoadImageCached("BROKEN.sts", image));
     EXPECT_TRUE(AllPixels(*image, Rgba{255, 160, 200, 0})); // "rgba" placeholders are transparent
-    EXPECT_EQ(OnlyWarning(), "Image Script Parser: we got something that was not a command in the file... [BROKEN.sts]");
+    EXPECT_EQ(OnlyWarning(),
+              "Image Script Parser: we got something that was not a command in the file... [BROKEN.sts]");
     EXPECT_EQ(manager.GetCurrentScriptName(), "");
 }
 
@@ -265,10 +278,19 @@ TEST_F(ImageScriptParserTest, AStateAssignedTwiceKeepsTheLaterCopy)
     EXPECT_TRUE(AllPixels(*set.m_images[VIT_ON].pVal, Rgba{40, 60, 220, 255}));
     EXPECT_TRUE(AllPixels(*set.m_images[VIT_OFF_DOWN].pVal, Rgba{40, 60, 220, 255}));
     // Every state word lands in its slot.
-    const struct { const char *word; VASKIMAGETYPE slot; } words[] = {
-        {"on", VIT_ON}, {"off", VIT_OFF}, {"on_down", VIT_ON_DOWN}, {"off_down", VIT_OFF_DOWN},
-        {"on_mouse_over", VIT_ON_MOUSE_OVER}, {"off_mouse_over", VIT_OFF_MOUSE_OVER},
-        {"disabled_on", VIT_DISABLED_ON}, {"disabled_off", VIT_DISABLED_OFF},
+    const struct
+    {
+        const char *word;
+        VASKIMAGETYPE slot;
+    } words[] = {
+        {"on", VIT_ON},
+        {"off", VIT_OFF},
+        {"on_down", VIT_ON_DOWN},
+        {"off_down", VIT_OFF_DOWN},
+        {"on_mouse_over", VIT_ON_MOUSE_OVER},
+        {"off_mouse_over", VIT_OFF_MOUSE_OVER},
+        {"disabled_on", VIT_DISABLED_ON},
+        {"disabled_off", VIT_DISABLED_OFF},
     };
     for (const auto &w : words)
     {
@@ -303,9 +325,9 @@ TEST_F(ImageScriptParserTest, NestingStopsAtItsDepth)
 {
     // s0 copies s1 copies ... s39: the run that would be the 33rd is refused.
     for (int i = 0; i < 40; ++i)
-        Add("s" + std::to_string(i) + ".sts", "size rgb 2 2\n" +
-                                                   (i < 39 ? "copy s" + std::to_string(i + 1) + ".sts\n" : "clear red\n") +
-                                                   "assign image\nfinish\n");
+        Add("s" + std::to_string(i) + ".sts",
+            "size rgb 2 2\n" + (i < 39 ? "copy s" + std::to_string(i + 1) + ".sts\n" : "clear red\n") +
+                "assign image\nfinish\n");
     const BitmapA *top = nullptr;
     ASSERT_TRUE(manager.LoadImageCached("s0.sts", top));
     EXPECT_EQ(OnlyWarning(), "Image Script Parser: Cannot load image => s32.sts [s31.sts]");

@@ -72,8 +72,8 @@ inline ::testing::AssertionResult AllPixels(const BitmapA &image, Rgba c)
     for (int y = 0; y < image.height; ++y)
         for (int x = 0; x < image.width; ++x)
             if (!(PixelOf(image, x, y) == c))
-                return ::testing::AssertionFailure() << "pixel " << x << "," << y << " is " << PixelOf(image, x, y)
-                                                     << ", not " << c;
+                return ::testing::AssertionFailure()
+                       << "pixel " << x << "," << y << " is " << PixelOf(image, x, y) << ", not " << c;
     return ::testing::AssertionSuccess();
 }
 
@@ -85,9 +85,9 @@ struct PlaceholderColour
 };
 
 const PlaceholderColour kPlaceholders[] = {
-    {"pink", {255, 160, 200, 255}},   {"red", {220, 30, 30, 255}},       {"blue", {40, 60, 220, 255}},
-    {"purple", {140, 40, 170, 255}},  {"brown", {140, 90, 40, 255}},     {"green", {40, 170, 60, 255}},
-    {"orange", {250, 150, 20, 255}},  {"lightblue", {140, 200, 250, 255}}, {"glass", {10, 20, 30, 128}},
+    {"pink", {255, 160, 200, 255}},  {"red", {220, 30, 30, 255}},         {"blue", {40, 60, 220, 255}},
+    {"purple", {140, 40, 170, 255}}, {"brown", {140, 90, 40, 255}},       {"green", {40, 170, 60, 255}},
+    {"orange", {250, 150, 20, 255}}, {"lightblue", {140, 200, 250, 255}}, {"glass", {10, 20, 30, 128}},
 };
 
 class ImageManagerTest : public ::testing::Test
@@ -98,7 +98,10 @@ protected:
         for (const PlaceholderColour &c : kPlaceholders)
             manager.SetColour(c.name, c.rgba.r, c.rgba.g, c.rgba.b, c.rgba.a);
     }
-    MemoryTextAsset *Add(const std::string &name, const std::string &bytes) { return AddTextAsset(manager, name, bytes); }
+    MemoryTextAsset *Add(const std::string &name, const std::string &bytes)
+    {
+        return AddTextAsset(manager, name, bytes);
+    }
     std::string Shown() const
     {
         std::string all;

@@ -88,7 +88,7 @@ TEST(PackResources, TheReaderFindsEveryEntryUnderTheStartUpKeys)
     ASSERT_TRUE(manager.LoadAssets());
     std::string text;
     ASSERT_TRUE(manager.LoadText("BUTTON.png", text));
-    EXPECT_EQ(text, "american");  // the most specific level wins
+    EXPECT_EQ(text, "american"); // the most specific level wins
     ASSERT_TRUE(manager.LoadText("list.lbs", text));
     EXPECT_EQ(text, "linux");
     ASSERT_TRUE(manager.LoadText("a.sts", text));

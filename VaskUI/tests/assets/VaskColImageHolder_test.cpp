@@ -15,8 +15,7 @@ namespace {
 using Rgb = std::array<int, 3>;
 
 // The GUI image filter rounds: 0.5 is 128.
-const Color kWhite(1, 1, 1), kGrey(0.5, 0.5, 0.5), kBlue(0, 0, 1), kBlack(0, 0, 0), kRed(1, 0, 0),
-    kGreen(0, 1, 0);
+const Color kWhite(1, 1, 1), kGrey(0.5, 0.5, 0.5), kBlue(0, 0, 1), kBlack(0, 0, 0), kRed(1, 0, 0), kGreen(0, 1, 0);
 const Rgb kWhiteRgb{255, 255, 255}, kGreyRgb{128, 128, 128}, kBlueRgb{0, 0, 255}, kBlackRgb{0, 0, 0},
     kRedRgb{255, 0, 0}, kGreenRgb{0, 255, 0};
 
@@ -43,8 +42,8 @@ Rgb Expected(const Look &look, int x, int y)
     if (!cache->GetImage(slot, bitmap) || bitmap == nullptr)
         return ::testing::AssertionFailure() << "slot " << slot << " is empty";
     if (bitmap->GetWidth() != w || bitmap->GetHeight() != h)
-        return ::testing::AssertionFailure() << "slot " << slot << " is " << bitmap->GetWidth() << " x "
-                                             << bitmap->GetHeight();
+        return ::testing::AssertionFailure()
+               << "slot " << slot << " is " << bitmap->GetWidth() << " x " << bitmap->GetHeight();
     const wxImage image = bitmap->ConvertToImage();
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x)
@@ -53,9 +52,8 @@ Rgb Expected(const Look &look, int x, int y)
             const Rgb want = Expected(look, x, y);
             if (got != want)
                 return ::testing::AssertionFailure()
-                       << "slot " << slot << " pixel (" << x << ", " << y << "): (" << got[0] << ", " << got[1]
-                       << ", " << got[2] << ") instead of (" << want[0] << ", " << want[1] << ", " << want[2]
-                       << ")";
+                       << "slot " << slot << " pixel (" << x << ", " << y << "): (" << got[0] << ", " << got[1] << ", "
+                       << got[2] << ") instead of (" << want[0] << ", " << want[1] << ", " << want[2] << ")";
         }
     return ::testing::AssertionSuccess();
 }
@@ -68,8 +66,8 @@ struct StateRing
 
 // Grey for off and on, blue while over, black while down.
 const StateRing kStates[] = {
-    {VIT_OFF, kGreyRgb},     {VIT_OFF_MOUSE_OVER, kBlueRgb}, {VIT_OFF_DOWN, kBlackRgb},
-    {VIT_ON, kGreyRgb},      {VIT_ON_MOUSE_OVER, kBlueRgb},  {VIT_ON_DOWN, kBlackRgb},
+    {VIT_OFF, kGreyRgb}, {VIT_OFF_MOUSE_OVER, kBlueRgb}, {VIT_OFF_DOWN, kBlackRgb},
+    {VIT_ON, kGreyRgb},  {VIT_ON_MOUSE_OVER, kBlueRgb},  {VIT_ON_DOWN, kBlackRgb},
 };
 
 void ExpectAllStates(const VaskColImageHolder &holder, int w, int h, int cx, int cy, int outer, int inner,
@@ -78,7 +76,8 @@ void ExpectAllStates(const VaskColImageHolder &holder, int w, int h, int cx, int
     for (const StateRing &state : kStates)
     {
         SCOPED_TRACE(static_cast<int>(state.slot));
-        EXPECT_TRUE(Shows(holder.GetImageCache(), state.slot, w, h, {cx, cy, outer, inner, kWhiteRgb, state.ring, disc}));
+        EXPECT_TRUE(
+            Shows(holder.GetImageCache(), state.slot, w, h, {cx, cy, outer, inner, kWhiteRgb, state.ring, disc}));
     }
 }
 
@@ -96,8 +95,8 @@ TEST(VaskColImageHolder, OnlyTheSixStateSlotsAreFilledAndOwned)
     const VaskwxBitmapCache *cache = holder.GetImageCache();
     std::vector<VASKIMAGETYPE> states;
     cache->GetStates(states);
-    EXPECT_EQ(states, (std::vector<VASKIMAGETYPE>{VIT_OFF, VIT_ON, VIT_ON_MOUSE_OVER, VIT_OFF_MOUSE_OVER,
-                                                  VIT_ON_DOWN, VIT_OFF_DOWN}));
+    EXPECT_EQ(states, (std::vector<VASKIMAGETYPE>{VIT_OFF, VIT_ON, VIT_ON_MOUSE_OVER, VIT_OFF_MOUSE_OVER, VIT_ON_DOWN,
+                                                  VIT_OFF_DOWN}));
     EXPECT_TRUE(cache->ImageInfoList.empty());
     for (VASKIMAGETYPE empty : {VIT_IMAGE, VIT_UNUSED, VIT_DISABLED_ON, VIT_DISABLED_OFF})
     {

@@ -22,11 +22,10 @@ struct LongCase
 };
 
 const LongCase kLongs[] = {
-    {"42", 42, 2, true},           {"  -17 rest", -17, 5, true}, {"+8x", 8, 2, true},
-    {"0x1F", 0, 1, true},          {"007", 7, 3, true},          {"1.5", 1, 1, true},
-    {"1,5", 1, 1, true},           {"abc", 0, 0, true},          {"- 5", 0, 0, true},
-    {"", 0, 0, true},              {"\t\n 3", 3, 4, true},
-    {"99999999999999999999", LONG_MAX, 20, false},
+    {"42", 42, 2, true},  {"  -17 rest", -17, 5, true}, {"+8x", 8, 2, true},
+    {"0x1F", 0, 1, true}, {"007", 7, 3, true},          {"1.5", 1, 1, true},
+    {"1,5", 1, 1, true},  {"abc", 0, 0, true},          {"- 5", 0, 0, true},
+    {"", 0, 0, true},     {"\t\n 3", 3, 4, true},       {"99999999999999999999", LONG_MAX, 20, false},
 };
 
 struct DoubleCase
@@ -37,9 +36,8 @@ struct DoubleCase
 };
 
 const DoubleCase kDoubles[] = {
-    {"1.5", 1.5, 3},      {"1,5", 1.0, 1},      {" -2.25e2x", -225.0, 8}, {".5", 0.5, 2},
-    {"3.", 3.0, 2},       {"0x1p3", 8.0, 5},    {"inf", INFINITY, 3},    {"abc", 0.0, 0},
-    {"1e", 1.0, 1},       {"1 000", 1.0, 1},
+    {"1.5", 1.5, 3},   {"1,5", 1.0, 1},      {" -2.25e2x", -225.0, 8}, {".5", 0.5, 2}, {"3.", 3.0, 2},
+    {"0x1p3", 8.0, 5}, {"inf", INFINITY, 3}, {"abc", 0.0, 0},          {"1e", 1.0, 1}, {"1 000", 1.0, 1},
 };
 
 struct IntCase
@@ -51,11 +49,16 @@ struct IntCase
 };
 
 const IntCase kInts[] = {
-    {"12abc", true, 12, 2},          {" -2147483648", true, -2147483647 - 1, 12},
-    {"2147483647", true, 2147483647, 10}, {"2147483648", false, 99, 0},
-    {"-2147483649", false, 99, 0},   {"99999999999999999999", false, 99, 0},
-    {"x1", false, 99, 0},            {"+", false, 99, 0},
-    {"0x10", true, 0, 1},            {"1.9", true, 1, 1},
+    {"12abc", true, 12, 2},
+    {" -2147483648", true, -2147483647 - 1, 12},
+    {"2147483647", true, 2147483647, 10},
+    {"2147483648", false, 99, 0},
+    {"-2147483649", false, 99, 0},
+    {"99999999999999999999", false, 99, 0},
+    {"x1", false, 99, 0},
+    {"+", false, 99, 0},
+    {"0x10", true, 0, 1},
+    {"1.9", true, 1, 1},
 };
 
 // Everything the helper answers, as one text, so two locales compare in one go.
@@ -143,7 +146,7 @@ TEST(VaskNumbers, ReadsAndWritesByTheCRules)
     EXPECT_FALSE(in);
     EXPECT_EQ(d, HUGE_VAL);
     EXPECT_EQ(CReadLong(nullptr, v), 0u);
-    EXPECT_EQ(CFormat("%s", std::string(300, 'x').c_str()), std::string(300, 'x'));  // longer than the first buffer
+    EXPECT_EQ(CFormat("%s", std::string(300, 'x').c_str()), std::string(300, 'x')); // longer than the first buffer
 }
 
 TEST(VaskNumbers, ACommaDecimalLocaleChangesNothing)

@@ -9,10 +9,11 @@ namespace {
 
 TEST(VaskText, Utf8RoundTrips)
 {
-    const std::string bytes = "Gr\xC3\xBC\xC3\x9F" "e \xE2\x82\xAC \xF0\x9F\x8C\x8D";
+    const std::string bytes = "Gr\xC3\xBC\xC3\x9F"
+                              "e \xE2\x82\xAC \xF0\x9F\x8C\x8D";
     const wxString text = ToWx(bytes);
     EXPECT_EQ(text, wxString::FromUTF8(bytes.c_str()));
-    EXPECT_EQ(text.length(), 9u);  // wchar_t holds the planet sign whole
+    EXPECT_EQ(text.length(), 9u); // wchar_t holds the planet sign whole
     EXPECT_EQ(FromWx(text), bytes);
 }
 
@@ -23,10 +24,12 @@ TEST(VaskText, BytesThatAreNotUtf8AreLatin1AndNoneIsLost)
         std::string bytes;
         wxString text;
     } cases[] = {
-        {"\xD6" "ffnen", wxString(L"\u00D6ffnen")},
+        {"\xD6"
+         "ffnen",
+         wxString(L"\u00D6ffnen")},
         {"caf\xE9", wxString(L"caf\u00E9")},
-        {"\xC3", wxString(L"\u00C3")},                        // a sequence cut short
-        {"ok \xC3\xA9 then \xFF", wxString(L"ok \u00C3\u00A9 then \u00FF")},  // one bad byte: all Latin-1
+        {"\xC3", wxString(L"\u00C3")},                                       // a sequence cut short
+        {"ok \xC3\xA9 then \xFF", wxString(L"ok \u00C3\u00A9 then \u00FF")}, // one bad byte: all Latin-1
     };
     for (const auto &c : cases)
     {
@@ -53,9 +56,11 @@ TEST(VaskText, CharBoundsFollowTheConversion)
     } cases[] = {
         {"", {0}},
         {"ab", {0, 1, 2}},
-        {"a\xC3\xA9" "b", {0, 1, 3, 4}},                // two-byte character
-        {"\xE2\x82\xAC\xF0\x9F\x98\x80", {0, 3, 7}},  // three and four bytes
-        {"a\xC3\xA9\xFF", {0, 1, 2, 3, 4}},             // not UTF-8: every byte
+        {"a\xC3\xA9"
+         "b",
+         {0, 1, 3, 4}},                              // two-byte character
+        {"\xE2\x82\xAC\xF0\x9F\x98\x80", {0, 3, 7}}, // three and four bytes
+        {"a\xC3\xA9\xFF", {0, 1, 2, 3, 4}},          // not UTF-8: every byte
         {std::string("a\0b", 3), {0, 1, 2, 3}},
     };
     for (const auto &c : cases)

@@ -81,7 +81,7 @@ TEST(VaskWallpaperImageCache, StatesOfSlotsAndRecordsAreSortedOnceEach)
     const wxBitmap sheet = PatternBitmap(50, 16, 1);
     const wxBitmap own = PatternBitmap(4, 4, 2);
     VaskwxBitmapCache cache;
-    cache.SetWallpaperInfo(TenRecords(&sheet, {0, 1, 2, 3, 4, 5, 7}));  // records 6, 8, 9
+    cache.SetWallpaperInfo(TenRecords(&sheet, {0, 1, 2, 3, 4, 5, 7})); // records 6, 8, 9
     cache.AssignImage(VIT_ON_DOWN, &own);                              // slot 8 again
     cache.AssignImage(VIT_UNUSED, &own);                               // slot 1, no record
     // The list is appended to, then sorted and made unique as a whole.
@@ -232,8 +232,7 @@ struct CountedImage
 {
     CountedImage(const WallpaperImageInfo<CountedImage> &from, int *deletions)
         : w(from.width), h(from.height), from(from.wallpaper), deletions(deletions)
-    {
-    }
+    {}
     CountedImage(int w, int h, int *deletions) : w(w), h(h), deletions(deletions) {}
     ~CountedImage() { ++*deletions; }
     int w, h;

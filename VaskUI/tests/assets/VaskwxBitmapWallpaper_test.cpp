@@ -12,9 +12,9 @@ namespace {
 
 struct Place
 {
-    int w, h;        // image size
-    bool fits;       // the sheet takes it
-    int x, y;        // where, when it fits
+    int w, h;  // image size
+    bool fits; // the sheet takes it
+    int x, y;  // where, when it fits
 };
 
 // Offers patterned images in order and checks each answer and place, then

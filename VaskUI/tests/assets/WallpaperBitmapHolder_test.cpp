@@ -69,8 +69,8 @@ TEST(WallpaperBitmapHolder, ASheetThatRefusesIsClosedEvenWhenEarlierOnesHaveRoom
     WallpaperBitmapHolder holder;
     const Placed first = Place(holder, 1000, 900, 1);
     const Placed second = Place(holder, 500, 50, 2);
-    const Placed third = Place(holder, 100, 150, 3);   // would reach y = 1050
-    const Placed fourth = Place(holder, 100, 40, 4);   // would fit right of the second
+    const Placed third = Place(holder, 100, 150, 3); // would reach y = 1050
+    const Placed fourth = Place(holder, 100, 40, 4); // would fit right of the second
     ExpectAt(first, 0, 0);
     ExpectAt(second, 0, 900);
     EXPECT_EQ(second.info.wallpaper, first.info.wallpaper);
@@ -276,7 +276,7 @@ TEST(WallpaperBitmapHolder, TheAssetManagersCachesClearTheSheets)
         ASSERT_TRUE(manager.GetWallpaperHolder().AddImageCache("skin.sts", set.cache));
         VaskwxBitmapCache cache;
         ASSERT_TRUE(manager.GetWallpaperHolder().GetImageCache("skin.sts", cache));
-        cache.Clear();  // its records are about to point to freed sheets
+        cache.Clear(); // its records are about to point to freed sheets
         if (wholeClear)
             manager.Clear();
         else

@@ -118,8 +118,12 @@ TEST(ColourPickerNumbers, OnlyTheWhiteSpaceOfTheCLocaleIsSkippedUnderAnyLocale)
     ASSERT_NE(std::setlocale(LC_ALL, "de_DE.UTF-8"), nullptr) << "locale de_DE.UTF-8 missing: run scripts/setup.sh";
     EXPECT_EQ(ColourPicker::ReadNumber(" \t\n\v\f\r0.75"), 0.75);
     // A no-break space (Latin-1 and UTF-8) is no white space: no number.
-    EXPECT_EQ(ColourPicker::ReadNumber("\xa0" "0.75"), 0.0);
-    EXPECT_EQ(ColourPicker::ReadNumber("\xc2\xa0" "0.75"), 0.0);
+    EXPECT_EQ(ColourPicker::ReadNumber("\xa0"
+                                       "0.75"),
+              0.0);
+    EXPECT_EQ(ColourPicker::ReadNumber("\xc2\xa0"
+                                       "0.75"),
+              0.0);
     std::setlocale(LC_ALL, previous.c_str());
 }
 
@@ -147,9 +151,8 @@ TEST_F(ColourPickerTest, RgbFieldsAndTheLeadingNumberRule)
     {
         const char *text;
         double value;
-    } cases[] = {{"", 0.0}, {"abc", 0.0}, {" -1.5e2z", -150.0}, {"+.5", 0.5}, {"3.", 3.0},
-                 {"1e", 1.0}, {"1e+", 1.0}, {"-", 0.0}, {".", 0.0}, {"nan", 0.0}, {"inf", 0.0}, {"0x10", 0.0},
-                 {"2,5", 2.0}};
+    } cases[] = {{"", 0.0},  {"abc", 0.0}, {" -1.5e2z", -150.0}, {"+.5", 0.5}, {"3.", 3.0},   {"1e", 1.0}, {"1e+", 1.0},
+                 {"-", 0.0}, {".", 0.0},   {"nan", 0.0},         {"inf", 0.0}, {"0x10", 0.0}, {"2,5", 2.0}};
     for (const Case &c : cases)
         EXPECT_EQ(ColourPicker::ReadNumber(c.text), c.value) << c.text;
 }

@@ -196,9 +196,8 @@ TEST_F(ColourSlugTest, EachColumnIsTheGradientAtItsPosition)
         gradient.GetColour(0.25 + 0.5 / 199 * i, c);
         const wxColour want = CtoWxC(c);
         for (int y : {1, 40, 75})
-            EXPECT_TRUE(SameRgb(wxColour(image.GetRed(16 + i, y), image.GetGreen(16 + i, y),
-                                         image.GetBlue(16 + i, y)),
-                                want))
+            EXPECT_TRUE(
+                SameRgb(wxColour(image.GetRed(16 + i, y), image.GetGreen(16 + i, y), image.GetBlue(16 + i, y)), want))
                 << "column " << i << " row " << y;
     }
     EXPECT_FALSE(strip->IsDirty());

@@ -46,8 +46,7 @@ protected:
     std::vector<unsigned int> Selections()
     {
         return {editor->GetRangeControl().GetSelected(), editor->GetSlug()->GetSelected(),
-                editor->GetSummary()->GetSelected(), editor->GetColourControl()->GetSelected(),
-                editor->GetSelected()};
+                editor->GetSummary()->GetSelected(), editor->GetColourControl()->GetSelected(), editor->GetSelected()};
     }
 
     std::unique_ptr<VaskwxBitmapCache> skin = SolidSkin({0, 1, 2, 3, 4, 5, 6}, 15, 15);

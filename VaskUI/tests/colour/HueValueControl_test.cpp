@@ -88,9 +88,9 @@ TEST_F(HueValueControlTest, TheImageFillsTheFrameAndEndsInAGreyRamp)
         for (int i : {0, 5, 100, 194, 199})
         {
             const unsigned char *p = image.Pixel(i, j);
-            EXPECT_TRUE(IsRgb(wxColour(shown.GetRed(i + 6, j + 6), shown.GetGreen(i + 6, j + 6),
-                                       shown.GetBlue(i + 6, j + 6)),
-                              p[0], p[1], p[2]))
+            EXPECT_TRUE(
+                IsRgb(wxColour(shown.GetRed(i + 6, j + 6), shown.GetGreen(i + 6, j + 6), shown.GetBlue(i + 6, j + 6)),
+                      p[0], p[1], p[2]))
                 << i << "," << j;
         }
     // The bottom 20 rows: grey from black at the left to white at the right.

@@ -29,8 +29,8 @@ TEST_F(Blob, ABarThatSwellsIntoADiscInTheMiddle)
         int x, y;
         wxColour colour;
     } cases[] = {
-        {9, 0, blue},   {9, 11, blue},  {2, 5, white},  {16, 5, white}, {0, 0, blue},  {18, 0, blue},
-        {9, 6, blue},   {4, 6, blue},   {3, 6, white},  {0, 11, white}, {18, 11, white}, {1, 5, white},
+        {9, 0, blue}, {9, 11, blue}, {2, 5, white}, {16, 5, white}, {0, 0, blue},    {18, 0, blue},
+        {9, 6, blue}, {4, 6, blue},  {3, 6, white}, {0, 11, white}, {18, 11, white}, {1, 5, white},
     };
     for (const Case &c : cases)
         EXPECT_EQ(PixelAt(drawn, c.x, c.y), c.colour) << c.x << "," << c.y;

@@ -251,10 +251,16 @@ TEST_F(ExpandedVaskListBoxTest, TheHitTestGivesBoundaryRowsToTheUpperEntryAndSki
     };
     // y' = y - 1 (the content offset): Alpha spans 0..h, the separator h..h+8, Beta h+8..2h+8.
     const Case cases[] = {
-        {1, 0},              {1 + h, 0},              {1 + h + 4, 0},  // a separator keeps it
-        {1 + h + 8, 2},      {1 + h + 9, 2},          {1 + 2 * h + 8, 2},
-        {1 + 2 * h + 9, 3},  {1 + 3 * h + 8, 3},      {1 + 3 * h + 30, 3}, // below the last
-        {0, 3}, // above the first
+        {1, 0},
+        {1 + h, 0},
+        {1 + h + 4, 0}, // a separator keeps it
+        {1 + h + 8, 2},
+        {1 + h + 9, 2},
+        {1 + 2 * h + 8, 2},
+        {1 + 2 * h + 9, 3},
+        {1 + 3 * h + 8, 3},
+        {1 + 3 * h + 30, 3}, // below the last
+        {0, 3},              // above the first
     };
     for (const Case &c : cases)
     {
@@ -274,15 +280,12 @@ TEST_F(ExpandedVaskListBoxTest, TheKeyTableMovesTheHighlight)
         int result;
     };
     const Case cases[] = {
-        {{"A", "B", "C"}, 0, WXK_UP, 0},       {{"A", "B", "C"}, 2, WXK_DOWN, 2},
-        {{"A", "B", "C"}, -1, WXK_UP, -1},     {{"A", "B", "C"}, -1, WXK_DOWN, -1},
-        {{"A", "B", "C"}, 1, WXK_UP, 0},       {{"A", "B", "C"}, 1, WXK_LEFT, 0},
-        {{"A", "B", "C"}, 1, WXK_DOWN, 2},     {{"A", "B", "C"}, 1, WXK_RIGHT, 2},
-        {{"A", "-", "C"}, 0, WXK_DOWN, 2},     {{"A", "-", "C"}, 2, WXK_UP, 0},
-        {{"-", "B", "C"}, 1, WXK_UP, 0},       {{"-", "-", "C"}, 2, WXK_UP, 0},
-        {{"A", "B", "-"}, 1, WXK_DOWN, 1},     {{"-", "B", "-"}, -1, WXK_HOME, 0},
-        {{"-", "B", "-"}, 1, WXK_END, 2},      {{"A", "B", "C"}, -1, WXK_END, 2},
-        {{"A", "B", "C"}, 2, WXK_HOME, 0},     {{"A", "B", "C"}, 1, WXK_F1, 1},
+        {{"A", "B", "C"}, 0, WXK_UP, 0},     {{"A", "B", "C"}, 2, WXK_DOWN, 2},  {{"A", "B", "C"}, -1, WXK_UP, -1},
+        {{"A", "B", "C"}, -1, WXK_DOWN, -1}, {{"A", "B", "C"}, 1, WXK_UP, 0},    {{"A", "B", "C"}, 1, WXK_LEFT, 0},
+        {{"A", "B", "C"}, 1, WXK_DOWN, 2},   {{"A", "B", "C"}, 1, WXK_RIGHT, 2}, {{"A", "-", "C"}, 0, WXK_DOWN, 2},
+        {{"A", "-", "C"}, 2, WXK_UP, 0},     {{"-", "B", "C"}, 1, WXK_UP, 0},    {{"-", "-", "C"}, 2, WXK_UP, 0},
+        {{"A", "B", "-"}, 1, WXK_DOWN, 1},   {{"-", "B", "-"}, -1, WXK_HOME, 0}, {{"-", "B", "-"}, 1, WXK_END, 2},
+        {{"A", "B", "C"}, -1, WXK_END, 2},   {{"A", "B", "C"}, 2, WXK_HOME, 0},  {{"A", "B", "C"}, 1, WXK_F1, 1},
     };
     for (const Case &c : cases)
     {
@@ -470,7 +473,7 @@ TEST_F(ExpandedVaskListBoxTest, TheSelectionDotIndentsTheEntriesAndMarksTheSelec
         Motion(1 + h / 2); // highlight Alpha
         ASSERT_EQ(list->GetHighlight(), 0);
         const wxBitmap drawn = Drawn();
-        EXPECT_EQ(PixelAt(drawn, 1, 1 + h / 2), kLight); // flush at x = 1
+        EXPECT_EQ(PixelAt(drawn, 1, 1 + h / 2), kLight);    // flush at x = 1
         EXPECT_EQ(PixelAt(drawn, 1, 1 + h + h / 2), kList); // no mark beside Beta
         list->Destroy();
         Pump();
@@ -568,7 +571,7 @@ TEST_F(ExpandedVaskListBoxTest, ALongListScrollsToItsSelectionAndTheBarAndOffset
     EXPECT_LE(shownTop + h, visible);
     EXPECT_GT(bar->GetSliderVal(), 0.0);
     const wxBitmap drawn = Drawn();
-    EXPECT_EQ(PixelAt(drawn, 110, 2 + 6), kList); // beside the bar's rounded end
+    EXPECT_EQ(PixelAt(drawn, 110, 2 + 6), kList);  // beside the bar's rounded end
     EXPECT_EQ(PixelAt(drawn, 107, 2 + 20), kText); // the track line
 }
 

@@ -55,8 +55,8 @@ class MonsterScrollBarTest : public ::testing::Test
 protected:
     std::unique_ptr<MonsterScrollBar> Bar(bool plain)
     {
-        return std::make_unique<MonsterScrollBar>(nullptr, nullptr, nullptr, kFirst, kSecond, kThird, 10, 0, 150,
-                                                  frame, -1, nullptr, plain);
+        return std::make_unique<MonsterScrollBar>(nullptr, nullptr, nullptr, kFirst, kSecond, kThird, 10, 0, 150, frame,
+                                                  -1, nullptr, plain);
     }
     ShownFrame frame;
 };

@@ -23,12 +23,18 @@ struct Look
 };
 
 const Look kLooks[] = {
-    {false, true, false, false, VIT_DISABLED_ON}, {false, true, true, false, VIT_DISABLED_ON},
-    {false, false, false, false, VIT_DISABLED_OFF}, {false, false, true, false, VIT_DISABLED_OFF},
-    {true, true, false, false, VIT_ON},            {true, true, true, false, VIT_ON_MOUSE_OVER},
-    {true, true, true, true, VIT_ON_DOWN},         {true, true, false, true, VIT_ON_DOWN},
-    {true, false, false, false, VIT_OFF},          {true, false, true, false, VIT_OFF_MOUSE_OVER},
-    {true, false, true, true, VIT_OFF_DOWN},       {true, false, false, true, VIT_OFF_DOWN},
+    {false, true, false, false, VIT_DISABLED_ON},
+    {false, true, true, false, VIT_DISABLED_ON},
+    {false, false, false, false, VIT_DISABLED_OFF},
+    {false, false, true, false, VIT_DISABLED_OFF},
+    {true, true, false, false, VIT_ON},
+    {true, true, true, false, VIT_ON_MOUSE_OVER},
+    {true, true, true, true, VIT_ON_DOWN},
+    {true, true, false, true, VIT_ON_DOWN},
+    {true, false, false, false, VIT_OFF},
+    {true, false, true, false, VIT_OFF_MOUSE_OVER},
+    {true, false, true, true, VIT_OFF_DOWN},
+    {true, false, false, true, VIT_OFF_DOWN},
 };
 
 std::string Describe(const Look &l)
@@ -49,10 +55,7 @@ class VaskButtonTest : public ::testing::Test
 {
 protected:
     // The colour that OnDraw puts at the button's centre.
-    static wxColour Drawn(VaskButton &b)
-    {
-        return PixelAt(DrawnBitmap(b, 16, 16), 8, 8);
-    }
+    static wxColour Drawn(VaskButton &b) { return PixelAt(DrawnBitmap(b, 16, 16), 8, 8); }
 
     ShownFrame frame;
 };
@@ -78,12 +81,17 @@ TEST_F(VaskButtonTest, MissingLooksFallBackDownToOffOrOn)
         int drawn;
     };
     const Case cases[] = {
-        {{2, 3}, VIT_ON_DOWN, VIT_ON},           {{2, 3, 4}, VIT_ON_DOWN, VIT_ON_MOUSE_OVER},
-        {{2, 3}, VIT_OFF_DOWN, VIT_OFF},         {{2, 3, 5}, VIT_OFF_DOWN, VIT_OFF_MOUSE_OVER},
-        {{2, 3}, VIT_ON_MOUSE_OVER, VIT_ON},     {{2, 3}, VIT_OFF_MOUSE_OVER, VIT_OFF},
-        {{2, 3}, VIT_DISABLED_ON, VIT_ON},       {{2, 3}, VIT_DISABLED_OFF, VIT_OFF},
+        {{2, 3}, VIT_ON_DOWN, VIT_ON},
+        {{2, 3, 4}, VIT_ON_DOWN, VIT_ON_MOUSE_OVER},
+        {{2, 3}, VIT_OFF_DOWN, VIT_OFF},
+        {{2, 3, 5}, VIT_OFF_DOWN, VIT_OFF_MOUSE_OVER},
+        {{2, 3}, VIT_ON_MOUSE_OVER, VIT_ON},
+        {{2, 3}, VIT_OFF_MOUSE_OVER, VIT_OFF},
+        {{2, 3}, VIT_DISABLED_ON, VIT_ON},
+        {{2, 3}, VIT_DISABLED_OFF, VIT_OFF},
         {{2, 3, 6}, VIT_DISABLED_ON, VIT_DISABLED_ON},
-        {{3}, VIT_ON_DOWN, VIT_ON},              {{2}, VIT_OFF_DOWN, VIT_OFF},
+        {{3}, VIT_ON_DOWN, VIT_ON},
+        {{2}, VIT_OFF_DOWN, VIT_OFF},
         // A skin without the off images still serves the on looks, and the reverse.
         {{0, 3, 5, 9}, VIT_ON_MOUSE_OVER, VIT_ON},
         {{0, 2, 4, 8}, VIT_DISABLED_OFF, VIT_OFF},

@@ -117,9 +117,9 @@ TEST_F(VaskControlGroupTest, UpdateReachesEveryKindOfMemberInTheFixedOrder)
 
     IntValChanged hint(3);
     group.Update(7, c20, &hint);
-    EXPECT_EQ(log, (Log{"group Update 7", "c10 OnUpdate 7", "c20 OnUpdate 7", "c30 OnUpdate 7",
-                        "listenerB OnUpdate 7", "listenerA OnUpdate 7", "virtualListener OnUpdate 7",
-                        "child Update 7", "inChild OnUpdate 7", "receiver1 OnUpdate 7", "receiver2 OnUpdate 7"}));
+    EXPECT_EQ(log, (Log{"group Update 7", "c10 OnUpdate 7", "c20 OnUpdate 7", "c30 OnUpdate 7", "listenerB OnUpdate 7",
+                        "listenerA OnUpdate 7", "virtualListener OnUpdate 7", "child Update 7", "inChild OnUpdate 7",
+                        "receiver1 OnUpdate 7", "receiver2 OnUpdate 7"}));
     EXPECT_TRUE(virtualById.updates.empty());
     ASSERT_EQ(c20->updates.size(), 1u); // the sender hears itself
     EXPECT_EQ(c20->updates[0].sender, c20);
@@ -147,11 +147,15 @@ TEST_F(VaskControlGroupTest, MembersByIdThatLeaveDuringAWalkAreSkipped)
     const Case cases[] = {
         {"a later member is destroyed", [](InspectGroup &, ActingControl *c20) { delete c20; }, {"c30"}},
         {"a later member leaves", [](InspectGroup &g, ActingControl *) { g.DeRegister(20u, true); }, {"c30"}},
-        {"the member itself leaves", [](InspectGroup &g, ActingControl *) { g.DeRegister(10u, true); },
-         {"c20", "c30"}},
+        {"the member itself leaves", [](InspectGroup &g, ActingControl *) { g.DeRegister(10u, true); }, {"c20", "c30"}},
         {"the group is cleared", [](InspectGroup &g, ActingControl *) { g.Clear(); }, {}},
     };
-    enum Walk { kUpdate, kShowAll, kSetEnableAll };
+    enum Walk
+    {
+        kUpdate,
+        kShowAll,
+        kSetEnableAll
+    };
     for (Walk walk : {kUpdate, kShowAll, kSetEnableAll})
         for (const Case &c : cases)
         {
@@ -540,7 +544,7 @@ TEST_F(ButtonGroupTest, SetOnControlAndSetEnableControlReachButtonsOnly)
     group.SetOnControl(1, true, nullptr);
     EXPECT_TRUE(b->GetOn());
     EXPECT_EQ(b->refreshes, refreshes + 2); // SetOn's and the group's repaint
-    EXPECT_TRUE(listening->GetOn()); // whatever its id
+    EXPECT_TRUE(listening->GetOn());        // whatever its id
     EXPECT_TRUE(windowless.GetOn());
     group.SetOnControl(2, true, nullptr); // not a button: skipped
 
@@ -605,8 +609,8 @@ TEST_F(VaskControlGroupDeathTest, RegistryMisuseStopsNamingTheOperation)
     for (const Case &k : cases)
     {
         SCOPED_TRACE(k.name);
-        EXPECT_DEATH(k.misuse(), std::string("src/VaskControlGroup: [^:]*") + k.operation +
-                                     "\\(.*\\): assertion failed: 0");
+        EXPECT_DEATH(k.misuse(),
+                     std::string("src/VaskControlGroup: [^:]*") + k.operation + "\\(.*\\): assertion failed: 0");
     }
     EXPECT_DEATH(child.Bind(&other), "src/VaskControlGroup: void VaskControlGroup::Bind \\(VaskControlGroup \\*\\): "
                                      "assertion failed: m_pControlGroup == __null");

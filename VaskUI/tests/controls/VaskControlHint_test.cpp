@@ -21,20 +21,20 @@ struct Kinds
 
 Kinds KindsOf(VaskControlHint *h)
 {
-    return {dynamic_cast<VUIControlChanged *>(h) != nullptr,  dynamic_cast<VUIControlChanging *>(h) != nullptr,
-            dynamic_cast<IntValChanged *>(h) != nullptr,      dynamic_cast<RealValChanged *>(h) != nullptr,
-            dynamic_cast<RealValChanging *>(h) != nullptr,    dynamic_cast<StringValChanged *>(h) != nullptr,
-            dynamic_cast<VaskMomentHint *>(h) != nullptr,     dynamic_cast<MonSizeChangeHint *>(h) != nullptr,
-            dynamic_cast<IntValMessage *>(h) != nullptr,      dynamic_cast<RealValMessage *>(h) != nullptr,
+    return {dynamic_cast<VUIControlChanged *>(h) != nullptr, dynamic_cast<VUIControlChanging *>(h) != nullptr,
+            dynamic_cast<IntValChanged *>(h) != nullptr,     dynamic_cast<RealValChanged *>(h) != nullptr,
+            dynamic_cast<RealValChanging *>(h) != nullptr,   dynamic_cast<StringValChanged *>(h) != nullptr,
+            dynamic_cast<VaskMomentHint *>(h) != nullptr,    dynamic_cast<MonSizeChangeHint *>(h) != nullptr,
+            dynamic_cast<IntValMessage *>(h) != nullptr,     dynamic_cast<RealValMessage *>(h) != nullptr,
             dynamic_cast<StringValMessage *>(h) != nullptr};
 }
 
 bool operator==(const Kinds &a, const Kinds &b)
 {
     return a.changed == b.changed && a.changing == b.changing && a.intChanged == b.intChanged &&
-           a.realChanged == b.realChanged && a.realChanging == b.realChanging &&
-           a.stringChanged == b.stringChanged && a.moment == b.moment && a.monSize == b.monSize &&
-           a.intValue == b.intValue && a.realValue == b.realValue && a.stringValue == b.stringValue;
+           a.realChanged == b.realChanged && a.realChanging == b.realChanging && a.stringChanged == b.stringChanged &&
+           a.moment == b.moment && a.monSize == b.monSize && a.intValue == b.intValue && a.realValue == b.realValue &&
+           a.stringValue == b.stringValue;
 }
 
 TEST(VaskControlHint, ReceiversTellTheKindsApartByDynamicType)
@@ -63,7 +63,9 @@ TEST(VaskControlHint, ReceiversTellTheKindsApartByDynamicType)
         {"IntValChanged", &intChanged, {true, false, true, false, false, false, false, false, true, false, false}},
         {"RealValChanged", &realChanged, {true, false, false, true, false, false, false, false, false, true, false}},
         {"RealValChanging", &realChanging, {false, true, false, false, true, false, false, false, false, true, false}},
-        {"StringValChanged", &stringChanged, {true, false, false, false, false, true, false, false, false, false, true}},
+        {"StringValChanged",
+         &stringChanged,
+         {true, false, false, false, false, true, false, false, false, false, true}},
         {"VaskMomentHint", &moment, {false, false, false, false, false, false, true, false, false, false, false}},
         {"MonSizeChangeHint", &monSize, {false, false, false, false, false, false, false, true, false, false, false}},
     };
@@ -147,11 +149,9 @@ private:
     wxDECLARE_EVENT_TABLE();
 };
 
-wxBEGIN_EVENT_TABLE(HintSink, wxEvtHandler)
-    EVT_VASK_CONTROL_HINT(HintSink::OnHint)
-wxEND_EVENT_TABLE()
+wxBEGIN_EVENT_TABLE(HintSink, wxEvtHandler) EVT_VASK_CONTROL_HINT(HintSink::OnHint) wxEND_EVENT_TABLE()
 
-VaskControl *FakeControl()
+    VaskControl *FakeControl()
 {
     static int storage;
     return reinterpret_cast<VaskControl *>(&storage); // never dereferenced
@@ -211,7 +211,12 @@ TEST(VaskHintEvent, ACloneTakesTheHintOver)
 // stack (AddPendingEvent, wxPostEvent). Each delivers the hint and deletes it once.
 TEST(VaskHintEvent, QueuedEventsDeliverAndDeleteTheirHintOnce)
 {
-    enum Post { Queue, AddPending, PostCopy };
+    enum Post
+    {
+        Queue,
+        AddPending,
+        PostCopy
+    };
     for (Post how : {Queue, AddPending, PostCopy})
     {
         SCOPED_TRACE(static_cast<int>(how));

@@ -10,11 +10,11 @@
 #include <string>
 #include <vector>
 
+#include <wx/app.h>
 #include <wx/clipbrd.h>
 #include <wx/dataobj.h>
 #include <wx/dcclient.h>
 #include <wx/dcmemory.h>
-#include <wx/app.h>
 #include <wx/uiaction.h>
 
 #include "ControlTestSupport.h"
@@ -28,11 +28,10 @@ namespace {
 class Box : public VaskEdit
 {
 public:
-    using VaskEdit::VaskEdit;
     using VaskEdit::caret;
     using VaskEdit::caretVisible;
-    using VaskEdit::dragTimer;
     using VaskEdit::dragging;
+    using VaskEdit::dragTimer;
     using VaskEdit::hasFocus;
     using VaskEdit::iBeamShown;
     using VaskEdit::modified;
@@ -43,6 +42,7 @@ public:
     using VaskEdit::textLeft;
     using VaskEdit::textTop;
     using VaskEdit::textWidth;
+    using VaskEdit::VaskEdit;
 
     std::string Text()
     {
@@ -73,8 +73,8 @@ public:
     void Update(unsigned int id, VaskControl *sender, VaskControlHint *hint) override
     {
         auto *changed = dynamic_cast<StringValChanged *>(hint);
-        reports.push_back({"Update " + std::to_string(id), changed ? changed->m_sValue : "?",
-                           changed && changed->m_bProgrammatic});
+        reports.push_back(
+            {"Update " + std::to_string(id), changed ? changed->m_sValue : "?", changed && changed->m_bProgrammatic});
         if (onUpdate)
             onUpdate();
         RecordingGroupOf<Base>::Update(id, sender, hint);
@@ -121,11 +121,26 @@ void Ctrl(wxWindow *w, char letter)
 {
     TypeKey(w, letter - 'a' + 'A', letter - 'a' + 1, true);
 }
-void Left(wxWindow *w, bool shift = false) { TypeKey(w, WXK_LEFT, 0, false, shift); }
-void Right(wxWindow *w, bool shift = false) { TypeKey(w, WXK_RIGHT, 0, false, shift); }
-void Return(wxWindow *w) { TypeKey(w, WXK_RETURN, WXK_RETURN); }
-void Backspace(wxWindow *w) { TypeKey(w, WXK_BACK, WXK_BACK); }
-void Delete(wxWindow *w) { TypeKey(w, WXK_DELETE, WXK_DELETE); }
+void Left(wxWindow *w, bool shift = false)
+{
+    TypeKey(w, WXK_LEFT, 0, false, shift);
+}
+void Right(wxWindow *w, bool shift = false)
+{
+    TypeKey(w, WXK_RIGHT, 0, false, shift);
+}
+void Return(wxWindow *w)
+{
+    TypeKey(w, WXK_RETURN, WXK_RETURN);
+}
+void Backspace(wxWindow *w)
+{
+    TypeKey(w, WXK_BACK, WXK_BACK);
+}
+void Delete(wxWindow *w)
+{
+    TypeKey(w, WXK_DELETE, WXK_DELETE);
+}
 
 // Parents' key events 22000 / 22001.
 struct KeyCounter
@@ -247,7 +262,7 @@ TEST_F(VaskEditTest, ReturnAndAFocusLossAfterAnEditReport)
     group.reports.clear();
     Type(box, "3x");
     SendFocus(box, false);
-    EXPECT_EQ(box->Text(), "3");  // "3x" typed at the caret (0), then reformatted
+    EXPECT_EQ(box->Text(), "3"); // "3x" typed at the caret (0), then reformatted
     EXPECT_EQ(Calls(group.reports), "ControlSelected 7 [3]; Update 0 [3]");
 
     // Caret moves only: nothing.
@@ -404,7 +419,9 @@ TEST_F(VaskEditTest, DeleteAndBackspaceAtTheEndsOnlyMarkTheEdit)
 TEST_F(VaskEditTest, ATwoByteCharacterIsSteppedOverAndDeletedWhole)
 {
     Box *box = Make();
-    box->SetText("a\xC3\xA9" "b", false);
+    box->SetText("a\xC3\xA9"
+                 "b",
+                 false);
     SendFocus(box, true);
     Right(box);
     Right(box);
@@ -486,7 +503,7 @@ TEST_F(VaskEditTest, AClipboardThatWillNotOpen)
         EXPECT_FALSE(box->modified);
         Ctrl(box, 'x');
         EXPECT_EQ(box->Text(), "text");
-        EXPECT_TRUE(box->modified); // a cut only marks the edit
+        EXPECT_TRUE(box->modified);      // a cut only marks the edit
         EXPECT_EQ(tolerated.count(), 3); // wx's own complaint at each second Open
     }
     wxTheClipboard->Close();
@@ -761,9 +778,8 @@ TEST_F(VaskEditTest, SetTextBeforeTheFrameIsShownDrawsAtTheFirstPaint)
     hidden->Show();
     ASSERT_TRUE(PumpUntil([&] { return !box->draws.empty(); }));
     EXPECT_EQ(box->draws.front(), "paint");
-    const std::vector<int> ink =
-        InkColumns(box->backBuffer, info.left, info.left + info.width, info.top, info.top + info.height,
-                   info.backColour);
+    const std::vector<int> ink = InkColumns(box->backBuffer, info.left, info.left + info.width, info.top,
+                                            info.top + info.height, info.backColour);
     ASSERT_FALSE(ink.empty());
     EXPECT_GE(ink.front(), info.left);
     // On screen it draws at once again.
@@ -871,14 +887,14 @@ TEST_F(VaskEditTest, DoubleClicksSelectAWordAndItsTrailingWhiteSpace)
     struct Case
     {
         const char *text;
-        int at;  // character under the pointer
+        int at; // character under the pointer
         int selStart, selEnd;
     };
     const Case cases[] = {
-        {"foo bar  baz", 5, 4, 9},  // in a word
-        {"foo bar  baz", 8, 4, 9},  // on the white space after it
+        {"foo bar  baz", 5, 4, 9},   // in a word
+        {"foo bar  baz", 8, 4, 9},   // on the white space after it
         {"foo bar  baz", 11, 9, 12}, // the last word
-        {"  foo", 0, 0, 2},         // leading white space: just that
+        {"  foo", 0, 0, 2},          // leading white space: just that
         {"  foo", 1, 0, 2},
     };
     for (const Case &c : cases)
@@ -990,7 +1006,8 @@ TEST_F(VaskEditTest, RightAlignmentAndAsterisks)
     right->SetText("12.5", false);
     const wxBitmap drawn = DrawnBitmap(*right, 124, 26);
     const int end = right->textLeft + right->textWidth;
-    const std::vector<int> ink = InkColumns(drawn, 0, 124, right->textTop, right->textTop + 20, wxColour(255, 255, 255));
+    const std::vector<int> ink =
+        InkColumns(drawn, 0, 124, right->textTop, right->textTop + 20, wxColour(255, 255, 255));
     ASSERT_FALSE(ink.empty());
     EXPECT_GE(ink.front(), end - right->Measure("12.5"));
     EXPECT_LT(ink.back(), end);

@@ -103,18 +103,16 @@ TEST_F(CGLImageTest, TextureSidesAndFractions)
         int w, h, texW, texH;
         float fw, fh;
     } cases[] = {
-        {1, 1, 1, 1, 1.0f, 1.0f},
-        {64, 64, 64, 64, 1.0f, 1.0f},
-        {100, 60, 128, 64, 0.78125f, 0.9375f},
-        {2, 3, 2, 4, 1.0f, 0.75f},
-        {65, 1, 128, 1, 65.0f / 128.0f, 1.0f},
+        {1, 1, 1, 1, 1.0f, 1.0f},  {64, 64, 64, 64, 1.0f, 1.0f},          {100, 60, 128, 64, 0.78125f, 0.9375f},
+        {2, 3, 2, 4, 1.0f, 0.75f}, {65, 1, 128, 1, 65.0f / 128.0f, 1.0f},
     };
     for (const auto &k : cases)
         for (bool alpha : {true, false})
         {
             SCOPED_TRACE(std::to_string(k.w) + " x " + std::to_string(k.h) + (alpha ? " RGBA" : " RGB"));
             CGLImage texture;
-            const bool made = alpha ? texture.Copy(Pattern<BitmapA>(k.w, k.h, 1)) : texture.Copy(Pattern<Bitmap>(k.w, k.h, 1));
+            const bool made =
+                alpha ? texture.Copy(Pattern<BitmapA>(k.w, k.h, 1)) : texture.Copy(Pattern<Bitmap>(k.w, k.h, 1));
             EXPECT_TRUE(made);
             EXPECT_EQ(texture.GetWidth(), k.w);
             EXPECT_EQ(texture.GetHeight(), k.h);
@@ -140,9 +138,19 @@ TEST_F(CGLImageTest, TextureSideIsTheSmallestPowerOfTwoNotBelow)
     const struct
     {
         int side, texture;
-    } cases[] = {{1, 1},         {2, 2},         {3, 4},          {63, 64},       {64, 64},
-                 {65, 128},      {100, 128},     {1000, 1024},    {65535, 65536}, {65536, 65536},
-                 {65537, 131072}, {(1 << 29) + 1, 1 << 30}, {1 << 30, 1 << 30}};
+    } cases[] = {{1, 1},
+                 {2, 2},
+                 {3, 4},
+                 {63, 64},
+                 {64, 64},
+                 {65, 128},
+                 {100, 128},
+                 {1000, 1024},
+                 {65535, 65536},
+                 {65536, 65536},
+                 {65537, 131072},
+                 {(1 << 29) + 1, 1 << 30},
+                 {1 << 30, 1 << 30}};
     for (const auto &k : cases)
         EXPECT_EQ(TestableGLImage::TextureSide(k.side), k.texture) << k.side;
 }
@@ -222,7 +230,8 @@ TEST_F(CGLImageTest, RepeatedCopiesLeaveOneLiveTexture)
     std::vector<GLuint> names;
     for (int i = 0; i < 6; ++i)
     {
-        const bool made = (i % 2) ? texture.Copy(Pattern<Bitmap>(3 + i, 2, i)) : texture.Copy(Pattern<BitmapA>(2, 3 + i, i));
+        const bool made =
+            (i % 2) ? texture.Copy(Pattern<Bitmap>(3 + i, 2, i)) : texture.Copy(Pattern<BitmapA>(2, 3 + i, i));
         ASSERT_TRUE(made);
         names.push_back(texture.GetImage());
         for (GLuint earlier : names)

@@ -81,8 +81,8 @@ TEST(VaskGLWindow, SetSizeRaisesEachSideToItsMinimum)
     {
         Size min, asked, got;
     } cases[] = {
-        {{5, 5}, {3, 20}, {5, 20}},   {{5, 5}, {20, 3}, {20, 5}},   {{5, 5}, {5, 5}, {5, 5}},
-        {{5, 5}, {-7, 0}, {5, 5}},    {{5, 5}, {300, 200}, {300, 200}}, {{0, 0}, {0, 0}, {0, 0}},
+        {{5, 5}, {3, 20}, {5, 20}},    {{5, 5}, {20, 3}, {20, 5}},       {{5, 5}, {5, 5}, {5, 5}},
+        {{5, 5}, {-7, 0}, {5, 5}},     {{5, 5}, {300, 200}, {300, 200}}, {{0, 0}, {0, 0}, {0, 0}},
         {{20, 1}, {10, 10}, {20, 10}}, {{-3, -3}, {-2, -9}, {-2, -3}},
     };
     for (const auto &k : cases)
@@ -167,8 +167,8 @@ protected:
             else if (p.token == GL_PASS_THROUGH_TOKEN)
                 ++i;
             for (int v = 0; v < count; ++v, i += 7)
-                p.vertices.push_back(
-                    {buffer[i], buffer[i + 1], buffer[i + 2], buffer[i + 3], buffer[i + 4], buffer[i + 5], buffer[i + 6]});
+                p.vertices.push_back({buffer[i], buffer[i + 1], buffer[i + 2], buffer[i + 3], buffer[i + 4],
+                                      buffer[i + 5], buffer[i + 6]});
             out.push_back(p);
         }
         return out;
@@ -194,10 +194,10 @@ protected:
     {
         // View pixels, y down, to window space, y up; depth 0.5 under this projection is z 0.
         std::vector<Vertex> corners;
-        for (const auto &c : {std::make_pair(x, y), std::make_pair(right, y), std::make_pair(right, bottom),
-                              std::make_pair(x, bottom)})
-            corners.push_back({float(c.first), float(kCanvasHeight - c.second), 0.5f, colour[0], colour[1],
-                               colour[2], colour[3]});
+        for (const auto &c :
+             {std::make_pair(x, y), std::make_pair(right, y), std::make_pair(right, bottom), std::make_pair(x, bottom)})
+            corners.push_back(
+                {float(c.first), float(kCanvasHeight - c.second), 0.5f, colour[0], colour[1], colour[2], colour[3]});
         ASSERT_FALSE(fed.empty()) << "nothing drawn";
         std::set<int> used;
         double area2 = 0;

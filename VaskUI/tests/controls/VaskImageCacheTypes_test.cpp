@@ -79,10 +79,10 @@ TEST(VaskImageCacheTypes, CutImageHasTheRecordsSizeAndPixels)
     {
         int x, y, w, h;
     } cases[] = {
-        {7, 5, 13, 11},   // inside
-        {0, 0, 60, 45},   // the whole sheet
-        {59, 44, 1, 1},   // the last pixel
-        {0, 30, 60, 15},  // a full-width bottom band
+        {7, 5, 13, 11},  // inside
+        {0, 0, 60, 45},  // the whole sheet
+        {59, 44, 1, 1},  // the last pixel
+        {0, 30, 60, 15}, // a full-width bottom band
     };
     for (const auto &c : cases)
     {

@@ -272,7 +272,8 @@ TEST_F(VaskListBoxTest, ATextTooWideIsCutByCharactersAndEndsInFourStops)
     box->SetSelected(0, false);
     EXPECT_TRUE(SameImage(Drawn(), Expected(info, plain, wxString(shortText))));
     box->SetSelected(1, false);
-    EXPECT_TRUE(SameImage(Drawn(), Expected(info, plain, wxString(std::string(static_cast<size_t>(fit), 'b')) + "....")));
+    EXPECT_TRUE(
+        SameImage(Drawn(), Expected(info, plain, wxString(std::string(static_cast<size_t>(fit), 'b')) + "....")));
 }
 
 TEST_F(VaskListBoxTest, TheCallbackIsAskedFirstAndAnEmptyBoxOpensNothing)
@@ -341,11 +342,23 @@ TEST_F(VaskListBoxTest, ChangingOrDestroyingAnOpenBoxClosesItsListWithoutAReport
         ASSERT_TRUE(list) << step;
         switch (step)
         {
-        case 0: box->Append("More", nullptr); break;
-        case 1: box->Insert(0, "First", nullptr); break;
-        case 2: box->Delete(0); break;
-        case 3: box->ClearAll(); Fill(3); break;
-        case 4: delete box; box = nullptr; break;
+        case 0:
+            box->Append("More", nullptr);
+            break;
+        case 1:
+            box->Insert(0, "First", nullptr);
+            break;
+        case 2:
+            box->Delete(0);
+            break;
+        case 3:
+            box->ClearAll();
+            Fill(3);
+            break;
+        case 4:
+            delete box;
+            box = nullptr;
+            break;
         }
         EXPECT_TRUE(!list || list->IsClosed()) << step;
         EXPECT_EQ(wxWindow::GetCapture(), nullptr) << step;

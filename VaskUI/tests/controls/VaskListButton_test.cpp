@@ -122,9 +122,16 @@ TEST_F(VaskListButtonTest, ChangingOrDestroyingTheButtonWhileOpenClosesTheListQu
         ASSERT_TRUE(list) << step;
         switch (step)
         {
-        case 0: button->Append("More", nullptr); break;
-        case 1: button->ClearAll(); break;
-        case 2: delete button; button = nullptr; break;
+        case 0:
+            button->Append("More", nullptr);
+            break;
+        case 1:
+            button->ClearAll();
+            break;
+        case 2:
+            delete button;
+            button = nullptr;
+            break;
         }
         EXPECT_TRUE(!list || list->IsClosed()) << step;
         Pump();

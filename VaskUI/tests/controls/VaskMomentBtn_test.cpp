@@ -301,9 +301,8 @@ TEST_F(VaskMomentBtnTest, AHoldInRealTimeTicksThroughTheEventLoop)
     Release();
     const CallLog log = TakeLog();
     ASSERT_GE(log.size(), 2u + 4u);
-    EXPECT_EQ(CallLog(log.begin(), log.begin() + 6),
-              (CallLog{"ControlSelected", "Update press", "ControlSelected", "Update repeat", "ControlSelected",
-                       "Update repeat"}));
+    EXPECT_EQ(CallLog(log.begin(), log.begin() + 6), (CallLog{"ControlSelected", "Update press", "ControlSelected",
+                                                              "Update repeat", "ControlSelected", "Update repeat"}));
     EXPECT_EQ(log.back(), "ControlUnSelected");
     EXPECT_FALSE(button->GetTimer()->IsRunning());
     PumpFor(60);

@@ -39,8 +39,8 @@ protected:
     VaskMonsterBox *List(int w = 300, int h = 200, long style = 0)
     {
         std::string name = "rows";
-        auto *list = new VaskMonsterBox(nullptr, nullptr, divider.IsOk() ? &divider : nullptr, 0, 0, w, h, name,
-                                        frame, kId, &group, style);
+        auto *list = new VaskMonsterBox(nullptr, nullptr, divider.IsOk() ? &divider : nullptr, 0, 0, w, h, name, frame,
+                                        kId, &group, style);
         list->SetColors(kBack, kFrame, kLine);
         list->SetSepColour(kSep);
         list->Show();
@@ -332,7 +332,11 @@ TEST_F(VaskMonsterBoxTest, ScrolledRowsThatComeToFitStandUnscrolled)
         std::function<void(VaskMonsterBox *)> fit;
     };
     const Case cases[] = {
-        {"delete", [](VaskMonsterBox *l) { while (l->GetRowCount() > 5) l->DeleteRow(l->GetRowCount() - 1); }},
+        {"delete",
+         [](VaskMonsterBox *l) {
+             while (l->GetRowCount() > 5)
+                 l->DeleteRow(l->GetRowCount() - 1);
+         }},
         {"grow", [](VaskMonsterBox *l) { l->SetSize(300, 400); }},
         {"grip", [this](VaskMonsterBox *l) { DragGrip(l, 200); }},
     };

@@ -24,10 +24,7 @@ public:
     void ControlUnSelected(unsigned int id, VaskControl *) override { Log("ControlUnSelected", id); }
     void ControlDrag(unsigned int id, VaskControl *) override { Log("ControlDrag", id); }
 
-    int Count(const std::string &line) const
-    {
-        return static_cast<int>(std::count(log.begin(), log.end(), line));
-    }
+    int Count(const std::string &line) const { return static_cast<int>(std::count(log.begin(), log.end(), line)); }
 
     CallLog log;
 
@@ -125,11 +122,11 @@ TEST_F(VaskMoonButtonTest, DraggingKeepsTheGrabPointUnderThePointerInsideThePare
         {100, 100 - grab},
         {150, 150 - grab},
         {grab + 1, 1},
-        {3, 0},                     // the left edge stops at 0
+        {3, 0}, // the left edge stops at 0
         {-40, 0},
         {kParentW - kButtonW + grab, kParentW - kButtonW},
         {kParentW + 50, kParentW - kButtonW}, // the right edge at the parent's width
-        {120, 120 - grab},          // and back at once
+        {120, 120 - grab},                    // and back at once
     };
     int drags = 0;
     for (const Case &c : cases)

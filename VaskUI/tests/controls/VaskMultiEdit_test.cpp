@@ -26,7 +26,6 @@ namespace {
 class Box : public VaskMultiEdit
 {
 public:
-    using VaskMultiEdit::VaskMultiEdit;
     using VaskMultiEdit::caret;
     using VaskMultiEdit::caretVisible;
     using VaskMultiEdit::changed;
@@ -41,6 +40,7 @@ public:
     using VaskMultiEdit::textTop;
     using VaskMultiEdit::textWidth;
     using VaskMultiEdit::topLine;
+    using VaskMultiEdit::VaskMultiEdit;
     using VaskMultiEdit::visibleLines;
 
     std::string Text()
@@ -73,7 +73,10 @@ public:
                       (changed && changed->m_bProgrammatic ? " set" : ""));
         RecordingGroupOf<VaskControlGroup>::Update(id, sender, hint);
     }
-    void ControlSelected(unsigned int id, VaskControl *) override { log.push_back("ControlSelected " + std::to_string(id)); }
+    void ControlSelected(unsigned int id, VaskControl *) override
+    {
+        log.push_back("ControlSelected " + std::to_string(id));
+    }
     std::vector<std::string> log;
 };
 
@@ -82,7 +85,10 @@ void Type(wxWindow *w, const std::string &s)
     for (char c : s)
         TypeKey(w, c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c, c);
 }
-void Ctrl(wxWindow *w, char letter) { TypeKey(w, letter - 'a' + 'A', letter - 'a' + 1, true); }
+void Ctrl(wxWindow *w, char letter)
+{
+    TypeKey(w, letter - 'a' + 'A', letter - 'a' + 1, true);
+}
 
 class VaskMultiEditTest : public ::testing::Test
 {
@@ -145,13 +151,12 @@ TEST_F(VaskMultiEditTest, TheLayoutCasesOfTheWordWrap)
         Breaks breaks;
     };
     const Case cases[] = {
-        {"ab\ncd", 40, {2}},
-        {"ab\n", 40, {2}},             // an empty last line
-        {"a\n\nb", 40, {1, 2}},        // an empty line between
-        {"abcde fghij", 8, {5}},       // the word and its blank fit, the next word not
-        {"ab   cd", 4.5, {3}},         // the first blank joins the word, the others stand alone
-        {"abcdefgh", 4, {2, 5}},       // a run reaching the width exactly is cut one before
-        {"ab\tcd", 40, {}},            // a tab is white space measured in the font
+        {"ab\ncd", 40, {2}},     {"ab\n", 40, {2}}, // an empty last line
+        {"a\n\nb", 40, {1, 2}},                     // an empty line between
+        {"abcde fghij", 8, {5}},                    // the word and its blank fit, the next word not
+        {"ab   cd", 4.5, {3}},                      // the first blank joins the word, the others stand alone
+        {"abcdefgh", 4, {2, 5}},                    // a run reaching the width exactly is cut one before
+        {"ab\tcd", 40, {}},                         // a tab is white space measured in the font
     };
     for (const Case &c : cases)
     {
@@ -212,12 +217,12 @@ TEST_F(VaskMultiEditTest, TokensThatNeverFitLayOutInFiniteTime)
         Breaks breaks;
     };
     const Case cases[] = {
-        {"abcdefghijkl", 3.5, {2, 5, 8}},   // cut into pieces of three
+        {"abcdefghijkl", 3.5, {2, 5, 8}}, // cut into pieces of three
         {"abc defghijklmnop q", 6, {3, 8, 13}},
-        {"abcd efg", 4.5, {4}},             // fits by its letters, not with its blank
-        {"abc", 0.5, {0, 1}},               // every character wider than the box
-        {"ab cd", 0, {0, 1, 2, 3}},         // no width at all
-        {"x\ny", 0.5, {1}},                 // alone before a newline: the newline ends the line
+        {"abcd efg", 4.5, {4}},     // fits by its letters, not with its blank
+        {"abc", 0.5, {0, 1}},       // every character wider than the box
+        {"ab cd", 0, {0, 1, 2, 3}}, // no width at all
+        {"x\ny", 0.5, {1}},         // alone before a newline: the newline ends the line
         {"word   ", 0.3, {0, 1, 2, 3, 4, 5}},
     };
     for (const Case &c : cases)
@@ -265,7 +270,9 @@ TEST_F(VaskMultiEditTest, CaretAndAReversedSelectionAreDrawnWhereTheWidthsSay)
     ASSERT_TRUE(box->caretVisible);
     const int w = box->GetWidth(), h = box->GetHeight();
     wxImage image = DrawnBitmap(*box, w, h).ConvertToImage();
-    auto colourAt = [&](int x, int y) { return wxColour(image.GetRed(x, y), image.GetGreen(x, y), image.GetBlue(x, y)); };
+    auto colourAt = [&](int x, int y) {
+        return wxColour(image.GetRed(x, y), image.GetGreen(x, y), image.GetBlue(x, y));
+    };
     // Two pixels wide on the boundary after "mm", the whole line high.
     const int caretX = box->textLeft + box->Measure("mm");
     const int bottom = box->textTop + lh - 1;
@@ -298,11 +305,11 @@ TEST_F(VaskMultiEditTest, PointsBesideAndBelowTheLines)
     Box *box = Make(40, 8);
     box->SetText("abc\nd\n\nef", false); // breaks 3, 5, 6
     ASSERT_EQ(box->lineBreaks, (Breaks{3, 5, 6}));
-    EXPECT_EQ(box->Map(box->Measure("abc") + 20, 2), 4);     // right of a middle line: the next line's start
-    EXPECT_EQ(box->Map(30, 2 * lh + 1), 7);                   // anywhere on the empty line
+    EXPECT_EQ(box->Map(box->Measure("abc") + 20, 2), 4); // right of a middle line: the next line's start
+    EXPECT_EQ(box->Map(30, 2 * lh + 1), 7);              // anywhere on the empty line
     EXPECT_EQ(box->Map(0, 2 * lh + 1), 7);
-    EXPECT_EQ(box->Map(300, 3 * lh + 1), 9);                  // right of the last line
-    EXPECT_EQ(box->Map(0, 6 * lh), 9);                        // below it
+    EXPECT_EQ(box->Map(300, 3 * lh + 1), 9); // right of the last line
+    EXPECT_EQ(box->Map(0, 6 * lh), 9);       // below it
     // Halves of a character.
     EXPECT_EQ(box->Map(cw + cw / 2 - 1, 2), 1);
     EXPECT_EQ(box->Map(cw + (cw + 1) / 2, 2), 2);
@@ -536,7 +543,9 @@ TEST_F(VaskMultiEditTest, PositionsAreBroughtWithinTheText)
 TEST_F(VaskMultiEditTest, UTF8CharactersAreSteppedWhole)
 {
     Box *box = Make(40);
-    box->SetText("a\xC3\xA9" "b", false);
+    box->SetText("a\xC3\xA9"
+                 "b",
+                 false);
     SendFocus(box, true);
     TypeKey(box, WXK_RIGHT, 0);
     TypeKey(box, WXK_RIGHT, 0);

@@ -38,14 +38,18 @@ TEST_F(VaskPushButtonTest, ClicksReportPressAndReleaseOverTheButtonOnly)
     };
     const wxPoint in(5, 5), out(40, 5);
     const Case cases[] = {
-        {"left press and release", {{wxEVT_LEFT_DOWN, in}, {wxEVT_LEFT_UP, in}},
+        {"left press and release",
+         {{wxEVT_LEFT_DOWN, in}, {wxEVT_LEFT_UP, in}},
          {"ControlSelected 31", "ControlUnSelected 31"}},
-        {"right press and release", {{wxEVT_RIGHT_DOWN, in}, {wxEVT_RIGHT_UP, in}},
+        {"right press and release",
+         {{wxEVT_RIGHT_DOWN, in}, {wxEVT_RIGHT_UP, in}},
          {"ControlSelected 31", "ControlUnSelected 31"}},
-        {"press, leave, release", {{wxEVT_LEFT_DOWN, in}, {wxEVT_LEAVE_WINDOW, out}, {wxEVT_LEFT_UP, out}},
+        {"press, leave, release",
+         {{wxEVT_LEFT_DOWN, in}, {wxEVT_LEAVE_WINDOW, out}, {wxEVT_LEFT_UP, out}},
          {"ControlSelected 31"}},
-        {"leave, then a press and release over it", {{wxEVT_LEAVE_WINDOW, out}, {wxEVT_LEFT_DOWN, in},
-         {wxEVT_LEFT_UP, in}}, {"ControlSelected 31", "ControlUnSelected 31"}},
+        {"leave, then a press and release over it",
+         {{wxEVT_LEAVE_WINDOW, out}, {wxEVT_LEFT_DOWN, in}, {wxEVT_LEFT_UP, in}},
+         {"ControlSelected 31", "ControlUnSelected 31"}},
     };
     for (const Case &c : cases)
     {

@@ -40,10 +40,7 @@ protected:
             delete b;
     }
 
-    std::vector<bool> Ons() const
-    {
-        return {buttons[0]->GetOn(), buttons[1]->GetOn(), buttons[2]->GetOn()};
-    }
+    std::vector<bool> Ons() const { return {buttons[0]->GetOn(), buttons[1]->GetOn(), buttons[2]->GetOn()}; }
     static wxColour Drawn(VaskButton &b) { return PixelAt(DrawnBitmap(b, 16, 16), 8, 8); }
 
     ShownFrame frame;
@@ -100,7 +97,7 @@ TEST_F(VaskRadioButtonTest, ToggleModeTurnsAnOnButtonOffAlone)
     EXPECT_EQ(Ons(), (std::vector<bool>{false, false, true}));
     EXPECT_EQ(Whats(set), std::vector<std::string>{"ControlUnSelected 41"});
     EXPECT_EQ(set.GetSelected(), 41u); // the selection is the set's business
-    Click(buttons[0]); // off again: an ordinary selection
+    Click(buttons[0]);                 // off again: an ordinary selection
     EXPECT_EQ(Ons(), (std::vector<bool>{true, false, false}));
     EXPECT_EQ(Whats(set), (std::vector<std::string>{"ControlUnSelected 41", "ControlSelected 41"}));
     // Without toggle mode an on button stays on.

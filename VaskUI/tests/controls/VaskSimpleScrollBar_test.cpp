@@ -155,12 +155,8 @@ TEST_F(VaskSimpleScrollBarTest, TheCapsShowArrowsOnlyWhereTheTabCanMove)
 {
     auto bar = Bar(124, 0.5);
     const int tab = bar->GetTabHeight();
-    auto topChevron = [&](const wxImage &image) {
-        return Ink(image, wxRect(2, bar->GetTabTop() + 8, 7, 5));
-    };
-    auto bottomChevron = [&](const wxImage &image) {
-        return Ink(image, wxRect(2, bar->GetTabTop() + tab - 13, 7, 5));
-    };
+    auto topChevron = [&](const wxImage &image) { return Ink(image, wxRect(2, bar->GetTabTop() + 8, 7, 5)); };
+    auto bottomChevron = [&](const wxImage &image) { return Ink(image, wxRect(2, bar->GetTabTop() + tab - 13, 7, 5)); };
     bar->SetSliderVal(0.0, false);
     wxImage image = Drawn(*bar);
     EXPECT_EQ(topChevron(image), 0);
@@ -270,8 +266,8 @@ TEST_F(VaskSimpleScrollBarTest, TheArrowImagesSitInFourSlotsAndTheDownOnesAreMir
     for (int slot = 0; slot < VIT_COUNT; ++slot)
     {
         SCOPED_TRACE(slot);
-        const bool used = slot == VIT_OFF || slot == VIT_OFF_MOUSE_OVER || slot == VIT_OFF_DOWN ||
-                          slot == VIT_DISABLED_OFF;
+        const bool used =
+            slot == VIT_OFF || slot == VIT_OFF_MOUSE_OVER || slot == VIT_OFF_DOWN || slot == VIT_DISABLED_OFF;
         const wxBitmap *u = nullptr, *d = nullptr;
         EXPECT_EQ(up->GetImage(static_cast<VASKIMAGETYPE>(slot), u), used);
         EXPECT_EQ(down->GetImage(static_cast<VASKIMAGETYPE>(slot), d), used);

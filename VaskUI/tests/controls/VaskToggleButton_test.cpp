@@ -120,13 +120,18 @@ TEST_F(VaskToggleButtonTest, TwoClicksReportAndBroadcastOneThenZero)
     Click(&toggle);
     EXPECT_FALSE(toggle.GetOn());
 
-    EXPECT_EQ(Whats(group), (std::vector<std::string>{"ControlSelected 61", "Update 61", "ControlUnSelected 61",
-                                                       "Update 61"}));
+    EXPECT_EQ(Whats(group),
+              (std::vector<std::string>{"ControlSelected 61", "Update 61", "ControlUnSelected 61", "Update 61"}));
     const void *sender = static_cast<VaskControl *>(&toggle);
     // The toggle, registered by id, hears its own broadcast first.
-    EXPECT_EQ(heard, (HeardLog{{"group", 61, sender, 1}, {"toggle", 61, sender, 1}, {"listener", 61, sender, 1},
-                               {"receiver", 61, sender, 1}, {"group", 61, sender, 0}, {"toggle", 61, sender, 0},
-                               {"listener", 61, sender, 0}, {"receiver", 61, sender, 0}}));
+    EXPECT_EQ(heard, (HeardLog{{"group", 61, sender, 1},
+                               {"toggle", 61, sender, 1},
+                               {"listener", 61, sender, 1},
+                               {"receiver", 61, sender, 1},
+                               {"group", 61, sender, 0},
+                               {"toggle", 61, sender, 0},
+                               {"listener", 61, sender, 0},
+                               {"receiver", 61, sender, 0}}));
     group.DeRegister(static_cast<VaskControl *>(&listener));
     group.DeRegister(&receiver);
 }

@@ -53,11 +53,9 @@ private:
     wxDECLARE_EVENT_TABLE();
 };
 
-wxBEGIN_EVENT_TABLE(TypingWindow, VaskWindow)
-    EVT_CHAR(TypingWindow::OnChar)
-wxEND_EVENT_TABLE()
+wxBEGIN_EVENT_TABLE(TypingWindow, VaskWindow) EVT_CHAR(TypingWindow::OnChar) wxEND_EVENT_TABLE()
 
-struct KeyRecord
+    struct KeyRecord
 {
     wxEventType type;
     int id;
@@ -87,12 +85,10 @@ private:
     wxDECLARE_EVENT_TABLE();
 };
 
-wxBEGIN_EVENT_TABLE(KeyFrame, wxFrame)
-    EVT_VASK_WINDOW_KEY_DOWN(KeyFrame::OnKeyDown)
-    EVT_VASK_WINDOW_KEY_UP(KeyFrame::OnKeyUp)
-wxEND_EVENT_TABLE()
+wxBEGIN_EVENT_TABLE(KeyFrame, wxFrame) EVT_VASK_WINDOW_KEY_DOWN(KeyFrame::OnKeyDown)
+    EVT_VASK_WINDOW_KEY_UP(KeyFrame::OnKeyUp) wxEND_EVENT_TABLE()
 
-class VaskWindowTest : public ::testing::Test
+        class VaskWindowTest : public ::testing::Test
 {
 protected:
     void SetUp() override
@@ -123,7 +119,13 @@ wxColour YellowGreen()
 
 // ---- creation and the background colour --------------------------------
 
-enum class Making { ShortConstructor, SizedConstructor, ShortCreate, SizedCreate };
+enum class Making
+{
+    ShortConstructor,
+    SizedConstructor,
+    ShortCreate,
+    SizedCreate
+};
 
 VaskWindow *Make(Making how, wxWindow *parent)
 {
@@ -220,8 +222,8 @@ TEST_F(VaskWindowTest, FailingCreateAnswersFalseAndDoesNothingMore)
         SCOPED_TRACE(sized);
         VaskWindow win;
         ExpectWxAsserts expected; // wx refuses a child window without a parent
-        const bool made = sized ? win.Create(5, 6, 40, 30, nullptr, wxID_ANY, 0)
-                                : win.Create(5, 6, nullptr, wxID_ANY, 0);
+        const bool made =
+            sized ? win.Create(5, 6, 40, 30, nullptr, wxID_ANY, 0) : win.Create(5, 6, nullptr, wxID_ANY, 0);
         EXPECT_FALSE(made);
         EXPECT_GT(expected.count(), 0);
         EXPECT_EQ(win.GetHandle(), nullptr);

@@ -191,22 +191,14 @@ struct LookRow
 
 const LookRow kLookTable[] = {
     // enabled on    over   down   state  full off/on single no-disabled
-    {true, false, false, false, 2, 2, 2, -1, 2},
-    {true, false, true, false, 5, 5, 2, -1, 5},
-    {true, false, false, true, 9, 9, 2, -1, 9},
-    {true, false, true, true, 9, 9, 2, -1, 9},
-    {true, true, false, false, 3, 3, 3, -1, 3},
-    {true, true, true, false, 4, 4, 3, -1, 4},
-    {true, true, false, true, 8, 8, 3, -1, 8},
-    {true, true, true, true, 8, 8, 3, -1, 8},
-    {false, false, false, false, 7, 7, 2, -1, 2},
-    {false, false, true, false, 7, 7, 2, -1, 2},
-    {false, false, false, true, 7, 7, 2, -1, 2},
-    {false, false, true, true, 7, 7, 2, -1, 2},
-    {false, true, false, false, 6, 6, 3, -1, 3},
-    {false, true, true, false, 6, 6, 3, -1, 3},
-    {false, true, false, true, 6, 6, 3, -1, 3},
-    {false, true, true, true, 6, 6, 3, -1, 3},
+    {true, false, false, false, 2, 2, 2, -1, 2},  {true, false, true, false, 5, 5, 2, -1, 5},
+    {true, false, false, true, 9, 9, 2, -1, 9},   {true, false, true, true, 9, 9, 2, -1, 9},
+    {true, true, false, false, 3, 3, 3, -1, 3},   {true, true, true, false, 4, 4, 3, -1, 4},
+    {true, true, false, true, 8, 8, 3, -1, 8},    {true, true, true, true, 8, 8, 3, -1, 8},
+    {false, false, false, false, 7, 7, 2, -1, 2}, {false, false, true, false, 7, 7, 2, -1, 2},
+    {false, false, false, true, 7, 7, 2, -1, 2},  {false, false, true, true, 7, 7, 2, -1, 2},
+    {false, true, false, false, 6, 6, 3, -1, 3},  {false, true, true, false, 6, 6, 3, -1, 3},
+    {false, true, false, true, 6, 6, 3, -1, 3},   {false, true, true, true, 6, 6, 3, -1, 3},
 };
 
 TEST_F(VirtualWindowTest, EveryLookDrawsItsSlotOrItsFallback)
@@ -226,8 +218,8 @@ TEST_F(VirtualWindowTest, EveryLookDrawsItsSlotOrItsFallback)
     for (const Skin &skin : skins)
         for (const LookRow &row : kLookTable)
         {
-            SCOPED_TRACE(std::string(skin.name) + (row.enabled ? " enabled" : " disabled") +
-                         (row.on ? " on" : " off") + (row.over ? " over" : "") + (row.down ? " down" : ""));
+            SCOPED_TRACE(std::string(skin.name) + (row.enabled ? " enabled" : " disabled") + (row.on ? " on" : " off") +
+                         (row.over ? " over" : "") + (row.down ? " down" : ""));
             InspectButton b;
             b.Create(skin.cache.get(), false, 0, 0, nullptr, host, 1, nullptr);
             b.SetOn(row.on);
@@ -478,8 +470,7 @@ TEST_F(VirtualWindowTest, AnOwnedControlIsDeletedOnce)
     };
     const Case cases[] = {
         {"owned under its id, deleted by its owner", true, [](InspectGroup &, InspectButton *b) { delete b; }},
-        {"owned under another id, deleted by its owner", false,
-         [](InspectGroup &, InspectButton *b) { delete b; }},
+        {"owned under another id, deleted by its owner", false, [](InspectGroup &, InspectButton *b) { delete b; }},
         {"owned under its id, released by the group", true,
          [](InspectGroup &g, InspectButton *) { g.DeRegister(5u, false); }},
         {"owned under another id, released by the group", false,

@@ -41,6 +41,9 @@ inline void SetPixel(BitmapA &image, int x, int y, Px p)
     q[3] = p.a;
 }
 
-inline wxColour Opaque(Px p) { return wxColour(p.r, p.g, p.b); }
+inline wxColour Opaque(Px p)
+{
+    return wxColour(p.r, p.g, p.b);
+}
 
 #endif

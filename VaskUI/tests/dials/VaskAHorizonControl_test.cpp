@@ -30,7 +30,10 @@ std::vector<std::string> Whats(const RecordingGroup &group)
     return out;
 }
 
-bool IsWhite(const wxColour &c) { return c.Red() >= 240 && c.Green() >= 240 && c.Blue() >= 240; }
+bool IsWhite(const wxColour &c)
+{
+    return c.Red() >= 240 && c.Green() >= 240 && c.Blue() >= 240;
+}
 bool IsGrey(const wxColour &c)
 {
     return std::abs(c.Red() - 100) <= 6 && std::abs(c.Green() - 100) <= 6 && std::abs(c.Blue() - 100) <= 6;
@@ -136,8 +139,8 @@ TEST(GetZeroToOne, IsTheFractionOfOneTurn)
     const struct
     {
         float f, want;
-    } cases[] = {{-0.25f, 0.75f}, {-1.0f, 1.0f}, {1.0f, 0.0f}, {1.25f, 0.25f}, {0.5f, 0.5f}, {0.0f, 0.0f},
-                 {-2.5f, 0.5f}};
+    } cases[] = {{-0.25f, 0.75f}, {-1.0f, 1.0f}, {1.0f, 0.0f}, {1.25f, 0.25f},
+                 {0.5f, 0.5f},    {0.0f, 0.0f},  {-2.5f, 0.5f}};
     for (const auto &c : cases)
         EXPECT_EQ(GetZeroToOne(c.f), c.want) << c.f;
 }
@@ -285,13 +288,13 @@ TEST_F(VaskAHorizonControlTest, TheHorizonLineAndTheWhiteArcsPassThroughThePitch
     horizon->SetPitchValue(0.25f); // the handle at (76, 48)
     ASSERT_EQ(Pitch(), Point(76, 48));
     wxBitmap drawn = Drawn();
-    EXPECT_TRUE(IsWhite(PixelAt(drawn, 76, 48)));      // the arcs' apex
+    EXPECT_TRUE(IsWhite(PixelAt(drawn, 76, 48)));         // the arcs' apex
     EXPECT_TRUE(IsGrey(PixelAt(drawn, 76, 2 * 77 - 48))); // its mirror point
     for (int x : {30, 50, 100, 120})
         EXPECT_TRUE(IsWhite(PixelAt(drawn, x, 77))) << x; // the horizon line
-    EXPECT_TRUE(IsGrey(PixelAt(drawn, 76, 30)));         // the pitch axis
-    EXPECT_TRUE(IsWhite(PixelAt(drawn, 134 + 3, 77)));   // the ring about A
-    EXPECT_TRUE(IsWhite(PixelAt(drawn, 76, 48 - 3)));    // the ring about the handle
+    EXPECT_TRUE(IsGrey(PixelAt(drawn, 76, 30)));          // the pitch axis
+    EXPECT_TRUE(IsWhite(PixelAt(drawn, 134 + 3, 77)));    // the ring about A
+    EXPECT_TRUE(IsWhite(PixelAt(drawn, 76, 48 - 3)));     // the ring about the handle
     EXPECT_EQ(PixelAt(drawn, 5, 5), Opaque(kFace));
     EXPECT_EQ(PixelAt(drawn, 100, 60), Opaque(kFace)); // inside, off the lines
     // Turned a quarter: the handle lies left of the centre, and so do the

@@ -91,7 +91,7 @@ TEST_F(VaskAngleClippersTest, SetValueClampsAndReportsAChangeOfStepOnlyWhenAsked
     };
     const Case cases[] = {
         {1.7, 1.0, true, {"Drag", "Changing"}},
-        {1.2, 1.0, true, {}},  // the step number stays 1000
+        {1.2, 1.0, true, {}}, // the step number stays 1000
         {0.5, 0.5, false, {}},
         {-0.3, 0.0, true, {"Drag", "Changing"}},
         {0.00005, 0.00005, true, {}}, // within the first step
@@ -125,15 +125,13 @@ TEST_F(VaskAngleClippersTest, DraggingDownOpensInStepsAndStopsAtTheEnds)
         bool reported;
     };
     const Step steps[] = {
-        {40, 25, false, 0.05, true},   // 5 pixels: 50 steps of 1000
-        {40, 30, true, 0.055, true},   // 5 pixels with Shift: 5 steps
-        {90, 30, false, 0.055, false}, // horizontal motion changes nothing
-        {10, 30, true, 0.055, false},
-        {40, 10, false, 0.0, true},    // up past the start
-        {40, 0, false, 0.0, false},    // further: nothing
-        {40, 200, false, 1.0, true},   // down past the end
-        {40, 300, false, 1.0, false},
-        {40, 299, true, 0.999, true},  // back at once
+        {40, 25, false, 0.05, true},                                 // 5 pixels: 50 steps of 1000
+        {40, 30, true, 0.055, true},                                 // 5 pixels with Shift: 5 steps
+        {90, 30, false, 0.055, false},                               // horizontal motion changes nothing
+        {10, 30, true, 0.055, false},  {40, 10, false, 0.0, true},   // up past the start
+        {40, 0, false, 0.0, false},                                  // further: nothing
+        {40, 200, false, 1.0, true},                                 // down past the end
+        {40, 300, false, 1.0, false},  {40, 299, true, 0.999, true}, // back at once
     };
     for (const Step &s : steps)
     {

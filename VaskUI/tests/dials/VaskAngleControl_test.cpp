@@ -65,7 +65,10 @@ TEST_F(VaskAngleControlTest, TheZeroOffsetTurnsWhereAValueLies)
     const Case cases[] = {
         {270, 0.5f, 0.25f, {kC, kC - kR}}, // straight above
         {270, 0.0f, 0.75f, {kC, kC + kR}}, // straight below
-        {180, 0.7f, 0.2f, {kC + static_cast<int>(kR * std::cos(0.4f * kPi)), kC - static_cast<int>(kR * std::sin(0.4f * kPi))}},
+        {180,
+         0.7f,
+         0.2f,
+         {kC + static_cast<int>(kR * std::cos(0.4f * kPi)), kC - static_cast<int>(kR * std::sin(0.4f * kPi))}},
         {90, 0.0f, 0.25f, {kC, kC - kR}},
         {0, 0.5f, 0.5f, {kC - kR, kC}},
     };

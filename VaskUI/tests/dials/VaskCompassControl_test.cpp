@@ -33,9 +33,15 @@ Px StripPixel(int x)
 }
 
 // The strip pixel the window starts at for an offset, in single precision.
-int FirstPixel(int offset) { return static_cast<int>(static_cast<float>(offset) / 3210.0f * 321.0f); }
+int FirstPixel(int offset)
+{
+    return static_cast<int>(static_cast<float>(offset) / 3210.0f * 321.0f);
+}
 
-bool InOverlayWindow(int x, int y) { return x >= 2 && x < kWindowW - 2 && y >= 2 && y < kWindowH - 2; }
+bool InOverlayWindow(int x, int y)
+{
+    return x >= 2 && x < kWindowW - 2 && y >= 2 && y < kWindowH - 2;
+}
 
 std::vector<std::string> Whats(const RecordingGroup &group)
 {
@@ -54,12 +60,12 @@ protected:
             return x < kWindowW && y < kWindowH ? Px{0, 0, 0, 0} : kFrameColour;
         });
         strip = MakeImage(kTurn + kWindowW, kWindowH, [](int x, int) { return StripPixel(x); });
-        overlay = MakeImage(kWindowW, kWindowH,
-                            [](int x, int y) { return InOverlayWindow(x, y) ? Px{0, 0, 0, 0} : kOverlayColour; });
+        overlay = MakeImage(kWindowW, kWindowH, [](int x, int y) {
+            return InOverlayWindow(x, y) ? Px{0, 0, 0, 0} : kOverlayColour;
+        });
         // The frame sizes a sole child to its client area: the compass gets a sibling.
         new wxWindow(frame, wxID_ANY, wxPoint(200, 0), wxSize(10, 10));
-        compass = new VaskCompassControl(&frameImage, &strip, &overlay, 10, 10, kFrameW, kFrameH, frame, 77, &group,
-                                         0);
+        compass = new VaskCompassControl(&frameImage, &strip, &overlay, 10, 10, kFrameW, kFrameH, frame, 77, &group, 0);
     }
     ~VaskCompassControlTest() override { delete compass; }
 
@@ -121,9 +127,8 @@ TEST_F(VaskCompassControlTest, StepsMoveOneStripPixelAndWrapRound)
         int offset;
     };
     const Case cases[] = {
-        {3205, true, 5},    {3200, true, 3210}, // a whole turn stays (value 1)
-        {0, false, 3200},   {1000, true, 1010}, {1000, false, 990},
-        {3210, true, 10},   {5, false, 3205},
+        {3205, true, 5},  {3200, true, 3210}, // a whole turn stays (value 1)
+        {0, false, 3200}, {1000, true, 1010}, {1000, false, 990}, {3210, true, 10}, {5, false, 3205},
     };
     for (const Case &c : cases)
     {
@@ -148,11 +153,17 @@ TEST_F(VaskCompassControlTest, SetValueTruncatesToTheOffsetAndReportsNothing)
     };
     const float inf = std::numeric_limits<float>::infinity();
     const Case cases[] = {
-        {0.25f, 802},  // not exactly 0.25 after
+        {0.25f, 802},   // not exactly 0.25 after
         {-0.25f, 2408}, // -802 raised by one turn
-        {1.2f, 642},    {2.0f, 3210}, {-1.0f, 0}, {0.0f, 0}, {1.0f, 3210},
+        {1.2f, 642},
+        {2.0f, 3210},
+        {-1.0f, 0},
+        {0.0f, 0},
+        {1.0f, 3210},
         // Not finite: as 0.
-        {std::numeric_limits<float>::quiet_NaN(), 0}, {inf, 0}, {-inf, 0},
+        {std::numeric_limits<float>::quiet_NaN(), 0},
+        {inf, 0},
+        {-inf, 0},
     };
     for (const Case &c : cases)
     {

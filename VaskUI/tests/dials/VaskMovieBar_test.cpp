@@ -258,11 +258,10 @@ TEST_F(VaskMovieBarTest, PressesMissOnTheMarkersEdgesAndFirstRows)
         int x, y;
         const char *drag; // "", "position", "start", "end"
     } cases[] = {
-        {8, 5, ""},       {9, 5, "position"},  {13, 5, "position"}, {14, 5, ""},
-        {10, 0, ""},      {10, 1, "position"}, {10, 19, "position"}, {10, 20, ""},
-        {0, 24, ""},      {1, 24, "start"},    {7, 24, "start"},    {7, 18, ""},
-        {7, 19, "start"}, {190, 24, ""},       {191, 24, "end"},    {199, 24, "end"},
-        {195, 18, ""},    {195, 29, "end"},    {100, 24, ""},       {100, 5, ""},
+        {8, 5, ""},          {9, 5, "position"},   {13, 5, "position"}, {14, 5, ""},   {10, 0, ""},
+        {10, 1, "position"}, {10, 19, "position"}, {10, 20, ""},        {0, 24, ""},   {1, 24, "start"},
+        {7, 24, "start"},    {7, 18, ""},          {7, 19, "start"},    {190, 24, ""}, {191, 24, "end"},
+        {199, 24, "end"},    {195, 18, ""},        {195, 29, "end"},    {100, 24, ""}, {100, 5, ""},
     };
     for (const auto &c : cases)
     {
@@ -367,12 +366,12 @@ TEST_F(VaskMovieBarTest, TheTrackSpanAndMarkersAreDrawnInTheirPlaces)
         int x, y;
         wxColour want;
     } cases[] = {
-        {2, 5, *wxRED},          {2, 9, *wxRED},           {2, 10, *wxBLUE},   {2, 29, *wxBLUE},
-        {kW - 1, 12, *wxBLUE},   {52, 12, *wxGREEN},       {90, 25, *wxGREEN}, {146, 12, *wxGREEN},
-        {147, 12, *wxBLUE},      {51, 12, *wxBLUE},        {96, 0, kPosColour}, {101, 19, kPosColour},
-        {95, 5, *wxRED},         {102, 5, *wxRED},         {44, 18, kStartColour}, {51, 29, kStartColour},
-        {43, 24, *wxBLUE},       {146, 18, kEndColour},    {155, 29, kEndColour},  {156, 24, *wxBLUE},
-        {146, 17, *wxGREEN},      {150, 17, *wxBLUE},
+        {2, 5, *wxRED},        {2, 9, *wxRED},        {2, 10, *wxBLUE},       {2, 29, *wxBLUE},
+        {kW - 1, 12, *wxBLUE}, {52, 12, *wxGREEN},    {90, 25, *wxGREEN},     {146, 12, *wxGREEN},
+        {147, 12, *wxBLUE},    {51, 12, *wxBLUE},     {96, 0, kPosColour},    {101, 19, kPosColour},
+        {95, 5, *wxRED},       {102, 5, *wxRED},      {44, 18, kStartColour}, {51, 29, kStartColour},
+        {43, 24, *wxBLUE},     {146, 18, kEndColour}, {155, 29, kEndColour},  {156, 24, *wxBLUE},
+        {146, 17, *wxGREEN},   {150, 17, *wxBLUE},
     };
     for (const auto &c : cases)
         EXPECT_EQ(PixelAt(drawn, c.x, c.y), c.want) << c.x << "," << c.y;
@@ -399,11 +398,20 @@ TEST_F(VaskMovieBarTest, TheOutlinedBarDrawsThreeLinesInsteadOfTheTrack)
         int x, y;
         wxColour want;
     } cases[] = {
-        {2, 15, *wxRED},  {170, 15, *wxRED},  {60, 15, *wxGREEN},                    // no filled track
-        {20, 9, *wxBLUE}, {190, 9, *wxBLUE},  {kW - kEndW + 4, 9, *wxRED},           // the top line
-        {kStartW - 3, 12, *wxBLUE}, {kStartW - 3, 29, *wxBLUE}, {kStartW - 2, 12, *wxRED}, // the left line
-        {kW - kEndW + 2, 12, *wxBLUE}, {kW - kEndW + 2, 29, *wxBLUE},                       // the right line
-        {96, 5, kPosColour}, {47, 24, kStartColour}, {150, 24, kEndColour},
+        {2, 15, *wxRED},
+        {170, 15, *wxRED},
+        {60, 15, *wxGREEN}, // no filled track
+        {20, 9, *wxBLUE},
+        {190, 9, *wxBLUE},
+        {kW - kEndW + 4, 9, *wxRED}, // the top line
+        {kStartW - 3, 12, *wxBLUE},
+        {kStartW - 3, 29, *wxBLUE},
+        {kStartW - 2, 12, *wxRED}, // the left line
+        {kW - kEndW + 2, 12, *wxBLUE},
+        {kW - kEndW + 2, 29, *wxBLUE}, // the right line
+        {96, 5, kPosColour},
+        {47, 24, kStartColour},
+        {150, 24, kEndColour},
     };
     for (const auto &c : cases)
         EXPECT_EQ(PixelAt(drawn, c.x, c.y), c.want) << c.x << "," << c.y;

@@ -83,8 +83,8 @@ TEST_F(VaskRangeControlTest, SetZoomValueKeepsTheCentreOrStaysAgainstTheNearerEn
     };
     const Case cases[] = {
         {1.0, 1.0, 0.5, 0.5, {"Refresh"}, false},
-        {0.2, 0.0, 0.5, 0.0, {"Refresh"}, false},  // would reach before the start
-        {0.2, 1.0, 0.5, 1.0, {"Refresh"}, false},  // would pass the end
+        {0.2, 0.0, 0.5, 0.0, {"Refresh"}, false}, // would reach before the start
+        {0.2, 1.0, 0.5, 1.0, {"Refresh"}, false}, // would pass the end
         {0.5, 0.5, 1.0, 0.0, {"Zoom", "Any", "Refresh"}, true},
         {0.4, 0.25, 0.2, 0.3125, {"Zoom", "Any", "Refresh"}, true}, // centre 0.35 kept
     };
@@ -149,13 +149,13 @@ TEST_F(VaskRangeControlTest, TheFirstHandleStretchesTheBarAboutItsCentreAndStops
     Place(*bar, 0.5, 0.5); // bar 60..160 (50..150 past the track's start), centre 110
     Press(*bar, 57, 15);   // the handle at 54..60, 3 pixels into it
     EXPECT_TRUE(bar->IsDraggingFirstHandle());
-    Move(*bar, 37);        // 20 to the left
+    Move(*bar, 37); // 20 to the left
     EXPECT_NEAR(bar->GetZoomValue(), 0.7, 1e-12);
     EXPECT_NEAR(bar->GetSliderValue(), 0.5, 1e-12);
     EXPECT_EQ(bar->GetBarStart(), 40);
     EXPECT_EQ(bar->GetBarEnd(), 180);
     EXPECT_EQ(bar->hooks, (Log{"Refresh", "Zoom", "Slider", "Any"}));
-    Move(*bar, 300);       // far to the right: the left edge stops 5 left of the centre
+    Move(*bar, 300); // far to the right: the left edge stops 5 left of the centre
     EXPECT_NEAR(bar->GetZoomValue(), 10.0 / 200.0, 1e-12);
     EXPECT_NEAR(bar->GetSliderValue(), 0.5, 1e-12);
     EXPECT_EQ(bar->GetBarStart(), 105);
@@ -167,13 +167,13 @@ TEST_F(VaskRangeControlTest, TheSecondHandleStretchesTheBarAboutItsCentre)
 {
     auto bar = Make();
     Place(*bar, 0.5, 0.5);
-    Press(*bar, 162, 15);  // the handle at 160..166, 2 pixels into it
+    Press(*bar, 162, 15); // the handle at 160..166, 2 pixels into it
     EXPECT_TRUE(bar->IsDraggingSecondHandle());
-    Move(*bar, 182);       // the right end to 180
+    Move(*bar, 182); // the right end to 180
     EXPECT_NEAR(bar->GetZoomValue(), 0.7, 1e-12);
     EXPECT_NEAR(bar->GetSliderValue(), 0.5, 1e-12);
     bar->hooks.clear();
-    Move(*bar, -100);      // 5 right of the centre
+    Move(*bar, -100); // 5 right of the centre
     EXPECT_EQ(bar->GetBarStart(), 105);
     EXPECT_EQ(bar->GetBarEnd(), 115);
     EXPECT_EQ(bar->hooks, (Log{"Refresh", "Zoom", "Slider", "Any"}));
@@ -185,7 +185,7 @@ TEST_F(VaskRangeControlTest, ABarAgainstATrackEndGrowsOnItsOtherSideOnly)
     auto bar = Make();
     Place(*bar, 0.5, 1.0); // bar 110..210, centre 160
     Press(*bar, 107, 15);
-    Move(*bar, 87);        // the left edge 20 to the left
+    Move(*bar, 87); // the left edge 20 to the left
     EXPECT_NEAR(bar->GetZoomValue(), 0.6, 1e-12);
     EXPECT_NEAR(bar->GetSliderValue(), 1.0, 1e-12);
     EXPECT_EQ(bar->GetBarStart(), 90);
@@ -193,7 +193,7 @@ TEST_F(VaskRangeControlTest, ABarAgainstATrackEndGrowsOnItsOtherSideOnly)
     Release(*bar);
     Place(*bar, 0.5, 0.0); // bar 10..110, centre 60
     Press(*bar, 111, 15);
-    Move(*bar, 131);       // the right end 20 to the right
+    Move(*bar, 131); // the right end 20 to the right
     EXPECT_NEAR(bar->GetZoomValue(), 0.6, 1e-12);
     EXPECT_NEAR(bar->GetSliderValue(), 0.0, 1e-12);
     EXPECT_EQ(bar->GetBarStart(), kX1);
@@ -240,9 +240,9 @@ TEST_F(VaskRangeControlTest, ThePressZones)
     };
     const Case cases[] = {
         {60, 20, 1, 0},  {159, 29, 1, 99}, {160, 25, 3, 0}, // barEnd takes the second handle
-        {54, 12, 2, 0},  {59, 29, 2, 5},   // beside the bar's left end, below its handle
-        {165, 12, 3, 5}, {166, 25, 0, 0},  {53, 25, 0, 0},  {100, 30, 0, 0}, {100, 19, 0, 0},
-        {57, 11, 0, 0},  {57, 30, 0, 0},
+        {54, 12, 2, 0},  {59, 29, 2, 5},                    // beside the bar's left end, below its handle
+        {165, 12, 3, 5}, {166, 25, 0, 0},  {53, 25, 0, 0},  {100, 30, 0, 0},
+        {100, 19, 0, 0}, {57, 11, 0, 0},   {57, 30, 0, 0},
     };
     for (const Case &c : cases)
     {

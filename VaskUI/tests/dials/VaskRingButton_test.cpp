@@ -104,8 +104,7 @@ TEST_F(VaskRingButtonTest, APressSelectsTheButtonAndChoosesTheDragByWhereItLands
     {
         int x;
         const char *drag;
-    } cases[] = {{0, "left"}, {3, "left"}, {5, "left"}, {6, "body"}, {20, "body"},
-                 {34, "body"}, // W - 6
+    } cases[] = {{0, "left"},   {3, "left"},  {5, "left"}, {6, "body"}, {20, "body"}, {34, "body"}, // W - 6
                  {35, "right"}, {39, "right"}};
     for (const auto &c : cases)
     {
@@ -193,8 +192,14 @@ TEST_F(VaskRingButtonTest, TheBodyFollowsThePointerAndStopsAtBothEdgesOfTheParen
         int pointer; // in the parent
         int left;
     } cases[] = {
-        {100, 80}, {150, 130}, {grab + 1, 1}, {5, 0}, {-40, 0},
-        {kParentW - 40 + grab, kParentW - 40}, {kParentW + 50, kParentW - 40}, {120, 100},
+        {100, 80},
+        {150, 130},
+        {grab + 1, 1},
+        {5, 0},
+        {-40, 0},
+        {kParentW - 40 + grab, kParentW - 40},
+        {kParentW + 50, kParentW - 40},
+        {120, 100},
     };
     int drags = 0;
     for (const auto &c : cases)
@@ -223,12 +228,11 @@ TEST_F(VaskRingButtonTest, OffItIsABracketOnTheLine)
         wxColour want;
     } cases[] = {
         // The GUI library smooths the first pixel of a line: the pixels read are inside.
-        {6, 5, kLine},      {6, 23, kLine},      {w - 7, 5, kLine}, {w - 7, 23, kLine}, // the bracket's sides
-        {1, 24, kLine},     {20, 24, kLine},     {w - 1, 24, kLine},                    // the line
-        {6, 25, kBack},     {20, 30, kBack},     {20, 16, kBack},   {20, kH - 1, kBack},
-        {20, 10, kBack},
-        {0, 0, kLine},      {1, 4, kBack},       // the left wedge
-        {w - 7, 4, kLine},  {w - 2, 4, kBack},   // the right wedge's tip and inside
+        {6, 5, kLine},     {6, 23, kLine},    {w - 7, 5, kLine},  {w - 7, 23, kLine}, // the bracket's sides
+        {1, 24, kLine},    {20, 24, kLine},   {w - 1, 24, kLine},                     // the line
+        {6, 25, kBack},    {20, 30, kBack},   {20, 16, kBack},    {20, kH - 1, kBack},
+        {20, 10, kBack},   {0, 0, kLine},     {1, 4, kBack}, // the left wedge
+        {w - 7, 4, kLine}, {w - 2, 4, kBack},                // the right wedge's tip and inside
     };
     for (const auto &c : cases)
         EXPECT_EQ(PixelAt(drawn, c.x, c.y), c.want) << c.x << "," << c.y;
@@ -244,11 +248,11 @@ TEST_F(VaskRingButtonTest, OnItIsABoxFilledFromAboveTheLineToTheBottom)
         int x, y;
         wxColour want;
     } cases[] = {
-        {20, 14, kBack},    {20, 15, kLine},      {20, 16, kFill},    {20, 30, kFill}, // the box's top and fill
-        {20, 24, kLine},    {2, 24, kLine},       {w - 3, 24, kLine},                  // the line across
-        {20, kH - 1, kLine}, {6, 10, kLine},      {6, 30, kLine},     {w - 7, 30, kLine}, // its sides and bottom
-        {3, 30, kBack},     {w - 3, 30, kBack},   {20, 10, kBack},
-        {0, 0, kLine},      {1, 4, kBack},        {w - 7, 4, kLine},  {w - 2, 4, kBack},
+        {20, 14, kBack},     {20, 15, kLine},    {20, 16, kFill},    {20, 30, kFill},    // the box's top and fill
+        {20, 24, kLine},     {2, 24, kLine},     {w - 3, 24, kLine},                     // the line across
+        {20, kH - 1, kLine}, {6, 10, kLine},     {6, 30, kLine},     {w - 7, 30, kLine}, // its sides and bottom
+        {3, 30, kBack},      {w - 3, 30, kBack}, {20, 10, kBack},    {0, 0, kLine},
+        {1, 4, kBack},       {w - 7, 4, kLine},  {w - 2, 4, kBack},
     };
     for (const auto &c : cases)
         EXPECT_EQ(PixelAt(drawn, c.x, c.y), c.want) << c.x << "," << c.y;

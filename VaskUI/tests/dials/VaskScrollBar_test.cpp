@@ -46,8 +46,7 @@ protected:
     // A bar of height h; with h = 60 the thumb travels from 10 to 30.
     std::unique_ptr<RecordingBar> Bar(int h = 60, VaskControlGroupValue *g = nullptr, double span = 40.0)
     {
-        return std::make_unique<RecordingBar>(&mid, &bottom, &top, kOutline, kBack, span, 10, 10, h, frame, 90,
-                                              g, 0);
+        return std::make_unique<RecordingBar>(&mid, &bottom, &top, kOutline, kBack, span, 10, 10, h, frame, 90, g, 0);
     }
     static wxColour ThumbAt(VaskScrollBar &bar, int h = 60)
     {
@@ -83,8 +82,12 @@ TEST_F(VaskScrollBarTest, TheValueIsTheThumbsPlaceOnTheRangeLessTheSpan)
         const wxColour *image;
     };
     const Case cases[] = {
-        {0.5, 20, 30.0, &kMid},   {1.0, 30, 60.0, &kBottom}, {0.0, 10, 0.0, &kTop},
-        {2.0, 30, 60.0, &kBottom}, {-1.0, 10, 0.0, &kTop},    {0.25, 15, 15.0, &kMid},
+        {0.5, 20, 30.0, &kMid},
+        {1.0, 30, 60.0, &kBottom},
+        {0.0, 10, 0.0, &kTop},
+        {2.0, 30, 60.0, &kBottom},
+        {-1.0, 10, 0.0, &kTop},
+        {0.25, 15, 15.0, &kMid},
         {std::numeric_limits<double>::quiet_NaN(), 10, 0.0, &kTop},
     };
     for (const Case &c : cases)
@@ -205,11 +208,9 @@ TEST_F(VaskScrollBarTest, AddToRangeReportsAndSendsTheThumbToTheBottomWhenTheRan
         int top;
     };
     const Case cases[] = {
-        {50.0, -30.0, false, 1, 30}, // falls below the span: to the bottom through SetValue
-        {50.0, -30.0, true, 2, 30},
-        {0.0, 10.0, true, 1, kCap},  // no jump
-        {0.0, 10.0, false, 0, kCap},
-        {50.0, 30.0, true, 1, kCap},
+        {50.0, -30.0, false, 1, 30},                             // falls below the span: to the bottom through SetValue
+        {50.0, -30.0, true, 2, 30},  {0.0, 10.0, true, 1, kCap}, // no jump
+        {0.0, 10.0, false, 0, kCap}, {50.0, 30.0, true, 1, kCap},
     };
     for (const Case &c : cases)
     {

@@ -11,8 +11,8 @@ namespace {
 
 ::testing::Environment *const g_env = ::testing::AddGlobalTestEnvironment(new ToolkitEnvironment);
 
-const wxColour kStart(200, 30, 30), kEnd(30, 200, 30), kTop(30, 30, 200), kMiddle(200, 200, 30),
-    kBottom(30, 200, 200), kBar(200, 30, 200), kBack(90, 90, 90);
+const wxColour kStart(200, 30, 30), kEnd(30, 200, 30), kTop(30, 30, 200), kMiddle(200, 200, 30), kBottom(30, 200, 200),
+    kBar(200, 30, 200), kBack(90, 90, 90);
 // As in a stack of weight rows: the width is start + bar + end.
 constexpr int kStartW = 20, kBarW = 100, kEndW = 8, kH = 16, kBarH = 10;
 constexpr int kW = kStartW + kBarW + kEndW;
@@ -22,8 +22,8 @@ class VaskSliderATest : public ::testing::Test
 protected:
     std::unique_ptr<VaskSliderA> Slider(VaskSliderA::SliderType type)
     {
-        return std::make_unique<VaskSliderA>(type, &start, &end, &top, &middle, &bottom, &bar, 5, 5, kH, kW,
-                                             kBack, frame, 3, &group, 0);
+        return std::make_unique<VaskSliderA>(type, &start, &end, &top, &middle, &bottom, &bar, 5, 5, kH, kW, kBack,
+                                             frame, 3, &group, 0);
     }
     static wxImage Drawn(VaskSliderA &s) { return DrawnBitmap(s, kW, kH).ConvertToImage(); }
 
@@ -111,8 +111,8 @@ TEST_F(VaskSliderATest, AValueThatIsNotFiniteDrawsTheKnobAtTheStart)
 TEST_F(VaskSliderATest, CreateOnADefaultSliderDoesTheSame)
 {
     VaskSliderA s;
-    EXPECT_TRUE(s.Create(VaskSliderA::SliderTop, &start, &end, &top, &middle, &bottom, &bar, 5, 5, kH, kW, kBack,
-                         frame, 4, &group, 0));
+    EXPECT_TRUE(s.Create(VaskSliderA::SliderTop, &start, &end, &top, &middle, &bottom, &bar, 5, 5, kH, kW, kBack, frame,
+                         4, &group, 0));
     EXPECT_EQ(s.GetTravelStart(), kStartW);
     EXPECT_EQ(ImagePixel(Drawn(s), 1, 1), kTop);
     s.SetValue(0.5, true);

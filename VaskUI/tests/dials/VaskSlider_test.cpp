@@ -121,15 +121,14 @@ TEST_F(VaskSliderTest, DragStepsFollowThePointerATenthAsFastWithShiftAndStopAtTh
         bool reported;
     };
     const Step steps[] = {
-        {25, false, 20, true},  // pixel for pixel
-        {35, true, 21, true},   // ten pixels with Shift: one pixel
-        {36, true, 21, true},   // a tenth of a pixel: the knob's pixel stays, its position moved
-        {45, false, 30, true},  // full speed again from where the knob is
+        {25, false, 20, true},   // pixel for pixel
+        {35, true, 21, true},    // ten pixels with Shift: one pixel
+        {36, true, 21, true},    // a tenth of a pixel: the knob's pixel stays, its position moved
+        {45, false, 30, true},   // full speed again from where the knob is
         {400, false, 95, true},  // past the window's right edge: the pointer is held to it
         {500, false, 95, false}, // further: nothing moves, nothing is reported
         {600, true, 100, true},  // with Shift the pointer is not held: the knob stops at the end
-        {700, true, 100, false},
-        {-300, false, 0, true},  // past the left edge: at the start
+        {700, true, 100, false}, {-300, false, 0, true}, // past the left edge: at the start
         {-100, false, 0, false},
     };
     for (const Step &st : steps)

@@ -61,8 +61,8 @@ class VaskTextPushButtonTest : public ::testing::Test
 protected:
     std::unique_ptr<RecordingTextPush> Skinned(const VaskwxBitmapCache *skin, int id, VaskControlGroup *group)
     {
-        return std::make_unique<RecordingTextPush>(skin, 8, 4, "HHH", 0, 0, LabelFont(), kText, kBack, kHover,
-                                                   frame, id, group, 0);
+        return std::make_unique<RecordingTextPush>(skin, 8, 4, "HHH", 0, 0, LabelFont(), kText, kBack, kHover, frame,
+                                                   id, group, 0);
     }
     static wxBitmap Drawn(VaskWindow &b) { return DrawnBitmap(b, kW, kH); }
 
@@ -80,11 +80,14 @@ TEST_F(VaskTextPushButtonTest, APressIsReportedAndTheReleaseOnlyOverTheButton)
     };
     const wxPoint in(5, 5), out(120, 5);
     const Case cases[] = {
-        {"press and release on it", {{wxEVT_ENTER_WINDOW, in}, {wxEVT_LEFT_DOWN, in}, {wxEVT_LEFT_UP, in}},
+        {"press and release on it",
+         {{wxEVT_ENTER_WINDOW, in}, {wxEVT_LEFT_DOWN, in}, {wxEVT_LEFT_UP, in}},
          {"ControlSelected 41", "ControlUnSelected 41"}},
-        {"right press and release", {{wxEVT_RIGHT_DOWN, in}, {wxEVT_RIGHT_UP, in}},
+        {"right press and release",
+         {{wxEVT_RIGHT_DOWN, in}, {wxEVT_RIGHT_UP, in}},
          {"ControlSelected 41", "ControlUnSelected 41"}},
-        {"press, leave, release", {{wxEVT_LEFT_DOWN, in}, {wxEVT_LEAVE_WINDOW, out}, {wxEVT_LEFT_UP, out}},
+        {"press, leave, release",
+         {{wxEVT_LEFT_DOWN, in}, {wxEVT_LEAVE_WINDOW, out}, {wxEVT_LEFT_UP, out}},
          {"ControlSelected 41"}},
     };
     for (const Case &c : cases)
@@ -144,8 +147,11 @@ TEST_F(VaskTextPushButtonTest, ASkinWithOnlyTheOffImageShowsItInEveryLook)
         wxEventType event;
         const wxColour &text;
     };
-    const Step steps[] = {{wxEVT_NULL, kText}, {wxEVT_ENTER_WINDOW, kHover}, {wxEVT_LEFT_DOWN, kHover},
-                          {wxEVT_LEFT_UP, kHover}, {wxEVT_LEAVE_WINDOW, kText}};
+    const Step steps[] = {{wxEVT_NULL, kText},
+                          {wxEVT_ENTER_WINDOW, kHover},
+                          {wxEVT_LEFT_DOWN, kHover},
+                          {wxEVT_LEFT_UP, kHover},
+                          {wxEVT_LEAVE_WINDOW, kText}};
     for (const Step &s : steps)
     {
         if (s.event != wxEVT_NULL)

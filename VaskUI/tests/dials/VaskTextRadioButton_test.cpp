@@ -63,10 +63,7 @@ protected:
         set.SetOnControl(62, true, nullptr);
     }
 
-    std::array<bool, 3> States() const
-    {
-        return {rows[0]->GetOn(), rows[1]->GetOn(), rows[2]->GetOn()};
-    }
+    std::array<bool, 3> States() const { return {rows[0]->GetOn(), rows[1]->GetOn(), rows[2]->GetOn()}; }
 
     ShownFrame frame;
     std::unique_ptr<VaskwxBitmapCache> skin = SolidSkin({2, 3, 4, 5, 8, 9}, kW, kH);

@@ -24,9 +24,18 @@ constexpr int kWrap = 30;
 const Px kFaceColour{180, 40, 40, 255};
 const Px kWindowColour{40, 180, 40, 255};
 
-bool InFaceWindow(int x, int y) { return x >= 2 && x < kW - 2 && y >= 2 && y < kH - 2; }
-bool InTextureWindow(int x, int y) { return x >= 3 && x < kW - 3 && y >= 3 && y < kH - 3; }
-Px TexturePixel(int along) { return Px{static_cast<unsigned char>(along * 3), 90, 200, 255}; }
+bool InFaceWindow(int x, int y)
+{
+    return x >= 2 && x < kW - 2 && y >= 2 && y < kH - 2;
+}
+bool InTextureWindow(int x, int y)
+{
+    return x >= 3 && x < kW - 3 && y >= 3 && y < kH - 3;
+}
+Px TexturePixel(int along)
+{
+    return Px{static_cast<unsigned char>(along * 3), 90, 200, 255};
+}
 
 // Records the value of every hint it hears, with the hint's kind.
 class ValueReceiver : public MessageReceiver
@@ -59,18 +68,18 @@ protected:
     VaskThumbWheelControlTest()
     {
         face = MakeImage(kW, kH, [](int x, int y) { return InFaceWindow(x, y) ? Px{0, 0, 0, 0} : kFaceColour; });
-        window = MakeImage(kW, kH,
-                           [](int x, int y) { return InTextureWindow(x, y) ? Px{0, 0, 0, 0} : kWindowColour; });
+        window = MakeImage(kW, kH, [](int x, int y) { return InTextureWindow(x, y) ? Px{0, 0, 0, 0} : kWindowColour; });
         texture = MakeImage(kW, kH + kWrap, [](int, int y) { return TexturePixel(y); });
         wideFace = MakeImage(kH, kW, [](int x, int y) { return InFaceWindow(y, x) ? Px{0, 0, 0, 0} : kFaceColour; });
-        wideWindow = MakeImage(
-            kH, kW, [](int x, int y) { return InTextureWindow(y, x) ? Px{0, 0, 0, 0} : kWindowColour; });
+        wideWindow = MakeImage(kH, kW, [](int x, int y) {
+            return InTextureWindow(y, x) ? Px{0, 0, 0, 0} : kWindowColour;
+        });
         wideTexture = MakeImage(kH + kWrap, kW, [](int x, int) { return TexturePixel(x); });
         group.Register(&receiver);
         new wxWindow(frame, wxID_ANY, wxPoint(300, 0), wxSize(10, 10));
         wheel = new VaskThumbWheelControl(&face, &texture, &window, 10, 10, true, kWrap, frame, 107, &group, 0);
-        wide = new VaskThumbWheelControl(&wideFace, &wideTexture, &wideWindow, 60, 10, false, kWrap, frame, 108,
-                                         &group, 0);
+        wide = new VaskThumbWheelControl(&wideFace, &wideTexture, &wideWindow, 60, 10, false, kWrap, frame, 108, &group,
+                                         0);
     }
     ~VaskThumbWheelControlTest() override
     {
@@ -121,13 +130,11 @@ TEST_F(VaskThumbWheelControlTest, TheStepIsFixedAtThePressFromTheValuesMagnitude
         bool shift;
         float want;
     } cases[] = {
-        {700.0f, true, -10, false, 720.0f}, // step 2
-        {700.0f, true, -10, true, 702.0f},  // ten times finer
-        {700.0f, true, 10, false, 680.0f},
-        {-700.0f, true, -10, false, -680.0f}, // the magnitude: up still grows
-        {700.0f, false, 10, false, 720.0f},   // a horizontal wheel grows to the right
-        {700.0f, false, -10, true, 698.0f},
-        {35.0f, true, -100, false, 45.0f},
+        {700.0f, true, -10, false, 720.0f},                                       // step 2
+        {700.0f, true, -10, true, 702.0f},                                        // ten times finer
+        {700.0f, true, 10, false, 680.0f},  {-700.0f, true, -10, false, -680.0f}, // the magnitude: up still grows
+        {700.0f, false, 10, false, 720.0f}, // a horizontal wheel grows to the right
+        {700.0f, false, -10, true, 698.0f}, {35.0f, true, -100, false, 45.0f},
     };
     for (const auto &c : cases)
     {
@@ -197,11 +204,11 @@ TEST_F(VaskThumbWheelControlTest, ThePressEveryMotionAndTheReleaseReport)
     SendMouse(wheel, wxEVT_MOTION, 9, 15); // across the axis: no change, still reported
     SendMouse(wheel, wxEVT_LEFT_UP, 9, 15);
     EXPECT_FALSE(wheel->IsMouseCaptive());
-    EXPECT_EQ(Whats(group), (std::vector<std::string>{"ControlSelected 107", "ControlDrag 107", "Update 0",
-                                                      "ControlDrag 107", "Update 0", "ControlUnSelected 107",
-                                                      "Update 0"}));
-    EXPECT_EQ(receiver.values, (std::vector<std::string>{"changing 710.000000", "changing 710.000000",
-                                                         "changed 710.000000"}));
+    EXPECT_EQ(Whats(group),
+              (std::vector<std::string>{"ControlSelected 107", "ControlDrag 107", "Update 0", "ControlDrag 107",
+                                        "Update 0", "ControlUnSelected 107", "Update 0"}));
+    EXPECT_EQ(receiver.values,
+              (std::vector<std::string>{"changing 710.000000", "changing 710.000000", "changed 710.000000"}));
     EXPECT_EQ(group.calls[2].sender, wheel);
     // Motions without a button report nothing.
     group.calls.clear();
@@ -223,8 +230,8 @@ TEST_F(VaskThumbWheelControlTest, TheTexturePositionFollowsThePointerAndWrapsRou
         bool shift;
         int position; // from 0
     } cases[] = {
-        {-3, false, 30},  {3, false, 270}, {-3, true, 3},   {-30, false, 300}, // a whole period stays
-        {-31, false, 10}, {-100, false, 100},             // several periods in one step
+        {-3, false, 30},   {3, false, 270},    {-3, true, 3}, {-30, false, 300}, // a whole period stays
+        {-31, false, 10},  {-100, false, 100},                                   // several periods in one step
         {100, false, 200}, {-1000, true, 100},
     };
     for (const auto &c : cases)

@@ -123,10 +123,9 @@ TEST_F(VaskTimeControlTest, TheSpriteTurnsClockwiseTwoTurnsPerUnitOfValue)
         int redX, redY; // where the sprite's top-left quadrant has gone
     };
     const Case cases[] = {
-        {0.0f, -3, -3},
-        {0.125f, 3, -3}, // a quarter turn clockwise on screen
-        {0.25f, 3, 3},   // half a turn
-        {0.5f, -3, -3},  // a full turn
+        {0.0f, -3, -3}, {0.125f, 3, -3}, // a quarter turn clockwise on screen
+        {0.25f, 3, 3},                   // half a turn
+        {0.5f, -3, -3},                  // a full turn
         {0.75f, 3, 3},
     };
     for (const Case &c : cases)
@@ -222,9 +221,10 @@ TEST_F(VaskTimeControlTest, TheStateImagesFallBack)
         VASKIMAGETYPE state;
         bool found;
     };
-    const Case cases[] = {{VIT_IMAGE, false}, {VIT_OFF, true},          {VIT_ON, false},
-                          {VIT_ON_MOUSE_OVER, false}, {VIT_OFF_MOUSE_OVER, true}, {VIT_DISABLED_ON, false},
-                          {VIT_DISABLED_OFF, true},   {VIT_ON_DOWN, false},       {VIT_OFF_DOWN, true}};
+    const Case cases[] = {
+        {VIT_IMAGE, false},         {VIT_OFF, true},          {VIT_ON, false},          {VIT_ON_MOUSE_OVER, false},
+        {VIT_OFF_MOUSE_OVER, true}, {VIT_DISABLED_ON, false}, {VIT_DISABLED_OFF, true}, {VIT_ON_DOWN, false},
+        {VIT_OFF_DOWN, true}};
     const BitmapA *off = nullptr;
     offOnly.GetImage(VIT_OFF, off);
     for (const Case &c : cases)

@@ -49,8 +49,8 @@ TEST_F(VaskTitleBarTest, DraggingTheStripMovesItsParentKeepingTheTitle)
     // left and 5 up of it.
     // Measured against the holder, so a late move of the frame itself by a
     // loaded window system does not count.
-    ASSERT_TRUE(PumpUntil([&] { return strip->GetScreenPosition() - holder->GetScreenPosition() == wxPoint(70, 60); },
-                          5000));
+    ASSERT_TRUE(
+        PumpUntil([&] { return strip->GetScreenPosition() - holder->GetScreenPosition() == wxPoint(70, 60); }, 5000));
     SendMouse(strip, wxEVT_MOTION, 0, 0);
     EXPECT_EQ(parent->GetPosition(), wxPoint(65, 55));
     EXPECT_EQ(parent->GetSize(), size);

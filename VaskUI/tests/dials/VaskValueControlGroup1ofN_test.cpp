@@ -122,9 +122,8 @@ TEST_F(VaskValueControlGroup1ofNTest, APressSwitchesTheOthersOffThroughTheRadioS
     SendMouse(&bar, wxEVT_LEFT_DOWN, 4, 12);
     SendMouse(&bar, wxEVT_MOTION, 4, 20);
     SendMouse(&bar, wxEVT_LEFT_UP, 4, 20);
-    EXPECT_EQ(owner.log, (CallLog{"ControlSelected 86", "ControlSelected 87", "ControlDrag 87",
-                                                       "ControlSelected 88", "ControlDrag 88",
-                                                       "ControlUnSelected 88"}));
+    EXPECT_EQ(owner.log, (CallLog{"ControlSelected 86", "ControlSelected 87", "ControlDrag 87", "ControlSelected 88",
+                                  "ControlDrag 88", "ControlUnSelected 88"}));
     EXPECT_FALSE(b.GetOn());
     EXPECT_EQ(owner.RadioSide().GetSelected(), 87u);
 }
@@ -135,8 +134,8 @@ TEST_F(VaskValueControlGroup1ofNTest, AnUnknownIdChangesNothingOnEitherSide)
     RecordingControlOf<VaskRadioButton> onRadio(skin.get(), 0, 0, frame, 89, &owner, 0);
     RecordingControl onValue(20, 0, 10, 10, frame, 90, &owner.ValueSide(), 0);
     owner.RadioSide().SetOnControl(89, true, nullptr);
-    for (VaskControlGroup *side : {static_cast<VaskControlGroup *>(&owner.RadioSide()),
-                                   static_cast<VaskControlGroup *>(&owner.ValueSide())})
+    for (VaskControlGroup *side :
+         {static_cast<VaskControlGroup *>(&owner.RadioSide()), static_cast<VaskControlGroup *>(&owner.ValueSide())})
         side->DeRegister(1234u, false);
     owner.RadioSide().Update(0, nullptr, nullptr);
     owner.ValueSide().Update(0, nullptr, nullptr);

@@ -86,9 +86,9 @@ TEST_F(VaskVertRangeControlTest, ThePressZonesAreTheBarAndTheHandlesOwnColumns)
         int part;
     };
     const Case cases[] = {
-        {10, 60, 1}, {19, 159, 1}, {22, 55, 2}, {25, 52, 2}, {20, 59, 2}, {22, 160, 3}, {25, 167, 3},
-        {15, 55, 0}, // above the bar, left of scrollX2
-        {15, 165, 0}, {26, 55, 0}, {22, 51, 0}, {22, 168, 0}, {20, 100, 0},
+        {10, 60, 1},  {19, 159, 1}, {22, 55, 2}, {25, 52, 2},  {20, 59, 2},
+        {22, 160, 3}, {25, 167, 3}, {15, 55, 0}, // above the bar, left of scrollX2
+        {15, 165, 0}, {26, 55, 0},  {22, 51, 0}, {22, 168, 0}, {20, 100, 0},
     };
     for (const Case &c : cases)
     {
@@ -107,16 +107,16 @@ TEST_F(VaskVertRangeControlTest, TheHandleStepsWorkAlongY)
     auto bar = Make();
     SendMouse(bar.get(), wxEVT_LEFT_DOWN, 22, 55); // the first handle at 52..60, 3 into it
     bar->hooks.clear();
-    SendMouse(bar.get(), wxEVT_MOTION, 500, 35);   // 20 up; x plays no part
+    SendMouse(bar.get(), wxEVT_MOTION, 500, 35); // 20 up; x plays no part
     EXPECT_NEAR(bar->GetZoomValue(), 0.7, 1e-12);
     EXPECT_NEAR(bar->GetSliderValue(), 0.5, 1e-12);
     EXPECT_EQ(bar->hooks, (Log{"Refresh", "Zoom", "Slider", "Any"}));
-    SendMouse(bar.get(), wxEVT_MOTION, 22, 300);   // stops 5 above the centre
+    SendMouse(bar.get(), wxEVT_MOTION, 22, 300); // stops 5 above the centre
     EXPECT_EQ(bar->GetBarStart(), 105);
     EXPECT_EQ(bar->GetBarEnd(), 115);
     SendMouse(bar.get(), wxEVT_LEFT_UP, 22, 300);
 
-    Place(*bar, 0.5, 1.0);                          // against the track's bottom, centre 160
+    Place(*bar, 0.5, 1.0); // against the track's bottom, centre 160
     SendMouse(bar.get(), wxEVT_LEFT_DOWN, 22, 107);
     ASSERT_TRUE(bar->IsDraggingFirstHandle());
     SendMouse(bar.get(), wxEVT_MOTION, 22, 87);

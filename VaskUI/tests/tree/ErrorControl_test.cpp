@@ -27,8 +27,7 @@ public:
 
 std::unique_ptr<CountingError> MakeError(int w = 300, int h = 60)
 {
-    return std::make_unique<CountingError>(w, h, &ShippedAssets(), "no editor", "Roughness", "VUITreeSlider",
-                                           "double");
+    return std::make_unique<CountingError>(w, h, &ShippedAssets(), "no editor", "Roughness", "VUITreeSlider", "double");
 }
 
 TEST(ErrorControl, IsReachedThroughEveryInterfaceByACast)

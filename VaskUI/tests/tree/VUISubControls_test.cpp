@@ -9,8 +9,8 @@
 #include "VUISubControls.h"
 #include "VUISubEditBoxes.h"
 #include "VUITextConversions.h"
-#include "VaskStrings.h"
 #include "VUITreeTestSupport.h"
+#include "VaskStrings.h"
 
 ::testing::Environment *const g_env = ::testing::AddGlobalTestEnvironment(new ToolkitEnvironment);
 
@@ -80,10 +80,7 @@ protected:
         }
     }
     // The texts of the StringValChanged hints the group carried from a box.
-    std::vector<std::string> Commits()
-    {
-        return commits;
-    }
+    std::vector<std::string> Commits() { return commits; }
 
     class CommitGroup : public RecordingGroup
     {
@@ -377,7 +374,7 @@ TEST(ChildToParentControlGroup, ForwardsAsTheParentsOwnAndSwallowsWithoutAGroup)
         forward.ControlDrag(1, &child);
         forward.ControlShapeChanged(1, &child);
     };
-    all();  // the parent has no group yet
+    all(); // the parent has no group yet
     parent.SetGroup(&valueGroup);
     all();
     ASSERT_EQ(valueGroup.calls.size(), 4u);
@@ -407,8 +404,7 @@ TEST(ChildToParentControlGroup, ForwardsAsTheParentsOwnAndSwallowsWithoutAGroup)
 }
 
 class SubControlsDeathTest : public SubControls
-{
-};
+{};
 
 TEST_F(SubControlsDeathTest, AnIntegerHintToASliderStops)
 {

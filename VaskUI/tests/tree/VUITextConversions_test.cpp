@@ -17,17 +17,22 @@ void ExpectConversions()
     {
         const char *text;
         int value;
-    } ints[] = {{"  -42abc", -42}, {"99999999999", 2147483647}, {"-99999999999", -2147483647 - 1},
-                {"x1", 0},         {"", 0},                     {"  +5", 5},
-                {"-7x", -7},       {"12.9", 12}};
+    } ints[] = {{"  -42abc", -42},
+                {"99999999999", 2147483647},
+                {"-99999999999", -2147483647 - 1},
+                {"x1", 0},
+                {"", 0},
+                {"  +5", 5},
+                {"-7x", -7},
+                {"12.9", 12}};
     for (const IntCase &c : ints)
         EXPECT_EQ(MakeInt(c.text), c.value) << '"' << c.text << '"';
     struct RealCase
     {
         const char *text;
         double value;
-    } reals[] = {{" 3.5e-1z", 0.35}, {".", 0.0}, {"", 0.0}, {"abc", 0.0}, {"1.5e3x", 1500.0}, {"-.25", -0.25},
-                 {"0.5", 0.5}};
+    } reals[] = {{" 3.5e-1z", 0.35}, {".", 0.0},      {"", 0.0},   {"abc", 0.0},
+                 {"1.5e3x", 1500.0}, {"-.25", -0.25}, {"0.5", 0.5}};
     for (const RealCase &c : reals)
         EXPECT_DOUBLE_EQ(MakeDouble(c.text), c.value) << '"' << c.text << '"';
     EXPECT_EQ(MakeDouble("-1e999"), -std::numeric_limits<double>::infinity());

@@ -92,11 +92,10 @@ TEST_F(CalipersRow, ADragReportsOnlyWhenTheOpeningCrossesAStep)
         double opening;
         bool reported;
     } steps[] = {
-        {20, 15, false, 0.05, true},   // 5 pixels, 50 of the 1000 steps
-        {40, 15, false, 0.05, false},  // sideways: no step crossed
-        {40, 16, true, 0.051, true},   // one fine step
-        {40, 5, false, 0.0, true},
-        {40, 0, false, 0.0, false},    // already closed
+        {20, 15, false, 0.05, true},                              // 5 pixels, 50 of the 1000 steps
+        {40, 15, false, 0.05, false},                             // sideways: no step crossed
+        {40, 16, true, 0.051, true},                              // one fine step
+        {40, 5, false, 0.0, true},    {40, 0, false, 0.0, false}, // already closed
     };
     for (const auto &s : steps)
     {

@@ -8,8 +8,8 @@
 
 #include "VUISubEditBoxes.h"
 #include "VUITreeAngleSelect.h"
-#include "VaskStrings.h"
 #include "VUIValueRowTestSupport.h"
+#include "VaskStrings.h"
 
 ::testing::Environment *const g_env = ::testing::AddGlobalTestEnvironment(new ToolkitEnvironment);
 

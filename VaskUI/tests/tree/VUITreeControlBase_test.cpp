@@ -19,8 +19,7 @@ class LabelRow : public VUITreeControlBase
 public:
     LabelRow(const std::string &name, bool functionable = false)
         : VUITreeControlBase(&ShippedAssets(), name, functionable)
-    {
-    }
+    {}
     int GetMaxWidth() override { return extraWidth + VUITreeControlBase::GetMaxWidth(); }
 
     wxBitmap *Label() const { return m_labelBitmap; }
@@ -42,7 +41,6 @@ public:
 class RowBase : public TreeRowTest
 {
 protected:
-
     LabelRow *InTree(const std::string &name, bool functionable = false)
     {
         auto *row = new LabelRow(name, functionable);

@@ -8,12 +8,12 @@
 #include <limits>
 #include <string>
 
+#include "TextAssetSupport.h"
 #include "VUISubControls.h"
 #include "VUISubEditBoxes.h"
 #include "VUITextConversions.h"
 #include "VUITreeExpandTextEdits.h"
 #include "VUITreeTestSupport.h"
-#include "TextAssetSupport.h"
 #include "VaskEditInfo.h"
 #include "VaskPushButton.h"
 
@@ -82,8 +82,7 @@ TEST_F(ExpandRows, CreatedExpandedWithOneFieldAComponent)
             EXPECT_TRUE(box->IsShown());
             EXPECT_EQ(Text(box), "0.000000");
             EXPECT_EQ(box->GetSize(), wxSize(skin->GetWidth(), skin->GetHeight()));
-            EXPECT_EQ(ShownPosition(box),
-                      wxPoint(A + 23 + i * (skin->GetWidth() + 8), (32 - skin->GetHeight()) / 2));
+            EXPECT_EQ(ShownPosition(box), wxPoint(A + 23 + i * (skin->GetWidth() + 8), (32 - skin->GetHeight()) / 2));
         }
         EXPECT_FALSE(row->GetWheel()->IsShown());
         EXPECT_FALSE(row->GetCollapsedField()->IsShown());

@@ -21,8 +21,7 @@ public:
 };
 
 class ListBoxRows : public TreeRowTest
-{
-};
+{};
 
 // Opens the list box with a press and picks with keys.
 void Pick(VaskListBox *box, std::initializer_list<int> keys)

@@ -26,8 +26,7 @@ public:
     At50(int w, int h, VaskControlGroup *group = nullptr, const wxBitmap *f1 = nullptr, const wxBitmap *f2 = nullptr,
          const wxBitmap *f3 = nullptr, bool own = false)
         : VUITreeMonsterBox(&ShippedAssets(), "Layers", f1, f2, f3, own, w, h, ListName(), group)
-    {
-    }
+    {}
     int GetAllignmentPt() override { return 50; }
     static std::string &ListName()
     {
@@ -239,7 +238,7 @@ TEST_F(MonsterRow, OwnedFrameBitmapsAreFreedOnceAndBorrowedOnesNever)
         bool sameTwice;
         int freed;
     } cases[] = {
-        {true, true, false, 3}, {true, false, false, 3}, {false, true, false, 0},
+        {true, true, false, 3},   {true, false, false, 3}, {false, true, false, 0},
         {false, false, false, 0}, {true, true, true, 2},
     };
     for (const Case &c : cases)

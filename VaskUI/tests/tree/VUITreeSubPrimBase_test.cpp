@@ -17,15 +17,13 @@ class At : public Row
 public:
     template <class... Args>
     explicit At(int allign, Args &&...args) : Row(&ShippedAssets(), std::forward<Args>(args)...), allign(allign)
-    {
-    }
+    {}
     int GetAllignmentPt() override { return allign; }
     int allign;
 };
 
 class SubEditorRows : public TreeRowTest
-{
-};
+{};
 
 void Press(VaskWindow *button)
 {
@@ -227,8 +225,9 @@ TEST_F(SubEditorRows, TheFunctionListsShowTheOwnModeFirstAndReportTheOthers)
 
 TEST_F(SubEditorRows, EachTypeHasItsOwnStoreStartingEmpty)
 {
-    for (VUITreeDriverButton *row : {static_cast<VUITreeDriverButton *>(new VUITreeTextureButton(&ShippedAssets(), "T", false)),
-                                     static_cast<VUITreeDriverButton *>(new VUITreeFunctionButton(&ShippedAssets(), "F", false))})
+    for (VUITreeDriverButton *row :
+         {static_cast<VUITreeDriverButton *>(new VUITreeTextureButton(&ShippedAssets(), "T", false)),
+          static_cast<VUITreeDriverButton *>(new VUITreeFunctionButton(&ShippedAssets(), "F", false))})
     {
         std::unique_ptr<VUITreeDriverButton> owned(row);
         int i = -1;

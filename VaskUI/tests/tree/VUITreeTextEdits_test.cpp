@@ -7,10 +7,10 @@
 #include <clocale>
 #include <string>
 
+#include "TextAssetSupport.h"
 #include "VUISubEditBoxes.h"
 #include "VUITreeTestSupport.h"
 #include "VUITreeTextEdits.h"
-#include "TextAssetSupport.h"
 #include "VaskEditInfo.h"
 
 ::testing::Environment *const g_env = ::testing::AddGlobalTestEnvironment(new ToolkitEnvironment);
@@ -26,7 +26,10 @@ void TypeOver(wxWindow *w, const std::string &text)
         TypeKey(w, c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c, static_cast<unsigned char>(c));
 }
 
-void Enter(wxWindow *w) { TypeKey(w, WXK_RETURN, WXK_RETURN); }
+void Enter(wxWindow *w)
+{
+    TypeKey(w, WXK_RETURN, WXK_RETURN);
+}
 
 std::string Text(VUITreeSubEditBox *box)
 {
@@ -54,14 +57,10 @@ struct TypeCase
 };
 
 const TypeCase kTypes[] = {
-    {PTYPE_INT, 1, "vui_tree_textedit.sts", "0"},
-    {PTYPE_DOUBLE, 1, "vui_tree_textedit.sts", "0.000000"},
-    {PTYPE_VEC2D, 2, "vui_tree_ntextedit.sts", "0.000000"},
-    {PTYPE_VEC3D, 3, "vui_tree_ntextedit.sts", "0.000000"},
-    {PTYPE_VEC4D, 4, "vui_tree_ntextedit.sts", "0.000000"},
-    {PTYPE_QUATERNION, 4, "vui_tree_ntextedit.sts", "0.000000"},
-    {PTYPE_COLOR, 3, "vui_tree_ntextedit.sts", "0.000000"},
-    {PTYPE_COLORA, 4, "vui_tree_ntextedit.sts", "0.000000"},
+    {PTYPE_INT, 1, "vui_tree_textedit.sts", "0"},           {PTYPE_DOUBLE, 1, "vui_tree_textedit.sts", "0.000000"},
+    {PTYPE_VEC2D, 2, "vui_tree_ntextedit.sts", "0.000000"}, {PTYPE_VEC3D, 3, "vui_tree_ntextedit.sts", "0.000000"},
+    {PTYPE_VEC4D, 4, "vui_tree_ntextedit.sts", "0.000000"}, {PTYPE_QUATERNION, 4, "vui_tree_ntextedit.sts", "0.000000"},
+    {PTYPE_COLOR, 3, "vui_tree_ntextedit.sts", "0.000000"}, {PTYPE_COLORA, 4, "vui_tree_ntextedit.sts", "0.000000"},
     {PTYPE_STRING, 1, "vui_tree_textedit.sts", ""},
 };
 
@@ -150,8 +149,7 @@ TEST_F(TextRows, EachTypeGetsItsFieldsSkinsAndZeroTexts)
             VUITreeSubEditBox *box = row->GetField(i);
             EXPECT_EQ(box->GetParent(), row);
             EXPECT_EQ(box->GetSize(), wxSize(skin->GetWidth(), skin->GetHeight()));
-            EXPECT_EQ(ShownPosition(box),
-                      wxPoint(A + 15 + i * (skin->GetWidth() + 8), (32 - skin->GetHeight()) / 2));
+            EXPECT_EQ(ShownPosition(box), wxPoint(A + 15 + i * (skin->GetWidth() + 8), (32 - skin->GetHeight()) / 2));
             EXPECT_TRUE(box->IsShown());
             EXPECT_EQ(Text(box), c.zeroText);
         }
@@ -368,8 +366,7 @@ TEST(TextRowsMisuseDeathTest, MisuseStopsTheProgram)
             row.SetEditable(false);
         },
         "src/VUIControls.*SetEditable.*m_created");
-    EXPECT_DEATH({ VUITreeTextEdits row(&ShippedAssets(), "X", false, static_cast<PTYPE>(9)); },
-                 "src/VUIControls.*0");
+    EXPECT_DEATH({ VUITreeTextEdits row(&ShippedAssets(), "X", false, static_cast<PTYPE>(9)); }, "src/VUIControls.*0");
 }
 
 class TextRowsDeathTest : public TextRows

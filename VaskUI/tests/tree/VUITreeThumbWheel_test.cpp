@@ -71,8 +71,8 @@ TEST_F(ThumbWheelRow, TheIntegerValueIsRoundedHalfUpAndSaturated)
     {
         double value;
         int want;
-    } cases[] = {{3.5, 4},       {-3.5, -3}, {2.5, 3}, {-2.5, -2}, {-2.7, -2}, {1e20, INT_MAX},
-                 {-1e20, INT_MIN}, {std::numeric_limits<double>::quiet_NaN(), 0}};
+    } cases[] = {{3.5, 4},   {-3.5, -3},      {2.5, 3},         {-2.5, -2},
+                 {-2.7, -2}, {1e20, INT_MAX}, {-1e20, INT_MIN}, {std::numeric_limits<double>::quiet_NaN(), 0}};
     for (const auto &c : cases)
     {
         SCOPED_TRACE(c.value);
@@ -118,7 +118,7 @@ TEST_F(ThumbWheelRow, OnALimitedRowTheStepFollowsTheValue)
     row->SetValue(700.0);
     Drag(row, {20});
     EXPECT_DOUBLE_EQ(Value(row), 720.0); // 2 per pixel
-    Drag(row, {20}, true);                // Alt: a tenth as fast
+    Drag(row, {20}, true);               // Alt: a tenth as fast
     EXPECT_FLOAT_EQ(static_cast<float>(Value(row)), static_cast<float>(720.0 + 10 * 720.0 / 350.0 / 10.0));
     // Held to the limits at the next drag step.
     row->SetValue(995.0);

@@ -4,8 +4,8 @@
 
 #include <wx/uiaction.h>
 
-#include "VaskMomentBtn.h"
 #include "VUITreeTestSupport.h"
+#include "VaskMomentBtn.h"
 
 ::testing::Environment *const g_env = ::testing::AddGlobalTestEnvironment(new ToolkitEnvironment);
 

@@ -30,10 +30,10 @@ protected:
         SceneViewTest::SetUp();
         if (HasFatalFailure())
             return;
-        globalCore->atmosphere = &sky;  // a sky of (51, 102, 153)
+        globalCore->atmosphere = &sky; // a sky of (51, 102, 153)
         view->SetNavMode(NM_FLY1);
         view->SetCropVisible(true);
-        DrawFrame();  // places the crop window
+        DrawFrame(); // places the crop window
     }
 
     Rect Crop()
@@ -90,19 +90,19 @@ TEST_F(CropTest, TheInitialRectangleAndHiding)
 
 TEST_F(CropTest, PressesAreTriedOnTheHandlesFirstThenTheBars)
 {
-    struct Case { int dx, dy; bool fromRight, fromBottom; int state; };
+    struct Case
+    {
+        int dx, dy;
+        bool fromRight, fromBottom;
+        int state;
+    };
     const Case cases[] = {
-        {10, 10, false, false, 2},  // the top-left handle, although also on the top bar
-        {2, 2, false, false, 2},    // the handle starts 2 pixels in
-        {18, 18, false, false, 2},
-        {1, 1, false, false, 1},    // the top bar
-        {19, 5, false, false, 1},
-        {-10, -10, true, true, 3},  // the bottom-right handle
-        {-3, -3, true, true, 3},
-        {-2, -2, true, true, 1},    // the bottom bar
-        {100, -5, false, true, 1},
-        {100, 19, false, false, 1},
-        {100, 20, false, false, 0}, // the inside
+        {10, 10, false, false, 2},                             // the top-left handle, although also on the top bar
+        {2, 2, false, false, 2},                               // the handle starts 2 pixels in
+        {18, 18, false, false, 2},  {1, 1, false, false, 1},   // the top bar
+        {19, 5, false, false, 1},   {-10, -10, true, true, 3}, // the bottom-right handle
+        {-3, -3, true, true, 3},    {-2, -2, true, true, 1},   // the bottom bar
+        {100, -5, false, true, 1},  {100, 19, false, false, 1}, {100, 20, false, false, 0}, // the inside
         {100, -21, false, true, 0},
     };
     for (const Case &c : cases)
@@ -176,9 +176,9 @@ TEST_F(CropTest, TheTopLeftResizePushesTheRectangleAtTheMinimumWidth)
     Send(wxEVT_LEFT_DOWN, x0, y0, true);
     Send(wxEVT_MOTION, x0 + 100, y0 + 30, true);
     EXPECT_EQ(Crop(), (Rect{407, 169, 309, 156}));
-    Send(wxEVT_MOTION, x0 + 409 - 70, y0 + 30, true);  // the width would be 70
+    Send(wxEVT_MOTION, x0 + 409 - 70, y0 + 30, true); // the width would be 70
     EXPECT_EQ(Crop(), (Rect{307 + 339, 169, 78, 156}));
-    Send(wxEVT_MOTION, x0 + 359, y0 + 30, true);  // the left edge follows the mouse
+    Send(wxEVT_MOTION, x0 + 359, y0 + 30, true); // the left edge follows the mouse
     EXPECT_EQ(Crop(), (Rect{307 + 359, 169, 78, 156}));
     Send(wxEVT_LEFT_UP, x0 + 359, y0 + 30);
 }
@@ -189,7 +189,7 @@ TEST_F(CropTest, TheBottomRightResizeStopsAtTheMinimumAndPushesFromTheNextEventO
     Send(wxEVT_LEFT_DOWN, x0, y0, true);
     Send(wxEVT_MOTION, x0 + 50, y0 + 20, true);
     EXPECT_EQ(Crop(), (Rect{307, 139, 459, 206}));
-    Send(wxEVT_MOTION, x0 - 400, y0, true);  // the width would be 9
+    Send(wxEVT_MOTION, x0 - 400, y0, true); // the width would be 9
     EXPECT_EQ(Crop(), (Rect{307, 139, 78, 186}));
     // The start was pushed 69 left by the event before; this one pushes it 20 further.
     Send(wxEVT_MOTION, x0 - 420, y0, true);
@@ -239,8 +239,7 @@ TEST_F(CropTest, AViewShrunkBelowTwoPixelsAndRestoredKeepsTheRectangle)
         ResizeView(tiny);
         ASSERT_EQ(view->GetClientSize(), tiny);
         while (glGetError() != GL_NO_ERROR)
-        {
-        }
+        {}
         DrawFrame();
         EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
         EXPECT_EQ(Crop(), before) << tiny.x << " x " << tiny.y;
@@ -373,7 +372,7 @@ TEST_F(CropTest, AMissingHandleImageStops)
 {
     EXPECT_DEATH(
         {
-            CropWindow bare;  // no images loaded
+            CropWindow bare; // no images loaded
             bare.SetSize(100, 100);
             bare.Draw(10, 10);
         },

@@ -11,12 +11,12 @@
 
 #include "BUIInterfaceFrame.h"
 #include "BUIStatusControlGroup.h"
-#include "ButtonFrame.h"
-#include "MenuPanel.h"
 #include "Bitmap.h"
+#include "ButtonFrame.h"
 #include "Camera.h"
 #include "FileChooser.h"
 #include "ImageLoader.h"
+#include "MenuPanel.h"
 #include "Plugin.h"
 #include "RenderImageWindow.h"
 #include "Renderer.h"
@@ -53,7 +53,10 @@ Script &TheScript()
 }
 
 // Row y of a scripted image (bottom-up) is this colour, so uprightness shows.
-unsigned char RowRed(int y, int h) { return static_cast<unsigned char>(y * 255 / std::max(1, h - 1)); }
+unsigned char RowRed(int y, int h)
+{
+    return static_cast<unsigned char>(y * 255 / std::max(1, h - 1));
+}
 
 class ScriptedRenderer : public Renderer
 {
@@ -330,8 +333,7 @@ struct CropCase
 };
 
 class StillRenderCrop : public StillRender, public ::testing::WithParamInterface<CropCase>
-{
-};
+{};
 
 TEST_P(StillRenderCrop, TheCropIsRenderedAtItsPlaceScaledToTheRenderSize)
 {
@@ -387,8 +389,7 @@ struct CancelCase
 };
 
 class StillRenderCancel : public StillRender, public ::testing::WithParamInterface<CancelCase>
-{
-};
+{};
 
 TEST_P(StillRenderCancel, CloseRenderClosesWithoutAQuestion)
 {
@@ -456,7 +457,7 @@ TEST_F(StillRender, ThePanelOpenBeforeTheStillComesBackHoweverTheStillEnds)
     const struct
     {
         const char *end;
-        int prepare;  // the renderer's answer to Prepare
+        int prepare; // the renderer's answer to Prepare
         bool cancel; // the close-render button pressed during the render
     } ends[] = {
         {"the finished image closed", 1, false},
@@ -474,7 +475,8 @@ TEST_F(StillRender, ThePanelOpenBeforeTheStillComesBackHoweverTheStillEnds)
         TheScript().prepareAnswer = e.prepare;
         bool defaultDuring = false;
         TheScript().atRender = [&] {
-            defaultDuring = container->GetCurrentPanel() == container->GetPanelWindow(MenuPanel::kDefaultPanelId) && !time->IsShown();
+            defaultDuring = container->GetCurrentPanel() == container->GetPanelWindow(MenuPanel::kDefaultPanelId) &&
+                            !time->IsShown();
             if (e.cancel)
                 wxTheApp->CallAfter([&] { Click(&frame->GetCloseRenderButton()); });
         };

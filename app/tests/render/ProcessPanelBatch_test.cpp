@@ -8,9 +8,9 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <functional>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -22,19 +22,19 @@
 #include "FileChooser.h"
 #include "ImageFileHandler.h"
 #include "ImageLoader.h"
-#include "Plugin.h"
 #include "Planet.h"
 #include "PlanetSnapshot.h"
+#include "Plugin.h"
 #include "ProcessPanelWidget.h"
 #include "RenderImageWindow.h"
+#include "Renderer.h"
 #include "Scene.h"
 #include "SimpleAnimation.h"
-#include "Renderer.h"
 #include "VaskButton.h"
 #include "VaskCameraNavigation.h"
-#include "VaskPushButton.h"
 #include "VaskEdit.h"
 #include "VaskGLCanvas.h"
+#include "VaskPushButton.h"
 #include "VaskStatusWidget.h"
 #include "VaskUplinkEntry.h"
 
@@ -224,8 +224,8 @@ TEST(FrameTimeTextTest, RoundsToHundredthsBeforeSplittingMinutes)
     {
         long ms;
         const char *text;
-    } cases[] = {{65432, "1:05.43"}, {75000, "1:15.00"}, {9999, "0:10.00"}, {59999, "1:00.00"}, {0, "0:00.00"},
-                 {5250, "0:05.25"}};
+    } cases[] = {{65432, "1:05.43"}, {75000, "1:15.00"}, {9999, "0:10.00"},
+                 {59999, "1:00.00"}, {0, "0:00.00"},     {5250, "0:05.25"}};
     for (const Case &c : cases)
         EXPECT_EQ(VaskProcessPanelWidget::FrameTimeText(c.ms), c.text) << c.ms;
 }
@@ -407,8 +407,8 @@ TEST_F(BatchRender, TheCameraClipsFromItsHeightAboveTheGround)
     {
         camera->SetPosition(dir * (ground + c.above), &globalCore->defaultContext);
         panel->SetCameraForRender(camera);
-        const double actualAbove =
-            camera->GetPosition(&globalCore->defaultContext).Length() - globalCore->PlanetHeight(camera->GetPosition(&globalCore->defaultContext), 1.0);
+        const double actualAbove = camera->GetPosition(&globalCore->defaultContext).Length() -
+                                   globalCore->PlanetHeight(camera->GetPosition(&globalCore->defaultContext), 1.0);
         const double e = std::max(0.0, actualAbove) * 5.0;
         EXPECT_NEAR(camera->nearClip, std::max(0.1, e * 0.1), 1e-6) << c.above;
         EXPECT_TRUE(std::isfinite(camera->farClip));
@@ -538,8 +538,8 @@ TEST_F(BatchRender, TheJumpsYesJumpsOnlyOnceThePlanetIsSaved)
     const float time = globalCore->GetRelativeRotationPosition();
     const std::string fileName = wxGetApp().GetFileName();
     int chooserCalls = 0;
-    FileChooserFunction previous = SetFileChooser(
-        [&](wxWindow *, const wxString &, const std::string &, const wxString &, long, std::string &) {
+    FileChooserFunction previous =
+        SetFileChooser([&](wxWindow *, const wxString &, const std::string &, const wxString &, long, std::string &) {
             ++chooserCalls;
             return false;
         });
@@ -598,7 +598,8 @@ TEST_F(BatchRender, AViewOfNoSizeCountsAsTheDefaultViewSize)
         int width, height;
         wxSize size;
         float scale;
-    } cases[] = {{64, 48, wxSize(64, 48), 1.0f}, {1024, 768, wxSize(512, 384), 0.5f}, {2048, 466, wxSize(1024, 233), 0.5f}};
+    } cases[] = {
+        {64, 48, wxSize(64, 48), 1.0f}, {1024, 768, wxSize(512, 384), 0.5f}, {2048, 466, wxSize(1024, 233), 0.5f}};
     for (const Case &c : cases)
     {
         wxSize size;
@@ -920,8 +921,8 @@ TEST_F(BatchRender, AnImageTooLargeForABitmapFailsItsFrameThroughTheRenderer)
 TEST_F(BatchRender, TheMainWindowsCommandsWaitWhileTheBatchRuns)
 {
     int chooserCalls = 0;
-    FileChooserFunction previous = SetFileChooser(
-        [&](wxWindow *, const wxString &, const std::string &, const wxString &, long, std::string &) {
+    FileChooserFunction previous =
+        SetFileChooser([&](wxWindow *, const wxString &, const std::string &, const wxString &, long, std::string &) {
             ++chooserCalls;
             return false;
         });

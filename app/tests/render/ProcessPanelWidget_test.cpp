@@ -12,9 +12,9 @@
 #include <wx/dcmemory.h>
 #include <wx/filedlg.h>
 #include <wx/filefn.h>
-#include <wx/utils.h>
 #include <wx/frame.h>
 #include <wx/uiaction.h>
+#include <wx/utils.h>
 
 #include "BUILayout.h"
 #include "Bitmap.h"
@@ -168,15 +168,14 @@ TEST_F(ProcessPanelTest, AnEmptyQueueLeavesOnlyTheCloseButtonUsable)
     EXPECT_EQ(panel->GetQualityList()->GetSelected(), 0);
     EXPECT_EQ(panel->GetThumbnail()->GetThumbNail(), nullptr);
     EXPECT_FALSE(panel->GetQualityList()->GetEnabled());
-    for (VaskButton *b : std::vector<VaskButton *>{panel->GetStartButton(), panel->GetDeleteButton(),
-                                                    panel->GetDuplicateButton(), panel->GetJumpButton(),
-                                                    panel->GetFileButton(), panel->GetShadowsToggle(),
-                                                    panel->GetCubicToggle()})
+    for (VaskButton *b : std::vector<VaskButton *>{
+             panel->GetStartButton(), panel->GetDeleteButton(), panel->GetDuplicateButton(), panel->GetJumpButton(),
+             panel->GetFileButton(), panel->GetShadowsToggle(), panel->GetCubicToggle()})
         EXPECT_FALSE(b->GetEnabled()) << b->GetId();
     EXPECT_TRUE(panel->GetCloseButton()->GetEnabled());
-    for (VaskEdit *e : {panel->GetFileNameEdit(), panel->GetWidthEdit(), panel->GetHeightEdit(),
-                        panel->GetDurationEdit(), panel->GetFpsEdit(), panel->GetStartFrameEdit(),
-                        panel->GetEndFrameEdit()})
+    for (VaskEdit *e :
+         {panel->GetFileNameEdit(), panel->GetWidthEdit(), panel->GetHeightEdit(), panel->GetDurationEdit(),
+          panel->GetFpsEdit(), panel->GetStartFrameEdit(), panel->GetEndFrameEdit()})
         EXPECT_FALSE(e->IsEditable()) << e->GetId();
     // The quality list holds the built-in presets by name.
     const auto &presets = wxGetApp().GetBuiltInPresets();
@@ -232,10 +231,9 @@ TEST_F(ProcessPanelTest, ThreeItemsGiveThreeNumberedRowsWithTheLastSelected)
     EXPECT_EQ(panel->GetQualityList()->GetSelected(), 4);
     EXPECT_EQ(panel->GetThumbnail()->GetThumbNail(), c->GetThumbnail());
     EXPECT_EQ(Text(panel->GetStatusEdit()), "Queued");
-    for (VaskButton *btn : std::vector<VaskButton *>{panel->GetStartButton(), panel->GetDeleteButton(),
-                                                      panel->GetDuplicateButton(), panel->GetJumpButton(),
-                                                      panel->GetFileButton(), panel->GetShadowsToggle(),
-                                                      panel->GetCubicToggle()})
+    for (VaskButton *btn : std::vector<VaskButton *>{
+             panel->GetStartButton(), panel->GetDeleteButton(), panel->GetDuplicateButton(), panel->GetJumpButton(),
+             panel->GetFileButton(), panel->GetShadowsToggle(), panel->GetCubicToggle()})
         EXPECT_TRUE(btn->GetEnabled()) << btn->GetId();
     EXPECT_TRUE(panel->GetFileNameEdit()->IsEditable());
     EXPECT_TRUE(panel->GetWidthEdit()->IsEditable());
@@ -330,8 +328,8 @@ TEST_F(ProcessPanelTest, ACubePanoramaHasTheStillLookAndItsHiddenToggleOn)
     EXPECT_EQ(rows[1].nameButton->GetImageCache(), still);
     EXPECT_TRUE(panel->GetCubicToggle()->GetOn());
     EXPECT_FALSE(panel->GetCubicToggle()->IsVisible());
-    for (VaskEdit *e : {panel->GetDurationEdit(), panel->GetFpsEdit(), panel->GetStartFrameEdit(),
-                        panel->GetEndFrameEdit()})
+    for (VaskEdit *e :
+         {panel->GetDurationEdit(), panel->GetFpsEdit(), panel->GetStartFrameEdit(), panel->GetEndFrameEdit()})
     {
         EXPECT_FALSE(e->GetEnabled()) << e->GetId();
         EXPECT_FALSE(e->IsEditable()) << e->GetId();
@@ -353,8 +351,8 @@ TEST_F(ProcessPanelTest, AMovieShowsItsFieldsAndACommittedDurationResetsTheRange
     EXPECT_EQ(Text(panel->GetTotalFramesEdit()), "75");
     EXPECT_FALSE(panel->GetCubicToggle()->GetEnabled());
     EXPECT_FALSE(panel->GetCubicToggle()->GetOn());
-    for (VaskEdit *e : {panel->GetDurationEdit(), panel->GetFpsEdit(), panel->GetStartFrameEdit(),
-                        panel->GetEndFrameEdit()})
+    for (VaskEdit *e :
+         {panel->GetDurationEdit(), panel->GetFpsEdit(), panel->GetStartFrameEdit(), panel->GetEndFrameEdit()})
     {
         EXPECT_TRUE(e->GetEnabled()) << e->GetId();
         EXPECT_TRUE(e->IsEditable()) << e->GetId();
@@ -419,12 +417,12 @@ TEST_F(ProcessPanelTest, TheFrameRangeIsCorrectedAsItIsCommitted)
         const char *end, *start;
         int wantEnd, wantStart;
     } cases[] = {
-        {10, "90", "10", 75, 10},  // past the total
-        {10, "10", "10", 75, 10},  // not above the held start
-        {10, "50", "0", 50, 1},    // start not positive
-        {10, "50", "50", 50, 1},   // start not below the end
-        {10, "50", "49", 50, 49},  // kept
-        {10, "x", "y", 75, 1},     // no number reads as 0
+        {10, "90", "10", 75, 10}, // past the total
+        {10, "10", "10", 75, 10}, // not above the held start
+        {10, "50", "0", 50, 1},   // start not positive
+        {10, "50", "50", 50, 1},  // start not below the end
+        {10, "50", "49", 50, 49}, // kept
+        {10, "x", "y", 75, 1},    // no number reads as 0
         {1, "99999999999", "-99999999999", 75, 1},
     };
     for (const auto &c : cases)
@@ -550,11 +548,10 @@ TEST_F(ProcessPanelTest, EnablePanelSwitchesTheEditingControlsOnly)
     Add(VaskUplinkEntry::kMovie, "m.png");
     panel->PostLoad();
     panel->EnablePanel(false);
-    for (VaskButton *b : std::vector<VaskButton *>{panel->GetStartButton(), panel->GetDeleteButton(),
-                                                    panel->GetDuplicateButton(), panel->GetJumpButton(),
-                                                    panel->GetFileButton(), panel->GetShadowsToggle(),
-                                                    panel->GetCubicToggle(), panel->GetCloseButton(),
-                                                    Rows()[0].nameButton})
+    for (VaskButton *b :
+         std::vector<VaskButton *>{panel->GetStartButton(), panel->GetDeleteButton(), panel->GetDuplicateButton(),
+                                   panel->GetJumpButton(), panel->GetFileButton(), panel->GetShadowsToggle(),
+                                   panel->GetCubicToggle(), panel->GetCloseButton(), Rows()[0].nameButton})
         EXPECT_FALSE(b->GetEnabled()) << b->GetId();
     EXPECT_FALSE(panel->GetQualityList()->GetEnabled());
     EXPECT_FALSE(panel->GetDurationEdit()->GetEnabled());
@@ -1006,13 +1003,12 @@ TEST_F(ProcessItemsTest, TheChoosersAnswerSetsPathNameAndRowAndItsCancelNothing)
     };
     std::vector<Call> calls;
     bool answer = false;
-    FileChooserFunction previous = SetFileChooser(
-        [&](wxWindow *parent, const wxString &title, const std::string &file, const wxString &wildcard, long style,
-            std::string &chosen) {
-            calls.push_back({parent, title, file, wildcard, style});
-            chosen = "/data/pics/chosen.tga";
-            return answer;
-        });
+    FileChooserFunction previous = SetFileChooser([&](wxWindow *parent, const wxString &title, const std::string &file,
+                                                      const wxString &wildcard, long style, std::string &chosen) {
+        calls.push_back({parent, title, file, wildcard, style});
+        chosen = "/data/pics/chosen.tga";
+        return answer;
+    });
     panel->GetPanelGroup()->ControlUnSelected(Panel::kFileButton, panel->GetFileButton());
     ASSERT_EQ(calls.size(), 1u);
     EXPECT_EQ(calls[0].parent, wxGetApp().GetMainFrame());

@@ -31,7 +31,10 @@ const Rgb kBlack{0, 0, 0};
 
 // The colour of bitmap pixel (x, y), y in the bitmap's own bottom-up rows:
 // every pixel of the small test bitmaps differs.
-Rgb Code(int x, int y) { return {10 + 3 * x, 20 + 5 * y, 200 - x - y}; }
+Rgb Code(int x, int y)
+{
+    return {10 + 3 * x, 20 + 5 * y, 200 - x - y};
+}
 
 // A bitmap whose pixel (x, y) is Code(x, y); one-channel bitmaps hold its red.
 std::unique_ptr<Bitmap> CodedBitmap(int w, int h, int format = 3)
@@ -77,7 +80,10 @@ wxImage Capture(int w, int h, const std::function<void(wxDC &)> &draw)
     return target.ConvertToImage();
 }
 
-wxImage ImageOf(const wxBitmap &bitmap) { return bitmap.ConvertToImage(); }
+wxImage ImageOf(const wxBitmap &bitmap)
+{
+    return bitmap.ConvertToImage();
+}
 
 // What the window shows on the screen.
 wxImage Shot(wxWindow *w, int width, int height)
@@ -137,14 +143,13 @@ protected:
 
 struct BlockCase
 {
-    int x1, y1, x2, y2;   // as the renderer gives it
+    int x1, y1, x2, y2;     // as the renderer gives it
     int cx1, cy1, cx2, cy2; // the part inside the 8 x 6 bitmap
     int format;
 };
 
 class StillBlocks : public RenderWindowTest, public ::testing::WithParamInterface<BlockCase>
-{
-};
+{};
 
 TEST_P(StillBlocks, ABlockLandsUprightAtItsRowsAndNothingElseIsDrawn)
 {
@@ -161,15 +166,14 @@ TEST_P(StillBlocks, ABlockLandsUprightAtItsRowsAndNothingElseIsDrawn)
         }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Blocks, StillBlocks,
-    ::testing::Values(BlockCase{2, 0, 4, 1, 2, 0, 4, 1, 3},      // row 0 at the bottom edge
-                      BlockCase{0, 5, 7, 5, 0, 5, 7, 5, 3},      // the top row at y = 0
-                      BlockCase{3, 2, 3, 2, 3, 2, 3, 2, 3},      // one pixel
-                      BlockCase{-3, -2, 20, 3, 0, 0, 7, 3, 3},   // clipped to the bitmap
-                      BlockCase{6, 4, 9, 9, 6, 4, 7, 5, 3},      // past the top right corner
-                      BlockCase{10, 10, 12, 12, 1, 1, 0, 0, 3},  // wholly outside: nothing
-                      BlockCase{1, 1, 5, 4, 1, 1, 5, 4, 1}));    // a grey bitmap
+INSTANTIATE_TEST_SUITE_P(Blocks, StillBlocks,
+                         ::testing::Values(BlockCase{2, 0, 4, 1, 2, 0, 4, 1, 3},     // row 0 at the bottom edge
+                                           BlockCase{0, 5, 7, 5, 0, 5, 7, 5, 3},     // the top row at y = 0
+                                           BlockCase{3, 2, 3, 2, 3, 2, 3, 2, 3},     // one pixel
+                                           BlockCase{-3, -2, 20, 3, 0, 0, 7, 3, 3},  // clipped to the bitmap
+                                           BlockCase{6, 4, 9, 9, 6, 4, 7, 5, 3},     // past the top right corner
+                                           BlockCase{10, 10, 12, 12, 1, 1, 0, 0, 3}, // wholly outside: nothing
+                                           BlockCase{1, 1, 5, 4, 1, 1, 5, 4, 1}));   // a grey bitmap
 
 TEST_F(RenderWindowTest, TheWholeImageIsDrawnUprightWhateverItsChannels)
 {
@@ -233,8 +237,7 @@ struct PaintCase
 };
 
 class StillPaints : public RenderWindowTest, public ::testing::WithParamInterface<PaintCase>
-{
-};
+{};
 
 TEST_P(StillPaints, APaintDrawsTheImageOnlyAfterAnEraseOrTheRender)
 {
@@ -256,10 +259,10 @@ TEST_P(StillPaints, APaintDrawsTheImageOnlyAfterAnEraseOrTheRender)
 }
 
 INSTANTIATE_TEST_SUITE_P(Paints, StillPaints,
-                         ::testing::Values(PaintCase{1, 0, true, false, 0},  // while rendering: blocks only
-                                           PaintCase{1, 1, true, true, 0},   // erase: the image so far
-                                           PaintCase{0, 0, true, true, 1},   // after: the whole image
-                                           PaintCase{0, 1, false, true, 1},  // erase path and then the whole image
+                         ::testing::Values(PaintCase{1, 0, true, false, 0}, // while rendering: blocks only
+                                           PaintCase{1, 1, true, true, 0},  // erase: the image so far
+                                           PaintCase{0, 0, true, true, 1},  // after: the whole image
+                                           PaintCase{0, 1, false, true, 1}, // erase path and then the whole image
                                            PaintCase{0, 1, true, true, 1}));
 
 TEST_F(RenderWindowTest, AnEraseIsConsumedAndMarksAPaintOnlyWithABitmap)
@@ -357,8 +360,7 @@ struct YieldCase
 };
 
 class StillClosingDuringYield : public RenderWindowTest, public ::testing::WithParamInterface<YieldCase>
-{
-};
+{};
 
 TEST_P(StillClosingDuringYield, TheCloseTakesEffectAtTheRightCall)
 {
@@ -502,8 +504,7 @@ struct ResampleCase
 
 // The test source: 10 x 8, so the rectangle's top row y1 is bitmap row 7 - y1.
 class ResampleCases : public ::testing::TestWithParam<ResampleCase>
-{
-};
+{};
 
 TEST_P(ResampleCases, GivesTheUprightRectangleAtTheScale)
 {
@@ -528,33 +529,72 @@ const int kTop = 7 - 2; // bitmap row of picture row 2
 
 INSTANTIATE_TEST_SUITE_P(
     Scales, ResampleCases,
-    ::testing::Values(
-        ResampleCase{"scale 1", 1, 2, 7, 5, 1.0f, -1, -1, 7, 5,
-                     [](int c, int r, int &sx, int &sy) { sx = 1 + c, sy = kTop - r; return true; }, 3},
-        ResampleCase{"scale 0.5: every second column and row", 1, 2, 7, 5, 0.5f, -1, -1, 4, 3,
-                     [](int c, int r, int &sx, int &sy) { sx = 1 + 2 * c, sy = kTop - 2 * r; return true; }, 3},
-        ResampleCase{"scale 2: squares", 1, 2, 7, 5, 2.0f, -1, -1, 14, 10,
-                     [](int c, int r, int &sx, int &sy) { sx = 1 + c / 2, sy = kTop - r / 2; return true; }, 3},
-        ResampleCase{"scale 2 at most 10 x 10", 1, 2, 7, 5, 2.0f, 10, 10, 10, 10,
-                     [](int c, int r, int &sx, int &sy) { sx = 1 + c / 2, sy = kTop - r / 2; return true; }, 3},
-        ResampleCase{"scale 0.75: the top-left pixels unscaled", 1, 2, 7, 5, 0.75f, -1, -1, 6, 4,
-                     [](int c, int r, int &sx, int &sy) { sx = 1 + c, sy = kTop - r; return true; }, 3},
-        ResampleCase{"scale 1.5: unscaled in the top-left corner", 1, 2, 7, 5, 1.5f, -1, -1, 11, 8,
-                     [](int c, int r, int &sx, int &sy) {
-                         sx = 1 + c, sy = kTop - r;
-                         return c < 7 && r < 5;
-                     },
-                     3},
-        ResampleCase{"clipped at the right and bottom edges", 6, 5, 7, 6, 1.0f, -1, -1, 4, 3,
-                     [](int c, int r, int &sx, int &sy) { sx = 6 + c, sy = 2 - r; return true; }, 3},
-        ResampleCase{"clipped, then halved", 6, 5, 7, 6, 0.5f, -1, -1, 2, 2,
-                     [](int c, int r, int &sx, int &sy) { sx = 6 + 2 * c, sy = 2 - 2 * r; return true; }, 3},
-        ResampleCase{"scale 0.25: every fourth column and row", 1, 2, 7, 5, 0.25f, -1, -1, 2, 2,
-                     [](int c, int r, int &sx, int &sy) { sx = 1 + 4 * c, sy = kTop - 4 * r; return true; }, 3},
-        ResampleCase{"a grey source at 1", 0, 0, 10, 8, 1.0f, -1, -1, 10, 8,
-                     [](int c, int r, int &sx, int &sy) { sx = c, sy = 7 - r; return true; }, 1},
-        ResampleCase{"a grey source at 0.5", 0, 0, 10, 8, 0.5f, -1, -1, 5, 4,
-                     [](int c, int r, int &sx, int &sy) { sx = 2 * c, sy = 7 - 2 * r; return true; }, 1}));
+    ::testing::Values(ResampleCase{"scale 1", 1, 2, 7, 5, 1.0f, -1, -1, 7, 5,
+                                   [](int c, int r, int &sx, int &sy) {
+                                       sx = 1 + c, sy = kTop - r;
+                                       return true;
+                                   },
+                                   3},
+                      ResampleCase{"scale 0.5: every second column and row", 1, 2, 7, 5, 0.5f, -1, -1, 4, 3,
+                                   [](int c, int r, int &sx, int &sy) {
+                                       sx = 1 + 2 * c, sy = kTop - 2 * r;
+                                       return true;
+                                   },
+                                   3},
+                      ResampleCase{"scale 2: squares", 1, 2, 7, 5, 2.0f, -1, -1, 14, 10,
+                                   [](int c, int r, int &sx, int &sy) {
+                                       sx = 1 + c / 2, sy = kTop - r / 2;
+                                       return true;
+                                   },
+                                   3},
+                      ResampleCase{"scale 2 at most 10 x 10", 1, 2, 7, 5, 2.0f, 10, 10, 10, 10,
+                                   [](int c, int r, int &sx, int &sy) {
+                                       sx = 1 + c / 2, sy = kTop - r / 2;
+                                       return true;
+                                   },
+                                   3},
+                      ResampleCase{"scale 0.75: the top-left pixels unscaled", 1, 2, 7, 5, 0.75f, -1, -1, 6, 4,
+                                   [](int c, int r, int &sx, int &sy) {
+                                       sx = 1 + c, sy = kTop - r;
+                                       return true;
+                                   },
+                                   3},
+                      ResampleCase{"scale 1.5: unscaled in the top-left corner", 1, 2, 7, 5, 1.5f, -1, -1, 11, 8,
+                                   [](int c, int r, int &sx, int &sy) {
+                                       sx = 1 + c, sy = kTop - r;
+                                       return c < 7 && r < 5;
+                                   },
+                                   3},
+                      ResampleCase{"clipped at the right and bottom edges", 6, 5, 7, 6, 1.0f, -1, -1, 4, 3,
+                                   [](int c, int r, int &sx, int &sy) {
+                                       sx = 6 + c, sy = 2 - r;
+                                       return true;
+                                   },
+                                   3},
+                      ResampleCase{"clipped, then halved", 6, 5, 7, 6, 0.5f, -1, -1, 2, 2,
+                                   [](int c, int r, int &sx, int &sy) {
+                                       sx = 6 + 2 * c, sy = 2 - 2 * r;
+                                       return true;
+                                   },
+                                   3},
+                      ResampleCase{"scale 0.25: every fourth column and row", 1, 2, 7, 5, 0.25f, -1, -1, 2, 2,
+                                   [](int c, int r, int &sx, int &sy) {
+                                       sx = 1 + 4 * c, sy = kTop - 4 * r;
+                                       return true;
+                                   },
+                                   3},
+                      ResampleCase{"a grey source at 1", 0, 0, 10, 8, 1.0f, -1, -1, 10, 8,
+                                   [](int c, int r, int &sx, int &sy) {
+                                       sx = c, sy = 7 - r;
+                                       return true;
+                                   },
+                                   1},
+                      ResampleCase{"a grey source at 0.5", 0, 0, 10, 8, 0.5f, -1, -1, 5, 4,
+                                   [](int c, int r, int &sx, int &sy) {
+                                       sx = 2 * c, sy = 7 - 2 * r;
+                                       return true;
+                                   },
+                                   1}));
 
 TEST(Resample, ARectangleWhollyPastTheSourceGivesNothing)
 {
@@ -576,8 +616,7 @@ struct DisplayCase
 };
 
 class ZoomDisplaySizes : public RenderWindowTest, public ::testing::WithParamInterface<DisplayCase>
-{
-};
+{};
 
 TEST_P(ZoomDisplaySizes, TheDisplayIsTheRenderSizeTimesTheScaleTruncated)
 {
@@ -631,8 +670,7 @@ struct ResetCase
 };
 
 class ZoomResets : public RenderWindowTest, public ::testing::WithParamInterface<ResetCase>
-{
-};
+{};
 
 TEST_P(ZoomResets, TheBitmapsAreMadeAgainOnlyWhenASizeChanged)
 {
@@ -667,8 +705,7 @@ struct ZoomBlockCase
 };
 
 class ZoomBlocks : public RenderWindowTest, public ::testing::WithParamInterface<ZoomBlockCase>
-{
-};
+{};
 
 TEST_P(ZoomBlocks, AResampledBlockLandsAtItsScaledPlace)
 {

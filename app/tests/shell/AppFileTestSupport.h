@@ -11,8 +11,8 @@
 
 #include "AssetManager.h"
 #include "ShellTestSupport.h"
-#include "VaskAsset.h"
 #include "VaskApp.h"
+#include "VaskAsset.h"
 #include "VaskStream.h"
 
 class FreshHome
@@ -67,12 +67,14 @@ struct Bytes
 {
     std::ostringstream s{std::ios::out | std::ios::binary};
     VaskOutputStream out{s};
-    template <class T> Bytes &operator<<(const T &v)
+    template <class T>
+    Bytes &operator<<(const T &v)
     {
         out << v;
         return *this;
     }
-    template <class Record> Bytes &Record_(Record &r)
+    template <class Record>
+    Bytes &Record_(Record &r)
     {
         r.SaveEntryData(out);
         return *this;
@@ -85,7 +87,7 @@ inline void DialogAssets()
 {
     // The test process may have read the font database already.
     wxFont font;
-    static const bool loaded = g_VaskAsset && (g_VaskAsset->GetFont("vui_dialog_mess_font", font) ||
-                                               g_VaskAsset->LoadFontData(FONTRESFILE));
+    static const bool loaded =
+        g_VaskAsset && (g_VaskAsset->GetFont("vui_dialog_mess_font", font) || g_VaskAsset->LoadFontData(FONTRESFILE));
     ASSERT_TRUE(loaded);
 }

@@ -119,8 +119,14 @@ TEST_F(AtomicFileTest, ASaveLeavesEveryOtherFileAlone)
 
     // Names a user may give, and what only looks like a temporary.
     const std::vector<std::string> users = {
-        "planet.vkg.backup",  "planet.vkg.old123",  "planet.vkg" + mark + "abc12", "planet.vkg" + mark + "abc1234",
-        "planet.vkg" + mark + "ab_c12", "planet.vkg" + mark, "xplanet.vkg" + mark + "Ab12Cd", "planet.vk" + mark + "Ab12Cd",
+        "planet.vkg.backup",
+        "planet.vkg.old123",
+        "planet.vkg" + mark + "abc12",
+        "planet.vkg" + mark + "abc1234",
+        "planet.vkg" + mark + "ab_c12",
+        "planet.vkg" + mark,
+        "xplanet.vkg" + mark + "Ab12Cd",
+        "planet.vk" + mark + "Ab12Cd",
     };
     for (const std::string &name : users)
         Put(Path(name), "a user's file");

@@ -5,7 +5,6 @@
 
 #include <X11/Xlib.h>
 
-
 #include <wx/utils.h>
 
 #include "DestroyedWindowWatch.h"

@@ -65,7 +65,8 @@ public:
 };
 
 // The bytes a save writes.
-template <class Record> std::string SavedBytes(Record &record)
+template <class Record>
+std::string SavedBytes(Record &record)
 {
     std::ostringstream bytes(std::ios::out | std::ios::binary);
     VaskOutputStream out(bytes);
@@ -78,7 +79,8 @@ struct ByteReader
 {
     const std::string &bytes;
     size_t at = 0;
-    template <class T> T Take()
+    template <class T>
+    T Take()
     {
         T v{};
         EXPECT_LE(at + sizeof(T), bytes.size());

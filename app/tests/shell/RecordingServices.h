@@ -70,10 +70,18 @@ inline void AnswerNextBox(int result, BoxAnswer *seen = nullptr)
             }
             switch (result)
             {
-            case VMD_RESULT_YES: box->OnYesButton(); break;
-            case VMD_RESULT_NO: box->OnNoButton(); break;
-            case VMD_RESULT_CANCEL: box->OnCancelButton(); break;
-            default: box->OnOkButton(); break;
+            case VMD_RESULT_YES:
+                box->OnYesButton();
+                break;
+            case VMD_RESULT_NO:
+                box->OnNoButton();
+                break;
+            case VMD_RESULT_CANCEL:
+                box->OnCancelButton();
+                break;
+            default:
+                box->OnOkButton();
+                break;
             }
             return;
         }

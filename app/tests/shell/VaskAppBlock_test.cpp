@@ -199,7 +199,7 @@ TEST_F(AppBlock, KeptQueueIsJoinedByTheFilesEntriesWithContinuingIds)
 {
     ASSERT_TRUE(Read(Block(QueueChunk({"k1", "k2"}))));
     RecordingServices services;
-    services.answers = {3};  // No: keep the queue
+    services.answers = {3}; // No: keep the queue
     ASSERT_TRUE(Read(Block(QueueChunk({"f1", "f2", "f3"}))));
     ASSERT_EQ(services.boxes.size(), 1u);
     EXPECT_EQ(services.boxes[0].message, "Do you wish to clear all uplink queue entries?");
@@ -212,7 +212,7 @@ TEST_F(AppBlock, KeptQueueIsJoinedByTheFilesEntriesWithContinuingIds)
     EXPECT_EQ(queue[0]->m_fileName, "k1");
     EXPECT_EQ(queue[4]->m_fileName, "f3");
 
-    services.answers = {2};  // Yes: clear it
+    services.answers = {2}; // Yes: clear it
     ASSERT_TRUE(Read(Block(QueueChunk({"g1"}))));
     ASSERT_EQ(queue.size(), 1u);
     EXPECT_EQ(queue[0]->GetID(), 1);
@@ -224,7 +224,7 @@ TEST_F(AppBlock, QueueQuestionNeverAskedWithoutServicesOrWithAnEmptyQueue)
     {
         RecordingServices services;
         ASSERT_TRUE(Read(Block(QueueChunk({"a"}))));
-        EXPECT_TRUE(services.boxes.empty());  // the queue was empty
+        EXPECT_TRUE(services.boxes.empty()); // the queue was empty
     }
     UIServices *installed = GlobalUIServicesObject;
     GlobalUIServicesObject = nullptr;

@@ -14,8 +14,7 @@ class FakeHandler : public ImageFileHandler
 public:
     FakeHandler(std::vector<std::string> ext, std::vector<std::string> names, int still, int movie, int qtvr, int qt)
         : ext_(std::move(ext)), names_(std::move(names)), still_(still), movie_(movie), qtvr_(qtvr), qt_(qt)
-    {
-    }
+    {}
     std::vector<std::string> GetExtensions() override { return ext_; }
     std::vector<std::string> GetDisplayNames() override { return names_; }
     int CanWriteStill() override { return still_; }
@@ -35,7 +34,8 @@ private:
 class FakeFactory : public Plugin
 {
 public:
-    FakeFactory(uint32_t id, OTYPE type, std::function<Plugged *()> make) : id_(id), type_(type), make_(std::move(make)) {}
+    FakeFactory(uint32_t id, OTYPE type, std::function<Plugged *()> make) : id_(id), type_(type), make_(std::move(make))
+    {}
     uint32_t UniqueID() override { return id_; }
     OTYPE Type() override { return type_; }
     Plugged *Create() override { return make_(); }
@@ -52,9 +52,8 @@ using Names = std::vector<std::string>;
 void Register(Core &core, uint32_t id, Names ext, Names names, int still, int movie, int qtvr, int qt = 0,
               OTYPE type = OTYPE_IMAGEFILEHANDLER)
 {
-    core.GetElectrician().Register(new FakeFactory(id, type, [=] {
-        return new FakeHandler(ext, names, still, movie, qtvr, qt);
-    }));
+    core.GetElectrician().Register(
+        new FakeFactory(id, type, [=] { return new FakeHandler(ext, names, still, movie, qtvr, qt); }));
 }
 
 // The lists built over a fresh core's registry.

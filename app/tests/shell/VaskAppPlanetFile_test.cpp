@@ -220,8 +220,7 @@ TEST_F(PlanetFile, ARefusedFileIsOneBoxThatSaysWhyAndLeavesNoEngineMessageForThe
         SCOPED_TRACE(c.name);
         std::string caption, message;
         while (globalCore->GetQueuedMessage(caption, message))
-        {
-        }
+        {}
         // A message queued before the load is not the load's to drop.
         globalCore->AddErrorMessage("Earlier", "queued before the load");
         WriteFileBytes(Path(c.name), c.bytes);
@@ -275,7 +274,7 @@ TEST_F(PlanetFile, LoadQuestionCancelNoAndYes)
     RecordingServices services;
     const size_t asks = chooser.asked.size();
     EXPECT_FALSE(app().Load());
-    EXPECT_EQ(chooser.asked.size(), asks + 1);  // the save's question only
+    EXPECT_EQ(chooser.asked.size(), asks + 1); // the save's question only
     EXPECT_EQ(globalCore->modified, 1);
     ASSERT_EQ(services.boxes.size(), 1u);
     EXPECT_EQ(services.boxes[0].caption, "File Save Error");

@@ -75,8 +75,7 @@ const Case kCases[] = {
     {"# tempfile false", kDefaults},
     {"#tempfile false", kDefaults},
     {"language french\nunknown 7", kDefaults},
-    {"# a note\n\ntooltips false\ntooltipdelay 900\ntempfile false\ntempfilename x.vkg",
-     {false, 900, false, "x.vkg"}},
+    {"# a note\n\ntooltips false\ntooltipdelay 900\ntempfile false\ntempfilename x.vkg", {false, 900, false, "x.vkg"}},
     {"tooltips true\r\ntooltipdelay 250\r\n", {true, 250, true, "~vasktemp.vkg"}},
 };
 

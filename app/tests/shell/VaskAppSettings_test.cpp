@@ -111,17 +111,18 @@ TEST_F(SettingsTest, TheBytesWrittenAreTheFrameInItsOrder)
     VaskRenderEntry a(1.0, 2, 1, 0, 640, 480), b(3.0, 4, 0, 1, 320, 200);
     a.name = "first";
     b.name = "second";
-    ScratchHome::Write(path, (Bytes() << kMagic << uint32_t(7) << uint32_t(1) << uint32_t(2)).Record(a).Record(b).str() +
-                                 (Bytes() << uint32_t(8) << int32_t(3) << uint32_t(0xFFFF)).str());
+    ScratchHome::Write(path,
+                       (Bytes() << kMagic << uint32_t(7) << uint32_t(1) << uint32_t(2)).Record(a).Record(b).str() +
+                           (Bytes() << uint32_t(8) << int32_t(3) << uint32_t(0xFFFF)).str());
     ASSERT_TRUE(app.LoadUISettings());
     EXPECT_EQ(app.GetInterfaceMode(), 4);
     ASSERT_TRUE(app.SaveUISettings());
-    const std::string expected = (Bytes() << kMagic << uint32_t(8) << int32_t(3) << uint32_t(7) << uint32_t(1)
-                                          << uint32_t(2))
-                                     .Record(a)
-                                     .Record(b)
-                                     .str() +
-                                 (Bytes() << uint32_t(0xFFFF)).str();
+    const std::string expected =
+        (Bytes() << kMagic << uint32_t(8) << int32_t(3) << uint32_t(7) << uint32_t(1) << uint32_t(2))
+            .Record(a)
+            .Record(b)
+            .str() +
+        (Bytes() << uint32_t(0xFFFF)).str();
     EXPECT_EQ(ScratchHome::Read(path), expected);
 }
 
@@ -152,7 +153,8 @@ TEST_F(SettingsTest, InterfaceModes)
 
 TEST_F(SettingsTest, AnUnknownChunkIsSkippedWithNoBody)
 {
-    ScratchHome::Write(path, (Bytes() << kMagic << uint32_t(42) << uint32_t(8) << int32_t(2) << uint32_t(0xFFFF)).str());
+    ScratchHome::Write(path,
+                       (Bytes() << kMagic << uint32_t(42) << uint32_t(8) << int32_t(2) << uint32_t(0xFFFF)).str());
     EXPECT_TRUE(app.LoadUISettings());
     EXPECT_EQ(app.GetInterfaceMode(), 2);
 }
@@ -161,12 +163,9 @@ TEST_F(SettingsTest, StoredPresetsAreNumberedAfterTheBuiltInOnes)
 {
     VaskRenderEntry a, b, c;
     c.name = "third";
-    ScratchHome::Write(path, (Bytes() << kMagic << uint32_t(7) << uint32_t(1) << uint32_t(3))
-                                     .Record(a)
-                                     .Record(b)
-                                     .Record(c)
-                                     .str() +
-                                 (Bytes() << uint32_t(0xFFFF)).str());
+    ScratchHome::Write(
+        path, (Bytes() << kMagic << uint32_t(7) << uint32_t(1) << uint32_t(3)).Record(a).Record(b).Record(c).str() +
+                  (Bytes() << uint32_t(0xFFFF)).str());
     ASSERT_TRUE(app.LoadUISettings());
     ASSERT_EQ(app.GetStoredPresets().size(), 3u);
     EXPECT_EQ(app.GetStoredPresets()[0]->GetID(), 7);
@@ -195,10 +194,8 @@ TEST_F(SettingsTest, AHugeCountReadsOnlyTheRecordsThere)
     VaskRenderEntry a, b;
     a.name = "a";
     b.name = "b";
-    ScratchHome::Write(path, (Bytes() << kMagic << uint32_t(7) << uint32_t(1) << uint32_t(4000000000u))
-                                 .Record(a)
-                                 .Record(b)
-                                 .str());
+    ScratchHome::Write(
+        path, (Bytes() << kMagic << uint32_t(7) << uint32_t(1) << uint32_t(4000000000u)).Record(a).Record(b).str());
     EXPECT_FALSE(app.LoadUISettings());
     ASSERT_EQ(app.GetStoredPresets().size(), 2u);
     EXPECT_EQ(app.GetStoredPresets()[0]->name, "a");
@@ -209,9 +206,8 @@ TEST_F(SettingsTest, AnUnknownPresetVersionReadsNothingAfterIt)
 {
     WarningRecorder ui;
     // Chunk 8 after it must not be read as a chunk.
-    ScratchHome::Write(path, (Bytes() << kMagic << uint32_t(7) << uint32_t(2) << uint32_t(8) << int32_t(2)
-                                      << uint32_t(0xFFFF))
-                                 .str());
+    ScratchHome::Write(
+        path, (Bytes() << kMagic << uint32_t(7) << uint32_t(2) << uint32_t(8) << int32_t(2) << uint32_t(0xFFFF)).str());
     EXPECT_FALSE(app.LoadUISettings());
     ASSERT_EQ(ui.boxes.size(), 1u);
     EXPECT_EQ(ui.boxes[0].caption, "Unknown Render Settings Chunk");

@@ -6,7 +6,10 @@
 
 namespace {
 
-UIServices &Services() { return *wxGetApp().GetUIServices(); }
+UIServices &Services()
+{
+    return *wxGetApp().GetUIServices();
+}
 
 TEST(VaskAppUIServices, IdleOperationsBracketTheApplication)
 {

@@ -58,7 +58,8 @@ TEST(VaskApp, CreateGLObjectsOnAnEmptyListReportsNothing)
 TEST(VaskApp, ReleaseGLObjectsDeletesPreviewsInOrder)
 {
     std::vector<std::string> log;
-    PreviewCore pc(std::vector<PreviewObject *>{new FakePreview(log, "a", 1), new FakePreview(log, "b", 1), new FakePreview(log, "c", 1)});
+    PreviewCore pc(std::vector<PreviewObject *>{new FakePreview(log, "a", 1), new FakePreview(log, "b", 1),
+                                                new FakePreview(log, "c", 1)});
     wxGetApp().ReleaseGLObjects(&pc.core);
     EXPECT_EQ(log, (std::vector<std::string>{"a.Delete", "b.Delete", "c.Delete"}));
 }
@@ -127,7 +128,8 @@ TEST(VaskApp, ConstructedEmpty)
 }
 
 // Another application object for a scope; the test's own stays the instance.
-template <class F> void WithOtherApp(F body)
+template <class F>
+void WithOtherApp(F body)
 {
     wxAppConsole *const instance = wxApp::GetInstance();
     auto *other = new VaskApp;

@@ -12,7 +12,10 @@
 
 namespace {
 
-Camera *CoreCamera() { return globalCore->camera; }
+Camera *CoreCamera()
+{
+    return globalCore->camera;
+}
 
 // A movie of a few keyframes along a line, recorded on a manual clock.
 class StepClock : public SimpleAnimation::Clock
@@ -84,7 +87,7 @@ TEST(VaskLogEntry, StillRecordHoldsNoMovieAndMovieRecordHoldsItBetweenTypeAndTim
         }
         EXPECT_EQ(r.Take<double>(), 0.375);
         EXPECT_EQ(r.Take<double>(), 0.625);
-        EXPECT_EQ(r.Take<int32_t>(), 0);  // no thumbnail yet
+        EXPECT_EQ(r.Take<int32_t>(), 0); // no thumbnail yet
         EXPECT_EQ(r.Take<int32_t>(), 0);
         EXPECT_EQ(r.at, bytes.size());
     }
@@ -115,8 +118,7 @@ TEST(VaskLogEntry, ThumbnailOf100By100TakesTheRecordsLast30000Bytes)
     entry.SetThumbnail(image);
     const std::string bytes = SavedBytes(entry);
     ASSERT_GT(bytes.size(), 30008u);
-    EXPECT_EQ(bytes.substr(bytes.size() - 30000),
-              std::string(reinterpret_cast<const char *>(image->GetData()), 30000));
+    EXPECT_EQ(bytes.substr(bytes.size() - 30000), std::string(reinterpret_cast<const char *>(image->GetData()), 30000));
     ByteReader r{bytes, bytes.size() - 30008};
     EXPECT_EQ(r.Take<int32_t>(), 100);
     EXPECT_EQ(r.Take<int32_t>(), 100);
@@ -171,8 +173,7 @@ TEST(VaskLogEntry, DurationTexts)
         {125.5f, " 2m 05.5s"},   // minutes behind one blank, seconds with a leading zero
         {59.96f, " 0m 60.0s"},   // minutes from the truncated seconds, seconds rounded by the format
         {3599.96f, "59m 60.0s"}, // just under an hour
-        {0.0f, " 0m 00.0s"},
-        {std::numeric_limits<float>::quiet_NaN(), " 0m 00.0s"},
+        {0.0f, " 0m 00.0s"},     {std::numeric_limits<float>::quiet_NaN(), " 0m 00.0s"},
     };
     CommaLocale locale;
     for (const Case &c : cases)
@@ -259,8 +260,8 @@ TEST(VaskLogEntry, DamagedRecordsFailWithoutALargeAllocation)
     }
     // Sizes beyond the limit or negative fail before anything is allocated.
     const size_t sizeAt = good.size() - 4 * 3 * 3 - 8;
-    for (std::pair<int32_t, int32_t> size : {std::make_pair(5000, 5000), std::make_pair(-1, 4),
-                                             std::make_pair(4, -3), std::make_pair(0, 3), std::make_pair(1025, 1)})
+    for (std::pair<int32_t, int32_t> size : {std::make_pair(5000, 5000), std::make_pair(-1, 4), std::make_pair(4, -3),
+                                             std::make_pair(0, 3), std::make_pair(1025, 1)})
     {
         std::string bad = good;
         std::memcpy(&bad[sizeAt], &size.first, 4);

@@ -34,10 +34,14 @@ VaskTextPushButton *ButtonOf(VaskMessageDialog *box, int id)
 {
     switch (id)
     {
-    case VMD_ID_OK: return box->GetOkButton();
-    case VMD_ID_CANCEL: return box->GetCancelButton();
-    case VMD_ID_YES: return box->GetYesButton();
-    case VMD_ID_NO: return box->GetNoButton();
+    case VMD_ID_OK:
+        return box->GetOkButton();
+    case VMD_ID_CANCEL:
+        return box->GetCancelButton();
+    case VMD_ID_YES:
+        return box->GetYesButton();
+    case VMD_ID_NO:
+        return box->GetNoButton();
     }
     return nullptr;
 }
@@ -99,8 +103,8 @@ TEST_F(MessageDialogTest, EveryStyleShowsExactlyItsButtonsEdgeToEdgeEachWithItsR
         {0x241, {VMD_ID_NO, VMD_ID_YES}},
         {0x054, {VMD_ID_CANCEL, VMD_ID_OK, VMD_ID_NO, VMD_ID_YES}},
     };
-    const std::map<int, int> results = {{VMD_ID_OK, 5100}, {VMD_ID_CANCEL, 5101}, {VMD_ID_YES, 5103},
-                                        {VMD_ID_NO, 5104}};
+    const std::map<int, int> results = {
+        {VMD_ID_OK, 5100}, {VMD_ID_CANCEL, 5101}, {VMD_ID_YES, 5103}, {VMD_ID_NO, 5104}};
     for (const Row &row : rows)
         for (int click : row.ids)
         {
@@ -265,7 +269,8 @@ TEST_F(MessageDialogTest, PaintingSeparatorsCaptionAndIcon)
         ASSERT_EQ(icon.GetSize(), wxSize(24, 24));
         for (int y = 0; y < 24; ++y)
             for (int x = 0; x < 24; ++x)
-                ASSERT_TRUE(Is(image, 6 + x, 30 + y, wxColour(icon.GetRed(x, y), icon.GetGreen(x, y), icon.GetBlue(x, y))))
+                ASSERT_TRUE(
+                    Is(image, 6 + x, 30 + y, wxColour(icon.GetRed(x, y), icon.GetGreen(x, y), icon.GetBlue(x, y))))
                     << x << "," << y;
         box->Destroy();
     }
@@ -318,7 +323,10 @@ protected:
     int idle = 0;
 };
 
-TEST_F(DragTest, ThePlaceGivenIsKept) { EXPECT_EQ(start, wxPoint(100, 120)); }
+TEST_F(DragTest, ThePlaceGivenIsKept)
+{
+    EXPECT_EQ(start, wxPoint(100, 120));
+}
 
 TEST_F(DragTest, APressInTheCaptionBandDragsTheBox)
 {
@@ -493,8 +501,9 @@ TEST_F(ServicesDialogTest, KindsOpenTheirStylesAndMapTheResults)
         int answer;
     };
     const Row rows[] = {
-        {0, 0x005, VMD_ID_OK, 0},   {0, 0x005, 0, 3},         {1, 0x011, VMD_ID_CANCEL, 1}, {1, 0x011, 0, 1},
-        {2, 0x041, VMD_ID_YES, 2},  {2, 0x041, VMD_ID_NO, 3}, {2, 0x041, 0, 3},
+        {0, 0x005, VMD_ID_OK, 0}, {0, 0x005, 0, 3},          {1, 0x011, VMD_ID_CANCEL, 1},
+        {1, 0x011, 0, 1},         {2, 0x041, VMD_ID_YES, 2}, {2, 0x041, VMD_ID_NO, 3},
+        {2, 0x041, 0, 3},
     };
     const int idle = wxGetApp().GetIdlePauseCount();
     for (const Row &r : rows)

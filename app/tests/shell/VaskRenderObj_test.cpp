@@ -16,7 +16,10 @@
 
 namespace {
 
-FunContext *Ctx() { return &globalCore->CurrentScene()->defaultContext; }
+FunContext *Ctx()
+{
+    return &globalCore->CurrentScene()->defaultContext;
+}
 
 // Members and parameters agree, parameter by parameter.
 void ExpectParamsFollowMembers(VaskRenderEntry &e)

@@ -274,7 +274,7 @@ TEST(VaskUplinkEntry, ReloadShowsItsStepsAndClearsTheLoadingFlagAfterAFailure)
     EXPECT_EQ(frame->messages, (std::vector<std::string>{"Loading Render....", "Initialising Planet....."}));
     ASSERT_FALSE(frame->percents.empty());
     EXPECT_EQ(frame->percents.front(), 0.0f);
-    EXPECT_EQ(frame->stops, 0);  // the batch brackets idle processing itself
+    EXPECT_EQ(frame->stops, 0); // the batch brackets idle processing itself
 
     entry.m_snapshot = "not a planet";
     frame->messages.clear();

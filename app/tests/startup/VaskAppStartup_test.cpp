@@ -15,33 +15,33 @@
 
 #include <fcntl.h>
 #include <signal.h>
-#include <time.h>
 #include <sys/stat.h>
+#include <time.h>
 
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <thread>
-#include <chrono>
 
 #include "AppAssert.h"
 #include "AssetManager.h"
+#include "BUIInterfaceFrame.h"
 #include "Camera.h"
 #include "CrashHandler.h"
 #include "FileChooser.h"
 #include "MainBUIFrame.h"
-#include "VaskTitleWidget.h"
-#include "VaskGLCanvas.h"
-#include "VaskStatusWidget.h"
-#include "BUIInterfaceFrame.h"
 #include "ProcessPanelWidget.h"
 #include "RenderImageWindow.h"
 #include "VaskAsset.h"
 #include "VaskEntryObjects.h"
+#include "VaskGLCanvas.h"
 #include "VaskMessageDialog.h"
 #include "VaskRenderObj.h"
+#include "VaskStatusWidget.h"
 #include "VaskStream.h"
+#include "VaskTitleWidget.h"
 #include "VaskUplinkEntry.h"
 #include "wxc.h"
 
@@ -162,7 +162,10 @@ private:
     BoxLog *log_;
 };
 
-void KeepAnswering(BoxLog *log) { new BoxAnswerer(log); }
+void KeepAnswering(BoxLog *log)
+{
+    new BoxAnswerer(log);
+}
 
 bool StartUp(const std::string &home, const std::vector<std::string> &args = {})
 {
@@ -181,7 +184,10 @@ bool StartUp(const std::string &home, const std::vector<std::string> &args = {})
     return a.CallOnInit();
 }
 
-MainBUIFrame *Shell() { return dynamic_cast<MainBUIFrame *>(wxGetApp().GetMainFrame()); }
+MainBUIFrame *Shell()
+{
+    return dynamic_cast<MainBUIFrame *>(wxGetApp().GetMainFrame());
+}
 
 bool Contains(const std::vector<std::string> &texts, const std::string &t)
 {
@@ -620,8 +626,7 @@ TEST_F(Startup, TheIdleProgramRestsQuietlyInItsIdleLook)
                     return ProcessSeconds() - before;
                 };
                 for (int i = 0; i < 90 && second() > 0.02; ++i)
-                {
-                }
+                {}
                 std::this_thread::sleep_for(std::chrono::seconds(5));
                 const double before = ProcessSeconds();
                 std::this_thread::sleep_for(std::chrono::seconds(10));
@@ -671,7 +676,10 @@ void StartAndCrash(const std::string &home, int signal, bool tempFile)
 
 // A death-test child runs the test body again up to its own statement: what
 // lies between the statements is done by the parent only.
-bool InParent() { return GTEST_FLAG_GET(internal_run_death_test).empty(); }
+bool InParent()
+{
+    return GTEST_FLAG_GET(internal_run_death_test).empty();
+}
 
 TEST_F(Startup, CrashWritesTheTemporaryPlanetAndEndsKilledBySignal)
 {

@@ -62,8 +62,7 @@ TEST_F(ViewBasics, ResizingGivesTheCameraTheNewShape)
 // ---- the sky
 
 class ViewSky : public SceneViewTest
-{
-};
+{};
 
 TEST_F(ViewSky, WithoutAnAtmosphereTheSkyIsBlackAndThereIsNoFog)
 {
@@ -100,11 +99,16 @@ TEST_F(ViewSky, TheAtmospheresColoursAreTheSkyAtTheCornersSaturatedToBytes)
     sky.colour = [nan](int n) {
         switch (n)
         {
-        case 0: return Color(1.0, 0.5, 0.0);
-        case 15: return Color(1.7, -0.3, 0.25);   // above 1 and below 0 saturate
-        case 240: return Color(nan, 2.0, -5.0);   // NaN counts as 0
-        case 255: return Color(0.2, 0.4, 0.6);
-        default: return Color(0.5, 0.5, 0.5);
+        case 0:
+            return Color(1.0, 0.5, 0.0);
+        case 15:
+            return Color(1.7, -0.3, 0.25); // above 1 and below 0 saturate
+        case 240:
+            return Color(nan, 2.0, -5.0); // NaN counts as 0
+        case 255:
+            return Color(0.2, 0.4, 0.6);
+        default:
+            return Color(0.5, 0.5, 0.5);
         }
     };
     globalCore->atmosphere = &sky;
@@ -115,9 +119,13 @@ TEST_F(ViewSky, TheAtmospheresColoursAreTheSkyAtTheCornersSaturatedToBytes)
     EXPECT_NEAR((sky.firstDirection - first).Length(), 0.0, 1e-12);
     EXPECT_NEAR((sky.lastDirection - last).Length(), 0.0, 1e-12);
 
-    struct Corner { int x, y; std::array<int, 3> rgb; };
+    struct Corner
+    {
+        int x, y;
+        std::array<int, 3> rgb;
+    };
     const Corner corners[] = {
-        {0, 465, {255, 127, 0}},   // bottom-left; 0.5 gives 127
+        {0, 465, {255, 127, 0}}, // bottom-left; 0.5 gives 127
         {1023, 465, {255, 0, 63}},
         {0, 0, {0, 255, 0}},
         {1023, 0, {51, 102, 153}},
@@ -129,8 +137,7 @@ TEST_F(ViewSky, TheAtmospheresColoursAreTheSkyAtTheCornersSaturatedToBytes)
 // ---- the scene
 
 class ViewScene : public SceneViewTest
-{
-};
+{};
 
 TEST_F(ViewScene, SatellitesAreDrawnFirstWithTheFarPlaneAtInfinityThenPreviewsWithTheCamerasClips)
 {
@@ -141,12 +148,15 @@ TEST_F(ViewScene, SatellitesAreDrawnFirstWithTheFarPlaneAtInfinityThenPreviewsWi
     globalCore->previewObjects.Append(&helper);
     Camera *camera = globalCore->camera;
 
-    struct Clips { double nearIn, farIn, nearOut, farOut; };
+    struct Clips
+    {
+        double nearIn, farIn, nearOut, farOut;
+    };
     const Clips cases[] = {
-        {0.1, 5000.0, 1.0, 10000.0},   // raised to 1 and 10000
+        {0.1, 5000.0, 1.0, 10000.0}, // raised to 1 and 10000
         {50.0, 1e5, 50.0, 1e5},
     };
-    view->SetFrozen(true);  // no navigation step rewrites the clips
+    view->SetFrozen(true); // no navigation step rewrites the clips
     for (const Clips &c : cases)
     {
         log.clear();
@@ -278,8 +288,7 @@ TEST_F(ViewScene, OnlyTheListsLightsLightTheViewAndTooManyLeaveNoError)
         globalCore->lights.Append(many.back().get());
     }
     while (glGetError() != GL_NO_ERROR)
-    {
-    }
+    {}
     log.clear();
     DrawFrame();
     EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
@@ -292,8 +301,8 @@ TEST_F(ViewScene, OnlyTheListsLightsLightTheViewAndTooManyLeaveNoError)
 TEST_F(ViewScene, TheRecordMarkIsDrawnWhileRecording)
 {
     TestAtmosphere sky;
-    globalCore->atmosphere = &sky;  // a sky of (51, 102, 153)
-    const int x = 1024 - 120 + 12, y = 20 + 12;  // the dot's centre
+    globalCore->atmosphere = &sky;              // a sky of (51, 102, 153)
+    const int x = 1024 - 120 + 12, y = 20 + 12; // the dot's centre
     DrawFrame();
     EXPECT_EQ(Pixel(x, y), (std::array<int, 3>{51, 102, 153}));
     view->Record(true);
@@ -312,8 +321,7 @@ TEST_F(ViewScene, TheRecordMarkIsDrawnWhileRecording)
 // ---- thumbnails
 
 class ViewSample : public SceneViewTest
-{
-};
+{};
 
 TEST_F(ViewSample, AThumbnailOfAWideViewIsLetterboxed)
 {
@@ -369,7 +377,7 @@ TEST_F(ViewSample, BeforeTheFirstPaintTheThumbnailIsLeft)
     EXPECT_FALSE(fresh->Sample(thumb));
     for (int i = 0; i < 300; ++i)
         ASSERT_EQ(thumb.data[i], 9) << i;
-    fresh->Redraw();  // nothing before the first paint
+    fresh->Redraw(); // nothing before the first paint
     hidden->Destroy();
     Pump(2);
 }
@@ -387,8 +395,7 @@ TEST_F(ViewSample, AThumbnailWithoutThreeChannelsStops)
 // ---- mouse navigation
 
 class ViewMouse : public SceneViewTest
-{
-};
+{};
 
 TEST_F(ViewMouse, FlightLeftDragAddsTheRollOfItsPresentOffset)
 {
@@ -397,11 +404,15 @@ TEST_F(ViewMouse, FlightLeftDragAddsTheRollOfItsPresentOffset)
     Send(wxEVT_LEFT_DOWN, 100, 100, true);
     EXPECT_TRUE(view->IsLeftHeld());
     EXPECT_TRUE(view->GetNavigationThing()->GetMouseControlDown());
-    struct Step { int x; double roll; };
+    struct Step
+    {
+        int x;
+        double roll;
+    };
     const Step steps[] = {
-        {104, 0.0},   // dead zone
-        {111, unit},  // offset 6, 1 after scaling
-        {103, 0.0},   // back: the increment taken out again
+        {104, 0.0},  // dead zone
+        {111, unit}, // offset 6, 1 after scaling
+        {103, 0.0},  // back: the increment taken out again
         {89, -unit},
     };
     for (const Step &s : steps)
@@ -423,7 +434,12 @@ TEST_F(ViewMouse, FlightLeftDragAddsTheRollOfItsPresentOffset)
 
 TEST_F(ViewMouse, RightDragUpwardsSpeedsUpWithTheHandlersFactor)
 {
-    struct Case { NAVIGATION_MODEL model; int dy; double speed; };
+    struct Case
+    {
+        NAVIGATION_MODEL model;
+        int dy;
+        double speed;
+    };
     const Case cases[] = {
         {NM_FLY2, -40, std::exp(0.8) - 1.0},   // -35 x 0.25 = -8.75, truncated to -8
         {NM_UFO3, -40, std::exp(1.7) - 1.0},   // -35 x 0.5 = -17.5 -> -17
@@ -437,7 +453,7 @@ TEST_F(ViewMouse, RightDragUpwardsSpeedsUpWithTheHandlersFactor)
         Send(wxEVT_MOTION, 200, 200 + c.dy, false, true);
         EXPECT_NEAR(Velocity(FL_VELOCITY), c.speed, 1e-9) << c.model;
         EXPECT_NEAR(Velocity(FL_YAW), 0.0, 1e-12);
-        Send(wxEVT_MOTION, 230, 200 + c.dy, false, true);  // 25 right: yaw against it
+        Send(wxEVT_MOTION, 230, 200 + c.dy, false, true); // 25 right: yaw against it
         EXPECT_LT(Velocity(FL_YAW), 0.0);
         Send(wxEVT_RIGHT_UP, 230, 200 + c.dy);
         EXPECT_FALSE(view->IsRightHeld());
@@ -456,17 +472,17 @@ TEST_F(ViewMouse, WalkDragTurnsAboutTheRightAxisAndTheLocalVertical)
     Camera *camera = globalCore->camera;
     const Vec3d d0 = camera->GetDirection(), r0 = camera->GetRightVector(), p0 = camera->GetPosition();
     Send(wxEVT_LEFT_DOWN, 300, 200, true);
-    Send(wxEVT_MOTION, 300, 250, true);  // 50 down: a turn of 2 x -0.01 about the right axis
+    Send(wxEVT_MOTION, 300, 250, true); // 50 down: a turn of 2 x -0.01 about the right axis
     const Vec3d d1 = camera->GetDirection();
     const Vec3d e1 = Turned(d0, r0, -0.02);
     EXPECT_NEAR((d1 - e1).Length(), 0.0, 1e-9);
     EXPECT_LT(d1.Dot(p0.Normalized()), d0.Dot(p0.Normalized())) << "dragging down looks down";
 
-    Send(wxEVT_MOTION, 340, 250, true);  // 40 right: about the vertical through the centre
+    Send(wxEVT_MOTION, 340, 250, true); // 40 right: about the vertical through the centre
     const Vec3d e2 = Turned(d1, p0.Normalized(), 0.016);
     EXPECT_NEAR((camera->GetDirection() - e2).Length(), 0.0, 1e-9);
     Send(wxEVT_LEFT_UP, 340, 250);
-    Send(wxEVT_MOTION, 400, 400);  // no button held: nothing turns
+    Send(wxEVT_MOTION, 400, 400); // no button held: nothing turns
     EXPECT_NEAR((camera->GetDirection() - e2).Length(), 0.0, 1e-12);
 }
 
@@ -553,8 +569,7 @@ TEST_F(ViewMouse, ALeftPressTakesTheKeysBackFromATextBox)
 // ---- keys
 
 class ViewKeys : public SceneViewTest
-{
-};
+{};
 
 using KeyMember = void (VaskCameraNavigation::*)();
 
@@ -570,7 +585,11 @@ std::set<int> HeldAxes(VaskCameraNavigation *nav)
 TEST_F(ViewKeys, MovementKeysStartAndEndTheDriversKeyMotions)
 {
     VaskCameraNavigation *nav = view->GetNavigationThing();
-    struct Case { std::vector<int> codes; KeyMember down; };
+    struct Case
+    {
+        std::vector<int> codes;
+        KeyMember down;
+    };
     const Case cases[] = {
         {{'W', 'w', WXK_UP}, &VaskCameraNavigation::KeyDownForward},
         {{'S', 's', WXK_DOWN}, &VaskCameraNavigation::KeyDownBack},
@@ -604,10 +623,18 @@ TEST_F(ViewKeys, PlusAndMinusScaleTheForwardVelocityAndTheirReleasesAreConsumed)
     VaskCameraNavigation *nav = view->GetNavigationThing();
     view->SetNavMode(NM_FLY1);
     nav->SetControlVector(FL_VELOCITY, VT_SET_VELOCITY, 3.0);
-    struct Case { int code; bool shift; double factor; };
+    struct Case
+    {
+        int code;
+        bool shift;
+        double factor;
+    };
     const Case cases[] = {
-        {'+', false, 2.0}, {'=', true, 2.0}, {WXK_NUMPAD_ADD, false, 2.0},
-        {'-', false, 0.5}, {WXK_NUMPAD_SUBTRACT, false, 0.5},
+        {'+', false, 2.0},
+        {'=', true, 2.0},
+        {WXK_NUMPAD_ADD, false, 2.0},
+        {'-', false, 0.5},
+        {WXK_NUMPAD_SUBTRACT, false, 0.5},
     };
     double expected = 3.0;
     for (const Case &c : cases)
@@ -627,14 +654,16 @@ TEST_F(ViewKeys, PlusAndMinusScaleTheForwardVelocityAndTheirReleasesAreConsumed)
 
 TEST_F(ViewKeys, KeysTheViewDoesNotUseGoToTheParentWithTheFlag)
 {
-    struct Case { int code; bool downPassed; bool upPassed; };
+    struct Case
+    {
+        int code;
+        bool downPassed;
+        bool upPassed;
+    };
     const Case cases[] = {
-        {WXK_ESCAPE, false, true},
-        {'R', true, true}, {'r', true, true}, {' ', true, true}, {'T', true, true},
-        {'L', false, true}, {'l', false, true},
-        {'G', false, true}, {'g', false, true},
-        {'B', false, true},
-        {'W', false, false},
+        {WXK_ESCAPE, false, true}, {'R', true, true},  {'r', true, true},   {' ', true, true},
+        {'T', true, true},         {'L', false, true}, {'l', false, true},  {'G', false, true},
+        {'g', false, true},        {'B', false, true}, {'W', false, false},
     };
     for (const Case &c : cases)
     {

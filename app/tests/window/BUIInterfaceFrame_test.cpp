@@ -217,7 +217,7 @@ TEST_F(BandTest, EveryCloseButtonGivesTheDefaultPanelWithAllButtonsOff)
         VaskWindow *panel = container->GetPanelWindow(201 + k);
         VaskPushButton *close = CloseButtonOf(panel);
         if (close == nullptr)
-            continue;  // a placeholder
+            continue; // a placeholder
         SCOPED_TRACE(201 + k);
         Click(selector->GetButton(kButtonIds[k]));
         Settle();
@@ -228,7 +228,7 @@ TEST_F(BandTest, EveryCloseButtonGivesTheDefaultPanelWithAllButtonsOff)
         ExpectDefaultPanelOnly();
         ++closed;
     }
-    EXPECT_GE(closed, 1);  // the time panel's at least
+    EXPECT_GE(closed, 1); // the time panel's at least
 }
 
 // The first editable box of a panel that takes typing, if any.
@@ -469,4 +469,4 @@ TEST_F(BandTest, SetEnabledShowsOrHidesTheBlendersPlace)
     EXPECT_FALSE(place->IsVisible());
 }
 
-}  // namespace
+} // namespace

@@ -9,7 +9,10 @@
 
 namespace {
 
-NAVIGATION_MODEL Mode(MainBUIFrame *frame) { return frame->GetGLCanvas()->GetNavigationThing()->GetNavModel(); }
+NAVIGATION_MODEL Mode(MainBUIFrame *frame)
+{
+    return frame->GetGLCanvas()->GetNavigationThing()->GetNavModel();
+}
 
 class StatusGroups : public ::testing::Test
 {

@@ -1,5 +1,5 @@
-#include "ShellTestSupport.h"
 #include "SceneStateTestSupport.h"
+#include "ShellTestSupport.h"
 
 #include <cmath>
 #include <functional>
@@ -69,11 +69,12 @@ TEST_F(BlenderTest, RowsShowTheStatesWithTheirSliderTypes)
         {1, {T::SliderAlone}},
         {2, {T::SliderTop, T::SliderBottom}},
         {3, {T::SliderTop, T::SliderMiddle, T::SliderBottom}},
-        {8, {T::SliderTop, T::SliderMiddle, T::SliderMiddle, T::SliderMiddle, T::SliderMiddle, T::SliderMiddle,
-             T::SliderMiddle, T::SliderBottom}},
+        {8,
+         {T::SliderTop, T::SliderMiddle, T::SliderMiddle, T::SliderMiddle, T::SliderMiddle, T::SliderMiddle,
+          T::SliderMiddle, T::SliderBottom}},
     };
     const int h = blender->GetRowHeight();
-    ASSERT_EQ(h, 25);  // six rows in the 152-pixel columns
+    ASSERT_EQ(h, 25); // six rows in the 152-pixel columns
     EXPECT_LE(blender->GetSliderWidth(), 140);
     for (const auto &c : cases)
     {
@@ -139,7 +140,7 @@ TEST_F(BlenderTest, RandomizeDrawsOneNumberPerRowInRowOrder)
     ASSERT_EQ(w.size(), 4u);
     for (int i = 0; i < 4; ++i)
         EXPECT_DOUBLE_EQ(w[i], r[i]) << i;
-    EXPECT_EQ(vaskdrand48(), r[4]);  // exactly four drawn
+    EXPECT_EQ(vaskdrand48(), r[4]); // exactly four drawn
     EXPECT_TRUE(blender->GetJumpButton().GetOn());
 }
 
@@ -307,8 +308,8 @@ TEST_F(BlenderTest, DrawsTheFrameOverTheBackground)
     }
     const wxImage image = bitmap.ConvertToImage();
     auto at = [&](int x, int y) { return wxColour(image.GetRed(x, y), image.GetGreen(x, y), image.GetBlue(x, y)); };
-    EXPECT_EQ(at(150, 15), grey);  // inside the frame top
-    EXPECT_EQ(at(3, 100), edge);   // the left edge of the frame below it
+    EXPECT_EQ(at(150, 15), grey); // inside the frame top
+    EXPECT_EQ(at(3, 100), edge);  // the left edge of the frame below it
 }
 
 } // namespace

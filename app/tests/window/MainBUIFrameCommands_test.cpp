@@ -8,15 +8,21 @@
 #include "BUIEditPanels/VaskMoviePanelWidget.h"
 #include "BUIStatusControlGroup.h"
 #include "FileChooser.h"
-#include "NavHelpers.h"
 #include "MovieTestSupport.h"
+#include "NavHelpers.h"
 #include "VaskCameraNavigation.h"
 #include "VaskGLCanvas.h"
 
 namespace {
 
-bool IsFly(NAVIGATION_MODEL m) { return m >= NM_FLY && m <= NM_FLY3; }
-bool IsUFO(NAVIGATION_MODEL m) { return m >= NM_UFO && m <= NM_UFO3; }
+bool IsFly(NAVIGATION_MODEL m)
+{
+    return m >= NM_FLY && m <= NM_FLY3;
+}
+bool IsUFO(NAVIGATION_MODEL m)
+{
+    return m >= NM_UFO && m <= NM_UFO3;
+}
 
 class Commands : public ::testing::Test
 {
@@ -178,11 +184,11 @@ TEST_F(Commands, RecordKeysGoThroughTheMoviePanel)
 TEST_F(Commands, EachShortcutReachesItsCommand)
 {
     std::vector<std::string> titles;
-    SetFileChooser([&titles](wxWindow *, const wxString &title, const std::string &, const wxString &, long,
-                             std::string &) {
-        titles.push_back(title.utf8_string());
-        return false;
-    });
+    SetFileChooser(
+        [&titles](wxWindow *, const wxString &title, const std::string &, const wxString &, long, std::string &) {
+            titles.push_back(title.utf8_string());
+            return false;
+        });
     RealKey('O', wxMOD_CONTROL);
     ASSERT_EQ(titles.size(), 1u) << "Ctrl+O opens the load dialog";
     RealKey('S', wxMOD_CONTROL | wxMOD_SHIFT);

@@ -9,13 +9,13 @@
 #include "BUILayout.h"
 #include "BUIPanelLook.h"
 #include "MenuPanel.h"
+#include "ProcessPanelWidget.h"
+#include "VaskAsset.h"
 #include "VaskGaugesPanelWidget.h"
 #include "VaskLogPanelWidget.h"
 #include "VaskMoviePanelWidget.h"
-#include "ProcessPanelWidget.h"
 #include "VaskSettingsPanelWidget.h"
 #include "VaskTimePanelWidget.h"
-#include "VaskAsset.h"
 
 namespace {
 

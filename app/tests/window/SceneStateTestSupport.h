@@ -12,9 +12,9 @@
 
 #include "BUIInterfaceFrame.h"
 #include "BlendOMatic.h"
+#include "Core.h"
 #include "MainBUIFrame.h"
 #include "MenuPanel.h"
-#include "Core.h"
 #include "VaskApp.h"
 #include "VaskEntryObjects.h"
 #include "VaskSettingsPanelWidget.h"
@@ -161,7 +161,12 @@ protected:
         }
         return out;
     }
-    std::string Title() { std::string t; panel->GetTitleBox().GetText(t); return t; }
+    std::string Title()
+    {
+        std::string t;
+        panel->GetTitleBox().GetText(t);
+        return t;
+    }
 
     IdleRecordingFrame *frame = nullptr;
     BlendOMatic *blender = nullptr;

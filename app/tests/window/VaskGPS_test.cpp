@@ -356,12 +356,19 @@ TEST_F(GlobeTest, NoScreenPointGivesAPositionThatIsNotANumber)
     for (int i = 0; i < 720; ++i)
     {
         const double a = i * 3.14159265358979 / 360.0;
-        points.emplace_back(static_cast<float>(75.0 + 60.0 * std::cos(a)), static_cast<float>(75.0 + 60.0 * std::sin(a)));
+        points.emplace_back(static_cast<float>(75.0 + 60.0 * std::cos(a)),
+                            static_cast<float>(75.0 + 60.0 * std::sin(a)));
         points.emplace_back(static_cast<float>(75.0 + 59.999 * std::cos(a)),
                             static_cast<float>(75.0 + 59.999 * std::sin(a)));
     }
-    points.insert(points.end(), {{75.0f, 15.0f}, {75.0f, 135.0f}, {75.0001f, 15.0f}, {74.9999f, 135.0f}, {135.0f, 75.0f},
-                                 {15.0f, 75.0f}, {134.99f, 75.0f}, {15.01f, 75.0f}});
+    points.insert(points.end(), {{75.0f, 15.0f},
+                                 {75.0f, 135.0f},
+                                 {75.0001f, 15.0f},
+                                 {74.9999f, 135.0f},
+                                 {135.0f, 75.0f},
+                                 {15.0f, 75.0f},
+                                 {134.99f, 75.0f},
+                                 {15.01f, 75.0f}});
     for (float rotation : {0.5f, 0.0f, 0.123f, -0.3f, 2.7f})
     {
         globe->SetRotation(rotation);

@@ -157,9 +157,9 @@ TEST_F(GaugesTest, AltitudeUnitsGoByMagnitudeAndKeepTheSign)
         double metres;
         const char *number, *unit;
     } cases[] = {
-        {1000.0, "1000.00", "m"},   {1000.5, "1.00", "km"},   {1234.5, "1.23", "km"}, {-1500.0, "-1.50", "km"},
-        {-999.0, "-999.00", "m"},   {-0.25, "-0.20", "m"},    {0.0, "0.00", "m"},      {2.5e6, "2.50", "Mm"},
-        {-7.5e9, "-7.50", "Gm"},    {3.25e12, "3.25", "Tm"},  {4.5e16, "45.00", "Pm"},
+        {1000.0, "1000.00", "m"}, {1000.5, "1.00", "km"},  {1234.5, "1.23", "km"},  {-1500.0, "-1.50", "km"},
+        {-999.0, "-999.00", "m"}, {-0.25, "-0.20", "m"},   {0.0, "0.00", "m"},      {2.5e6, "2.50", "Mm"},
+        {-7.5e9, "-7.50", "Gm"},  {3.25e12, "3.25", "Tm"}, {4.5e16, "45.00", "Pm"},
     };
     // Also under a comma-decimal locale: the texts keep the point.
     const std::string previous = std::setlocale(LC_NUMERIC, nullptr);

@@ -27,8 +27,7 @@
 #include "VaskRadioButton.h"
 #include "VaskThumbNailWindow.h"
 
-namespace
-{
+namespace {
 
 class TestClock : public SimpleAnimation::Clock
 {
@@ -181,11 +180,11 @@ protected:
     void ExpectEmptyState()
     {
         EXPECT_EQ(Text(panel->GetTitleBox()), "No Log Entries to Display");
-        EXPECT_EQ(Text(panel->GetNumberBox()), "0");  // the integer box shows the empty text as 0
+        EXPECT_EQ(Text(panel->GetNumberBox()), "0"); // the integer box shows the empty text as 0
         EXPECT_FALSE(panel->GetNumberBox().IsShown());
         EXPECT_EQ(panel->GetThumbNailWindow()->GetThumbNail(), nullptr);
-        for (VaskEdit *box : {&panel->GetYearBox(), &panel->GetDayBox(), &panel->GetLatitudeBox(),
-                              &panel->GetLongitudeBox()})
+        for (VaskEdit *box :
+             {&panel->GetYearBox(), &panel->GetDayBox(), &panel->GetLatitudeBox(), &panel->GetLongitudeBox()})
             EXPECT_EQ(Text(*box), "");
         EXPECT_EQ(Text(panel->GetDescriptionBox()), "");
         EXPECT_FALSE(panel->GetPlayButton().IsShown());
@@ -420,8 +419,7 @@ TEST_F(LogPanel, AJumpOverUnsavedChangesAsksAndCancelKeepsEverything)
     Press(&panel->GetJumpButton());
     ASSERT_EQ(MainFrameBoxes().styles.size(), 1u);
     EXPECT_EQ(MainFrameBoxes().styles[0], 0x50);
-    EXPECT_EQ(MainFrameBoxes().messages.back(),
-              "Do you wish to save the changes you have made to the current planet?");
+    EXPECT_EQ(MainFrameBoxes().messages.back(), "Do you wish to save the changes you have made to the current planet?");
     EXPECT_EQ(globalCore->modified, 1);
     EXPECT_DOUBLE_EQ(globalCore->CurrentScene()->yearTime, year);
     EXPECT_EQ(panel->GetCurrentIndex(), 0);
@@ -436,9 +434,8 @@ TEST_F(LogPanel, YesWithASaveThatDoesNotHappenKeepsThePlanetAndItsFlag)
     const std::string name = wxGetApp().GetFileName();
     wxGetApp().SetFileName("");
     // The save-as chooser is cancelled.
-    SetFileChooser([](wxWindow *, const wxString &, const std::string &, const wxString &, long, std::string &) {
-        return false;
-    });
+    SetFileChooser(
+        [](wxWindow *, const wxString &, const std::string &, const wxString &, long, std::string &) { return false; });
     MainFrameBoxes().answer = VMD_RESULT_YES;
     Press(&panel->GetJumpButton());
     wxGetApp().SetFileName(name);

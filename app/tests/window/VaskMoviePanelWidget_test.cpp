@@ -20,12 +20,10 @@
 #include "VaskMoviePanelWidget.h"
 #include "VaskNumbers.h"
 
-namespace
-{
+namespace {
 
 class OtherListener : public AnimationCallBack
-{
-};
+{};
 
 void Send(wxWindow *window, wxEventType type, int x, int y)
 {
@@ -145,12 +143,21 @@ TEST_F(MoviePanelTest, ControlsStandWhereTheLayoutPutsThem)
         int id, x, y;
     };
     const Place places[] = {
-        {&panel->GetCloseButton(), 101, 446, 3}, {Button(102), 102, 80, 155},  {Button(103), 103, 120, 155},
-        {Button(104), 104, 160, 123},            {Button(105), 105, 160, 155}, {Button(106), 106, 135, 192},
-        {Button(107), 107, 216, 155},            {Button(108), 108, 256, 155}, {&panel->GetMenuButton(), 109, 320, 115},
-        {&panel->GetClearButton(), 110, 363, 107}, {&panel->GetTimeBar(), -1, 50, 53},
-        {&panel->GetCurrentMinutesBox(), -1, 260, 29}, {&panel->GetCurrentSecondsBox(), -1, 348, 29},
-        {&panel->GetDurationMinutesBox(), -1, 561, 116}, {&panel->GetDurationSecondsBox(), -1, 624, 116},
+        {&panel->GetCloseButton(), 101, 446, 3},
+        {Button(102), 102, 80, 155},
+        {Button(103), 103, 120, 155},
+        {Button(104), 104, 160, 123},
+        {Button(105), 105, 160, 155},
+        {Button(106), 106, 135, 192},
+        {Button(107), 107, 216, 155},
+        {Button(108), 108, 256, 155},
+        {&panel->GetMenuButton(), 109, 320, 115},
+        {&panel->GetClearButton(), 110, 363, 107},
+        {&panel->GetTimeBar(), -1, 50, 53},
+        {&panel->GetCurrentMinutesBox(), -1, 260, 29},
+        {&panel->GetCurrentSecondsBox(), -1, 348, 29},
+        {&panel->GetDurationMinutesBox(), -1, 561, 116},
+        {&panel->GetDurationSecondsBox(), -1, 624, 116},
     };
     for (const Place &p : places)
     {
@@ -342,7 +349,7 @@ TEST_F(MoviePanelTest, NextFrameAtTheSectionEndKeepsTheTimeAndTheBarAtItsEnd)
     Click(Button(P::kRewind));
     EXPECT_NEAR(movie().m_currentTime, 1.0 / 30, 1e-12);
     Click(Button(P::kRewind));
-    Click(Button(P::kRewind));  // would be before the start: the movie stays
+    Click(Button(P::kRewind)); // would be before the start: the movie stays
     EXPECT_NEAR(movie().m_currentTime, 0.0, 1e-12);
 }
 
@@ -435,7 +442,7 @@ TEST_F(MoviePanelTest, DraggingTheEndTabTrimsTheSection)
 {
     Record(4);
     VaskMovieBar &bar = panel->GetTimeBar();
-    const int endX = bar.GetEndPosition() + 10 + 5;  // past the position marker's width
+    const int endX = bar.GetEndPosition() + 10 + 5; // past the position marker's width
     Send(&bar, wxEVT_LEFT_DOWN, endX, 40);
     ASSERT_TRUE(bar.IsDraggingEnd());
     const int half = (bar.GetLeftLimit() + bar.GetRightLimit()) / 2;

@@ -11,7 +11,10 @@
 
 namespace {
 
-NAVIGATION_MODEL Mode() { return MainFrame()->GetGLCanvas()->GetNavigationThing()->GetNavModel(); }
+NAVIGATION_MODEL Mode()
+{
+    return MainFrame()->GetGLCanvas()->GetNavigationThing()->GetNavModel();
+}
 
 class NavModeButtons : public ::testing::Test
 {

@@ -1,5 +1,5 @@
-#include "ShellTestSupport.h"
 #include "SceneStateTestSupport.h"
+#include "ShellTestSupport.h"
 
 #include "VaskTextRadioButton.h"
 
@@ -46,8 +46,18 @@ protected:
             }
         return count > 1 ? -2 : on;
     }
-    std::string Number() { std::string t; panel->GetNumberBox().GetText(t); return t; }
-    std::string Description() { std::string t; panel->GetDescriptionBox().GetText(t); return t; }
+    std::string Number()
+    {
+        std::string t;
+        panel->GetNumberBox().GetText(t);
+        return t;
+    }
+    std::string Description()
+    {
+        std::string t;
+        panel->GetDescriptionBox().GetText(t);
+        return t;
+    }
     void Add() { Click(&panel->GetAddButton()); }
     void Remove() { Click(&panel->GetRemoveButton()); }
     // An edit: the text typed in, then the box loses the focus.
@@ -127,26 +137,26 @@ TEST_F(SettingsPanelTest, RemovingInTheMiddleTheLastAndTheOnlyRow)
     EXPECT_EQ(EntryIds(), (std::vector<int>{1, 3, 4}));
     EXPECT_EQ(panel->GetRows()[1].index, 1);
     ExpectRowsInPlace();
-    EXPECT_EQ(Selected(), 3);  // the row that took its place
+    EXPECT_EQ(Selected(), 3); // the row that took its place
     EXPECT_EQ(Number(), "3");
     EXPECT_EQ(globalCore->modified, 1);
     // The labels follow the running id: the next one is "05".
     Add();
     EXPECT_EQ(Labels(), (std::vector<std::string>{"01", "03", "04", "05"}));
 
-    Remove();  // the last row: the one before it is selected
+    Remove(); // the last row: the one before it is selected
     EXPECT_EQ(Ids(), (std::vector<int>{1, 3, 4}));
     EXPECT_EQ(Selected(), 4);
     Remove();
     Remove();
     EXPECT_EQ(Selected(), 1);
-    Remove();  // the only row
+    Remove(); // the only row
     EXPECT_TRUE(panel->GetRows().empty());
     EXPECT_TRUE(wxGetApp().GetSettingsEntries().empty());
     EXPECT_EQ(Title(), "No Settings Selected");
     EXPECT_EQ(panel->GetCurrentEntry(), nullptr);
     EXPECT_FALSE(panel->GetNumberBox().IsVisible());
-    Remove();  // nothing selected: nothing happens
+    Remove(); // nothing selected: nothing happens
     EXPECT_TRUE(panel->GetRowWindow()->GetChildren().empty());
 }
 
@@ -154,7 +164,7 @@ TEST_F(SettingsPanelTest, SelectingARowHandsItsWeightsToTheBlender)
 {
     PostLoad({{"a", 0.25}, {"b", 0.75}});
     Add();
-    SetSceneStates({{"a", 1.0}, {"b", 0.0}});  // the planet's weights moved on
+    SetSceneStates({{"a", 1.0}, {"b", 0.0}}); // the planet's weights moved on
     Add();
     EXPECT_EQ(Weights(), (std::vector<double>{1.0, 0.0}));
     Click(panel->GetRows()[0].button);
@@ -190,7 +200,7 @@ TEST_F(SettingsPanelTest, ALoadRebuildsTheRowsWithTheStoredLabels)
     EXPECT_EQ(panel->GetCurrentEntry(), nullptr);
     EXPECT_EQ(Title(), "No Settings Selected");
     ExpectRowsInPlace();
-    Add();  // id 4, which repeats a stored label
+    Add(); // id 4, which repeats a stored label
     EXPECT_EQ(Labels().back(), "04");
     EXPECT_EQ(Ids().back(), 4);
 }

@@ -55,8 +55,8 @@ protected:
     void SetUp() override
     {
         host = new wxFrame(nullptr, wxID_ANY, "status", wxPoint(0, 0), wxSize(500, 60), wxNO_BORDER);
-        status = new VaskStatusWidget(host, Named("lightgrey"), Named("WHITE_COLOR"), wxPoint(0, 0),
-                                      wxSize(479, 42), 0);
+        status =
+            new VaskStatusWidget(host, Named("lightgrey"), Named("WHITE_COLOR"), wxPoint(0, 0), wxSize(479, 42), 0);
         host->Show();
         Settle();
     }
@@ -85,12 +85,9 @@ TEST_F(StatusArea, EachLookHasItsBackgroundAndFields)
         bool texts, counters;
     } looks[] = {
         {"idle", [](VaskStatusWidget &) {}, idle, "status_idle_bg", false, false},
-        {"processing", [](VaskStatusWidget &s) { s.SetStatus(true); }, processing, "status_processing_bg", true,
-         false},
-        {"rendering", [](VaskStatusWidget &s) { s.SetRendering(true); }, rendering, "status_rendering_bg", true,
-         false},
-        {"batch", [](VaskStatusWidget &s) { s.SetBatchRendering(true); }, batch, "status_batchrender_bg", true,
-         true},
+        {"processing", [](VaskStatusWidget &s) { s.SetStatus(true); }, processing, "status_processing_bg", true, false},
+        {"rendering", [](VaskStatusWidget &s) { s.SetRendering(true); }, rendering, "status_rendering_bg", true, false},
+        {"batch", [](VaskStatusWidget &s) { s.SetBatchRendering(true); }, batch, "status_batchrender_bg", true, true},
     };
     for (const auto &l : looks)
     {
@@ -124,8 +121,8 @@ TEST_F(StatusArea, PercentagesAreClampedTruncatedAndShownOnlyWhenTheWholeNumberC
         const char *text;
         const char *markers;
     } cases[] = {
-        {150.0f, "100 %", "FFFFFFFFFF E"}, {-5.0f, "0 %", "EEEEEEEEEE E"},  {42.7f, "42 %", "FFFFEEEEEE E"},
-        {47.0f, "47 %", "FFFFEEEEEE F"},   {9.9f, "9 %", "EEEEEEEEEE F"},   {100.0f, "100 %", "FFFFFFFFFF E"},
+        {150.0f, "100 %", "FFFFFFFFFF E"},      {-5.0f, "0 %", "EEEEEEEEEE E"}, {42.7f, "42 %", "FFFFEEEEEE E"},
+        {47.0f, "47 %", "FFFFEEEEEE F"},        {9.9f, "9 %", "EEEEEEEEEE F"},  {100.0f, "100 %", "FFFFFFFFFF E"},
         {std::nanf(""), "0 %", "EEEEEEEEEE E"},
     };
     for (const auto &c : cases)

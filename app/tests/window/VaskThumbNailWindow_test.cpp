@@ -108,4 +108,4 @@ TEST_F(ThumbNailTest, ClearingTheThumbnailShowsTheBackgroundAgain)
     EXPECT_EQ(Off(Drawn(), wxRect(0, 0, 60, 40), kBackground), 0);
 }
 
-}  // namespace
+} // namespace

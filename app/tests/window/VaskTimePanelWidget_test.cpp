@@ -6,15 +6,15 @@
 #include <cmath>
 #include <string>
 
+#include "AssetManager.h"
 #include "BUIInterfaceFrame.h"
 #include "ButtonFrame.h"
 #include "IdleHint.h"
 #include "MenuPanel.h"
 #include "Planet.h"
 #include "Scene.h"
-#include "AssetManager.h"
-#include "VaskAsset.h"
 #include "Sun.h"
+#include "VaskAsset.h"
 #include "VaskEdit.h"
 #include "VaskNumbers.h"
 #include "VaskPushButton.h"
@@ -344,8 +344,8 @@ TEST_F(TimePanelTest, AnotherPanelListensToIdleHintsUntilItIsDestroyedOrDeleted)
     for (bool destroy : {true, false})
     {
         SCOPED_TRACE(destroy ? "Destroy" : "delete");
-        auto *other = new VaskTimePanelWidget(frame, wxID_ANY, "TIME_COLOR", "darkgrey", "WHITE_COLOR",
-                                              wxPoint(0, 0), wxSize(689, 260), 0);
+        auto *other = new VaskTimePanelWidget(frame, wxID_ANY, "TIME_COLOR", "darkgrey", "WHITE_COLOR", wxPoint(0, 0),
+                                              wxSize(689, 260), 0);
         EXPECT_FALSE(other->IsVisible());
         EXPECT_TRUE(group.CurrentlyRegistered(static_cast<MessageReceiver *>(other)));
         if (destroy)
@@ -381,4 +381,4 @@ TEST_F(TimePanelTest, ThePanelDrawsItsFramesOnItsFill)
     EXPECT_EQ(off, 0);
 }
 
-}  // namespace
+} // namespace

@@ -22,7 +22,10 @@
 
 namespace {
 
-Display *Dpy(void *d) { return static_cast<Display *>(d); }
+Display *Dpy(void *d)
+{
+    return static_cast<Display *>(d);
+}
 
 std::string Quoted(const std::string &s)
 {
@@ -84,8 +87,7 @@ long TopLevelPid(Display *d, Window w)
     unsigned long count, after;
     unsigned char *data = nullptr;
     long pid = -1;
-    if (XGetWindowProperty(d, w, pidAtom, 0, 1, False, XA_CARDINAL, &type, &format, &count, &after, &data) ==
-            Success &&
+    if (XGetWindowProperty(d, w, pidAtom, 0, 1, False, XA_CARDINAL, &type, &format, &count, &after, &data) == Success &&
         data && count == 1 && format == 32)
         pid = long(*reinterpret_cast<unsigned long *>(data));
     if (data)
@@ -224,9 +226,15 @@ Picture ReadPng(const std::string &path)
     return picture;
 }
 
-bool Xdo(const std::string &arguments) { return std::system(("xdotool " + arguments + " >/dev/null 2>&1").c_str()) == 0; }
+bool Xdo(const std::string &arguments)
+{
+    return std::system(("xdotool " + arguments + " >/dev/null 2>&1").c_str()) == 0;
+}
 
-void Pause(double seconds) { std::this_thread::sleep_for(std::chrono::duration<double>(seconds)); }
+void Pause(double seconds)
+{
+    std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
+}
 
 DesktopSession::DesktopSession()
 {
@@ -519,9 +527,15 @@ void DesktopSession::HoldKey(const std::string &key, double seconds) const
     Xdo("keyup " + Quoted(key));
 }
 
-void DesktopSession::Key(const std::string &key) const { Xdo("key " + Quoted(key)); }
+void DesktopSession::Key(const std::string &key) const
+{
+    Xdo("key " + Quoted(key));
+}
 
-void DesktopSession::Type(const std::string &text) const { Xdo("type --delay 40 " + Quoted(text)); }
+void DesktopSession::Type(const std::string &text) const
+{
+    Xdo("type --delay 40 " + Quoted(text));
+}
 
 Picture DesktopSession::Settled(XWindowId window, double seconds) const
 {

@@ -20,14 +20,17 @@ namespace {
 
 // Places in the main window's pixels: the title strip (16 high), the view
 // below it (466), the status row at y 482 and the panel band at y 524.
-const int kViewX = 512, kViewY = 250;            // in the view's own pixels
-const int kFileMenuX = 57, kFileMenuY = 8;       // the file pop-up button
-const int kRenderX = 397, kRenderY = 495;        // the render button
+const int kViewX = 512, kViewY = 250;             // in the view's own pixels
+const int kFileMenuX = 57, kFileMenuY = 8;        // the file pop-up button
+const int kRenderX = 397, kRenderY = 495;         // the render button
 const int kSaveRenderX = 257, kSaveRenderY = 495; // the save-render button
-const int kCropX = 357, kCropY = 495;            // the crop button
+const int kCropX = 357, kCropY = 495;             // the crop button
 // The panel selector's buttons: the first at (479 + 103, 482 + 12), 67 apart;
 // the third opens the travel log, the fourth the movie panel.
-int SelectorX(int index) { return 479 + 103 + 67 * index + 33; }
+int SelectorX(int index)
+{
+    return 479 + 103 + 67 * index + 33;
+}
 const int kSelectorY = 482 + 12 + 15;
 // The travel log, at (335, 524): its New button and its title box.
 const int kLogNewX = 335 + 485 + 30, kLogNewY = 524 + 223 + 12;
@@ -418,8 +421,7 @@ TEST_F(UnderWindowManager, ThePanelOpenBeforeAStillComesBackWhenTheStillIsClosed
     while (MainPart(session, kSelectorAndPanel.x, kSelectorAndPanel.y, kSelectorAndPanel.w, kSelectorAndPanel.h) ==
                timePanel &&
            std::chrono::steady_clock::now() < until)
-    {
-    }
+    {}
     session.Click(main, kCloseRenderX, kCloseRenderY);
     EXPECT_EQ(SettledPart(session, kSelectorAndPanel.x, kSelectorAndPanel.y, kSelectorAndPanel.w, kSelectorAndPanel.h),
               timePanel)

@@ -18,11 +18,17 @@ VASK_PLUGIN_EXPORT int NumPlugs() { return 5; }
 
 VASK_PLUGIN_EXPORT class Plugin *Plugin(int index) {
   switch (index) {
-    case 0: return new TestPlug<TScale, kTestScaleID, OTYPE_FUNCTION, 0>();
-    case 1: return new TestPlug<TVersioned, kTestVersionedID, OTYPE_FUNCTION, 0>();
-    case 2: return new TestPlug<THidden, kTestHiddenID, OTYPE_FUNCTION, 1>();
-    case 3: return new TestPlug<TFlatNoise, kTestFlatNoiseID, OTYPE_NOISE, 0>();
-    case 4: return new TestPlug<TPoly, kTestPolyID, OTYPE_FUNCTION, 0>();
-    default: return nullptr;
+    case 0:
+      return new TestPlug<TScale, kTestScaleID, OTYPE_FUNCTION, 0>();
+    case 1:
+      return new TestPlug<TVersioned, kTestVersionedID, OTYPE_FUNCTION, 0>();
+    case 2:
+      return new TestPlug<THidden, kTestHiddenID, OTYPE_FUNCTION, 1>();
+    case 3:
+      return new TestPlug<TFlatNoise, kTestFlatNoiseID, OTYPE_NOISE, 0>();
+    case 4:
+      return new TestPlug<TPoly, kTestPolyID, OTYPE_FUNCTION, 0>();
+    default:
+      return nullptr;
   }
 }

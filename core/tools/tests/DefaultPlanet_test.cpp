@@ -130,8 +130,7 @@ TEST_F(DefaultPlanet, SeaLandAndDistinctColours) {
   std::vector<Color> distinct;
   for (const Color &c : colours) {
     bool near = false;
-    for (const Color &d : distinct)
-      near = near || std::hypot(c.r - d.r, c.g - d.g, c.b - d.b) < 0.25;
+    for (const Color &d : distinct) near = near || std::hypot(c.r - d.r, c.g - d.g, c.b - d.b) < 0.25;
     if (!near) distinct.push_back(c);
   }
   EXPECT_GE(distinct.size(), 3u);

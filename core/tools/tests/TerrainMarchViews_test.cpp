@@ -347,8 +347,8 @@ TEST_F(TerrainMarchViews, TheStartStillHasNoUnlitSpecksOnTheRidges) {
       if (2 * lum(x, y) < brightest) {
         ++specks;
         const unsigned char *p = band.Pixel(x, y);
-        ADD_FAILURE() << "pixel " << x << "," << kTop + y << " is " << int(p[0]) << " " << int(p[1]) << " "
-                      << int(p[2]) << ", its brightest neighbour " << brightest << " in all";
+        ADD_FAILURE() << "pixel " << x << "," << kTop + y << " is " << int(p[0]) << " " << int(p[1]) << " " << int(p[2])
+                      << ", its brightest neighbour " << brightest << " in all";
       }
     }
   EXPECT_EQ(specks, 0);

@@ -45,9 +45,7 @@ TEST(AFog, IdentityAndParameterTable) {
   EXPECT_EQ(fog.params[AFog::kFogColor]->GetColorA(Dc()), ColorA(1, 1, 1, 1));
 }
 
-TEST(AFog, FactoryAgreesWithItsObject) {
-  CheckFactory<AFogPlug>(0x50001, OTYPE_ATMOSPHERE, "Basic Fog", 0);
-}
+TEST(AFog, FactoryAgreesWithItsObject) { CheckFactory<AFogPlug>(0x50001, OTYPE_ATMOSPHERE, "Basic Fog", 0); }
 
 // The fraction kept at the eye and at the default half distance, for both types.
 TEST(AFog, EdgeCasesAtTheDefaultHalfDistance) {

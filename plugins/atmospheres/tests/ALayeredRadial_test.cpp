@@ -91,8 +91,10 @@ TEST(ALayeredRadial, PlainAirMatchesTheQuadrature) {
     air.a.Fog(&s.ctx, col);
     const ColorA want = QuadratureFog(in, kK, kTestR, c.eye, c.dir, 0.0, c.dist, 1.0, kPerspective, kAir);
     ExpectColour(col, want.r, want.g, want.b, want.a, 1e-9);
-    if (c.dist == 0.0) EXPECT_EQ(col, in);
-    else EXPECT_GT(col.b - in.b, col.r - in.r);  // blue toward the air first
+    if (c.dist == 0.0)
+      EXPECT_EQ(col, in);
+    else
+      EXPECT_GT(col.b - in.b, col.r - in.r);  // blue toward the air first
   }
 }
 
@@ -209,8 +211,8 @@ TEST(ALayeredRadialCrossings, TwoCrossingsGiveThreeSegmentsFarFirst) {
       Composed(ColorA(0.2, 0.3, 0.4, 0.5), eye, dir, {0.0, tNear, tFar, 1200000.0}, {nullptr, layer, layer, nullptr});
   ExpectColour(col, want.r, want.g, want.b, 0.5, 1e-9);
   // What the far crossing's shading got is the far segment's fog alone.
-  const ColorA far = QuadratureFog(ColorA(0.2, 0.3, 0.4, 0.5), kK, kTestR, eye, dir, tFar, 1200000.0, 1.0,
-                                   kPerspective, kAir);
+  const ColorA far =
+      QuadratureFog(ColorA(0.2, 0.3, 0.4, 0.5), kK, kTestR, eye, dir, tFar, 1200000.0, 1.0, kPerspective, kAir);
   ExpectColour(s.calls[0].before, far.r, far.g, far.b, 0.5, 1e-9);
 }
 
@@ -338,7 +340,8 @@ TEST(ALayeredRadialTint, WorkedValuesWithTheSunInTheScene) {
     ColorA col = in;
     air.a.Fog(&s.ctx, col);
     const Color tinted(A.r * c.r, A.g * c.g, A.b * c.b);
-    const ColorA want = QuadratureFog(in, kK, kTestR, eye, Vec3d(-1, 0, 0), 0.0, 3000.0, c.density, kPerspective, tinted);
+    const ColorA want =
+        QuadratureFog(in, kK, kTestR, eye, Vec3d(-1, 0, 0), 0.0, 3000.0, c.density, kPerspective, tinted);
     ExpectColour(col, want.r, want.g, want.b, 1.0, 1e-9);
     ASSERT_EQ(sun->illuminationSwitch.size(), 1u);
     EXPECT_EQ(sun->illuminationSwitch[0], 0);
@@ -406,7 +409,8 @@ TEST(ALayeredRadialTint, WeightOfTheNearestPoint) {
   EXPECT_NEAR(ALayeredRadial::TintWeight(0.5 * (kTestR + top), kTestR, k), 0.5, 1e-15);
   EXPECT_EQ(ALayeredRadial::TintWeight(2 * top, kTestR, k), 1.0);
   // 11.5 / k at the planet radius: 0, not a division by zero.
-  for (double r : {kTestR, kTestR + 1.0, 2 * kTestR}) EXPECT_EQ(ALayeredRadial::TintWeight(r, kTestR, 11.5 / kTestR), 0.0);
+  for (double r : {kTestR, kTestR + 1.0, 2 * kTestR})
+    EXPECT_EQ(ALayeredRadial::TintWeight(r, kTestR, 11.5 / kTestR), 0.0);
 }
 
 // ---------------------------------------------------------------------- halo
@@ -615,11 +619,11 @@ TEST(ALayeredRadialVersions, UnknownVersionIsRefusedWithoutReading) {
 TEST(ALayeredRadialVersions, DamagedOldListsAreRefused) {
   const std::string v1 = V1(), v2 = V2();
   const std::pair<int, std::string> damaged[] = {
-      {2, v1},                                 // version 2 with version 1's records
-      {1, v1.substr(0, v1.size() - 3)},        // the last record cut
-      {2, v2.substr(0, v2.size() / 2)},        // cut in the middle
-      {1, std::string(60, '\xff')},            // no record at all
-      {1, ""},                                 // nothing
+      {2, v1},                           // version 2 with version 1's records
+      {1, v1.substr(0, v1.size() - 3)},  // the last record cut
+      {2, v2.substr(0, v2.size() / 2)},  // cut in the middle
+      {1, std::string(60, '\xff')},      // no record at all
+      {1, ""},                           // nothing
   };
   for (const auto &d : damaged) {
     SCOPED_TRACE(std::to_string(d.first) + ", " + std::to_string(d.second.size()) + " bytes");

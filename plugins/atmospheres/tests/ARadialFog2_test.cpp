@@ -109,13 +109,9 @@ TEST(ARadialFog2, DensityAtADistance) {
   s.Fog(f);
   struct Case {
     double r, density;
-  } cases[] = {{0.0, 1.0},
-               {5e6, 1.0},
-               {kFloor, 1.0},
-               {kFloor + 0.5 * kScale, std::exp(-0.5)},
-               {kTop, std::exp(-1.0)},
-               {kTop + 1e-3, 0.0},
-               {1e50, 0.0}};
+  } cases[] = {
+      {0.0, 1.0},         {5e6, 1.0}, {kFloor, 1.0}, {kFloor + 0.5 * kScale, std::exp(-0.5)}, {kTop, std::exp(-1.0)},
+      {kTop + 1e-3, 0.0}, {1e50, 0.0}};
   for (const Case &c : cases) EXPECT_EQ(f.Fog(c.r), c.density) << c.r;
   // A scale of 0: 1 up to the floor, nothing above it.
   SetParam(f, ARadialFog2::kAtmosphereScale, 0.0);

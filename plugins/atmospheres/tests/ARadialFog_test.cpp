@@ -215,9 +215,7 @@ TEST(ARadialFog, BackgroundFadedByTheEyesDistanceAndClamped) {
 using handstream::Record;
 
 const Color kStoredColour(0.5, 0.6, 0.7), kStoredPerspective(2.0, 3.0, 4.0);
-std::string V1() {
-  return Record(7000000.0) + Record(0.125) + Record(kStoredColour) + Record(kStoredPerspective);
-}
+std::string V1() { return Record(7000000.0) + Record(0.125) + Record(kStoredColour) + Record(kStoredPerspective); }
 
 ObjectStream::Result LoadStored(const std::vector<std::pair<int, std::string>> &objects) {
   Electrician registry;
@@ -276,8 +274,7 @@ TEST(ARadialFogVersions, UnknownVersionIsRefusedWithoutReading) {
 
 TEST(ARadialFogVersions, DamagedOldListsAreRefused) {
   const std::string v1 = V1();
-  const std::string damaged[] = {v1.substr(0, v1.size() - 3), v1.substr(0, v1.size() / 2),
-                                 std::string(50, '\xff'), ""};
+  const std::string damaged[] = {v1.substr(0, v1.size() - 3), v1.substr(0, v1.size() / 2), std::string(50, '\xff'), ""};
   for (const std::string &d : damaged) {
     SCOPED_TRACE(d.size());
     ObjectStream::Result r = LoadStored({{1, d}, {1, v1}});

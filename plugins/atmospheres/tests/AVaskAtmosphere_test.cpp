@@ -26,9 +26,7 @@ bool Finite(const Color &c) { return std::isfinite(c.r) && std::isfinite(c.g) &&
 // One simulation of the default values, built once for the suite.
 class Simulation : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() {
-    sim = OnionRingVoxelMarch::BuildSimulation(kA, kB, 1.5e-05, 6.0, 0.0, kPerspective);
-  }
+  static void SetUpTestSuite() { sim = OnionRingVoxelMarch::BuildSimulation(kA, kB, 1.5e-05, 6.0, 0.0, kPerspective); }
   static void TearDownTestSuite() { sim.reset(); }
   static double Shell(int i) { return kA + i * (kB - kA) / N; }
   static std::shared_ptr<APlanetAtm> sim;
@@ -59,7 +57,7 @@ TEST_F(Simulation, ColumnsSpanTheirAnglesAndSlopes) {
     if (i < T) EXPECT_NEAR(std::atan(c.slope), std::atan(std::tan((i + 1) * kPi / T)), 1e-9);
     EXPECT_TRUE(c.bucketAngles.empty());
   }
-  EXPECT_GT(sim->columns[249].slope, 1e15);  // the upper boundary of 249 is the plane x = 0
+  EXPECT_GT(sim->columns[249].slope, 1e15);   // the upper boundary of 249 is the plane x = 0
   EXPECT_EQ(sim->columns[T - 1].slope, 0.0);  // and that of T - 1 the -x axis
 }
 
@@ -77,8 +75,7 @@ TEST_F(Simulation, ColumnZeroMarchesUpThroughTheRowsOnly) {
       x = next;
     }
     const AtmVoxel &v = (*sim->singleVoxels)[0][j];
-    ExpectColour(v.sunlight, 4e6 * std::exp(-tau), 4e6 * std::exp(-3 * tau), 4e6 * std::exp(-30 * tau),
-                 1e-6 * 4e6);
+    ExpectColour(v.sunlight, 4e6 * std::exp(-tau), 4e6 * std::exp(-3 * tau), 4e6 * std::exp(-30 * tau), 1e-6 * 4e6);
     double rj = sim->rows[j].density;
     ExpectColour(v.scatter, (1 - std::exp(-rj)) * v.sunlight.r, (1 - std::exp(-3 * rj)) * v.sunlight.g,
                  (1 - std::exp(-30 * rj)) * v.sunlight.b, 1e-9);
@@ -212,13 +209,13 @@ TEST_F(March, RaySphere) {
     int hit;
     double t;
   } cases[] = {
-      {{-10, 0, 0}, {1, 0, 0}, 5, 1, 5},               // from outside, the near side
-      {{0, 0, 0}, {0, 1, 0}, 5, 1, 5},                 // from inside, the far side
-      {{-10, 6, 0}, {1, 0, 0}, 5, 0, 1e100},           // beside it
-      {{-10, 5, 0}, {1, 0, 0}, 5, 0, 1e100},           // grazing: disc 0
-      {{10, 0, 0}, {1, 0, 0}, 5, 0, 1e100},            // behind the start
-      {{5, 0, 0}, {1, 0, 0}, 5, 0, 1e100},             // on it, heading out: t 0
-      {{5 - 1e-6, 0, 0}, {1, 0, 0}, 5, 0, 1e100},      // t below 1e-5
+      {{-10, 0, 0}, {1, 0, 0}, 5, 1, 5},           // from outside, the near side
+      {{0, 0, 0}, {0, 1, 0}, 5, 1, 5},             // from inside, the far side
+      {{-10, 6, 0}, {1, 0, 0}, 5, 0, 1e100},       // beside it
+      {{-10, 5, 0}, {1, 0, 0}, 5, 0, 1e100},       // grazing: disc 0
+      {{10, 0, 0}, {1, 0, 0}, 5, 0, 1e100},        // behind the start
+      {{5, 0, 0}, {1, 0, 0}, 5, 0, 1e100},         // on it, heading out: t 0
+      {{5 - 1e-6, 0, 0}, {1, 0, 0}, 5, 0, 1e100},  // t below 1e-5
       {{5 - 1e-3, 0, 0}, {1, 0, 0}, 5, 1, 1e-3},
   };
   for (const Case &c : cases) {
@@ -269,8 +266,8 @@ TEST_F(March, NextAltAndNextTOD) {
     int k;
     double v;
     int next;
-  } cases[] = {{5, 0.0, 6}, {5, 0.3, 6}, {5, -0.3, 4}, {1, -1, 1}, {0, -1, 1}, {0, 1, 1},
-               {T - 2, 1, T - 1}, {T - 1, 1, T - 1}, {T, 1, T - 1}, {T, -1, T - 1}};
+  } cases[] = {{5, 0.0, 6}, {5, 0.3, 6},       {5, -0.3, 4},      {1, -1, 1},    {0, -1, 1},
+               {0, 1, 1},   {T - 2, 1, T - 1}, {T - 1, 1, T - 1}, {T, 1, T - 1}, {T, -1, T - 1}};
   for (const Case &c : cases) EXPECT_EQ(m->NextTOD(c.k, c.v), c.next) << c.k << " " << c.v;
 }
 
@@ -278,9 +275,8 @@ TEST_F(March, FractionalColumnOnBothSidesOfTheAxis) {
   struct Case {
     Vec3d p;
     double f;
-  } cases[] = {{{5, 0, 0}, 0},          {{-5, 0, 0}, 0},          {{-5, 1e-11, 0}, 0},
-               {{0, 5, 0}, 250},        {{0, 0, -5}, 250},        {{1, 1, 0}, 125},
-               {{-1, 1, 0}, 375},       {{-1, 0, -1}, 375},       {{-6e6, 1.5e-10, 0}, T}};
+  } cases[] = {{{5, 0, 0}, 0},   {{-5, 0, 0}, 0},   {{-5, 1e-11, 0}, 0}, {{0, 5, 0}, 250},       {{0, 0, -5}, 250},
+               {{1, 1, 0}, 125}, {{-1, 1, 0}, 375}, {{-1, 0, -1}, 375},  {{-6e6, 1.5e-10, 0}, T}};
   for (const Case &c : cases) {
     double f = -1;
     m->GetFractionalTOD(c.p, f);

@@ -23,8 +23,7 @@ class ProbeFog : public AWavelengthDepFog {
   uint32_t UniqueID() override { return 0x7E5020; }
   std::string ClassName() override { return "Probe Fog"; }
   void UpdateRayParameters(FunContext *) override { log.push_back("update"); }
-  void CalcAttenuation(FunContext *, double s, double e, const PHYSICALLIGHT &light,
-                       std::vector<double> &a) override {
+  void CalcAttenuation(FunContext *, double s, double e, const PHYSICALLIGHT &light, std::vector<double> &a) override {
     log.push_back("attenuation");
     ranges.push_back(s);
     ranges.push_back(e);
@@ -156,9 +155,8 @@ TEST(AWavelengthDepFog, PointsThatBreakThePreconditionLeaveTheColour) {
   struct Case {
     double x;
     bool passes;
-  } cases[] = {{0.0, true},    {-1e300, true}, {9.99e39, true}, {1.0e50, true},
-               {1e+40, false}, {5e45, false},  {2e50, false},   {std::nan(""), false},
-               {HUGE_VAL, false}};
+  } cases[] = {{0.0, true},   {-1e300, true}, {9.99e39, true},       {1.0e50, true},   {1e+40, false},
+               {5e45, false}, {2e50, false},  {std::nan(""), false}, {HUGE_VAL, false}};
   for (const Case &c : cases) {
     SCOPED_TRACE(c.x);
     SpectralScene s;

@@ -63,7 +63,10 @@ class AtmosGLTest : public ::testing::Test {
     for (bool enabled : {false, true}) {
       SCOPED_TRACE(enabled ? "fog on" : "fog off");
       ScrambleFog();
-      if (enabled) glEnable(GL_FOG); else glDisable(GL_FOG);
+      if (enabled)
+        glEnable(GL_FOG);
+      else
+        glDisable(GL_FOG);
       fog.params[colourIndex]->Set(c, Dc());
       fog.GLSetup(Dc());
       const float colour[4] = {static_cast<float>(c.r), static_cast<float>(c.g), static_cast<float>(c.b), 1.0f};

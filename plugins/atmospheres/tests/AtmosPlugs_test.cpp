@@ -41,10 +41,14 @@ constexpr int kRows = sizeof kTable / sizeof kTable[0];
 
 bool HasInterface(Plugged *o, OTYPE type) {
   switch (type) {
-    case OTYPE_ATMOSPHERE: return dynamic_cast<Atmosphere *>(o) != nullptr;
-    case OTYPE_BACKDROP: return dynamic_cast<Backdrop *>(o) != nullptr;
-    case OTYPE_CLOUDLAYER: return dynamic_cast<CloudLayer *>(o) != nullptr;
-    default: return false;
+    case OTYPE_ATMOSPHERE:
+      return dynamic_cast<Atmosphere *>(o) != nullptr;
+    case OTYPE_BACKDROP:
+      return dynamic_cast<Backdrop *>(o) != nullptr;
+    case OTYPE_CLOUDLAYER:
+      return dynamic_cast<CloudLayer *>(o) != nullptr;
+    default:
+      return false;
   }
 }
 

@@ -10,9 +10,9 @@ TEST(BSky, IdentityAndParameterTable) {
   EXPECT_EQ(sky.UniqueID(), 0x50002u);
   EXPECT_EQ(sky.ObjectType(), OTYPE_BACKDROP);
   EXPECT_EQ(sky.ClassName(), "Simple Sky");
-  CheckParamTable(sky, "Simple Sky",
-                  {{"Sky Height", PTYPE_DOUBLE, 0, 14, 1, false, 0, 0},
-                   {"Sky Color", PTYPE_COLOR, 1, 14, 0, false, 0, 0}});
+  CheckParamTable(
+      sky, "Simple Sky",
+      {{"Sky Height", PTYPE_DOUBLE, 0, 14, 1, false, 0, 0}, {"Sky Color", PTYPE_COLOR, 1, 14, 0, false, 0, 0}});
   EXPECT_EQ(sky.params[BSky::kSkyHeight]->GetDouble(Dc()), 10000000.0);
   EXPECT_EQ(sky.params[BSky::kSkyColor]->GetColor(Dc()), Color(0, 0, 0));
 }

@@ -152,8 +152,7 @@ TEST_F(CloudFixture, DisabledLayerIsTransparentAndLeavesTheColour) {
 TEST_F(CloudFixture, TerrainAvoidance) {
   struct Case {
     double terrain, density;
-  } cases[] = {{0.0, 1.0},     {29900.0, 1.0}, {29950.0, 0.5}, {29990.0, 0.1},
-               {30000.0, 0.0}, {30050.0, 0.0}, {1e9, 0.0}};
+  } cases[] = {{0.0, 1.0}, {29900.0, 1.0}, {29950.0, 0.5}, {29990.0, 0.1}, {30000.0, 0.0}, {30050.0, 0.0}, {1e9, 0.0}};
   for (const Case &c : cases) {
     SCOPED_TRACE(c.terrain);
     terrain = c.terrain;
@@ -439,13 +438,13 @@ TEST(CSimpleCloudVersions, DamagedOldListsAreRefused) {
   std::string badTag = Records({Record(12345.0), Record(Color(0.2, 0.3, 0.4))});
   badTag += std::string("\x0f\x00\x00\x00\x03\x00\x00\x00", 8) + Record(0.6).substr(8);
   const Stored damaged[] = {
-      {3, V2(1)},                                  // version 3 with version 2's records
-      {2, V1()},                                   // version 2 with version 1's
-      {1, V1().substr(0, V1().size() - 3)},        // the last record cut
-      {3, v3.substr(0, v3.size() / 2)},            // cut in the middle
-      {1, badTag},                                 // a record with a wrong tag
-      {1, std::string(40, '\xff')},                // no record at all
-      {1, ""},                                     // nothing
+      {3, V2(1)},                            // version 3 with version 2's records
+      {2, V1()},                             // version 2 with version 1's
+      {1, V1().substr(0, V1().size() - 3)},  // the last record cut
+      {3, v3.substr(0, v3.size() / 2)},      // cut in the middle
+      {1, badTag},                           // a record with a wrong tag
+      {1, std::string(40, '\xff')},          // no record at all
+      {1, ""},                               // nothing
   };
   for (const Stored &d : damaged) {
     SCOPED_TRACE(std::to_string(d.version) + ", " + std::to_string(d.records.size()) + " bytes");
@@ -456,8 +455,7 @@ TEST(CSimpleCloudVersions, DamagedOldListsAreRefused) {
     for (Plugged *p : r.objects) delete p;
   }
   // A density stored as an int is taken converted.
-  ObjectStream::Result r =
-      LoadStored({{1, Records({Record(12345.0), Record(Color(0.2, 0.3, 0.4)), Record(1)})}});
+  ObjectStream::Result r = LoadStored({{1, Records({Record(12345.0), Record(Color(0.2, 0.3, 0.4)), Record(1)})}});
   ASSERT_EQ(r.objects.size(), 1u);
   ExpectLoaded(r.objects[0], {12345.0, Color(0.2, 0.3, 0.4), 1.0, 1, 1, 1, 0.0, 3});
   for (Plugged *p : r.objects) delete p;
@@ -496,7 +494,7 @@ TEST_F(CloudFixture, CoverAndGlowOfABlockComposeToWhatShadeGives) {
                {"avoiding the terrain below", 0.8, 100.0, 50.0, 0, 0, 1},
                {"disabled", 0.8, 0.0, 30000.0, 0, 0, 0}};
   AddLight(Color(0.9, 0.8, 0.5), Vec3d(0, 0.3, -1).Normalized(), 0.25);  // nearly against the rays: a glow
-  AddLight(Color(0.2, 0.3, 0.4), Vec3d(1, 0, 0));                     // across them: none
+  AddLight(Color(0.2, 0.3, 0.4), Vec3d(1, 0, 0));                        // across them: none
   for (const Case &c : cases) {
     SCOPED_TRACE(c.what);
     Set(CSimpleCloud::kCloudDensity, c.density);

@@ -8,8 +8,7 @@
 
 inline double NumericDepth(double k, double Rs, const Vec3d &O, const Vec3d &D, double t0, double t1,
                            int panels = 4000) {
-  static const double x[5] = {0.0, -0.5384693101056831, 0.5384693101056831, -0.9061798459386640,
-                              0.9061798459386640};
+  static const double x[5] = {0.0, -0.5384693101056831, 0.5384693101056831, -0.9061798459386640, 0.9061798459386640};
   static const double w[5] = {0.5688888888888889, 0.4786286704993665, 0.4786286704993665, 0.2369268850561891,
                               0.2369268850561891};
   const double h = (t1 - t0) / panels;

@@ -25,9 +25,7 @@ struct Ray {
 
 double K(const Ray &r) { return 1.0 / (r.height * kR); }
 double Depth(const Ray &r) { return RadialAir::Depth(K(r), r.D.Dot(r.O), r.O.Dot(r.O), kR, r.t0, r.t1); }
-double Logs(const Ray &r) {
-  return RadialAir::DepthFromLogs(K(r), r.D.Dot(r.O), r.O.Dot(r.O), kR, r.t0, r.t1);
-}
+double Logs(const Ray &r) { return RadialAir::DepthFromLogs(K(r), r.D.Dot(r.O), r.O.Dot(r.O), kR, r.t0, r.t1); }
 Vec3d Unit(double x, double y, double z) { return Vec3d(x, y, z).Normalized(); }
 
 TEST(RadialAir, LogErfcMatchesTheLibraryWhereErfcIsANormalNumber) {

@@ -94,8 +94,8 @@ struct RadialScene {
 
 // The Gaussian air's fade of one colour without halo or layers: each
 // channel out F + (1 - F) A with F from the quadrature's depth.
-inline ColorA QuadratureFog(const ColorA &in, double k, double Rs, const Vec3d &O, const Vec3d &D, double t0,
-                            double t1, double density, const Color &K, const Color &A) {
+inline ColorA QuadratureFog(const ColorA &in, double k, double Rs, const Vec3d &O, const Vec3d &D, double t0, double t1,
+                            double density, const Color &K, const Color &A) {
   const double depth = NumericDepth(k, Rs, O, D.Normalized(), t0, t1);
   auto f = [&](double c, double ext, double a) {
     const double F = std::exp(-depth * density * ext);
@@ -112,7 +112,7 @@ void CheckBackgroundFade(A &atmosphere, RadialScene &s, const std::vector<Vec3d>
   struct Case {
     double eyeRadii, fade;
     bool written;
-  } cases[] = {{1.0003, 1.0, true}, {1.3, 1.0, true},   {1.65, 0.5, true},
+  } cases[] = {{1.0003, 1.0, true}, {1.3, 1.0, true},     {1.65, 0.5, true},
                {2.0, 0.0, true},    {2.0001, 0.0, false}, {5.0, 0.0, false}};
   for (const Case &c : cases) {
     SCOPED_TRACE(c.eyeRadii);
@@ -140,7 +140,9 @@ void CheckBackgroundFade(A &atmosphere, RadialScene &s, const std::vector<Vec3d>
       else
         EXPECT_EQ(out[i], Color(7, 7, 7));
     }
-    if (!c.written) EXPECT_EQ(s.ctx.point, Vec3d(FunContext::kMiss, FunContext::kMiss, FunContext::kMiss));
-    else EXPECT_EQ(s.ctx.dir, dirs.back());
+    if (!c.written)
+      EXPECT_EQ(s.ctx.point, Vec3d(FunContext::kMiss, FunContext::kMiss, FunContext::kMiss));
+    else
+      EXPECT_EQ(s.ctx.dir, dirs.back());
   }
 }

@@ -145,9 +145,14 @@ TYPED_TEST(DomainFractal, CreateDefaultParameterFillsOnlyEmptyDomainSlots) {
 
 TYPED_TEST(DomainFractal, DomainCorrectAndTrimTouchOnlyComponentsFromTheDomainOn) {
   TypeParam &f = this->f;
-  struct Case { int d; Vec4d corrected, trimmed; };
-  const Case cases[] = {{1, {5, 1, 1, 1}, {5, 0, 0, 0}}, {2, {5, 6, 1, 1}, {5, 6, 0, 0}},
-                        {3, {5, 6, 7, 1}, {5, 6, 7, 0}}, {4, {5, 6, 7, 8}, {5, 6, 7, 8}},
+  struct Case {
+    int d;
+    Vec4d corrected, trimmed;
+  };
+  const Case cases[] = {{1, {5, 1, 1, 1}, {5, 0, 0, 0}},
+                        {2, {5, 6, 1, 1}, {5, 6, 0, 0}},
+                        {3, {5, 6, 7, 1}, {5, 6, 7, 0}},
+                        {4, {5, 6, 7, 8}, {5, 6, 7, 8}},
                         {9, {5, 6, 7, 8}, {5, 6, 7, 8}}};
   for (const Case &c : cases) {
     Vec4d a(5, 6, 7, 8), b(5, 6, 7, 8);
@@ -316,7 +321,9 @@ TYPED_TEST(DomainFractal, LowCountsAreRemappedBelowOne) {
   TypeParam &f = this->f;
   this->Plug();
   FunContext c = ContextWithSpacing(1000.0);  // one spacing per largest feature: count = Detail
-  struct Case { double detail, octaves; };
+  struct Case {
+    double detail, octaves;
+  };
   for (Case k : {Case{0.0, 0.3742006467597279}, Case{0.5, 0.610465}, Case{1.0, 1.0}, Case{-40, 0.01}}) {
     SetAndUpdate(f, domainfrac::kDetail, k.detail);
     double v;
@@ -861,7 +868,9 @@ TYPED_TEST(OldVersions, VersionTwoSetLoadsWithItsDomainAndNoFixedCount) {
 }
 
 TYPED_TEST(OldVersions, VersionOneRoughnessIsConverted) {
-  struct Case { double stored, loaded; };
+  struct Case {
+    double stored, loaded;
+  };
   for (Case c : {Case{0.0, 0.25}, Case{0.5, 0.375}, Case{1.0, 0.5833333333333333}, Case{1.5, 1.0}}) {
     TypeParam f;
     std::vector<std::string> recs = this->OldRecords(c.stored);
@@ -954,8 +963,8 @@ TYPED_TEST(OldVersions, DamagedChunkRefusesTheObjectAndTheStreamGoesOn) {
   unknown[domainfrac::kSmallest] = weird.data;
   f.params[domainfrac::kScale]->Set(4.0, Dc());
   std::string good = SaveOne(f).substr(8);  // without the stream's magic and count
-  ObjectStream::Result r = LoadAll<TypeParam>(
-      ObjectStreamOf({OldObject(f.UniqueID(), 2, recs), OldObject(f.UniqueID(), 1, unknown), good}));
+  ObjectStream::Result r =
+      LoadAll<TypeParam>(ObjectStreamOf({OldObject(f.UniqueID(), 2, recs), OldObject(f.UniqueID(), 1, unknown), good}));
   ASSERT_EQ(r.objects.size(), 3u);
   EXPECT_EQ(r.objects[0], nullptr);
   EXPECT_EQ(r.objects[1], nullptr);
@@ -1036,21 +1045,28 @@ TYPED_TEST(DomainFractal, InputsTheSameAtEverySampleGiveTheBitsOfDrivenOnes) {
   struct Case {
     int domain;
     Vec4d smallest;
-    int own;           // 0: no sample carries its spacing, 1: some do, 2: all do
-    bool rowDetail;    // "Detail" driven, different in each row
+    int own;         // 0: no sample carries its spacing, 1: some do, 2: all do
+    bool rowDetail;  // "Detail" driven, different in each row
     bool fixed;
-    bool placed = true;  // "Position" driven by the sample's point
+    bool placed = true;       // "Position" driven by the sample's point
     bool rowFeature = false;  // "Smallest Feature" driven, different in each row
     bool rowExtra = false;    // the class's last own input driven, different in each row
   };
   const Case cases[] = {
-      {3, Vec4d(0, 0, 0, 0), 2, false, false},   {3, Vec4d(30, 20, 40, 0), 2, false, false},
-      {3, Vec4d(30, 20, 40, 0), 1, true, false}, {3, Vec4d(0, 0, 0, 0), 0, false, false},
-      {2, Vec4d(5, 50, 0, 0), 1, false, false},  {4, Vec4d(0, 0, 0, 0), 1, true, false},
-      {4, Vec4d(9, 8, 7, 6), 0, true, false},    {1, Vec4d(20, 0, 0, 0), 2, true, false},
-      {3, Vec4d(30, 20, 40, 0), 2, true, true},  {2, Vec4d(0, 0, 0, 0), 1, false, true},
-      {3, Vec4d(30, 20, 40, 0), 0, true, false, false}, {4, Vec4d(0, 0, 0, 0), 1, false, false, false},
-      {3, Vec4d(0, 0, 0, 0), 2, false, false, true, true}, {2, Vec4d(0, 0, 0, 0), 1, true, false, true, true},
+      {3, Vec4d(0, 0, 0, 0), 2, false, false},
+      {3, Vec4d(30, 20, 40, 0), 2, false, false},
+      {3, Vec4d(30, 20, 40, 0), 1, true, false},
+      {3, Vec4d(0, 0, 0, 0), 0, false, false},
+      {2, Vec4d(5, 50, 0, 0), 1, false, false},
+      {4, Vec4d(0, 0, 0, 0), 1, true, false},
+      {4, Vec4d(9, 8, 7, 6), 0, true, false},
+      {1, Vec4d(20, 0, 0, 0), 2, true, false},
+      {3, Vec4d(30, 20, 40, 0), 2, true, true},
+      {2, Vec4d(0, 0, 0, 0), 1, false, true},
+      {3, Vec4d(30, 20, 40, 0), 0, true, false, false},
+      {4, Vec4d(0, 0, 0, 0), 1, false, false, false},
+      {3, Vec4d(0, 0, 0, 0), 2, false, false, true, true},
+      {2, Vec4d(0, 0, 0, 0), 1, true, false, true, true},
       {3, Vec4d(30, 20, 40, 0), 1, false, false, true, false, true},
   };
   constexpr int kColumns = 4, kRows = 3, kN = kColumns * kRows;
@@ -1063,8 +1079,10 @@ TYPED_TEST(DomainFractal, InputsTheSameAtEverySampleGiveTheBitsOfDrivenOnes) {
     if constexpr (TypeParam::kFixed >= 0) SetAndUpdate(f, TypeParam::kFixed, t.fixed ? 1 : 0);
     PointFunction where;
     RowDetail rows;
-    if (t.placed) f.params[domainfrac::kPosition]->SetFunction(&where);
-    else f.params[domainfrac::kPosition]->Set(Vec4d(12, -7, 3, 1), Dc());
+    if (t.placed)
+      f.params[domainfrac::kPosition]->SetFunction(&where);
+    else
+      f.params[domainfrac::kPosition]->Set(Vec4d(12, -7, 3, 1), Dc());
     f.params[domainfrac::kLargest]->Set(Vec4d(1000, 700, 1300, 900), Dc());
     f.params[domainfrac::kSmallest]->Set(t.smallest, Dc());
     f.params[domainfrac::kOffset]->Set(Vec4d(0.5, -1.25, 2.0, -0.0), Dc());

@@ -12,18 +12,19 @@ TEST(FMonofractal, ParameterTable) {
   EXPECT_EQ(f.ClassName(), "MonoFractal");
   EXPECT_EQ(f.OldVersionNumParams(1), 9);
   EXPECT_EQ(f.OldVersionNumParams(3), 10);
-  CheckParamTable(f, 10, {
-      {0, "Position", PTYPE_VEC3D, 0, kNaN, kNaN, 1, 1, 14},
-      {1, "Largest Feature", PTYPE_VEC3D, 1000, 0, 1e50, 1, 0, 14},
-      {2, "Smallest Feature", PTYPE_VEC3D, 0, 0, 1e50, 1, 0, 14},
-      {3, "Offset", PTYPE_VEC3D, 0, kNaN, kNaN, 1, 0, 14},
-      {4, "Result Scale", PTYPE_DOUBLE, 1, kNaN, kNaN, 1, 0, 14},
-      {5, "Roughness", PTYPE_DOUBLE, 0.375, 0, 1, 0, 0, 14},
-      {6, "Detail", PTYPE_DOUBLE, 0, kNaN, kNaN, 1, 1, 14},
-      {7, "Lacunarity", PTYPE_DOUBLE, kE, 1.0000001, 1000, 0, 1, 14},
-      {8, "Fixed Octave Count?", PTYPE_INT, 0, kNaN, kNaN, 0, 1, 3},
-      {9, "Input domain", PTYPE_INT, 3, 1, 4, 0, 1, 0},
-  });
+  CheckParamTable(f, 10,
+                  {
+                      {0, "Position", PTYPE_VEC3D, 0, kNaN, kNaN, 1, 1, 14},
+                      {1, "Largest Feature", PTYPE_VEC3D, 1000, 0, 1e50, 1, 0, 14},
+                      {2, "Smallest Feature", PTYPE_VEC3D, 0, 0, 1e50, 1, 0, 14},
+                      {3, "Offset", PTYPE_VEC3D, 0, kNaN, kNaN, 1, 0, 14},
+                      {4, "Result Scale", PTYPE_DOUBLE, 1, kNaN, kNaN, 1, 0, 14},
+                      {5, "Roughness", PTYPE_DOUBLE, 0.375, 0, 1, 0, 0, 14},
+                      {6, "Detail", PTYPE_DOUBLE, 0, kNaN, kNaN, 1, 1, 14},
+                      {7, "Lacunarity", PTYPE_DOUBLE, kE, 1.0000001, 1000, 0, 1, 14},
+                      {8, "Fixed Octave Count?", PTYPE_INT, 0, kNaN, kNaN, 0, 1, 3},
+                      {9, "Input domain", PTYPE_INT, 3, 1, 4, 0, 1, 0},
+                  });
   EXPECT_NEAR(f.expArray[1], 0.450799, 1e-6);
   EXPECT_NEAR(f.expArray[2], 0.203220, 1e-6);
   EXPECT_NEAR(f.expArray[3], 0.091611, 1e-6);

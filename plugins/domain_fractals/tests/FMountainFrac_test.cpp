@@ -11,20 +11,21 @@ TEST(FMountainFrac, ParameterTable) {
   EXPECT_EQ(f.UniqueID(), 0x18001fu);
   EXPECT_EQ(f.ClassName(), "Mountain Fractal");
   EXPECT_NEAR(f.expArray[1], 0.4507993471, 1e-10);
-  CheckParamTable(f, 12, {
-      {0, "Position", PTYPE_VEC3D, 0, kNaN, kNaN, 1, 1, 14},
-      {1, "Largest Feature", PTYPE_VEC3D, 1000, 0, 1e50, 1, 0, 14},
-      {2, "Smallest Feature", PTYPE_VEC3D, 0, 0, 1e50, 1, 0, 14},
-      {3, "Offset", PTYPE_VEC3D, 0, kNaN, kNaN, 1, 0, 14},
-      {4, "Result Scale", PTYPE_DOUBLE, 1, kNaN, kNaN, 1, 0, 14},
-      {5, "Roughness", PTYPE_DOUBLE, 0.375, 0, 1, 0, 0, 14},
-      {6, "Detail", PTYPE_DOUBLE, 0, kNaN, kNaN, 1, 1, 14},
-      {7, "Zero Offset", PTYPE_DOUBLE, -0.4, kNaN, kNaN, 1, 0, 14},
-      {8, "Gain", PTYPE_DOUBLE, 1.0, kNaN, kNaN, 1, 0, 14},
-      {9, "Lacunarity", PTYPE_DOUBLE, kE, 1.0000001, 1000, 0, 1, 14},
-      {10, "Fixed Octave Count?", PTYPE_INT, 0, kNaN, kNaN, 0, 1, 3},
-      {11, "Input domain", PTYPE_INT, 3, 1, 4, 0, 1, 0},
-  });
+  CheckParamTable(f, 12,
+                  {
+                      {0, "Position", PTYPE_VEC3D, 0, kNaN, kNaN, 1, 1, 14},
+                      {1, "Largest Feature", PTYPE_VEC3D, 1000, 0, 1e50, 1, 0, 14},
+                      {2, "Smallest Feature", PTYPE_VEC3D, 0, 0, 1e50, 1, 0, 14},
+                      {3, "Offset", PTYPE_VEC3D, 0, kNaN, kNaN, 1, 0, 14},
+                      {4, "Result Scale", PTYPE_DOUBLE, 1, kNaN, kNaN, 1, 0, 14},
+                      {5, "Roughness", PTYPE_DOUBLE, 0.375, 0, 1, 0, 0, 14},
+                      {6, "Detail", PTYPE_DOUBLE, 0, kNaN, kNaN, 1, 1, 14},
+                      {7, "Zero Offset", PTYPE_DOUBLE, -0.4, kNaN, kNaN, 1, 0, 14},
+                      {8, "Gain", PTYPE_DOUBLE, 1.0, kNaN, kNaN, 1, 0, 14},
+                      {9, "Lacunarity", PTYPE_DOUBLE, kE, 1.0000001, 1000, 0, 1, 14},
+                      {10, "Fixed Octave Count?", PTYPE_INT, 0, kNaN, kNaN, 0, 1, 3},
+                      {11, "Input domain", PTYPE_INT, 3, 1, 4, 0, 1, 0},
+                  });
 }
 
 double B(const Vec4d &q) { return TestNoise::Value(q.x, q.y, q.z, 0); }
@@ -49,7 +50,9 @@ TEST(FMountainFrac, CountsAroundWholeNumbers) {
   f.octaves = 2.0;
   f.Multifractal3D(q, r);
   EXPECT_NEAR(r, s0, 1e-15);
-  struct Case { double oct; };
+  struct Case {
+    double oct;
+  };
   for (double oct : {1.5, 1.999, 2.001, 2.999, 3.0, 6.5}) {
     f.octaves = oct;
     f.Multifractal3D(q, r);

@@ -12,21 +12,22 @@ TEST(FMultifractal, ParameterTable) {
   EXPECT_EQ(f.ClassName(), "MultiFractal");
   EXPECT_EQ(f.OldVersionNumParams(1), 12);
   EXPECT_EQ(f.OldVersionNumParams(2), 13);
-  CheckParamTable(f, 13, {
-      {0, "Position", PTYPE_VEC3D, 0, kNaN, kNaN, 1, 1, 14},
-      {1, "Largest Feature", PTYPE_VEC3D, 1000, 0, 1e50, 1, 0, 14},
-      {2, "Smallest Feature", PTYPE_VEC3D, 0, 0, 1e50, 1, 0, 14},
-      {3, "Offset", PTYPE_VEC3D, 0, kNaN, kNaN, 1, 0, 14},
-      {4, "Result Scale", PTYPE_DOUBLE, 1, kNaN, kNaN, 1, 0, 14},
-      {5, "Roughness", PTYPE_DOUBLE, 0.375, 0, 1, 0, 0, 14},
-      {6, "Detail", PTYPE_DOUBLE, 0, kNaN, kNaN, 1, 1, 14},
-      {7, "Zero Offset", PTYPE_DOUBLE, -0.2, kNaN, kNaN, 1, 0, 14},
-      {8, "Gain", PTYPE_DOUBLE, 0.5, kNaN, kNaN, 1, 0, 14},
-      {9, "Leakage", PTYPE_DOUBLE, 0.0, kNaN, kNaN, 1, 0, 14},
-      {10, "Lacunarity", PTYPE_DOUBLE, kE, 1.000001, 1000, 0, 1, 14},
-      {11, "Fixed Octave Count?", PTYPE_INT, 0, kNaN, kNaN, 0, 1, 3},
-      {12, "Input domain", PTYPE_INT, 3, 1, 4, 0, 1, 0},
-  });
+  CheckParamTable(f, 13,
+                  {
+                      {0, "Position", PTYPE_VEC3D, 0, kNaN, kNaN, 1, 1, 14},
+                      {1, "Largest Feature", PTYPE_VEC3D, 1000, 0, 1e50, 1, 0, 14},
+                      {2, "Smallest Feature", PTYPE_VEC3D, 0, 0, 1e50, 1, 0, 14},
+                      {3, "Offset", PTYPE_VEC3D, 0, kNaN, kNaN, 1, 0, 14},
+                      {4, "Result Scale", PTYPE_DOUBLE, 1, kNaN, kNaN, 1, 0, 14},
+                      {5, "Roughness", PTYPE_DOUBLE, 0.375, 0, 1, 0, 0, 14},
+                      {6, "Detail", PTYPE_DOUBLE, 0, kNaN, kNaN, 1, 1, 14},
+                      {7, "Zero Offset", PTYPE_DOUBLE, -0.2, kNaN, kNaN, 1, 0, 14},
+                      {8, "Gain", PTYPE_DOUBLE, 0.5, kNaN, kNaN, 1, 0, 14},
+                      {9, "Leakage", PTYPE_DOUBLE, 0.0, kNaN, kNaN, 1, 0, 14},
+                      {10, "Lacunarity", PTYPE_DOUBLE, kE, 1.000001, 1000, 0, 1, 14},
+                      {11, "Fixed Octave Count?", PTYPE_INT, 0, kNaN, kNaN, 0, 1, 3},
+                      {12, "Input domain", PTYPE_INT, 3, 1, 4, 0, 1, 0},
+                  });
 }
 
 TEST(FMultifractal, GainAndLeakageCases) {

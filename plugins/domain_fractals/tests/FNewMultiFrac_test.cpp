@@ -11,19 +11,20 @@ TEST(FNewMultiFrac, ParameterTable) {
   EXPECT_EQ(f.UniqueID(), 0x18001eu);
   EXPECT_EQ(f.ClassName(), "New MultiFractal");
   EXPECT_DOUBLE_EQ(f.expArray[1], std::pow(kE, -2.0 / 3.0));  // H = 2/3
-  CheckParamTable(f, 11, {
-      {0, "Position", PTYPE_VEC3D, 0, kNaN, kNaN, 1, 1, 14},
-      {1, "Largest Feature", PTYPE_VEC3D, 1000, 0, 1e50, 1, 0, 14},
-      {2, "Smallest Feature", PTYPE_VEC3D, 0, 0, 1e50, 1, 0, 14},
-      {3, "Offset", PTYPE_VEC3D, 0, kNaN, kNaN, 1, 0, 14},
-      {4, "Result Scale", PTYPE_DOUBLE, 1, kNaN, kNaN, 1, 0, 14},
-      {5, "Roughness", PTYPE_DOUBLE, 0.5, kNaN, kNaN, 0, 0, 14},
-      {6, "Detail", PTYPE_DOUBLE, 0, kNaN, kNaN, 1, 0, 14},
-      {7, "Zero Offset", PTYPE_DOUBLE, 0.01, kNaN, kNaN, 1, 0, 14},
-      {8, "Gain", PTYPE_DOUBLE, 1.0, kNaN, kNaN, 1, 0, 14},
-      {9, "Lacunarity", PTYPE_DOUBLE, kE, kNaN, kNaN, 0, 1, 14},
-      {10, "Input domain", PTYPE_INT, 3, 1, 4, 0, 1, 0},
-  });
+  CheckParamTable(f, 11,
+                  {
+                      {0, "Position", PTYPE_VEC3D, 0, kNaN, kNaN, 1, 1, 14},
+                      {1, "Largest Feature", PTYPE_VEC3D, 1000, 0, 1e50, 1, 0, 14},
+                      {2, "Smallest Feature", PTYPE_VEC3D, 0, 0, 1e50, 1, 0, 14},
+                      {3, "Offset", PTYPE_VEC3D, 0, kNaN, kNaN, 1, 0, 14},
+                      {4, "Result Scale", PTYPE_DOUBLE, 1, kNaN, kNaN, 1, 0, 14},
+                      {5, "Roughness", PTYPE_DOUBLE, 0.5, kNaN, kNaN, 0, 0, 14},
+                      {6, "Detail", PTYPE_DOUBLE, 0, kNaN, kNaN, 1, 0, 14},
+                      {7, "Zero Offset", PTYPE_DOUBLE, 0.01, kNaN, kNaN, 1, 0, 14},
+                      {8, "Gain", PTYPE_DOUBLE, 1.0, kNaN, kNaN, 1, 0, 14},
+                      {9, "Lacunarity", PTYPE_DOUBLE, kE, kNaN, kNaN, 0, 1, 14},
+                      {10, "Input domain", PTYPE_INT, 3, 1, 4, 0, 1, 0},
+                  });
 }
 
 TEST(FNewMultiFrac, LowCountsPerDomain) {

@@ -1,10 +1,10 @@
 #pragma once
 // What the fractal tests share: the five classes in one list, how each is
 // told apart in the Parts, and small helpers.
-#include <gtest/gtest.h>
 #include <climits>
 #include <cmath>
 #include <cstdlib>
+#include <gtest/gtest.h>
 #include <sstream>
 #include <string>
 #include "Electrician.h"
@@ -29,24 +29,44 @@ void SetAndUpdate(F &f, int index, const T &v) {
 
 // Which kernel formula a class uses, with its per-sample doubles.
 enum class Kind { Mono, Hetero, Mountain, Multi, NewMulti };
-template <class F> struct KindOf;
-template <> struct KindOf<FMonofractal> { static constexpr Kind value = Kind::Mono; };
-template <> struct KindOf<FHeterofractal> { static constexpr Kind value = Kind::Hetero; };
-template <> struct KindOf<FMountainFrac> { static constexpr Kind value = Kind::Mountain; };
-template <> struct KindOf<FMultifractal> { static constexpr Kind value = Kind::Multi; };
-template <> struct KindOf<FNewMultiFrac> { static constexpr Kind value = Kind::NewMulti; };
+template <class F>
+struct KindOf;
+template <>
+struct KindOf<FMonofractal> {
+  static constexpr Kind value = Kind::Mono;
+};
+template <>
+struct KindOf<FHeterofractal> {
+  static constexpr Kind value = Kind::Hetero;
+};
+template <>
+struct KindOf<FMountainFrac> {
+  static constexpr Kind value = Kind::Mountain;
+};
+template <>
+struct KindOf<FMultifractal> {
+  static constexpr Kind value = Kind::Multi;
+};
+template <>
+struct KindOf<FNewMultiFrac> {
+  static constexpr Kind value = Kind::NewMulti;
+};
 
 // The reference value of the class's kernel at p for an octave count.
 template <class F>
 double ReferenceKernel(F &f, const Vec4d &p, int d, double oct, double dc) {
   std::vector<double> w(f.expArray, f.expArray + 64);
   constexpr Kind k = KindOf<F>::value;
-  if constexpr (k == Kind::Mono) return ref::Mono(p, d, oct, f.lacunarity, w, dc);
-  else if constexpr (k == Kind::Hetero) return ref::Hetero(p, d, oct, f.lacunarity, w, dc, f.seaLevel);
-  else if constexpr (k == Kind::Mountain) return ref::Mountain(p, d, oct, f.lacunarity, w, dc, f.zeroOffset, f.gain);
+  if constexpr (k == Kind::Mono)
+    return ref::Mono(p, d, oct, f.lacunarity, w, dc);
+  else if constexpr (k == Kind::Hetero)
+    return ref::Hetero(p, d, oct, f.lacunarity, w, dc, f.seaLevel);
+  else if constexpr (k == Kind::Mountain)
+    return ref::Mountain(p, d, oct, f.lacunarity, w, dc, f.zeroOffset, f.gain);
   else if constexpr (k == Kind::Multi)
     return ref::Multi(p, d, oct, f.lacunarity, w, dc, f.zeroOffset, f.gain, f.leakage);
-  else return ref::NewMulti(p, d, oct, f.lacunarity, w, dc, f.zeroOffset, f.gain);
+  else
+    return ref::NewMulti(p, d, oct, f.lacunarity, w, dc, f.zeroOffset, f.gain);
 }
 
 // A generator whose value is the sample's point, so that block positions differ.
@@ -60,12 +80,28 @@ class PointFunction : public Function {
   void Eval(Vec4d &o, FunContext *c) override { o = Vec4d(c->point.x, c->point.y, c->point.z, 0); }
 };
 
-template <class F> struct PlugOf;
-template <> struct PlugOf<FMonofractal> { using type = FMonofractalPlug; };
-template <> struct PlugOf<FHeterofractal> { using type = FHeterofractalPlug; };
-template <> struct PlugOf<FMountainFrac> { using type = FMountainFracPlug; };
-template <> struct PlugOf<FMultifractal> { using type = FMultifractalPlug; };
-template <> struct PlugOf<FNewMultiFrac> { using type = FNewMultiFracPlug; };
+template <class F>
+struct PlugOf;
+template <>
+struct PlugOf<FMonofractal> {
+  using type = FMonofractalPlug;
+};
+template <>
+struct PlugOf<FHeterofractal> {
+  using type = FHeterofractalPlug;
+};
+template <>
+struct PlugOf<FMountainFrac> {
+  using type = FMountainFracPlug;
+};
+template <>
+struct PlugOf<FMultifractal> {
+  using type = FMultifractalPlug;
+};
+template <>
+struct PlugOf<FNewMultiFrac> {
+  using type = FNewMultiFracPlug;
+};
 
 // One stored record of a live parameter.
 inline std::string RecordOf(Param *p) {
@@ -84,8 +120,8 @@ struct ParamRow {
   int index;
   const char *name;
   PTYPE type;
-  double value;      // first component of the default
-  double min, max;   // NAN: the type's widest range
+  double value;     // first component of the default
+  double min, max;  // NAN: the type's widest range
   int generatorAllowed, expert, editorKind;
 };
 

@@ -1,8 +1,8 @@
 // The module's entry points and its five factories, through the built module.
-#include <dlfcn.h>
-#include <gtest/gtest.h>
 #include <climits>
 #include <cstdlib>
+#include <dlfcn.h>
+#include <gtest/gtest.h>
 #include <memory>
 #include <string>
 #include "Electrician.h"

@@ -83,8 +83,8 @@ inline double Hetero(const Vec4d &p, int d, double oct, double lac, const std::v
 inline double C01(double v) { return v > 1 ? 1 : (v < 0 ? 0 : v); }
 inline double C11(double v) { return v > 1 ? 1 : (v < -1 ? -1 : v); }
 
-inline double Mountain(const Vec4d &p, int d, double oct, double lac, const std::vector<double> &w, double dc,
-                       double z, double g) {
+inline double Mountain(const Vec4d &p, int d, double oct, double lac, const std::vector<double> &w, double dc, double z,
+                       double g) {
   std::vector<double> q = First(p, d);
   double s0 = Basis(q) - z;
   if (oct <= 1) return oct * s0 + (1 - oct) * dc;
@@ -136,8 +136,8 @@ inline double Multi(const Vec4d &p, int d, double oct, double lac, const std::ve
   return r;
 }
 
-inline double NewMulti(const Vec4d &p, int d, double oct, double lac, const std::vector<double> &w, double dc,
-                       double z, double g) {
+inline double NewMulti(const Vec4d &p, int d, double oct, double lac, const std::vector<double> &w, double dc, double z,
+                       double g) {
   std::vector<double> q = First(p, d);
   double s = Basis(q) + z;
   double r = s;

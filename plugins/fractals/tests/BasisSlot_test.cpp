@@ -18,8 +18,8 @@ TEST(BasisSlot, FollowsTheObjectFromCallToCall) {
     Noise *expected;
   };
   // Repeats, changes, a non-basis, an empty slot and a return to a seen object.
-  const Step steps[] = {{&a, &a}, {&a, &a}, {&b, &b}, {&notNoise, nullptr}, {nullptr, nullptr},
-                        {&a, &a}, {&notNoise, nullptr}, {&b, &b}};
+  const Step steps[] = {
+      {&a, &a}, {&a, &a}, {&b, &b}, {&notNoise, nullptr}, {nullptr, nullptr}, {&a, &a}, {&notNoise, nullptr}, {&b, &b}};
   for (const Step &s : steps) EXPECT_EQ(slot.Get(s.held), s.expected);
 }
 

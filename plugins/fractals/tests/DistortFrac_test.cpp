@@ -28,13 +28,10 @@ TEST(DistortFrac, InsertKeepsDescendingOrder) {
     double expected[4];
   };
   const Case cases[] = {
-      {{0, 0, 0, 0}, 5, {5, 0, 0, 0}},
-      {{9, 5, 3, 1}, 4, {9, 5, 4, 3}},
-      {{9, 5, 3, 1}, 10, {10, 9, 5, 3}},
-      {{9, 5, 3, 1}, 5, {9, 5, 5, 3}},   // goes after its equal
-      {{9, 5, 3, 1}, 1, {9, 5, 3, 1}},   // greater than none
-      {{9, 5, 3, 1}, -2, {9, 5, 3, 1}},
-      {{9, 5, 3, 1}, kNaN, {9, 5, 3, 1}},
+      {{0, 0, 0, 0}, 5, {5, 0, 0, 0}},   {{9, 5, 3, 1}, 4, {9, 5, 4, 3}},
+      {{9, 5, 3, 1}, 10, {10, 9, 5, 3}}, {{9, 5, 3, 1}, 5, {9, 5, 5, 3}},  // goes after its equal
+      {{9, 5, 3, 1}, 1, {9, 5, 3, 1}},                                     // greater than none
+      {{9, 5, 3, 1}, -2, {9, 5, 3, 1}},  {{9, 5, 3, 1}, kNaN, {9, 5, 3, 1}},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.value);
@@ -56,7 +53,7 @@ TEST(DistortFrac, SortNormalisesTheEdges) {
       {{5000, 5000}, {0, 0}, 30000, 20000, 10000, 0},
       {{-5, 40000}, {25000, 0}, 40000, 25000, 10000, 0},
       {{30000, 0}, {0, 0}, 30000, 20000, 10000, 0},
-      {{kNaN, 70000}, {-1e9, kNaN}, 70000, 20000, 10000, 0},  // not numbers count as 0
+      {{kNaN, 70000}, {-1e9, kNaN}, 70000, 20000, 10000, 0},                 // not numbers count as 0
       {{1e5, 1e5 + 1}, {1e5 + 2, 1e5 + 3}, 130000, 120000, 110000, 100000},  // spread from the bottom up
   };
   for (const Case &c : cases) {
@@ -178,7 +175,7 @@ TEST(DistortFrac, GetDistortedPosFadesAcrossTheDampingBand) {
       {{1000000, 1}, 500000.5, 0.5},
       {{1000000, 1}, 1, 0.0},
       {{1000000, 1}, 0.5, 0.0},
-      {{1, 1}, 1, 0.0},   // no fade: a feature of that size gets none
+      {{1, 1}, 1, 0.0},  // no fade: a feature of that size gets none
       {{1, 1}, 1.5, 1.0},
       {{1, 10}, 5, 1.0},  // begin below end: larger than begin gets it all
       {{1, 10}, 0.5, 0.0},

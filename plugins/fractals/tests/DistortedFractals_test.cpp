@@ -303,10 +303,10 @@ TEST(DistortedKernels, UpdateRefillsOnlyForRoughnessAndLacunarity) {
     int index;
     bool refills;
   };
-  const Case cases[] = {{kMono, 4, true},    {kMono, 6, true},    {kMono, 5, false},   {kMono, -1, false},
-                        {kMono, 7, false},   {kHetero, 4, true},  {kHetero, 8, true},  {kHetero, 6, false},
-                        {kHetero, -1, false}, {kHetero, 5, false}, {kMulti, 4, true},   {kMulti, 9, true},
-                        {kMulti, 8, false},  {kMulti, -1, false},  {kMulti, 7, false}};
+  const Case cases[] = {{kMono, 4, true},     {kMono, 6, true},    {kMono, 5, false},  {kMono, -1, false},
+                        {kMono, 7, false},    {kHetero, 4, true},  {kHetero, 8, true}, {kHetero, 6, false},
+                        {kHetero, -1, false}, {kHetero, 5, false}, {kMulti, 4, true},  {kMulti, 9, true},
+                        {kMulti, 8, false},   {kMulti, -1, false}, {kMulti, 7, false}};
   for (const Case &c : cases) {
     SCOPED_TRACE(testing::Message() << c.kind << " " << c.index);
     std::unique_ptr<DistortFrac> f;
@@ -600,8 +600,9 @@ struct ParamRow {
   int generatorAllowed;
 };
 std::vector<ParamRow> ParamsOf(Kind kind) {
-  std::vector<ParamRow> rows = {{"evaluation point", 0, 0, 0, 1}, {"scale", 0, 1, 1, 1}, {"translation", 0, 0, 0, 1},
-                                {"amplitude", 1, 1.0, 0, 1},      {"roughness", 1, 0.5, 0, 1}, {"detail", 1, 0.0, 0, 1}};
+  std::vector<ParamRow> rows = {{"evaluation point", 0, 0, 0, 1}, {"scale", 0, 1, 1, 1},
+                                {"translation", 0, 0, 0, 1},      {"amplitude", 1, 1.0, 0, 1},
+                                {"roughness", 1, 0.5, 0, 1},      {"detail", 1, 0.0, 0, 1}};
   if (kind != kMono) rows.push_back({"\"sea level\"", 1, 0.5, 0, 1});
   if (kind == kMulti) rows.push_back({"gain", 1, 0.5, 0, 1});
   if (kind != kMono) rows.push_back({"leakage", 1, 0.05, 0, 1});
@@ -993,8 +994,11 @@ void CheckScaleExtremes() {
     Vec3d scale;
     double dP, lacunarity, detail;
   };
-  const Case cases[] = {{{0, 1, 1}, 0.01, kLac, 0}, {{1, 1, 1}, 0.0, kLac, 0}, {{1, 1, 1}, 0.01, 1.0, 0},
-                        {{1, 1, 1}, 0.01, kLac, 1e308}, {{1, 1, 1}, 0.01, kLac, kInf}};
+  const Case cases[] = {{{0, 1, 1}, 0.01, kLac, 0},
+                        {{1, 1, 1}, 0.0, kLac, 0},
+                        {{1, 1, 1}, 0.01, 1.0, 0},
+                        {{1, 1, 1}, 0.01, kLac, 1e308},
+                        {{1, 1, 1}, 0.01, kLac, kInf}};
   for (const Case &c : cases) {
     Rig<T> r;
     r.Set(1, c.scale);
@@ -1138,8 +1142,8 @@ TEST(F1DistortedFractals, PlacementFeatureSizeAndCount) {
     double point, scale, translation;
     double at, featureSize, octaves;
   };
-  const Case cases[] = {{2, 0.5, 10, 11.0, 2.0, 9.54008806}, {0, 2, 0, 0.0, 0.5, 7.80011438},
-                        {0, 1, 0, 0.0, 1.0, 8.67010122}};
+  const Case cases[] = {
+      {2, 0.5, 10, 11.0, 2.0, 9.54008806}, {0, 2, 0, 0.0, 0.5, 7.80011438}, {0, 1, 0, 0.0, 1.0, 8.67010122}};
   for (const Case &c : cases) {
     SCOPED_TRACE(c.scale);
     Rig<F1DistortHeterofrac> r;
@@ -1237,7 +1241,8 @@ void CheckFourDimensionalSamplePoints() {
   EXPECT_EQ(r.large.seen4[1], Vec4d(1 + 3.3333, 2, 3, 4));
   EXPECT_EQ(r.large.seen4[2], Vec4d(1 + 3.3333, 2 + 5.5555, 3, 4));
   EXPECT_EQ(r.large.seen4[3], Vec4d(1 + 3.3333, 2 + 5.5555, 3 + 6.6667, 4));
-  for (int k = 0; k < 4; ++k) EXPECT_DOUBLE_EQ((&v.x)[k], PlaneValue(r.large.seen4[k]) - (std::is_base_of<DistortMonofrac, T>::value ? 0 : 0.5));
+  for (int k = 0; k < 4; ++k)
+    EXPECT_DOUBLE_EQ((&v.x)[k], PlaneValue(r.large.seen4[k]) - (std::is_base_of<DistortMonofrac, T>::value ? 0 : 0.5));
   Quaternion q;
   ColorA ca;
   r.f.Eval(q, &r.ctx);
@@ -1342,10 +1347,14 @@ TEST(DistortedFractals, RoundTripThroughObjectStream) {
   std::unique_ptr<F4DistortMultifrac> u2;
   std::vector<std::unique_ptr<Plugged>> others;
   for (Plugged *p : r.objects) {
-    if (auto *a = dynamic_cast<F3DistortMonofrac *>(p)) m2.reset(a);
-    else if (auto *b = dynamic_cast<F1DistortHeterofrac *>(p)) h2.reset(b);
-    else if (auto *c = dynamic_cast<F4DistortMultifrac *>(p)) u2.reset(c);
-    else others.emplace_back(p);
+    if (auto *a = dynamic_cast<F3DistortMonofrac *>(p))
+      m2.reset(a);
+    else if (auto *b = dynamic_cast<F1DistortHeterofrac *>(p))
+      h2.reset(b);
+    else if (auto *c = dynamic_cast<F4DistortMultifrac *>(p))
+      u2.reset(c);
+    else
+      others.emplace_back(p);
   }
   ASSERT_TRUE(m2 && h2 && u2);
   const std::pair<DistortFrac *, DistortFrac *> pairs[] = {{&mono, m2.get()}, {&hetero, h2.get()}, {&multi, u2.get()}};

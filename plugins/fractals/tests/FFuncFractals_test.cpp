@@ -62,12 +62,12 @@ TEST(FFuncFractals, Identity) {
     const char *name;
     int numParams;
   };
-  Row rows[] = {{std::make_unique<FFuncMonoFrac>(), std::make_unique<FFuncMonoFracPlug>(), 0x90001,
-                 "Function Monofractal", 7},
-                {std::make_unique<FFuncHeteroFrac>(), std::make_unique<FFuncHeteroFracPlug>(), 0x90002,
-                 "Function Heterofractal", 8},
-                {std::make_unique<FFuncMultiFrac>(), std::make_unique<FFuncMultiFracPlug>(), 0x90003,
-                 "Function Multifractal", 9}};
+  Row rows[] = {
+      {std::make_unique<FFuncMonoFrac>(), std::make_unique<FFuncMonoFracPlug>(), 0x90001, "Function Monofractal", 7},
+      {std::make_unique<FFuncHeteroFrac>(), std::make_unique<FFuncHeteroFracPlug>(), 0x90002, "Function Heterofractal",
+       8},
+      {std::make_unique<FFuncMultiFrac>(), std::make_unique<FFuncMultiFracPlug>(), 0x90003, "Function Multifractal",
+       9}};
   for (Row &r : rows) {
     SCOPED_TRACE(r.name);
     EXPECT_EQ(r.f->UniqueID(), r.id);

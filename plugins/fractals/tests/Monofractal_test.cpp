@@ -212,7 +212,7 @@ TEST(Monofractal, KernelCountIsBoundedAtTheTable) {
     size_t calls;
     double sum;
   };
-  const Case cases[] = {{63.0, 63, 63.0}, {62.5, 64, 63.5}, {64.0, 64, 64.0}, {63.5, 64, 64.0},
+  const Case cases[] = {{63.0, 63, 63.0}, {62.5, 64, 63.5},  {64.0, 64, 64.0}, {63.5, 64, 64.0},
                         {64.5, 64, 64.0}, {1e300, 64, 64.0}, {kInf, 64, 64.0}};
   for (const Case &c : cases) {
     SCOPED_TRACE(c.n);
@@ -238,8 +238,8 @@ TEST(F3Monofractal, OctaveCountFromSampleSpacing) {
     size_t calls;
   };
   const double n05 = -std::log(0.5) / std::log(kLac);
-  const Case cases[] = {{0.5, n05, 2}, {1.0, 0.0, 0}, {2.0, 0.0, 0},
-                        {0.0, 64.0, 64}, {1e-300, 64.0, 64}, {kNaN, kNaN, 1}, {-1.0, kNaN, 1}};
+  const Case cases[] = {{0.5, n05, 2},      {1.0, 0.0, 0},   {2.0, 0.0, 0},  {0.0, 64.0, 64},
+                        {1e-300, 64.0, 64}, {kNaN, kNaN, 1}, {-1.0, kNaN, 1}};
   for (const Case &c : cases) {
     SCOPED_TRACE(c.dP);
     Mono3 m;
@@ -269,8 +269,8 @@ TEST(F3Monofractal, ExtremeParametersStayBounded) {
     double detail;
     size_t maxCalls;
   };
-  const Case cases[] = {{1.0, {1, 1, 1}, 0, 64},  {0.5, {1, 1, 1}, 0, 0},   {-2.0, {1, 1, 1}, 0, 1},
-                        {0.0, {1, 1, 1}, 0, 1},   {kLac, {0, 1, 1}, 0, 64}, {kLac, {1, 1, 1}, 1e308, 64},
+  const Case cases[] = {{1.0, {1, 1, 1}, 0, 64},     {0.5, {1, 1, 1}, 0, 0},     {-2.0, {1, 1, 1}, 0, 1},
+                        {0.0, {1, 1, 1}, 0, 1},      {kLac, {0, 1, 1}, 0, 64},   {kLac, {1, 1, 1}, 1e308, 64},
                         {kLac, {1, 1, 1}, kInf, 64}, {kLac, {1, 1, 1}, kNaN, 1}, {kInf, {1, 1, 1}, 0, 1}};
   for (const Case &c : cases) {
     SCOPED_TRACE(c.lacunarity);

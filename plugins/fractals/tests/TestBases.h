@@ -35,8 +35,14 @@ class RecordingNoise : public Noise {
   }
   void VEval(double x, double &o) override { o = Eval(x); }
   void VEval(const Vec2d &p, Vec2d &o) override { o = Vec2d(Eval(p), Eval(p)); }
-  void VEval(const Vec3d &p, Vec3d &o) override { double v = Eval(p); o = Vec3d(v, v, v); }
-  void VEval(const Vec4d &p, Vec4d &o) override { double v = Eval(p); o = Vec4d(v, v, v, v); }
+  void VEval(const Vec3d &p, Vec3d &o) override {
+    double v = Eval(p);
+    o = Vec3d(v, v, v);
+  }
+  void VEval(const Vec4d &p, Vec4d &o) override {
+    double v = Eval(p);
+    o = Vec4d(v, v, v, v);
+  }
 };
 
 class RecordingNoisePlug : public Plugin {

@@ -83,18 +83,18 @@ double V(int y, int h) { return 1 - (y + 0.5) / h; }
 
 struct LookupCase {
   const char *what;
-  int block;      // checkerboard squares of the 256 x 256 image
-  double size;    // footprint
-  int fineSide;   // side of the level F whose pixel centre is looked up (256 for base)
-  int x, y;       // that pixel
-  int expected;   // channel value
+  int block;     // checkerboard squares of the 256 x 256 image
+  double size;   // footprint
+  int fineSide;  // side of the level F whose pixel centre is looked up (256 for base)
+  int x, y;      // that pixel
+  int expected;  // channel value
 };
 
 TEST(BitmapMipmap, FootprintChoosesAndBlendsLevels) {
   // Whites and blacks of the fine level F against the uniform 127 of the coarse
   // level L give the weight t away: trunc(255 t + 127 (1 - t)) and trunc(127 (1 - t)).
-  const double t256 = (256 / 1.05 - 128) / 128.0;   // 0.9047...
-  const double t100 = (1 / 0.0105 - 64) / 64.0;      // 0.4880...
+  const double t256 = (256 / 1.05 - 128) / 128.0;  // 0.9047...
+  const double t100 = (1 / 0.0105 - 64) / 64.0;    // 0.4880...
   const LookupCase cases[] = {
       {"size 0: base alone, white", 1, 0.0, 256, 0, 1, 255},
       {"size 0: base alone, black", 1, 0.0, 256, 0, 0, 0},
@@ -148,7 +148,8 @@ TEST(BitmapMipmap, ExtrapolatedBlendIsLimitedToAByte) {
     int expected;
   } cases[] = {{255, 0, 255}, {0, 200, 0}};
   for (const Case &c : cases) {
-    Bitmap source = MakeImage(5, 4, [&c](int x, int, unsigned char *p) { p[0] = p[1] = p[2] = x == 4 ? c.lastColumn : c.others; });
+    Bitmap source =
+        MakeImage(5, 4, [&c](int x, int, unsigned char *p) { p[0] = p[1] = p[2] = x == 4 ? c.lastColumn : c.others; });
     BitmapMipmap m(&source);
     ASSERT_EQ(m.NumLevels(), 1);
     unsigned char rgb[3];

@@ -50,8 +50,10 @@ struct Dem {
   }
   std::string ProfileText(size_t i) const {
     const Profile &p = profiles[i];
-    std::string b = Int(1) + Int(static_cast<long>(i) + 1) + Int(p.count >= 0 ? p.count : long(p.samples.size())) + Int(1);
-    b += Real(100.0 * i, exponent) + Real(p.y, exponent) + Real(0, exponent) + Real(-100, exponent) + Real(5000, exponent);
+    std::string b =
+        Int(1) + Int(static_cast<long>(i) + 1) + Int(p.count >= 0 ? p.count : long(p.samples.size())) + Int(1);
+    b += Real(100.0 * i, exponent) + Real(p.y, exponent) + Real(0, exponent) + Real(-100, exponent) +
+         Real(5000, exponent);
     for (size_t k = 0; k < p.samples.size(); ++k) b += (k % 146 == 0 ? "\n" : "") + Int(p.samples[k]);
     return b;
   }

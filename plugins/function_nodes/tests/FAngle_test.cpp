@@ -30,8 +30,8 @@ TEST(FAngle, DirectionInDegrees) {
     Vec3d a, b;
     double expected;
   } cases[] = {
-      {Vec3d(1, 0, 0), Vec3d(0, 0, 0), 90},  {Vec3d(0, 0, 0), Vec3d(1, 0, 0), -90},
-      {Vec3d(0, 5, 0), Vec3d(0, 0, 0), 0},   {Vec3d(0, -5, 0), Vec3d(0, 0, 0), 180},
+      {Vec3d(1, 0, 0), Vec3d(0, 0, 0), 90}, {Vec3d(0, 0, 0), Vec3d(1, 0, 0), -90},
+      {Vec3d(0, 5, 0), Vec3d(0, 0, 0), 0},  {Vec3d(0, -5, 0), Vec3d(0, 0, 0), 180},
       {Vec3d(1, 1, 7), Vec3d(0, 0, 0), 45},  // z plays no part
       {Vec3d(3, 3, 3), Vec3d(3, 3, -9), 0},  // equal in x and y
       {Vec3d(2, 2, 0), Vec3d(2, 2, 0), 0},
@@ -50,9 +50,9 @@ TEST(FAngle, EveryTypeIsTheAngleWidened) {
     PTYPE type;
     std::string expected;
   } cases[] = {
-      {PTYPE_INT, "90"},           {PTYPE_DOUBLE, "90"},         {PTYPE_VEC2D, "90 90"},
-      {PTYPE_VEC3D, "90 90 90"},   {PTYPE_VEC4D, "90 90 90 90"}, {PTYPE_QUATERNION, "0 0 0 90"},
-      {PTYPE_COLOR, "90 90 90"},   {PTYPE_COLORA, "90 90 90 1"}, {PTYPE_STRING, ninety},
+      {PTYPE_INT, "90"},         {PTYPE_DOUBLE, "90"},         {PTYPE_VEC2D, "90 90"},
+      {PTYPE_VEC3D, "90 90 90"}, {PTYPE_VEC4D, "90 90 90 90"}, {PTYPE_QUATERNION, "0 0 0 90"},
+      {PTYPE_COLOR, "90 90 90"}, {PTYPE_COLORA, "90 90 90 1"}, {PTYPE_STRING, ninety},
   };
   for (const auto &c : cases) {
     SCOPED_TRACE(c.type);

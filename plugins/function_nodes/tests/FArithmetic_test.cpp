@@ -25,10 +25,14 @@ const char *const kNodeNames[] = {"Add", "Subtract", "Multiply", "Divide"};
 
 std::unique_ptr<PolyFunction> MakeNode(NodeKind k) {
   switch (k) {
-    case kAdd: return std::make_unique<FAdd>();
-    case kSubtract: return std::make_unique<FSubtract>();
-    case kMultiply: return std::make_unique<FMultiply>();
-    case kDivide: return std::make_unique<FDivide>();
+    case kAdd:
+      return std::make_unique<FAdd>();
+    case kSubtract:
+      return std::make_unique<FSubtract>();
+    case kMultiply:
+      return std::make_unique<FMultiply>();
+    case kDivide:
+      return std::make_unique<FDivide>();
   }
   return nullptr;
 }
@@ -124,7 +128,7 @@ TEST(FArithmetic, CreateDefaultParameterMakesOnlyTheAskedInput) {
   Param *kept = m.params[1];
   m.CreateDefaultParameter(2, PTYPE_DOUBLE);
   m.CreateDefaultParameter(-1, PTYPE_DOUBLE);
-  m.CreateDefaultParameter(1, PTYPE_VEC2D);  // an input that exists is kept
+  m.CreateDefaultParameter(1, PTYPE_VEC2D);             // an input that exists is kept
   m.CreateDefaultParameter(0, static_cast<PTYPE>(42));  // no such type: nothing made
   EXPECT_EQ(m.params[0], nullptr);
   EXPECT_EQ(m.params[1], kept);
@@ -244,8 +248,8 @@ TEST(FArithmetic, DivideReadsTheDividendOnlyForANonZeroIntOrDoubleDivisor) {
     int dividendReads;
   };
   const Case cases[] = {
-      {PTYPE_INT, 0.0, 0}, {PTYPE_DOUBLE, 0.0, 0}, {PTYPE_INT, 2.0, 1}, {PTYPE_DOUBLE, 2.0, 1},
-      {PTYPE_VEC3D, 0.0, 1},  // other types read both inputs
+      {PTYPE_INT, 0.0, 0},    {PTYPE_DOUBLE, 0.0, 0}, {PTYPE_INT, 2.0, 1},
+      {PTYPE_DOUBLE, 2.0, 1}, {PTYPE_VEC3D, 0.0, 1},  // other types read both inputs
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.type);
@@ -323,7 +327,8 @@ TEST(FArithmetic, BlockEqualsSingleSampleWithGeneratorInputsForEveryType) {
         for (int i = 0; i < n; ++i) {
           T single{};
           node->Eval(single, &ctx[i]);
-          EXPECT_TRUE(SameValue(block[i], single)) << "sample " << i << ": " << Show(block[i]) << " vs " << Show(single);
+          EXPECT_TRUE(SameValue(block[i], single))
+              << "sample " << i << ": " << Show(block[i]) << " vs " << Show(single);
         }
       });
       target->SetFunction(nullptr);
@@ -340,8 +345,10 @@ TEST(FArithmetic, GeneratorInputsCombineAsTheTableSays) {
     NodeKind node;
     Vec3d expected;  // first (4, 3, 2), second (2, 5, -2)
   };
-  const Case cases[] = {
-      {kAdd, Vec3d(6, 8, 0)}, {kSubtract, Vec3d(2, -2, 4)}, {kMultiply, Vec3d(8, 15, -4)}, {kDivide, Vec3d(2, 0.6, -1)}};
+  const Case cases[] = {{kAdd, Vec3d(6, 8, 0)},
+                        {kSubtract, Vec3d(2, -2, 4)},
+                        {kMultiply, Vec3d(8, 15, -4)},
+                        {kDivide, Vec3d(2, 0.6, -1)}};
   for (const Case &k : cases) {
     auto node = MakeNode(k.node);
     node->CreateDefaultParameter(0, PTYPE_VEC3D);

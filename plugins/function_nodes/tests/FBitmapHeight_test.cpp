@@ -89,13 +89,27 @@ TEST_F(HeightTest, BilinearValuesPlacedOnceAndTiled) {
   GridNode n;
   n.SetGrid(2, 2, {0, 10, 20, 30});
   const ValueCase cases[] = {
-      {0, 0, 0, 0},        {0.5, 0, 0, 10},      {0, 0.5, 0, 20},      {0.5, 0.5, 0, 30},
-      {0.25, 0.25, 0, 15}, {0.75, 0.25, 0, 15},  {0.25, 0, 0, 5},      {0, 0.25, 0, 10},
+      {0, 0, 0, 0},
+      {0.5, 0, 0, 10},
+      {0, 0.5, 0, 20},
+      {0.5, 0.5, 0, 30},
+      {0.25, 0.25, 0, 15},
+      {0.75, 0.25, 0, 15},
+      {0.25, 0, 0, 5},
+      {0, 0.25, 0, 10},
       // The last column blends with column 0, the last row with row 0.
-      {0.75, 0, 0, 5},     {0, 0.75, 0, 10},
-      {1.0, 0.5, 0, 0},    {-0.01, 0.5, 0, 0},   {0.5, 1.0, 0, 0},     {0.5, -0.01, 2, 0},
-      {-0.25, 0.25, 1, 15}, {2.25, 3.25, 1, 15}, {-1.5, 0, 1, 10},    {0.5, -3.5, 1, 30},
-      {1.0, 0.5, 1, 20},   {1.0, 0.5, 2, 0},
+      {0.75, 0, 0, 5},
+      {0, 0.75, 0, 10},
+      {1.0, 0.5, 0, 0},
+      {-0.01, 0.5, 0, 0},
+      {0.5, 1.0, 0, 0},
+      {0.5, -0.01, 2, 0},
+      {-0.25, 0.25, 1, 15},
+      {2.25, 3.25, 1, 15},
+      {-1.5, 0, 1, 10},
+      {0.5, -3.5, 1, 30},
+      {1.0, 0.5, 1, 20},
+      {1.0, 0.5, 2, 0},
   };
   for (const ValueCase &c : cases) {
     n.params[kTile]->Set(c.tile, Def());
@@ -306,13 +320,18 @@ TEST_F(HeightTest, TheNameEndingChoosesTheLoader) {
   WritePng(dir.File("a.ddf"), picture);
   WritePng(dir.File("a.DEM"), picture);
   const Dispatch cases[] = {
-      {dir.File("a.PNG"), true, false, ""},  {dir.File("a.Tga"), true, false, ""}, {dir.File("a.BMP"), true, false, ""},
-      {dir.File("a.jpg"), true, false, ""},  {dir.File("a.tif"), true, false, ""},
+      {dir.File("a.PNG"), true, false, ""},
+      {dir.File("a.Tga"), true, false, ""},
+      {dir.File("a.BMP"), true, false, ""},
+      {dir.File("a.jpg"), true, false, ""},
+      {dir.File("a.tif"), true, false, ""},
       // Image bytes name no module of a transfer and hold no elevation model.
       {dir.File("a.jpeg"), false, true, "Unable to open the file "},
       {dir.File("a.ddf"), false, true, "Unable to open the file "},
       {dir.File("a.DEM"), false, true, "The file " + dir.File("a.DEM") + " is damaged or holds no elevation model"},
-      {"ab", false, true, ""},               {"x", false, true, ""},               {dir.File("gone.png"), false, false, ""},
+      {"ab", false, true, ""},
+      {"x", false, true, ""},
+      {dir.File("gone.png"), false, false, ""},
   };
   for (const Dispatch &c : cases) {
     FBitmapHeight n;
@@ -331,7 +350,8 @@ TEST_F(HeightTest, TheNameEndingChoosesTheLoader) {
     }
     if (c.warned) {
       EXPECT_EQ(ui.captions, std::vector<std::string>{"Couldn't load file"}) << c.name;
-      EXPECT_EQ(ui.messages, std::vector<std::string>{c.message.empty() ? "Unable to open the file " + c.name : c.message})
+      EXPECT_EQ(ui.messages,
+                std::vector<std::string>{c.message.empty() ? "Unable to open the file " + c.name : c.message})
           << c.name;
     } else {
       EXPECT_TRUE(ui.log.empty()) << c.name << ": an image that cannot be read shows nothing";

@@ -61,12 +61,12 @@ class FBitmapTest : public ::testing::Test {
   int depth = 0;
 };
 
-#define EXPECT_COLOR(c, R, G, B)  \
-  do {                            \
-    Color c_ = (c);               \
-    EXPECT_DOUBLE_EQ(c_.r, (R));  \
-    EXPECT_DOUBLE_EQ(c_.g, (G));  \
-    EXPECT_DOUBLE_EQ(c_.b, (B));  \
+#define EXPECT_COLOR(c, R, G, B) \
+  do {                           \
+    Color c_ = (c);              \
+    EXPECT_DOUBLE_EQ(c_.r, (R)); \
+    EXPECT_DOUBLE_EQ(c_.g, (G)); \
+    EXPECT_DOUBLE_EQ(c_.b, (B)); \
   } while (0)
 
 TEST_F(FBitmapTest, NewNodeIsGreyInSamplesAndBlackInBlocks) {
@@ -216,8 +216,8 @@ TEST_F(KnownPixels, PlacedOnceAndTiled) {
     Vec2d shift;  // added to the pixel centre
     bool black;
   } cases[] = {
-      {0, {0, 0}, false}, {2, {0, 0}, false}, {1, {0, 0}, false}, {1, {3, -2}, false},
-      {1, {-1, 0}, false}, {1, {-7, 5}, false}, {0, {1, 0}, true}, {0, {0, -1}, true}, {2, {-1, 0}, true},
+      {0, {0, 0}, false},  {2, {0, 0}, false}, {1, {0, 0}, false}, {1, {3, -2}, false}, {1, {-1, 0}, false},
+      {1, {-7, 5}, false}, {0, {1, 0}, true},  {0, {0, -1}, true}, {2, {-1, 0}, true},
   };
   for (const Case &c : cases) {
     node.params[kTile]->Set(c.tile, Def());
@@ -307,9 +307,8 @@ TEST_F(KnownPixels, ZeroSizeGivesBlack) {
 
 // Widely spaced samples read the small levels: a fine checkerboard averages to grey.
 TEST_F(FBitmapTest, BlockSpacingChoosesCoarseLevels) {
-  WritePng(dir.File("c.png"), MakeImage(64, 64, [](int x, int y, unsigned char *p) {
-             p[0] = p[1] = p[2] = ((x + y) % 2) ? 255 : 0;
-           }));
+  WritePng(dir.File("c.png"),
+           MakeImage(64, 64, [](int x, int y, unsigned char *p) { p[0] = p[1] = p[2] = ((x + y) % 2) ? 255 : 0; }));
   Load(dir.File("c.png"));
   RampSource ramp;
   node.params[kPoint]->SetFunction(&ramp);
@@ -371,7 +370,8 @@ TEST_F(FBitmapTest, MissingFileWhenTheNameIsSetIsReportedOnce) {
   EXPECT_FALSE(node.HasImage());
   EXPECT_EQ(IntParam(&node, kLoaded), 0);
   EXPECT_EQ(StringParam(&node, kFileName), path);
-  EXPECT_EQ(TakeQueuedMessages(), (Messages{{"Error loading image file", "An error occured loading the file " + path}}));
+  EXPECT_EQ(TakeQueuedMessages(),
+            (Messages{{"Error loading image file", "An error occured loading the file " + path}}));
   Color c;
   node.Eval(c, Def());
   EXPECT_COLOR(c, 0.2, 0.2, 0.2);

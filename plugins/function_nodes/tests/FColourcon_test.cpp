@@ -94,9 +94,9 @@ TEST(FColourcon, Hsl2RgbAlwaysWritesItsResults) {
 }
 
 TEST(FColourcon, RoundTripsComeBack) {
-  const Color colours[] = {Color(1, 0, 0),       Color(0, 1, 0),       Color(0, 0, 1),      Color(1, 1, 0),
-                           Color(0, 1, 1),       Color(1, 0, 1),       Color(0.2, 0.4, 0.6), Color(0.9, 0.1, 0.3),
-                           Color(0.8, 0.8, 0.8), Color(0.95, 0.95, 0.95), Color(1, 1, 1),   Color(0.3, 0.3, 0.3),
+  const Color colours[] = {Color(1, 0, 0),       Color(0, 1, 0),          Color(0, 0, 1),       Color(1, 1, 0),
+                           Color(0, 1, 1),       Color(1, 0, 1),          Color(0.2, 0.4, 0.6), Color(0.9, 0.1, 0.3),
+                           Color(0.8, 0.8, 0.8), Color(0.95, 0.95, 0.95), Color(1, 1, 1),       Color(0.3, 0.3, 0.3),
                            Color(0, 0, 0),       Color(0.6, 0.59, 0.61)};
   for (const Color &c : colours) {
     SCOPED_TRACE(Show(c));

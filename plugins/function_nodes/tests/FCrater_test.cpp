@@ -49,15 +49,15 @@ struct ProfileCase {
 };
 // Radius 1, depth 0.2, rim height 0.15, centre height 0.08, position (d, 0).
 const ProfileCase kProfile[] = {
-    {0.0, -0.12, 1e-15},         // centre: centre height less depth
-    {0.1, -0.16625, 1e-15},      // on the central peak
-    {0.2, -0.2, 1e-15},          // the floor, where peak meets wall: no stop
-    {0.6, -0.1828135, 5e-8},     // on the wall
-    {0.9, 0.1259236, 5e-8},      // near the rim
-    {1.0, 0.15, 1e-15},          // the rim
-    {1.175, 0.0632812, 5e-8},    // outer slope
-    {1.35, 0.0, 0.0},            // the outer test is strict
-    {2.0, 0.0, 0.0},             // outside
+    {0.0, -0.12, 1e-15},       // centre: centre height less depth
+    {0.1, -0.16625, 1e-15},    // on the central peak
+    {0.2, -0.2, 1e-15},        // the floor, where peak meets wall: no stop
+    {0.6, -0.1828135, 5e-8},   // on the wall
+    {0.9, 0.1259236, 5e-8},    // near the rim
+    {1.0, 0.15, 1e-15},        // the rim
+    {1.175, 0.0632812, 5e-8},  // outer slope
+    {1.35, 0.0, 0.0},          // the outer test is strict
+    {2.0, 0.0, 0.0},           // outside
 };
 
 TEST(FCrater, ProfileAlongARadiusSingleAndBlock) {
@@ -182,10 +182,9 @@ TEST(FCrater, BlockReadsEachInputOnceInSlotOrderAndMatchesSingleSamples) {
   RampSource position(0.0), radius(1.0), depth(0.1), rim(0.05), centre(0.02);
   RampSource *sources[5] = {&position, &radius, &depth, &rim, &centre};
   for (int s = 0; s < 5; ++s) node.params[s]->SetFunction(sources[s]);
-  const std::vector<Vec3d> points = {
-      Vec3d(0, 0.1, 0),  Vec3d(0.2, 0, 0),  Vec3d(0, 0.5, 0),   Vec3d(0.5, 0.1, 0),
-      Vec3d(0, 1.1, 0),  Vec3d(-0.5, 0, 0), Vec3d(0, 3, 0),     Vec3d(-1.5, 0, 0),
-      Vec3d(0.3, -0.9, 0), Vec3d(1, 1, 0),  Vec3d(0, 0.24, 0),  Vec3d(0, 1, 0)};
+  const std::vector<Vec3d> points = {Vec3d(0, 0.1, 0),    Vec3d(0.2, 0, 0),  Vec3d(0, 0.5, 0),  Vec3d(0.5, 0.1, 0),
+                                     Vec3d(0, 1.1, 0),    Vec3d(-0.5, 0, 0), Vec3d(0, 3, 0),    Vec3d(-1.5, 0, 0),
+                                     Vec3d(0.3, -0.9, 0), Vec3d(1, 1, 0),    Vec3d(0, 0.24, 0), Vec3d(0, 1, 0)};
   std::vector<FunContext> ctx = ContextsAt(points);
   ctx[5].active = 0;
   std::vector<double> block(12);

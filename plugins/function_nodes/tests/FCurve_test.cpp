@@ -124,8 +124,8 @@ TEST(FCurve, BlockReadsTheInputOnceAndComputesEverySample) {
     node.curves[0]->AddPoint(0.75, 0.9);
     RampSource input(0.0);  // double value: the sample's x
     node.params[0]->SetFunction(&input);
-    std::vector<FunContext> ctx = ContextsAt({Vec3d(-0.5, 0, 0), Vec3d(0.1, 0, 0), Vec3d(0.5, 0, 0),
-                                              Vec3d(0.6, 0, 0), Vec3d(0.9, 0, 0), Vec3d(1.7, 0, 0)});
+    std::vector<FunContext> ctx = ContextsAt(
+        {Vec3d(-0.5, 0, 0), Vec3d(0.1, 0, 0), Vec3d(0.5, 0, 0), Vec3d(0.6, 0, 0), Vec3d(0.9, 0, 0), Vec3d(1.7, 0, 0)});
     ctx[3].active = 0;
     WithType(t, [&](auto tag) {
       using T = typename decltype(tag)::type;

@@ -126,9 +126,8 @@ TEST(FMin, TextsCompareInSingleSamplesButABlockGivesTheFirstInput) {
     const char *a, *b, *single;
   };
   const TextCase cases[] = {
-      {kMin, "abc", "ab", "ab"},          {kMax, "apple", "banana", "banana"},
-      {kMin, "apple", "banana", "apple"}, {kMax, "abc", "ab", "abc"},
-      {kMin, "\xC3\xA9", "z", "z"},  // bytes compare unsigned
+      {kMin, "abc", "ab", "ab"},           {kMax, "apple", "banana", "banana"}, {kMin, "apple", "banana", "apple"},
+      {kMax, "abc", "ab", "abc"},          {kMin, "\xC3\xA9", "z", "z"},  // bytes compare unsigned
       {kMax, "\xC3\xA9", "z", "\xC3\xA9"},
   };
   for (const TextCase &c : cases) {

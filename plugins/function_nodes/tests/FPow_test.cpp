@@ -24,9 +24,12 @@ const char *const kNames[] = {"Power", "Square", "Square Root"};
 
 std::unique_ptr<PolyFunction> Make(Kind k) {
   switch (k) {
-    case kPow: return std::make_unique<FPow>();
-    case kSqr: return std::make_unique<FSqr>();
-    case kSqrt: return std::make_unique<FSqrt>();
+    case kPow:
+      return std::make_unique<FPow>();
+    case kSqr:
+      return std::make_unique<FSqr>();
+    case kSqrt:
+      return std::make_unique<FSqrt>();
   }
   return nullptr;
 }
@@ -151,9 +154,8 @@ TEST(FPow, IntFormsTruncateADoubleInputFirst) {
     int expected;
   };
   const IntCase cases[] = {
-      {kSqr, "-3.9", 9},           {kSqr, "3e9", 1},  // the int range's end, squared with wrap-around
-      {kSqr, "nan", 0},            {kSqrt, "10.9", 3},
-      {kSqrt, "-9.5", -9},         {kPow, "2.5", 6},  // the power of the double: 6.25
+      {kSqr, "-3.9", 9}, {kSqr, "3e9", 1},  // the int range's end, squared with wrap-around
+      {kSqr, "nan", 0},  {kSqrt, "10.9", 3}, {kSqrt, "-9.5", -9}, {kPow, "2.5", 6},  // the power of the double: 6.25
   };
   for (const IntCase &c : cases) {
     SCOPED_TRACE(std::string(kNames[c.node]) + " " + c.in);

@@ -24,9 +24,12 @@ const char *const kInputs[] = {"Tangent point", "Sine point", "Cosine point"};
 
 std::unique_ptr<PolyFunction> Make(Kind k) {
   switch (k) {
-    case kTan: return std::make_unique<FTan>();
-    case kSin: return std::make_unique<FSine>();
-    case kCos: return std::make_unique<FCosine>();
+    case kTan:
+      return std::make_unique<FTan>();
+    case kSin:
+      return std::make_unique<FSine>();
+    case kCos:
+      return std::make_unique<FCosine>();
   }
   return nullptr;
 }

@@ -232,10 +232,14 @@ TEST(ISO8211Converter, DecodesBigEndianTwosComplement) {
     std::vector<unsigned char> bytes;
     long value;
   } cases[] = {
-      {&converter_bi16, {0x00, 0x00}, 0},          {&converter_bi16, {0x00, 0x78}, 120},
-      {&converter_bi16, {0x7F, 0xFF}, 32767},      {&converter_bi16, {0x80, 0x00}, -32768},
-      {&converter_bi16, {0x80, 0x01}, -32767},     {&converter_bi16, {0xFF, 0xFF}, -1},
-      {&converter_bi16, {0x01, 0x02}, 258},        {&converter_bi32, {0x00, 0x00, 0x01, 0x02}, 258},
+      {&converter_bi16, {0x00, 0x00}, 0},
+      {&converter_bi16, {0x00, 0x78}, 120},
+      {&converter_bi16, {0x7F, 0xFF}, 32767},
+      {&converter_bi16, {0x80, 0x00}, -32768},
+      {&converter_bi16, {0x80, 0x01}, -32767},
+      {&converter_bi16, {0xFF, 0xFF}, -1},
+      {&converter_bi16, {0x01, 0x02}, 258},
+      {&converter_bi32, {0x00, 0x00, 0x01, 0x02}, 258},
       {&converter_bi32, {0x7F, 0xFF, 0xFF, 0xFF}, 2147483647L},
       {&converter_bi32, {0x80, 0x00, 0x00, 0x00}, -2147483647L - 1},
       {&converter_bi32, {0xFF, 0xFF, 0xFF, 0xFE}, -2},
@@ -247,10 +251,10 @@ TEST(ISO8211Converter, DecodesBigEndianTwosComplement) {
 
 // Every getter but the one of the subfield's own type refuses and leaves its target alone.
 TEST(ISO8211Subfield, GettersOnlyAnswerForTheirType) {
-  std::string ddr = w::DescriptiveRecord({{"VALS", "1600;&", "Values", "ELEVATION!NROW!SCAL!NAME!DVAL!X!RAW",
-                                           "(I(6),I,R,A,B(16),B(32),B(8))"}});
-  std::string rec = w::DataRecord({{"VALS", "   -42" + w::Var("17") + w::Var("2.5") + w::Var("DDOM") + w::BE16(-3) +
-                                                 w::BE32(70000) + "\x7f"}});
+  std::string ddr = w::DescriptiveRecord(
+      {{"VALS", "1600;&", "Values", "ELEVATION!NROW!SCAL!NAME!DVAL!X!RAW", "(I(6),I,R,A,B(16),B(32),B(8))"}});
+  std::string rec = w::DataRecord(
+      {{"VALS", "   -42" + w::Var("17") + w::Var("2.5") + w::Var("DDOM") + w::BE16(-3) + w::BE32(70000) + "\x7f"}});
   std::istringstream in(ddr + rec);
   sio_8211_converter_dictionary converters = LoaderConverters();
   sio_8211Reader reader(in, &converters);
@@ -388,21 +392,75 @@ TEST_F(ISO8211ReaderTest, DamagedFilesStopAtTheDamage) {
     std::size_t records;  // read before the damage
   } cases[] = {
       {"descriptive record longer than declared",
-       [&] { std::string s = f.Bytes(); Put(s, 0, w::Number(f.ddr.size() + 10, 5)); return s; }, 0},
+       [&] {
+         std::string s = f.Bytes();
+         Put(s, 0, w::Number(f.ddr.size() + 10, 5));
+         return s;
+       },
+       0},
       {"descriptive record shorter than declared",
-       [&] { std::string s = f.Bytes(); Put(s, 0, w::Number(f.ddr.size() - 5, 5)); return s; }, 0},
+       [&] {
+         std::string s = f.Bytes();
+         Put(s, 0, w::Number(f.ddr.size() - 5, 5));
+         return s;
+       },
+       0},
       {"record longer than declared",
-       [&] { std::string s = f.Bytes(); Put(s, r2, w::Number(f.records[1].size() + 7, 5)); return s; }, 2},
+       [&] {
+         std::string s = f.Bytes();
+         Put(s, r2, w::Number(f.records[1].size() + 7, 5));
+         return s;
+       },
+       2},
       {"record shorter than declared",
-       [&] { std::string s = f.Bytes(); Put(s, r2, w::Number(f.records[1].size() - 3, 5)); return s; }, 1},
-      {"record length not digits", [&] { std::string s = f.Bytes(); Put(s, r2, "12a45"); return s; }, 1},
-      {"record length zero", [&] { std::string s = f.Bytes(); Put(s, r1, "00000"); return s; }, 0},
-      {"huge declared record length", [&] { std::string s = f.Bytes(); Put(s, r3, "99999"); return s; }, 2},
+       [&] {
+         std::string s = f.Bytes();
+         Put(s, r2, w::Number(f.records[1].size() - 3, 5));
+         return s;
+       },
+       1},
+      {"record length not digits",
+       [&] {
+         std::string s = f.Bytes();
+         Put(s, r2, "12a45");
+         return s;
+       },
+       1},
+      {"record length zero",
+       [&] {
+         std::string s = f.Bytes();
+         Put(s, r1, "00000");
+         return s;
+       },
+       0},
+      {"huge declared record length",
+       [&] {
+         std::string s = f.Bytes();
+         Put(s, r3, "99999");
+         return s;
+       },
+       2},
       {"huge declared length of the descriptive record",
-       [&] { std::string s = f.Bytes(); Put(s, 0, "99999"); return s; }, 0},
-      {"base address past the record", [&] { std::string s = f.Bytes(); Put(s, r1 + 12, "99999"); return s; }, 0},
+       [&] {
+         std::string s = f.Bytes();
+         Put(s, 0, "99999");
+         return s;
+       },
+       0},
+      {"base address past the record",
+       [&] {
+         std::string s = f.Bytes();
+         Put(s, r1 + 12, "99999");
+         return s;
+       },
+       0},
       {"base address inside the leader",
-       [&] { std::string s = f.Bytes(); Put(s, r1 + 12, "00010"); return s; }, 0},
+       [&] {
+         std::string s = f.Bytes();
+         Put(s, r1 + 12, "00010");
+         return s;
+       },
+       0},
       {"base address off the directory's grid",
        [&] {
          std::string s = f.Bytes();
@@ -442,10 +500,34 @@ TEST_F(ISO8211ReaderTest, DamagedFilesStopAtTheDamage) {
          return s;
        },
        0},
-      {"entry map with a zero size", [&] { std::string s = f.Bytes(); s[r1 + 21] = '0'; return s; }, 0},
-      {"entry map not digits", [&] { std::string s = f.Bytes(); s[0 + 23] = 'x'; return s; }, 0},
-      {"descriptive record not marked as one", [&] { std::string s = f.Bytes(); s[6] = 'D'; return s; }, 0},
-      {"data record marked as descriptive", [&] { std::string s = f.Bytes(); s[r2 + 6] = 'L'; return s; }, 1},
+      {"entry map with a zero size",
+       [&] {
+         std::string s = f.Bytes();
+         s[r1 + 21] = '0';
+         return s;
+       },
+       0},
+      {"entry map not digits",
+       [&] {
+         std::string s = f.Bytes();
+         s[0 + 23] = 'x';
+         return s;
+       },
+       0},
+      {"descriptive record not marked as one",
+       [&] {
+         std::string s = f.Bytes();
+         s[6] = 'D';
+         return s;
+       },
+       0},
+      {"data record marked as descriptive",
+       [&] {
+         std::string s = f.Bytes();
+         s[r2 + 6] = 'L';
+         return s;
+       },
+       1},
       {"field tag the descriptive record does not describe",
        [&] {
          std::string s = f.Bytes();
@@ -454,10 +536,16 @@ TEST_F(ISO8211ReaderTest, DamagedFilesStopAtTheDamage) {
        },
        1},
       {"field control length longer than the descriptors",
-       [&] { std::string s = f.Bytes(); Put(s, 10, "99"); return s; }, 0},
+       [&] {
+         std::string s = f.Bytes();
+         Put(s, 10, "99");
+         return s;
+       },
+       0},
       {"fixed subfields past the field's end", [&] { return ddrWith("CELL", "CEL0     3"); }, 2},
       {"repeating binary field with an odd byte count", [&] { return ddrWith("CVLS", "\x01\x02\x03"); }, 2},
-      {"repeating 32-bit pairs cut inside a pair", [&] { return ddrWith("SADR", w::BE32(1) + w::BE32(2) + w::BE32(3)); }, 2},
+      {"repeating 32-bit pairs cut inside a pair",
+       [&] { return ddrWith("SADR", w::BE32(1) + w::BE32(2) + w::BE32(3)); }, 2},
       {"garbage after the last record", [&] { return f.Bytes() + "\n\n"; }, 3},
   };
   for (const Case &c : cases) {
@@ -515,8 +603,8 @@ TEST(ISO8211Reader, UnreadableDescriptorsYieldNoRecords) {
 }
 
 TEST(ISO8211Reader, EmptyAndForeignInputs) {
-  for (const std::string &bytes : {std::string(), std::string("hello"), std::string(200, '0'),
-                                   std::string(24, '9') + std::string(1000, 'x')}) {
+  for (const std::string &bytes :
+       {std::string(), std::string("hello"), std::string(200, '0'), std::string(24, '9') + std::string(1000, 'x')}) {
     ReadResult r = ReadBytes(bytes);
     EXPECT_TRUE(r.bad);
     EXPECT_TRUE(r.records.empty());

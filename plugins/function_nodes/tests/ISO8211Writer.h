@@ -50,8 +50,8 @@ inline std::string Record(const std::string &leaderMiddle, const std::string &ch
   }
   directory += FT;
   const std::size_t base = 24 + directory.size();
-  std::string out = Number(base + area, 5) + leaderMiddle + Number(base, 5) + charset +
-                    Number(lengthSize, 1) + Number(positionSize, 1) + "0" + Number(tagSize, 1);
+  std::string out = Number(base + area, 5) + leaderMiddle + Number(base, 5) + charset + Number(lengthSize, 1) +
+                    Number(positionSize, 1) + "0" + Number(tagSize, 1);
   out += directory;
   for (const auto &b : bodies) out += b.second;
   return out;

@@ -102,7 +102,8 @@ TEST_F(StoredImageNodes, ImageMovedBesideTheProgramIsFoundWithoutAsking) {
   std::vector<Function *> back = StoreAndLoad({Make(kBitmapNode, stored)});
   ASSERT_EQ(back.size(), 1u);
   ASSERT_NE(back[0], nullptr);
-  EXPECT_EQ(TakeQueuedMessages(), (Messages{{"Error loading image file", "An error occured loading the file " + stored}}));
+  EXPECT_EQ(TakeQueuedMessages(),
+            (Messages{{"Error loading image file", "An error occured loading the file " + stored}}));
   EXPECT_EQ(StringParam(back[0], 1), Cwd() + "/tex.png");
   EXPECT_EQ(IntParam(back[0], 5), 1);
   Color c = ColorAt(back[0], 0.5, 0.5);

@@ -220,7 +220,7 @@ TEST_F(LoadDEMTest, DumpIsReplacedNotFollowed) {
 // Every cut before the last elevation's text loses a value the file promised.
 TEST_F(LoadDEMTest, TruncatedFilesFailAtEveryCut) {
   const std::string text = ThreeProfiles().Text();
-  const size_t lastValue = text.find_last_not_of(" \n", text.find_last_of("0123456789")) ;
+  const size_t lastValue = text.find_last_not_of(" \n", text.find_last_of("0123456789"));
   const size_t lastStart = text.find_last_of(' ', lastValue) + 1;
   FBitmapHeight node;
   Write("good.dem", text);
@@ -294,7 +294,7 @@ std::vector<DamageCase> DamagedFiles() {
 
 struct NoNumberCase {
   const char *what;
-  std::string real;  // the first real written so is replaced by a word that is no number
+  std::string real;            // the first real written so is replaced by a word that is no number
   std::vector<double> second;  // the second row then
 };
 

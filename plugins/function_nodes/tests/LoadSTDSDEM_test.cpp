@@ -37,8 +37,8 @@ std::string BadLayout(const std::string &file) {
   return "The layout module " + file + " gives no grid size that can be loaded";
 }
 std::string WrongCount(const std::string &file, int rows, int columns) {
-  return "The cell module " + file + " does not hold the " + std::to_string(rows * columns) + " values of its layout's " +
-         std::to_string(rows) + " rows of " + std::to_string(columns);
+  return "The cell module " + file + " does not hold the " + std::to_string(rows * columns) +
+         " values of its layout's " + std::to_string(rows) + " rows of " + std::to_string(columns);
 }
 
 class LoadSTDSDEMTest : public ElevationTest {
@@ -100,8 +100,12 @@ TEST_F(LoadSTDSDEMTest, CatalogNamesTheModules) {
       {"domain missing", {{"DDOM", "NODOM.DDF"}, {"LDEF", "LDEF.DDF"}, {"CEL0", "CEL0.DDF"}}, "NODOM.DDF"},
       {"layout missing", {{"DDOM", "DDOM.DDF"}, {"LDEF", "NOLDEF.DDF"}, {"CEL0", "CEL0.DDF"}}, "NOLDEF.DDF"},
       {"cells missing", {{"DDOM", "DDOM.DDF"}, {"LDEF", "LDEF.DDF"}, {"CEL0", "NOCEL.DDF"}}, "NOCEL.DDF"},
-      {"later entry replaces", {{"DDOM", "DDOM.DDF"}, {"CEL0", "NOCEL.DDF"}, {"LDEF", "LDEF.DDF"}, {"CEL0", "CEL0.DDF"}}, nullptr},
-      {"later missing entry replaces", {{"DDOM", "DDOM.DDF"}, {"CEL0", "CEL0.DDF"}, {"LDEF", "LDEF.DDF"}, {"CEL0", "NOCEL.DDF"}}, "NOCEL.DDF"},
+      {"later entry replaces",
+       {{"DDOM", "DDOM.DDF"}, {"CEL0", "NOCEL.DDF"}, {"LDEF", "LDEF.DDF"}, {"CEL0", "CEL0.DDF"}},
+       nullptr},
+      {"later missing entry replaces",
+       {{"DDOM", "DDOM.DDF"}, {"CEL0", "CEL0.DDF"}, {"LDEF", "LDEF.DDF"}, {"CEL0", "NOCEL.DDF"}},
+       "NOCEL.DDF"},
       {"empty file name", {{"DDOM", "DDOM.DDF"}, {"LDEF", ""}, {"CEL0", "CEL0.DDF"}}, ""},
       {"layout given as the domain", {{"DDOM", "LDEF.DDF"}, {"LDEF", "LDEF.DDF"}, {"CEL0", "CEL0.DDF"}}, nullptr},
   };
@@ -116,7 +120,8 @@ TEST_F(LoadSTDSDEMTest, CatalogNamesTheModules) {
     }
   }
   // The second cell entry's own values are read.
-  Write("CASE.DDF", Catalog({{"DDOM", "DDOM.DDF"}, {"LDEF", "LDEF.DDF"}, {"CEL0", "CEL0.DDF"}, {"CEL0", "SECOND.DDF"}}).Bytes());
+  Write("CASE.DDF",
+        Catalog({{"DDOM", "DDOM.DDF"}, {"LDEF", "LDEF.DDF"}, {"CEL0", "CEL0.DDF"}, {"CEL0", "SECOND.DDF"}}).Bytes());
   EXPECT_EQ(Load("CASE.DDF").heights, Doubles(second));
   // No catalog at all, or a directory in its place.
   EXPECT_TRUE(Load("NOCATALOG.DDF").Failed("NOCATALOG.DDF"));
@@ -196,8 +201,8 @@ TEST_F(LoadSTDSDEMTest, ACatalogAloneTakesItsModulesFromTheWorkingDirectory) {
 
 struct BorderCase {
   const char *what;
-  std::vector<std::pair<int, int>> negative;  // (row, column) set to -32767 ...
-  std::vector<std::pair<std::pair<int, int>, int>> set;  // ... or to a value
+  std::vector<std::pair<int, int>> negative;                  // (row, column) set to -32767 ...
+  std::vector<std::pair<std::pair<int, int>, int>> set;       // ... or to a value
   std::vector<std::pair<std::pair<int, int>, int>> expected;  // cells that differ from the ramp afterwards
 };
 
@@ -346,8 +351,8 @@ TEST_F(LoadSTDSDEMTest, ModulesCutShortGiveWhatTheyHeldBeforeTheCut) {
       if (unnamed) {
         ASSERT_TRUE(r.Failed("")) << p.file << " cut at " << cut;
       } else if (!p.failsWith.empty()) {
-        ASSERT_TRUE(r.FailedWith(p.failsWith)) << p.file << " cut at " << cut << ": "
-                                               << (r.messages.empty() ? "-" : r.messages[0]);
+        ASSERT_TRUE(r.FailedWith(p.failsWith))
+            << p.file << " cut at " << cut << ": " << (r.messages.empty() ? "-" : r.messages[0]);
       } else {
         ASSERT_TRUE(r.messages.empty()) << p.file << " cut at " << cut << ": " << r.messages[0];
         ASSERT_EQ(r.heights, Doubles(values)) << p.file << " cut at " << cut;
@@ -362,7 +367,7 @@ struct DamageCase {
   const char *what;
   std::string file;
   Module module;
-  bool beforeLast;  // the damage stands before the module's last record, else after all of them
+  bool beforeLast;        // the damage stands before the module's last record, else after all of them
   std::string failsWith;  // empty: loads
 };
 

@@ -27,5 +27,7 @@ inline std::vector<FunContext> GridContexts(int nx, int ny, double x0, double y0
   return c;
 }
 
-inline std::string StringParam(ParamObj *o, int slot) { return o->params[slot]->GetString(&globalCore->defaultContext); }
+inline std::string StringParam(ParamObj *o, int slot) {
+  return o->params[slot]->GetString(&globalCore->defaultContext);
+}
 inline int IntParam(ParamObj *o, int slot) { return o->params[slot]->GetInt(&globalCore->defaultContext); }

@@ -19,9 +19,18 @@ class RampSource : public Function {
   int blockEvals = 0;
   int depthInBlock = -1;
 
-  void Eval(int &o, FunContext *c) override { ++evals; o = paramconv::Trunc(c->point.x * 3 + seed); }
-  void Eval(double &o, FunContext *c) override { ++evals; o = c->point.x + seed; }
-  void Eval(Vec2d &o, FunContext *c) override { ++evals; o = Vec2d(c->point.x + seed, c->point.y - seed); }
+  void Eval(int &o, FunContext *c) override {
+    ++evals;
+    o = paramconv::Trunc(c->point.x * 3 + seed);
+  }
+  void Eval(double &o, FunContext *c) override {
+    ++evals;
+    o = c->point.x + seed;
+  }
+  void Eval(Vec2d &o, FunContext *c) override {
+    ++evals;
+    o = Vec2d(c->point.x + seed, c->point.y - seed);
+  }
   void Eval(Vec3d &o, FunContext *c) override {
     ++evals;
     o = Vec3d(c->point.x + seed, c->point.y - seed, c->point.z * seed);
@@ -45,7 +54,8 @@ class RampSource : public Function {
   // Long enough to live on the heap, so a text that was never constructed shows.
   void Eval(std::string &o, FunContext *c) override {
     ++evals;
-    o = "source " + std::to_string(static_cast<int>(seed)) + " at sample " + std::to_string(static_cast<int>(c->point.x));
+    o = "source " + std::to_string(static_cast<int>(seed)) + " at sample " +
+        std::to_string(static_cast<int>(c->point.x));
   }
 
   template <class T>

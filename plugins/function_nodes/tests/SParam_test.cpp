@@ -45,15 +45,40 @@ class SParamNew : public ::testing::Test {};
 using KeyedTypes = ::testing::Types<int, double, Vec2d, Vec3d, Vec4d, Color, ColorA, std::string>;
 TYPED_TEST_SUITE(SParamNew, KeyedTypes);
 
-template <class T> T Sample();
-template <> int Sample<int>() { return -7; }
-template <> double Sample<double>() { return 1.0; }
-template <> Vec2d Sample<Vec2d>() { return Vec2d(1, 2); }
-template <> Vec3d Sample<Vec3d>() { return Vec3d(1, 2, 3); }
-template <> Vec4d Sample<Vec4d>() { return Vec4d(1, 2, 3, 4); }
-template <> Color Sample<Color>() { return Color(0.1, 0.2, 0.3); }
-template <> ColorA Sample<ColorA>() { return ColorA(0.1, 0.2, 0.3, 0.4); }
-template <> std::string Sample<std::string>() { return "a text longer than the small-string buffer"; }
+template <class T>
+T Sample();
+template <>
+int Sample<int>() {
+  return -7;
+}
+template <>
+double Sample<double>() {
+  return 1.0;
+}
+template <>
+Vec2d Sample<Vec2d>() {
+  return Vec2d(1, 2);
+}
+template <>
+Vec3d Sample<Vec3d>() {
+  return Vec3d(1, 2, 3);
+}
+template <>
+Vec4d Sample<Vec4d>() {
+  return Vec4d(1, 2, 3, 4);
+}
+template <>
+Color Sample<Color>() {
+  return Color(0.1, 0.2, 0.3);
+}
+template <>
+ColorA Sample<ColorA>() {
+  return ColorA(0.1, 0.2, 0.3, 0.4);
+}
+template <>
+std::string Sample<std::string>() {
+  return "a text longer than the small-string buffer";
+}
 
 TYPED_TEST(SParamNew, HasOneKeyAtZeroRoomForSixteenAndTheWidestRange) {
   using T = TypeParam;
@@ -123,30 +148,75 @@ std::function<void(Param *)> RangeOf(U a) {
 }
 
 const RangeRow kRangeRows[] = {
-    {"int 51", RangeOf(51),
+    {"int 51",
+     RangeOf(51),
      {51, 51, {51, 51}, {51, 51, 51}, {51, 51, 51, 51}, {0.2, 0.2, 0.2}, {0.2, 0.2, 0.2, 1}, "51"}},
-    {"double -2.75", RangeOf(-2.75),
-     {-2, -2.75, {-2.75, -2.75}, {-2.75, -2.75, -2.75}, {-2.75, -2.75, -2.75, -2.75}, {-2.75, -2.75, -2.75},
-      {-2.75, -2.75, -2.75, 1}, "-2.75"}},
-    {"Vec2d", RangeOf(Vec2d(1.5, -2.5)),
+    {"double -2.75",
+     RangeOf(-2.75),
+     {-2,
+      -2.75,
+      {-2.75, -2.75},
+      {-2.75, -2.75, -2.75},
+      {-2.75, -2.75, -2.75, -2.75},
+      {-2.75, -2.75, -2.75},
+      {-2.75, -2.75, -2.75, 1},
+      "-2.75"}},
+    {"Vec2d",
+     RangeOf(Vec2d(1.5, -2.5)),
      {1, 1.5, {1.5, -2.5}, {1.5, -2.5, 0}, {1.5, -2.5, 0, 0}, {1.5, -2.5, 0}, {1.5, 1.5, 1.5, -2.5}, "1.5 -2.5"}},
-    {"Vec3d", RangeOf(Vec3d(-1.5, 2.5, 3.25)),
-     {-1, -1.5, {-1.5, 2.5}, {-1.5, 2.5, 3.25}, {-1.5, 2.5, 3.25, 0}, {-1.5, 2.5, 3.25}, {-1.5, 2.5, 3.25, 1},
+    {"Vec3d",
+     RangeOf(Vec3d(-1.5, 2.5, 3.25)),
+     {-1,
+      -1.5,
+      {-1.5, 2.5},
+      {-1.5, 2.5, 3.25},
+      {-1.5, 2.5, 3.25, 0},
+      {-1.5, 2.5, 3.25},
+      {-1.5, 2.5, 3.25, 1},
       "-1.5 2.5 3.25"}},
-    {"Vec4d", RangeOf(Vec4d(2.5, -3.5, 4.5, 0.125)),
-     {2, 2.5, {2.5, -3.5}, {2.5, -3.5, 4.5}, {2.5, -3.5, 4.5, 0.125}, {2.5, -3.5, 4.5}, {2.5, -3.5, 4.5, 0.125},
+    {"Vec4d",
+     RangeOf(Vec4d(2.5, -3.5, 4.5, 0.125)),
+     {2,
+      2.5,
+      {2.5, -3.5},
+      {2.5, -3.5, 4.5},
+      {2.5, -3.5, 4.5, 0.125},
+      {2.5, -3.5, 4.5},
+      {2.5, -3.5, 4.5, 0.125},
       "2.5 -3.5 4.5 0.125"}},
-    {"Quaternion", RangeOf(Quaternion(3.75, 0.25, -0.5, 0.5)),
-     {3, 0.5 * std::asin(0.5), {3.75, 0.25}, {3.75, 0.25, -0.5}, {3.75, 0.25, -0.5, 0.5}, {3.75, 0.25, -0.5},
-      {3.75, 0.25, -0.5, 0.5}, "3.75 0.25 -0.5 0.5"}},
+    {"Quaternion",
+     RangeOf(Quaternion(3.75, 0.25, -0.5, 0.5)),
+     {3,
+      0.5 * std::asin(0.5),
+      {3.75, 0.25},
+      {3.75, 0.25, -0.5},
+      {3.75, 0.25, -0.5, 0.5},
+      {3.75, 0.25, -0.5},
+      {3.75, 0.25, -0.5, 0.5},
+      "3.75 0.25 -0.5 0.5"}},
     // A colour becomes a vector as red, blue, green.
-    {"Color", RangeOf(Color(0.25, 0.5, 0.75)),
-     {127, ((0.25 + 0.75) + 0.5) * 0.3333333333333, {0.25, 0.75}, {0.25, 0.75, 0.5}, {0.25, 0.75, 0.5, 0},
-      {0.25, 0.5, 0.75}, {0.25, 0.5, 0.75, 1}, "0.25 0.5 0.75"}},
-    {"ColorA", RangeOf(ColorA(0.25, 0.5, 0.75, 0.5)),
-     {63, ((0.25 + 0.75) + 0.5) * 0.3333333333333 * 0.5, {0.25, 0.75}, {0.25, 0.75, 0.5}, {0.25, 0.75, 0.5, 0.5},
-      {0.25, 0.5, 0.75}, {0.25, 0.5, 0.75, 0.5}, "0.25 0.5 0.75 0.5"}},
-    {"string", RangeOf(std::string("1.5 -2 3 4.5")),
+    {"Color",
+     RangeOf(Color(0.25, 0.5, 0.75)),
+     {127,
+      ((0.25 + 0.75) + 0.5) * 0.3333333333333,
+      {0.25, 0.75},
+      {0.25, 0.75, 0.5},
+      {0.25, 0.75, 0.5, 0},
+      {0.25, 0.5, 0.75},
+      {0.25, 0.5, 0.75, 1},
+      "0.25 0.5 0.75"}},
+    {"ColorA",
+     RangeOf(ColorA(0.25, 0.5, 0.75, 0.5)),
+     {63,
+      ((0.25 + 0.75) + 0.5) * 0.3333333333333 * 0.5,
+      {0.25, 0.75},
+      {0.25, 0.75, 0.5},
+      {0.25, 0.75, 0.5, 0.5},
+      {0.25, 0.5, 0.75},
+      {0.25, 0.5, 0.75, 0.5},
+      "0.25 0.5 0.75 0.5"}},
+    {"string",
+     RangeOf(std::string("1.5 -2 3 4.5")),
      {1, 1.5, {1.5, -2}, {1.5, -2, 3}, {1.5, -2, 3, 4.5}, {1.5, -2, 3}, {1.5, -2, 3, 4.5}, "1.5 -2 3 4.5"}},
 };
 
@@ -262,8 +332,7 @@ TEST(SParam, IsIdentical) {
        1},
       {"value differs", [&] { return std::make_pair(keyed(1, 2, 0.5), keyed(1, 3, 0.5)); }, 0},
       {"position differs", [&] { return std::make_pair(keyed(1, 2, 0.5), keyed(1, 2, 0.75)); }, 0},
-      {"key count differs",
-       [&] { return std::make_pair(keyed(1, 2, 0.5), own(new SParam<double>(nullptr, 1))); }, 0},
+      {"key count differs", [&] { return std::make_pair(keyed(1, 2, 0.5), own(new SParam<double>(nullptr, 1))); }, 0},
       {"NaN is not itself",
        [&] {
          Param *a = own(new SParam<double>(nullptr, std::nan("")));
@@ -276,9 +345,13 @@ TEST(SParam, IsIdentical) {
          return std::make_pair(a, a);
        },
        0},
-      {"type differs", [&] { return std::make_pair(own(new SParam<double>(nullptr, 0)), own(new SParam<int>(nullptr, 0))); }, 0},
+      {"type differs",
+       [&] { return std::make_pair(own(new SParam<double>(nullptr, 0)), own(new SParam<int>(nullptr, 0))); }, 0},
       {"vector against quaternion",
-       [&] { return std::make_pair(own(new SParam<Vec4d>(nullptr, Vec4d())), own(new QuaternionParam(nullptr, Vec4d()))); }, 0},
+       [&] {
+         return std::make_pair(own(new SParam<Vec4d>(nullptr, Vec4d())), own(new QuaternionParam(nullptr, Vec4d())));
+       },
+       0},
       {"same texts",
        [&] {
          return std::make_pair(own(new SParam<std::string>(nullptr, std::string("ab"))),
@@ -292,7 +365,10 @@ TEST(SParam, IsIdentical) {
        },
        0},
       {"colours differ in one component",
-       [&] { return std::make_pair(own(new SParam<ColorA>(nullptr, ColorA(0, 0, 0, 1))), own(new SParam<ColorA>(nullptr, ColorA(0, 0, 0, 0.5)))); },
+       [&] {
+         return std::make_pair(own(new SParam<ColorA>(nullptr, ColorA(0, 0, 0, 1))),
+                               own(new SParam<ColorA>(nullptr, ColorA(0, 0, 0, 0.5))));
+       },
        0},
       {"no keys",
        [&] {

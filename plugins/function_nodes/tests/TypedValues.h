@@ -8,22 +8,44 @@
 #include "ParamConvert.h"
 #include "VaskTypes.h"
 
-template <class T> struct TypeTag { using type = T; };
+template <class T>
+struct TypeTag {
+  using type = T;
+};
 
 // Calls f(TypeTag<T>{}) with the C++ type of a PTYPE.
 template <class F>
 void WithType(PTYPE t, F &&f) {
   switch (t) {
-    case PTYPE_INT: f(TypeTag<int>{}); break;
-    case PTYPE_DOUBLE: f(TypeTag<double>{}); break;
-    case PTYPE_VEC2D: f(TypeTag<Vec2d>{}); break;
-    case PTYPE_VEC3D: f(TypeTag<Vec3d>{}); break;
-    case PTYPE_VEC4D: f(TypeTag<Vec4d>{}); break;
-    case PTYPE_QUATERNION: f(TypeTag<Quaternion>{}); break;
-    case PTYPE_COLOR: f(TypeTag<Color>{}); break;
-    case PTYPE_COLORA: f(TypeTag<ColorA>{}); break;
-    case PTYPE_STRING: f(TypeTag<std::string>{}); break;
-    default: break;
+    case PTYPE_INT:
+      f(TypeTag<int>{});
+      break;
+    case PTYPE_DOUBLE:
+      f(TypeTag<double>{});
+      break;
+    case PTYPE_VEC2D:
+      f(TypeTag<Vec2d>{});
+      break;
+    case PTYPE_VEC3D:
+      f(TypeTag<Vec3d>{});
+      break;
+    case PTYPE_VEC4D:
+      f(TypeTag<Vec4d>{});
+      break;
+    case PTYPE_QUATERNION:
+      f(TypeTag<Quaternion>{});
+      break;
+    case PTYPE_COLOR:
+      f(TypeTag<Color>{});
+      break;
+    case PTYPE_COLORA:
+      f(TypeTag<ColorA>{});
+      break;
+    case PTYPE_STRING:
+      f(TypeTag<std::string>{});
+      break;
+    default:
+      break;
   }
 }
 

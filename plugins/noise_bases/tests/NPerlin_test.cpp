@@ -29,8 +29,7 @@ class FirstConstruction : public ::testing::Environment {
     first.drawAfterBuild = vaskdrand48();
   }
 };
-::testing::Environment *const firstConstruction =
-    ::testing::AddGlobalTestEnvironment(new FirstConstruction);
+::testing::Environment *const firstConstruction = ::testing::AddGlobalTestEnvironment(new FirstConstruction);
 
 // The permutation, shuffled once more from the generator.
 std::vector<int> ExpectedPermutation() {

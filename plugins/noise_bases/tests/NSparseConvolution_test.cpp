@@ -120,8 +120,8 @@ TEST(NSparseConvolution, SumsTheSplatsOfTheSeedsWithinTheRadius) {
   const struct {
     const char *kernel, *table;
     double radius;
-  } cases[] = {{"Disk", "4 Seeds per Cell", 0.7}, {"Disk", "0-3 Seeds, Gaussian", 1.0},
-               {"Soft Cone", "2 Seeds per Cell", 0.5}, {"Hemisphere", "0-4 Seeds, Uniform", 0.9},
+  } cases[] = {{"Disk", "4 Seeds per Cell", 0.7},       {"Disk", "0-3 Seeds, Gaussian", 1.0},
+               {"Soft Cone", "2 Seeds per Cell", 0.5},  {"Hemisphere", "0-4 Seeds, Uniform", 0.9},
                {"Sharp Dish", "1 Seed per Cell", 0.35}, {"Dish", "3 Seeds per Cell", 0.6},
                {"Cone", "1-3 Seeds, Gaussian", 0.8}};
   for (const auto &c : cases) {
@@ -345,9 +345,9 @@ TEST_F(NSparseConvolutionLoad, VersionOneAndTwo) {
 
 TEST_F(NSparseConvolutionLoad, DamagedVersionTwoValues) {
   const std::string full = Record<int>(1) + Record<double>(0.5) + Record<int>(2);
-  ObjectStream::Result r = Load(Stream({Object{0x6000A, 2, V2(17, 0.3, -2)},
-                                        Object{0x6000A, 2, Body(full.substr(0, full.size() - 3))},
-                                        Object{0x6000A, 5, Body("")}, Object{0x60005, 1, Body("", true, 0)}}));
+  ObjectStream::Result r =
+      Load(Stream({Object{0x6000A, 2, V2(17, 0.3, -2)}, Object{0x6000A, 2, Body(full.substr(0, full.size() - 3))},
+                   Object{0x6000A, 5, Body("")}, Object{0x60005, 1, Body("", true, 0)}}));
   ASSERT_EQ(r.objects.size(), 4u);
   auto *a = dynamic_cast<NSparseConvolution *>(r.objects[0]);
   ASSERT_NE(a, nullptr);

@@ -30,8 +30,9 @@ TEST(NSteps, CellIndicesAreMirroredAtZero) {
   const struct {
     double v;
     int cell;
-  } cases[] = {{0.0, 0}, {0.999, 0}, {-0.999, 0}, {1.0, 1}, {-1.0, 1}, {511.5, 511}, {512.25, 0}, {-600.5, 88},
-               {4294967294.0 + 3.5, 3}};
+  } cases[] = {{0.0, 0},    {0.999, 0},   {-0.999, 0},
+               {1.0, 1},    {-1.0, 1},    {511.5, 511},
+               {512.25, 0}, {-600.5, 88}, {4294967294.0 + 3.5, 3}};
   for (const auto &k : cases) {
     int cell = -1;
     NSteps::Setup(k.v, cell);
@@ -202,11 +203,10 @@ TEST(NSteeps, StoredVersions) {
   Electrician registry;
   registry.Register(new NSteepsPlug);
   registry.Register(new NStepsPlug);
-  ObjectStream::Result r = Load(Stream({Object{0x6000F, 1, Body("")},
-                                        Object{0x6000F, 2, Body(Record(0.5), true, 1)},
-                                        Object{0x6000F, 9, Body(Record(0.5), true, 1)},
-                                        Object{0x60007, 1, Body("", true, 0)}}),
-                                registry);
+  ObjectStream::Result r =
+      Load(Stream({Object{0x6000F, 1, Body("")}, Object{0x6000F, 2, Body(Record(0.5), true, 1)},
+                   Object{0x6000F, 9, Body(Record(0.5), true, 1)}, Object{0x60007, 1, Body("", true, 0)}}),
+           registry);
   ASSERT_EQ(r.objects.size(), 4u);
   auto *v1 = dynamic_cast<NSteeps *>(r.objects[0]);
   auto *v2 = dynamic_cast<NSteeps *>(r.objects[1]);

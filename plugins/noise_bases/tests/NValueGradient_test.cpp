@@ -125,8 +125,8 @@ double Reference4(const Vec4d &p) {
           int idx[4];
           for (int a = 0; a < 4; ++a) idx[a] = s[a] ? c[a].i1 : c[a].i0;
           const double *e = GV(latref::Nested4(idx[0], idx[1], idx[2], idx[3]));
-          byX[sx] = (c[0].f - sx) * e[0] + (c[1].f - sy) * e[1] + (c[2].f - sz) * e[2] + (c[3].f - sw) * e[3] +
-                    0.5 * e[4];
+          byX[sx] =
+              (c[0].f - sx) * e[0] + (c[1].f - sy) * e[1] + (c[2].f - sz) * e[2] + (c[3].f - sw) * e[3] + 0.5 * e[4];
         }
         byY[sy] = Lerp(byX[0], byX[1], w[0]);
       }

@@ -76,7 +76,8 @@ TEST(NVarValGrad, LatticePointsGiveTheValueScaledByOneMinusP) {
         EXPECT_EQ(n.Eval(Vec2d(i, j)), (1 - p) * GV(latref::Nested2(CellOf(i), CellOf(j)))[4]);
         int h = latref::Offset3(CellOf(i), CellOf(j), CellOf(j));
         EXPECT_EQ(n.Eval(Vec3d(i, j, j)), h >= 512 ? 0.0 : (1 - p) * GV(h)[4]);
-        EXPECT_EQ(n.Eval(Vec4d(i, j, 1, i)), (1 - p) * GV(latref::Nested4(CellOf(i), CellOf(j), CellOf(1), CellOf(i)))[4]);
+        EXPECT_EQ(n.Eval(Vec4d(i, j, 1, i)),
+                  (1 - p) * GV(latref::Nested4(CellOf(i), CellOf(j), CellOf(1), CellOf(i)))[4]);
       }
   }
 }

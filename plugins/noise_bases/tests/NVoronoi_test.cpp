@@ -6,8 +6,8 @@
 
 #include "CellReference.h"
 #include "HandStream.h"
-#include "NoisePlugs.h"
 #include "NVoronoiNormConstants.h"
+#include "NoisePlugs.h"
 
 namespace {
 
@@ -46,9 +46,10 @@ TEST(NVoronoi, IdentityAndOptions) {
             "0|Closest Neighbor|2nd Closest|3rd Closest|4th Closest|1st & 2nd Closest|2nd & 3rd Closest|3rd & 4th "
             "Closest");
   EXPECT_EQ(TypeString(v), "1|Cell ID|Distance|Distance Squared");
-  EXPECT_EQ(v.params[2]->GetString(Ctx()),
-            "0|1 Seed per Cell|2 Seeds per Cell|3 Seeds per Cell|4 Seeds per Cell|0-1 Seeds, Uniform|0-2 Seeds, "
-            "Uniform|0-3 Seeds, Uniform|0-4 Seeds, Uniform|0-2 Seeds, Gaussian|1-3 Seeds, Gaussian|0-3 Seeds, Gaussian");
+  EXPECT_EQ(
+      v.params[2]->GetString(Ctx()),
+      "0|1 Seed per Cell|2 Seeds per Cell|3 Seeds per Cell|4 Seeds per Cell|0-1 Seeds, Uniform|0-2 Seeds, "
+      "Uniform|0-3 Seeds, Uniform|0-4 Seeds, Uniform|0-2 Seeds, Gaussian|1-3 Seeds, Gaussian|0-3 Seeds, Gaussian");
   EXPECT_EQ(v.neighborMode, 1);
   EXPECT_EQ(v.voronoiType, 1);
   EXPECT_EQ(v.numVals, 1u);
@@ -64,10 +65,10 @@ TEST(NVoronoi, NormalisationTableLayout) {
   const struct {
     int type, mode, table;
     float offset, scale;
-  } cases[] = {{0, 1, 0, 0.00060958f, 0.996699f},      {0, 7, 10, -0.0002905f, 0.9997096f},
-               {1, 1, 0, 0.5201301f, 1.9255508f},      {1, 4, 7, 0.771764f, 1.7682106f},
-               {1, 7, 4, 0.12434026f, 1.1837116f},     {2, 1, 10, 0.20964386f, 1.2652524f},
-               {2, 7, 10, 0.10945641f, 1.204299f},     {0, 4, 7, 0.0095f, 1.0056098f}};
+  } cases[] = {{0, 1, 0, 0.00060958f, 0.996699f},  {0, 7, 10, -0.0002905f, 0.9997096f},
+               {1, 1, 0, 0.5201301f, 1.9255508f},  {1, 4, 7, 0.771764f, 1.7682106f},
+               {1, 7, 4, 0.12434026f, 1.1837116f}, {2, 1, 10, 0.20964386f, 1.2652524f},
+               {2, 7, 10, 0.10945641f, 1.204299f}, {0, 4, 7, 0.0095f, 1.0056098f}};
   for (const auto &c : cases) {
     const N::Pair &p = N::normTable[N::Index(c.type, c.mode, c.table)];
     EXPECT_EQ(p.offset, c.offset) << c.type << " " << c.mode << " " << c.table;
@@ -117,7 +118,7 @@ TEST(NVoronoi, DefaultValueIsTheNormalisedDistanceToTheNearestSeed) {
 }
 
 TEST(NVoronoi, EveryModeAndTypeAgreesWithTheSlowSearch) {
-  const char *modes[] = {"Closest Neighbor", "2nd Closest", "3rd Closest", "4th Closest",
+  const char *modes[] = {"Closest Neighbor",  "2nd Closest",       "3rd Closest",      "4th Closest",
                          "1st & 2nd Closest", "2nd & 3rd Closest", "3rd & 4th Closest"};
   for (int m = 0; m < 7; ++m)
     for (int type = 0; type < 3; ++type)
@@ -342,8 +343,8 @@ TEST_F(NVoronoiLoad, VersionOneTakesTheDefaults) {
 }
 
 TEST_F(NVoronoiLoad, VersionTwoReadsThreeIntegers) {
-  ObjectStream::Result r =
-      Load(Stream({Object{0x60009, 2, V2(2, 5, 3)}, Object{0x60009, 2, V2(0, 6, 10)}, Object{0x60009, 2, V2(0, 4, 1)}}));
+  ObjectStream::Result r = Load(
+      Stream({Object{0x60009, 2, V2(2, 5, 3)}, Object{0x60009, 2, V2(0, 6, 10)}, Object{0x60009, 2, V2(0, 4, 1)}}));
   ASSERT_EQ(r.objects.size(), 3u);
   auto *a = dynamic_cast<NVoronoi *>(r.objects[0]);
   auto *b = dynamic_cast<NVoronoi *>(r.objects[1]);

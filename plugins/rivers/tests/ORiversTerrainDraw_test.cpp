@@ -78,7 +78,8 @@ class WireDrawTest : public ::testing::Test {
         break;
       }
       ++lines;
-      for (int k = 0; k < 2; ++k, i += 7) v.push_back({buf[i], buf[i + 1], buf[i + 2], buf[i + 3], buf[i + 4], buf[i + 5]});
+      for (int k = 0; k < 2; ++k, i += 7)
+        v.push_back({buf[i], buf[i + 1], buf[i + 2], buf[i + 3], buf[i + 4], buf[i + 5]});
     }
     if (tokens) *tokens = lines;
     return v;

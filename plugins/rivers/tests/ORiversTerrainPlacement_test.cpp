@@ -189,9 +189,9 @@ TEST_F(Placement, WithoutAHitTestObjectOnlyTheSizeChanges) {
 TEST_F(Placement, DegeneratePlacementsKeepFiniteValues) {
   struct Case {
     const char *what;
-    Vec3d hit;           // the anchor
-    bool down;           // MouseDown first
-    bool scripted;       // the view ray below instead of the camera's
+    Vec3d hit;      // the anchor
+    bool down;      // MouseDown first
+    bool scripted;  // the view ray below instead of the camera's
     Vec3d origin, direction;
   };
   const Vec3d a(kR, 0, 0);

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include <climits>
 #include <cfloat>
+#include <climits>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -40,9 +40,9 @@ const Row kRows[] = {
     {10, "River Width Scale", PTYPE_DOUBLE, 40.0, true, 0.0, 500.0, 0, 0},
 };
 
-const char *const kModes[] = {"Uniform Point Displacement", "Skewed Point Displacement",
-                              "Gaussian Point Displacement", "Perlin", "Ridged Perlin",
-                              "Square Root Ridged Perlin"};
+const char *const kModes[] = {
+    "Uniform Point Displacement", "Skewed Point Displacement", "Gaussian Point Displacement", "Perlin", "Ridged Perlin",
+    "Square Root Ridged Perlin"};
 
 TEST(ORiversTerrain, ParametersWithTheirDefaultsRangesAndKinds) {
   ORiversTerrain t;
@@ -143,15 +143,22 @@ struct Copies {
   double fractal, rugged, bias, spring, valley, twice;
   int mode;
   bool operator==(const Copies &o) const {
-    return size == o.size && height == o.height && detail == o.detail && fractal == o.fractal &&
-           rugged == o.rugged && bias == o.bias && spring == o.spring && valley == o.valley &&
-           twice == o.twice && mode == o.mode;
+    return size == o.size && height == o.height && detail == o.detail && fractal == o.fractal && rugged == o.rugged &&
+           bias == o.bias && spring == o.spring && valley == o.valley && twice == o.twice && mode == o.mode;
   }
 };
 
 Copies CopiesOf(const ORiversTerrain &t) {
-  return {t.helperSize, t.helperHeight, t.detailLevel, t.largeScaleFractalIndex, t.ruggedness, t.reliefBias,
-          t.crossoverSpringProbability, t.valleyWidth, t.twiceValleyWidth, t.fluctuationModes.GetSelection()};
+  return {t.helperSize,
+          t.helperHeight,
+          t.detailLevel,
+          t.largeScaleFractalIndex,
+          t.ruggedness,
+          t.reliefBias,
+          t.crossoverSpringProbability,
+          t.valleyWidth,
+          t.twiceValleyWidth,
+          t.fluctuationModes.GetSelection()};
 }
 
 // Every parameter set to something new, none copied yet.
@@ -188,15 +195,14 @@ TEST(ORiversTerrain, UpdateCopiesEachParameterCaseByCase) {
       {6, [](Copies &c) { c.bias = -3.0; }},
       {7, [](Copies &c) { c.mode = 3; }},
       {8, [](Copies &c) { c.spring = 0.6; }},
-      {9, [](Copies &c) {
+      {9,
+       [](Copies &c) {
          c.valley = 0.3;
          c.twice = 0.6;
        }},
       {10, [](Copies &) {}},
       {11, [](Copies &) {}},
-      {-1, [](Copies &c) {
-         c = Copies{250.0, 6400010.0, 9, 1.7, 2.5, -3.0, 0.6, 0.3, 0.6, 3};
-       }},
+      {-1, [](Copies &c) { c = Copies{250.0, 6400010.0, 9, 1.7, 2.5, -3.0, 0.6, 0.3, 0.6, 3}; }},
   };
   Camera camera;
   FunContext ctx = *Dc();
@@ -276,8 +282,8 @@ std::string ElevenRecords() {
   EnumStringParser e;
   for (const char *m : kModes) e.Append(m);
   e.SetSelection(1);
-  return Record(300.0) + Record(6400050.0) + Record(8) + Record(42) + Record(1.1) + Record(3.0) +
-         Record(-2.0) + Record(e.GetEnumString()) + Record(0.9) + Record(0.25) + Record(200.0);
+  return Record(300.0) + Record(6400050.0) + Record(8) + Record(42) + Record(1.1) + Record(3.0) + Record(-2.0) +
+         Record(e.GetEnumString()) + Record(0.9) + Record(0.25) + Record(200.0);
 }
 
 const std::string kAfter("\x11\x22\x33\x44", 4);  // what follows the records in the stream

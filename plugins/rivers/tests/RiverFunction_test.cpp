@@ -25,9 +25,12 @@ const Identity kIdentities[] = {
 
 std::unique_ptr<Function> Make(int i) {
   switch (i) {
-    case 0: return std::make_unique<FRivers>();
-    case 1: return std::make_unique<FTerrain>();
-    default: return std::make_unique<FTexture>();
+    case 0:
+      return std::make_unique<FRivers>();
+    case 1:
+      return std::make_unique<FTerrain>();
+    default:
+      return std::make_unique<FTexture>();
   }
 }
 
