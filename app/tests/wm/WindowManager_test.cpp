@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -61,6 +62,9 @@ const struct
 } kBlenderRows = {8, 584, 299, 160};
 // The question on quitting a changed planet: its Yes (save first) button.
 const int kQuitYesX = 440, kQuitYesY = 42;
+// The question on closing an unsaved still: taller than any tool tip, its
+// Yes this far left of its right edge.
+const int kQuestionLeastHeight = 120, kQuestionYesFromRight = 110, kQuestionYesY = 43;
 
 // The drop-down lists and menus. An open list's rows are 13 pixels high below
 // a one-pixel border; a menu's rows are 15 high.
@@ -422,7 +426,26 @@ TEST_F(UnderWindowManager, ThePanelOpenBeforeAStillComesBackWhenTheStillIsClosed
                timePanel &&
            std::chrono::steady_clock::now() < until)
     {}
+    const std::vector<XWindowId> before = session.TopLevels();
     session.Click(main, kCloseRenderX, kCloseRenderY);
+    // A still that finished before the click (a fast machine) is not saved:
+    // the program asks whether to close it, and Yes closes it as the cross
+    // does a still that renders. The question is a box far taller than a tool
+    // tip; its buttons stand at its right.
+    for (int i = 0; i < 30; ++i)
+    {
+        XWindowId question = 0;
+        for (XWindowId w : session.TopLevels())
+            if (std::find(before.begin(), before.end(), w) == before.end() &&
+                CaptureWindow(w).height >= kQuestionLeastHeight)
+                question = w;
+        if (question)
+        {
+            session.Click(question, CaptureWindow(question).width - kQuestionYesFromRight, kQuestionYesY);
+            break;
+        }
+        Pause(0.1);
+    }
     EXPECT_EQ(SettledPart(session, kSelectorAndPanel.x, kSelectorAndPanel.y, kSelectorAndPanel.w, kSelectorAndPanel.h),
               timePanel)
         << "the time panel and its lit button did not come back";
