@@ -38,6 +38,28 @@ enum VASKIMAGETYPE : int
     VIT_COUNT = 10
 };
 
+// The look a control shows when its skin has no image for `type`: down falls
+// back to the mouse-over look, mouse-over and disabled to plain on or off;
+// on, off and anything else have none left (VIT_IMAGE).
+inline VASKIMAGETYPE FallbackLook(VASKIMAGETYPE type)
+{
+    switch (type)
+    {
+    case VIT_ON_DOWN:
+        return VIT_ON_MOUSE_OVER;
+    case VIT_OFF_DOWN:
+        return VIT_OFF_MOUSE_OVER;
+    case VIT_ON_MOUSE_OVER:
+    case VIT_DISABLED_ON:
+        return VIT_ON;
+    case VIT_OFF_MOUSE_OVER:
+    case VIT_DISABLED_OFF:
+        return VIT_OFF;
+    default:
+        return VIT_IMAGE;
+    }
+}
+
 // How an owned image is freed. Image types that hold more than memory
 // specialise it (an OpenGL texture releases its texture first).
 template <class T>

@@ -76,35 +76,7 @@ bool VaskButton::GetImageInfo(WallpaperImageInfo<wxBitmap> &info)
         VaskFail("0");
     while (type != VIT_IMAGE && !m_pImageCache->GetImageFromWallpaper(type, info))
     {
-        switch (type)
-        {
-        case VIT_ON_DOWN:
-            type = VIT_ON_MOUSE_OVER;
-            break;
-        case VIT_OFF_DOWN:
-            type = VIT_OFF_MOUSE_OVER;
-            break;
-        case VIT_ON_MOUSE_OVER:
-            type = VIT_ON;
-            break;
-        case VIT_DISABLED_ON:
-            type = VIT_ON;
-            break;
-        case VIT_OFF_MOUSE_OVER:
-            type = VIT_OFF;
-            break;
-        case VIT_DISABLED_OFF:
-            type = VIT_OFF;
-            break;
-        case VIT_OFF:
-            type = VIT_IMAGE;
-            break;
-        case VIT_ON:
-            type = VIT_IMAGE;
-            break;
-        default:
-            VaskFail("0"); // not a button look
-        }
+        type = FallbackLook(type);
     }
     // Neither the look nor any of its fallbacks down to off or on.
     if (type == VIT_IMAGE)

@@ -109,30 +109,10 @@ bool VaskMenuItem::GetImageInfo(WallpaperImageInfo<wxBitmap> &info)
     VASKIMAGETYPE type = m_state;
     while (!m_pCache->GetImageFromWallpaper(type, info))
     {
-        switch (type)
-        {
-        case VIT_ON_DOWN:
-            type = VIT_ON_MOUSE_OVER;
-            break;
-        case VIT_OFF_DOWN:
-            type = VIT_OFF_MOUSE_OVER;
-            break;
-        case VIT_ON_MOUSE_OVER:
-            type = VIT_ON;
-            break;
-        case VIT_DISABLED_ON:
-            type = VIT_ON;
-            break;
-        case VIT_OFF_MOUSE_OVER:
-            type = VIT_OFF;
-            break;
-        case VIT_DISABLED_OFF:
-            type = VIT_OFF;
-            break;
-        default: // off, on, or no state at all: nothing left to fall back to
+        type = FallbackLook(type);
+        if (type == VIT_IMAGE) // off, on, or no state at all: nothing left to fall back to
             VaskAssertFailed(VASK_SOURCE, "bool VaskMenuItem::GetImageInfo (WallpaperImageInfo<wxBitmap> &)",
                              "type != VIT_IMAGE");
-        }
     }
     return true;
 }

@@ -62,30 +62,7 @@ const wxBitmap *VaskTextPushButton::GetImage(VASKIMAGETYPE state) const
         const wxBitmap *image = nullptr;
         if (m_pImageCache->GetImage(type, image) && image != nullptr)
             return image;
-        switch (type)
-        {
-        case VIT_OFF_DOWN:
-            type = VIT_OFF_MOUSE_OVER;
-            break;
-        case VIT_OFF_MOUSE_OVER:
-            type = VIT_OFF;
-            break;
-        case VIT_ON_DOWN:
-            type = VIT_ON_MOUSE_OVER;
-            break;
-        case VIT_ON_MOUSE_OVER:
-            type = VIT_ON;
-            break;
-        case VIT_DISABLED_ON:
-            type = VIT_ON;
-            break;
-        case VIT_DISABLED_OFF:
-            type = VIT_OFF;
-            break;
-        default:
-            type = VIT_IMAGE;
-            break; // off and on end the chain
-        }
+        type = FallbackLook(type);
     }
     return nullptr;
 }

@@ -107,30 +107,7 @@ bool VirtualButton::GetImage(VASKIMAGETYPE type, const VaskwxBitmapCache &cache,
     {
         if (cache.GetImage(type, image) && image != nullptr)
             return true;
-        switch (type)
-        {
-        case VIT_ON_DOWN:
-            type = VIT_ON_MOUSE_OVER;
-            break;
-        case VIT_OFF_DOWN:
-            type = VIT_OFF_MOUSE_OVER;
-            break;
-        case VIT_ON_MOUSE_OVER:
-            type = VIT_ON;
-            break;
-        case VIT_OFF_MOUSE_OVER:
-            type = VIT_OFF;
-            break;
-        case VIT_DISABLED_ON:
-            type = VIT_ON;
-            break;
-        case VIT_DISABLED_OFF:
-            type = VIT_OFF;
-            break;
-        default:
-            type = VIT_IMAGE;
-            break; // on and off end the chain
-        }
+        type = FallbackLook(type);
     }
     image = nullptr;
     return false;
